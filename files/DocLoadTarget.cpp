@@ -5,6 +5,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "files/LoadFixups.h"
 #include "platform/FileService.h"
 
@@ -42,6 +43,7 @@ void TDocLoadTarget::SetFileSize(int64_t size) { FDoc.FileSize = size; }
 
 void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
   const TDoc& from = templateDoc.Document();
+  FDoc.Styles().Assign(from.Styles());
   if (from.SectionCount() > 0 && FDoc.SectionCount() > 0) FDoc.SectionAt(0)->Assign(*from.SectionAt(0));
   FDoc.SavedView = from.SavedView;
 }

@@ -134,21 +134,39 @@ public:
 class TLoadDispatcher {
 public:
   virtual ~TLoadDispatcher();
-  virtual bool OpenReadOnly() const { return false; }  // the Open dialog's read-only box
-  virtual bool CopyLockedWithoutAsking() const { return false; }
-  virtual bool InsertingContent() const { return false; }
-  virtual bool LoadingTemplate() const { return false; }
-  virtual bool RestoringSafeCopies() const { return false; }
-  virtual bool BatchConversionRunning() const { return false; }
-  virtual bool ShutDownSwitch() const { return false; }  // the ShutDown command-line switch
+  virtual bool OpenReadOnly() const = 0;  // the Open dialog's read-only box
+  virtual bool CopyLockedWithoutAsking() const = 0;
+  virtual bool InsertingContent() const = 0;
+  virtual bool LoadingTemplate() const = 0;
+  virtual bool RestoringSafeCopies() const = 0;
+  virtual bool BatchConversionRunning() const = 0;
+  virtual bool ShutDownSwitch() const = 0;  // the ShutDown command-line switch
   // The last encrypted document opened or saved and its scrambled password.
-  virtual std::filesystem::path RecentFileName() const { return {}; }
-  virtual std::string RecentPassword() const { return {}; }
-  virtual bool IsInTemplatesFolder(const std::filesystem::path&) const { return false; }
+  virtual std::filesystem::path RecentFileName() const = 0;
+  virtual std::string RecentPassword() const = 0;
+  virtual bool IsInTemplatesFolder(const std::filesystem::path& path) const = 0;
   // The template of a format (an open document, a file of the templates folder or the
   // built-in one); nullptr when there is none. ReleaseTemplate frees it unless it is open.
-  virtual TLoadTarget* LoadTemplate(int32_t /*format*/) { return nullptr; }
-  virtual void ReleaseTemplate(TLoadTarget* /*templateDoc*/) {}
+  virtual TLoadTarget* LoadTemplate(int32_t format) = 0;
+  virtual void ReleaseTemplate(TLoadTarget* templateDoc) = 0;
+};
+
+// A load with no document dispatcher behind it (a reader used by itself, a tool's input): opened
+// for writing, no template, no remembered password, nothing else running.
+class TPlainLoadDispatcher : public TLoadDispatcher {
+public:
+  bool OpenReadOnly() const override { return false; }
+  bool CopyLockedWithoutAsking() const override { return false; }
+  bool InsertingContent() const override { return false; }
+  bool LoadingTemplate() const override { return false; }
+  bool RestoringSafeCopies() const override { return false; }
+  bool BatchConversionRunning() const override { return false; }
+  bool ShutDownSwitch() const override { return false; }
+  std::filesystem::path RecentFileName() const override { return {}; }
+  std::string RecentPassword() const override { return {}; }
+  bool IsInTemplatesFolder(const std::filesystem::path&) const override { return false; }
+  TLoadTarget* LoadTemplate(int32_t) override { return nullptr; }
+  void ReleaseTemplate(TLoadTarget*) override {}
 };
 
 // The document cipher, for encrypted documents (format 4).

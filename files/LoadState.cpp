@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kEncryptedHeaderSize = 42;
 
 TLoadDispatcher& NoDispatcher() {
-  static TLoadDispatcher dispatcher;
+  static TPlainLoadDispatcher dispatcher;
   return dispatcher;
 }
 

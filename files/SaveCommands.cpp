@@ -580,7 +580,7 @@ uint8_t AddToClipLibrary(TDoc& doc, TDocSaveState& state, TSaveCommands& command
 namespace {
 
 // Knows the Vavuro Ruze's file when the caller's services have no host of their own.
-class TVavuroRuzeFileHost final : public TSaveHost {
+class TVavuroRuzeFileHost final : public TPlainSaveHost {
 public:
   bool IsVavuroRuzeFile(const fs::path& file) const override { return file == VavuroRuzeFileName(); }
 };

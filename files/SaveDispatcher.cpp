@@ -26,8 +26,8 @@
 namespace fs = std::filesystem;
 
 TSaveHost::~TSaveHost() = default;
-void TSaveHost::DiscardUndoHistory(TDoc& doc) { ::DiscardUndoHistory(doc); }
-void TSaveHost::MarkFieldsForRefresh(TDoc& doc) { doc.SetFlag(dfPaginationAddedPages, true); }
+void TPlainSaveHost::DiscardUndoHistory(TDoc& doc) { ::DiscardUndoHistory(doc); }
+void TPlainSaveHost::MarkFieldsForRefresh(TDoc& doc) { doc.SetFlag(dfPaginationAddedPages, true); }
 
 namespace {
 

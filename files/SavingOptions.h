@@ -64,25 +64,41 @@ struct TSaveSettings {
   AnsiString UserName;            // General "UsrName"
 };
 
-// What the dispatcher asks of the shell after a save. Every step has a harmless default.
+// What the dispatcher asks of the shell after a save.
 class TSaveHost {
 public:
   virtual ~TSaveHost();
-  virtual void AddRecentFile(const std::filesystem::path& /*file*/) {}
-  virtual void InvalidateCommandStates() {}
-  virtual bool IsInClipLibraryFolder(const std::filesystem::path& /*file*/) const { return false; }
-  virtual void ClipLibraryChanged() {}
-  // The undo history, kept after a save unless the setting says otherwise. Default: the done
-  // operations are freed and the marks re-based.
-  virtual void DiscardUndoHistory(TDoc& doc);
+  virtual void AddRecentFile(const std::filesystem::path& file) = 0;
+  virtual void InvalidateCommandStates() = 0;
+  virtual bool IsInClipLibraryFolder(const std::filesystem::path& file) const = 0;
+  virtual void ClipLibraryChanged() = 0;
+  // The undo history, kept after a save unless the setting says otherwise.
+  virtual void DiscardUndoHistory(TDoc& doc) = 0;
   // The fields that depend on pagination are looked at again at the next idle refresh (the
-  // saved document's name and dates may show in headers). Default: the document's stale mark.
-  virtual void MarkFieldsForRefresh(TDoc& doc);
+  // saved document's name and dates may show in headers).
+  virtual void MarkFieldsForRefresh(TDoc& doc) = 0;
   // The Vavuro Ruze's own file.
-  virtual bool IsVavuroRuzeFile(const std::filesystem::path& /*file*/) const { return false; }
+  virtual bool IsVavuroRuzeFile(const std::filesystem::path& file) const = 0;
   // The table-selection type written while a clipboard copy runs (255: not a table selection).
-  virtual int32_t TableSelectionType() const { return 255; }
-  virtual void PlayEventSound(int32_t /*event*/) {}
+  virtual int32_t TableSelectionType() const = 0;
+  virtual void PlayEventSound(int32_t event) = 0;
+};
+
+// A save with nothing of the program to tell (a clipboard copy, the Vavuro Ruze's own file, a
+// writer used by itself): no recent list, command states, clip library or sound; the done
+// operations are freed and the marks re-based; the document's pagination fields are marked
+// stale; no table selection.
+class TPlainSaveHost : public TSaveHost {
+public:
+  void AddRecentFile(const std::filesystem::path&) override {}
+  void InvalidateCommandStates() override {}
+  bool IsInClipLibraryFolder(const std::filesystem::path&) const override { return false; }
+  void ClipLibraryChanged() override {}
+  void DiscardUndoHistory(TDoc& doc) override;
+  void MarkFieldsForRefresh(TDoc& doc) override;
+  bool IsVavuroRuzeFile(const std::filesystem::path&) const override { return false; }
+  int32_t TableSelectionType() const override { return 255; }
+  void PlayEventSound(int32_t) override {}
 };
 
 // The event sound of a document or selection saved.

@@ -83,7 +83,7 @@ namespace {
 
 // The input of a tool is only read: it is opened read-only from the start, and a file that a
 // program holds for writing is read from a copy without asking.
-class TReadOnlyInput final : public TLoadDispatcher {
+class TReadOnlyInput final : public TPlainLoadDispatcher {
 public:
   bool OpenReadOnly() const override { return true; }
   bool CopyLockedWithoutAsking() const override { return true; }

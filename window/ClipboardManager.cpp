@@ -48,7 +48,7 @@ constexpr const char* kMsgEncryptedData =
 constexpr uint8_t kOptMsgEncryptedData = 12;
 
 // While a copy writes RTF, the writer asks for the selection's table kind.
-class TCopySaveHost final : public TSaveHost {
+class TCopySaveHost final : public TPlainSaveHost {
 public:
   explicit TCopySaveHost(int32_t tableKind) : FTableKind(tableKind) {}
   int32_t TableSelectionType() const override { return FTableKind; }

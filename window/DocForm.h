@@ -103,11 +103,11 @@ public:
   virtual bool HasCapture() const = 0;
   virtual void ReleaseCapture() = 0;
   // The window keeps the mouse until the capture is released.
-  virtual void SetCapture() {}
+  virtual void SetCapture() = 0;
   // The system's double-click time in milliseconds.
-  virtual int32_t DoubleClickTime() const { return 500; }
+  virtual int32_t DoubleClickTime() const = 0;
   // The lines one notch of the wheel scrolls (-1: a page).
-  virtual int32_t WheelScrollLines() const { return 3; }
+  virtual int32_t WheelScrollLines() const = 0;
   // The pointer's cursor over the window (the numbers of window/DocFormCursors.h).
   virtual void SetCursor(int32_t cursor) = 0;
   // Shows the menu made of the main window's menus of those names ("-": a separator) at a

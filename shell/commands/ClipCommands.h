@@ -10,23 +10,20 @@
 #include "core/Types.h"
 #include "shell/CommandDispatcher.h"
 
-// The clip library page as these commands see it. Built-in: no page, so no clip is highlighted
-// and nothing happens.
+// The clip library page as these commands see it.
 class IClipLibraryHost {
 public:
   virtual ~IClipLibraryHost() = default;
   // The highlighted clip's file; empty when none.
-  virtual std::filesystem::path SelectedClip() { return {}; }
+  virtual std::filesystem::path SelectedClip() = 0;
   // The clip to highlight once the page is refreshed.
-  virtual void SelectClip(const std::filesystem::path& /*clip*/) {}
+  virtual void SelectClip(const std::filesystem::path& clip) = 0;
   // The page shows the folder's files again.
-  virtual void ClipLibraryChanged() {}
+  virtual void ClipLibraryChanged() = 0;
   // The one-line string dialog with a check that keeps it open while it refuses; false when
   // cancelled.
-  virtual bool AskString(const char* /*caption*/, AnsiString& /*text*/, int /*maxLength*/,
-                         const std::function<bool(const AnsiString&)>& /*validate*/) {
-    return false;
-  }
+  virtual bool AskString(const char* caption, AnsiString& text, int maxLength,
+                         const std::function<bool(const AnsiString&)>& validate) = 0;
 };
 
 // Another open file description holds the file locked (it cannot be opened for writing with a

@@ -33,39 +33,32 @@ public:
   virtual void ToggleVavuroRuzeCollecting();
 };
 
-// The windows and dialogs the edit commands open. Built-in: every dialog is cancelled (false)
-// and every window stays closed, so the command changes nothing.
+// The windows and dialogs the edit commands open.
 class IEditCommandDialogs {
 public:
   virtual ~IEditCommandDialogs() = default;
   // Paste Special: the clipboard format to paste.
-  virtual bool ChoosePasteFormat(int32_t& format) { (void)format; return false; }
+  virtual bool ChoosePasteFormat(int32_t& format) = 0;
   // Date and Time: the language and the picture index chosen (the last used one is remembered
   // by the dialog).
-  virtual bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) {
-    (void)language, (void)pictureIndex;
-    return false;
-  }
+  virtual bool ChooseDateTimeFormat(TDoc& doc, int32_t& language, int32_t& pictureIndex) = 0;
   // Field: the field kind and its instruction (without the kind's name).
-  virtual bool EditField(TDoc&, uint8_t& kind, AnsiString& instruction) { (void)kind, (void)instruction; return false; }
+  virtual bool EditField(TDoc& doc, uint8_t& kind, AnsiString& instruction) = 0;
   // The Symbols & Characters window.
-  virtual void ShowSymbols(TDoc&) {}
+  virtual void ShowSymbols(TDoc& doc) = 0;
   // The Find/Replace window: page 0 Find, 1 Replace; command the find command that asked.
-  virtual void ShowFindReplace(TDoc&, int32_t page, int32_t command) { (void)page, (void)command; }
+  virtual void ShowFindReplace(TDoc& doc, int32_t page, int32_t command) = 0;
   // The keyboard layouts to convert between (indexes into the installed layouts), the pair the
-  // conversion presets given; true with the chosen pair. Without a dialog the preset pair is taken.
-  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) { (void)source, (void)target; return true; }
+  // conversion presets given; true with the chosen pair.
+  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) = 0;
   // Save Picture As for the selected pictures.
-  virtual void SavePictures(TDoc&) {}
+  virtual void SavePictures(TDoc& doc) = 0;
   // The documents to insert, with the format id of the chosen filter (7: detect).
-  virtual bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) {
-    (void)files, (void)formatId;
-    return false;
-  }
+  virtual bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) = 0;
   // Delete Cells: 0 shifts cells up, 1 shifts them left.
-  virtual bool ChooseCellDeletion(int32_t& kind) { (void)kind; return false; }
+  virtual bool ChooseCellDeletion(int32_t& kind) = 0;
   // The clip library takes the selection as a new clip.
-  virtual void AddToClipLibrary(TDoc&) {}
+  virtual void AddToClipLibrary(TDoc& doc) = 0;
 };
 
 class TEditCommandExecutor final : public ICommandRangeExecutor {

@@ -8,7 +8,9 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
+#include "document/DocFlags.h"
 #include "editing/Selection.h"
+#include "editing/UndoHistory.h"
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "platform/XdgDirs.h"
@@ -184,6 +186,10 @@ fs::path TFileCommandExecutor::ClipLibraryFolder() {
   AddBackslash(folder);
   return folder + "Clip Library";
 }
+
+void TFileCommandExecutor::DiscardUndoHistory(TDoc& doc) { ::DiscardUndoHistory(doc); }
+
+void TFileCommandExecutor::MarkFieldsForRefresh(TDoc& doc) { doc.SetFlag(dfPaginationAddedPages, true); }
 
 bool TFileCommandExecutor::IsInClipLibraryFolder(const fs::path& file) const {
   return IsPathInFolder(ClipLibraryFolder().string(), file.string());

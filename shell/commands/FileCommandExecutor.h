@@ -52,6 +52,11 @@ public:
   void InvalidateCommandStates() override;
   bool IsInClipLibraryFolder(const std::filesystem::path& file) const override;
   void ClipLibraryChanged() override;
+  // The done operations are freed after a save when "UndoAfterSave" is off.
+  void DiscardUndoHistory(TDoc& doc) override;
+  // The saved document's name and dates may show in headers: its pagination fields are looked
+  // at again at the next idle refresh.
+  void MarkFieldsForRefresh(TDoc& doc) override;
   bool IsVavuroRuzeFile(const std::filesystem::path& file) const override;
   // The kind of a saved cell selection while Save Selection As writes it.
   int32_t TableSelectionType() const override;
@@ -65,12 +70,12 @@ private:
   ISaveDocDialog& FDialog;
 };
 
-// The edit commands' dialogs that save (Save Picture As, Add To Clip Library) run the save
-// commands; the other dialogs keep their built-in answers.
-class TSavingEditDialogs final : public IEditCommandDialogs {
+// The edit commands' dialogs that save (Save Picture As, Add To Clip Library): they run the save
+// commands.
+class TSavingEditDialogs final {
 public:
   TFileCommandExecutor* Files = nullptr;  // nullptr: nothing is saved
   IPictureSaveDialog* PictureDialog = nullptr;
-  void SavePictures(TDoc& doc) override;
-  void AddToClipLibrary(TDoc& doc) override;
+  void SavePictures(TDoc& doc);
+  void AddToClipLibrary(TDoc& doc);
 };

@@ -13,26 +13,25 @@
 
 class TDoc;
 
-// The dialogs of the font commands. Built-in: every dialog is cancelled (false), so the
-// command changes nothing.
+// The dialogs of the font commands.
 class IFontCommandDialogs {
 public:
   virtual ~IFontCommandDialogs() = default;
   // Font Format on a copy of the character record (brush: the Format Brush's record).
-  virtual bool EditFontFormat(TCharFormat& attrs, bool brush) { (void)attrs, (void)brush; return false; }
+  virtual bool EditFontFormat(TCharFormat& attrs, bool brush) = 0;
   // Font Format on the Find (pattern 0) or Replace (1) pattern of the Find/Replace window.
-  virtual bool EditPatternFont(int32_t pattern) { (void)pattern; return false; }
+  virtual bool EditPatternFont(int32_t pattern) = 0;
   // Proportional Font Scaling: the percentage.
-  virtual bool AskFontScale(int32_t& percent) { (void)percent; return false; }
+  virtual bool AskFontScale(int32_t& percent) = 0;
   // The language chooser on a language; pattern -1 for the document, 0/1 for the Find/Replace
   // pattern.
-  virtual bool ChooseLanguage(int32_t pattern, int32_t& language) { (void)pattern, (void)language; return false; }
+  virtual bool ChooseLanguage(int32_t pattern, int32_t& language) = 0;
   // The modal Default Language dialog.
-  virtual void EditDefaultLanguage(TDoc&) {}
+  virtual void EditDefaultLanguage(TDoc& doc) = 0;
   // The toolbar box of a parameterised command drops down (212100 font, 212200 size).
-  virtual void DropDownToolbarBox(int32_t command) { (void)command; }
+  virtual void DropDownToolbarBox(int32_t command) = 0;
   // Empties the recent-languages list.
-  virtual void ClearLanguageHistory() {}
+  virtual void ClearLanguageHistory() = 0;
 };
 
 // The character format Copy Font Format (and the Font Format dialog's Copy) took, which the

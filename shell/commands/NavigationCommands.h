@@ -1,9 +1,9 @@
 #pragma once
 // The navigation half of the edit family: browsing by object (4225, 4226 and the browse-object
 // choice 4230-4241), new bookmarks and their sort order, inserting footnotes and endnotes (5051,
-// 5052) and moving between them (5065-5070), addresses from the address books (5100, 5105). The dialogs come from later subsystems through
-// INavigationHost, whose built-in answers cancel. The note options (5050) go to the sections
-// through the same host.
+// 5052) and moving between them (5065-5070), addresses from the address books (5100, 5105). The
+// dialogs come from other subsystems through INavigationHost. The note options (5050) go to the
+// sections through the same host.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,32 +35,27 @@ class INavigationHost {
 public:
   virtual ~INavigationHost() = default;
   // The one-line string dialog: caption, proposal, maximum length and a check that keeps it open
-  // while it refuses. False when cancelled. Built-in: cancelled.
-  virtual bool AskString(const char* /*caption*/, AnsiString& /*text*/, int /*maxLength*/,
-                         const std::function<bool(const AnsiString&)>& /*validate*/) {
-    return false;
-  }
+  // while it refuses. False when cancelled.
+  virtual bool AskString(const char* caption, AnsiString& text, int maxLength,
+                         const std::function<bool(const AnsiString&)>& validate) = 0;
   // The find window runs its search once in a direction, or opens when it has nothing to find.
-  virtual void BrowseFind(bool /*forward*/) {}
+  virtual void BrowseFind(bool forward) = 0;
   // The overused-words tool moves to the previous or next repetition or overlong sentence.
-  virtual void BrowseOverusedWords(bool /*repetitions*/, bool /*forward*/) {}
-  // Shift is held: browsing by page extends the selection. Built-in: not held.
-  virtual bool ShiftHeld() { return false; }
+  virtual void BrowseOverusedWords(bool repetitions, bool forward) = 0;
+  // Shift is held: browsing by page extends the selection.
+  virtual bool ShiftHeld() = 0;
   // The address books: offered to be made when none exists (true when books exist afterwards),
   // the chooser of addresses (each address one text; false when cancelled) and the manager
-  // (5105). Built-in: no books, cancelled, nothing.
-  virtual bool EnsureAddressBooks() { return false; }
-  virtual bool ChooseAddresses(std::vector<WideString>& /*addresses*/) { return false; }
-  virtual void ManageAddressBooks() {}
+  // (5105).
+  virtual bool EnsureAddressBooks() = 0;
+  virtual bool ChooseAddresses(std::vector<WideString>& addresses) = 0;
+  virtual void ManageAddressBooks() = 0;
   // The bookmark lists of the open documents are rebuilt.
-  virtual void BookmarksChanged() {}
+  virtual void BookmarksChanged() = 0;
   // The "Footnote & Endnote" dialog: the kind and custom mark of a note to insert, the footnote
   // and endnote options with the marks' character formats, and the "Apply to" choice. 0 insert,
-  // 1 cancelled (nothing written), 2 apply only. Built-in: cancelled.
-  virtual int EditFootnoteOptions(TDoc& /*doc*/, TNoteOptionsRecord& /*note*/, TSectionChange& /*options*/,
-                                  int32_t& /*applyTo*/) {
-    return 1;
-  }
+  // 1 cancelled (nothing written), 2 apply only.
+  virtual int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) = 0;
 };
 
 class TNavigationCommandExecutor final : public ICommandRangeExecutor {

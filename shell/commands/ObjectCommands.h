@@ -1,8 +1,8 @@
 #pragma once
 // The object family (15000-17999): picture colour reduction, the Format Brush's application,
 // section breaks, columns and the sections page, table insertion, splitting, merging, deleting and cell
-// alignment, and the table gridlines. The dialogs come from later subsystems through
-// IObjectCommandHost, whose built-in answers cancel.
+// alignment, and the table gridlines. The dialogs come from other subsystems through
+// IObjectCommandHost.
 #include <cstdint>
 #include <utility>
 
@@ -16,22 +16,22 @@ class IObjectCommandHost {
 public:
   virtual ~IObjectCommandHost() = default;
   // The "Insert Table" and "Split Cells" dialogs on columns and rows; false when cancelled.
-  virtual bool AskTableSize(int32_t /*command*/, int32_t& /*columns*/, int32_t& /*rows*/) { return false; }
+  virtual bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) = 0;
   // The "Delete Cells" dialog: true with left chosen (shift left) or not (shift up); false when
   // cancelled.
-  virtual bool AskDeleteCells(bool& /*shiftLeft*/) { return false; }
+  virtual bool AskDeleteCells(bool& shiftLeft) = 0;
   // The "Insert Cells" dialog: true with down chosen or not.
-  virtual bool AskInsertCells(bool& /*down*/) { return false; }
+  virtual bool AskInsertCells(bool& down) = 0;
   // The section the sections page highlights (index), -1 when none.
-  virtual int32_t HighlightedSection() { return -1; }
+  virtual int32_t HighlightedSection() = 0;
   // The "Columns" dialog over the selection's common section format (kUndefined where the
-  // sections differ) and the "Apply to" choice; false when cancelled. Built-in: cancelled.
-  virtual bool EditColumns(TDoc& /*doc*/, TSectFormat& /*format*/, int32_t& /*applyTo*/) { return false; }
-  // The other dialogs of the family (picture format, templates, columns, page numbers, the
-  // format palette, table properties). Built-in: none opens.
-  virtual void ShowDialog(int32_t /*command*/) {}
+  // sections differ) and the "Apply to" choice; false when cancelled.
+  virtual bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) = 0;
+  // The other dialogs of the family (picture format, templates, the sections page's commands,
+  // the format palette, table properties).
+  virtual void ShowDialog(int32_t command) = 0;
   // Every document window lays itself out again (gridlines).
-  virtual void UpdateDocWindows() {}
+  virtual void UpdateDocWindows() = 0;
 };
 
 class TObjectCommandExecutor final : public ICommandRangeExecutor {

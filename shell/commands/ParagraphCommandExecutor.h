@@ -28,42 +28,37 @@ struct TListDialogRequest {
   bool WholeList = false;
 };
 
-// The dialogs, panels and choosers of the paragraph commands. Built-in: every dialog is
-// cancelled (false), no panel exists, the list gallery is empty; so the command changes
-// nothing (the gallery commands only take lists away).
+// The dialogs, panels and choosers of the paragraph commands.
 class IParagraphCommandDialogs {
 public:
   virtual ~IParagraphCommandDialogs() = default;
   // Paragraph Format on a copy of the record; kind 0 plain, 2 headings, 3 the Format Brush.
-  virtual bool EditParaFormat(TDoc&, TParFormat& format, int32_t kind) { (void)format, (void)kind; return false; }
+  virtual bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) = 0;
   // Paragraph Format or the style-name chooser on the Find (0) or Replace (1) pattern.
-  virtual bool EditPatternParaFormat(int32_t pattern) { (void)pattern; return false; }
-  virtual bool ChoosePatternStyle(int32_t pattern) { (void)pattern; return false; }
+  virtual bool EditPatternParaFormat(int32_t pattern) = 0;
+  virtual bool ChoosePatternStyle(int32_t pattern) = 0;
   // The style-list dialog on a copy of the document's style list (changes.Styles), the style
   // preselected; on OK changes holds the edited list, the deleted and kept styles and the style
   // to apply, which the command applies (edit action 10).
-  virtual bool EditStyleList(TDoc&, int32_t preselected, TFormatStyleListInfo& changes) {
-    (void)preselected, (void)changes;
-    return false;
-  }
+  virtual bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) = 0;
   // The list dialog, started from the selection's list (whose definition the dialog may change
   // for its preview: it is restored afterwards). On OK the request holds the list chosen.
-  virtual bool EditListFormat(TDoc&, TListDialogRequest& request) { (void)request; return false; }
+  virtual bool EditListFormat(TDoc& doc, TListDialogRequest& request) = 0;
   // The default gallery list of a kind (0 bulleted, 1 numbered, 2 outline); nullptr: none.
-  virtual const TAutoList* GalleryList(int32_t kind) { (void)kind; return nullptr; }
+  virtual const TAutoList* GalleryList(int32_t kind) = 0;
   // A bullet symbol or picture for a level of a copy of the list.
-  virtual bool ChooseBullet(TAutoList& list, int32_t level, bool picture) { (void)list, (void)level, (void)picture; return false; }
+  virtual bool ChooseBullet(TAutoList& list, int32_t level, bool picture) = 0;
   // The toolbar box of a parameterised command drops down (209050 styles).
-  virtual void DropDownToolbarBox(int32_t command) { (void)command; }
+  virtual void DropDownToolbarBox(int32_t command) = 0;
   // The Diruvid Ozovi's list and style pages (their highlighted entries are the command
   // environment's answers). The list page forgets its highlight and the document its remembered list (after 9333).
-  virtual void ClearListHighlight(TDoc&) {}
+  virtual void ClearListHighlight(TDoc& doc) = 0;
   // The commands that are the pages' own: selecting a list's paragraphs (9330), new, modified and
   // imported styles (9600, 9601, 9625), deleting the highlighted style (9610), selecting its
   // paragraphs (9620).
-  virtual void RunPanelCommand(TDoc&, int32_t command) { (void)command; }
+  virtual void RunPanelCommand(TDoc& doc, int32_t command) = 0;
   // The keyboard focus goes back to the document window.
-  virtual void FocusDocument() {}
+  virtual void FocusDocument() = 0;
 };
 
 class TParagraphCommandExecutor final : public ICommandRangeExecutor {

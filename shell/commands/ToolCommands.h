@@ -2,8 +2,8 @@
 // The settings and tools half of the file family (600-890 and 1200): word count, the settings
 // dialogs, factory settings, the mouse tools (Easy Hand, Format Brush, Magnifying Glass,
 // highlighter, font-colour brush, format picker), spell-as-you-type and its misspelling
-// underlines, and automatic hyphenation. The dialogs and the spelling tools come from later
-// subsystems through IToolCommandHost, whose built-in answers cancel.
+// underlines, and automatic hyphenation. The dialogs and the spelling tools come from other
+// subsystems through IToolCommandHost.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,23 +47,22 @@ class IToolCommandHost {
 public:
   virtual ~IToolCommandHost() = default;
   // A settings dialog or tool window of the command (635-644, 650, 660, 819-870, 890, 1200).
-  // Built-in: none opens.
-  virtual void ShowDialog(int32_t /*command*/) {}
-  // The "Factory Settings" dialog; true for Yes. Built-in: cancelled.
-  virtual bool ConfirmFactorySettings() { return false; }
-  // Asks the main window to close; false when the close was refused. Built-in: refused.
-  virtual bool CloseMainWindow() { return false; }
-  // The spelling commands of the spellcheck manager (800-822, 840, 845). Built-in: nothing.
-  virtual void RunSpellingCommand(int32_t /*command*/) {}
+  virtual void ShowDialog(int32_t command) = 0;
+  // The "Factory Settings" dialog; true for Yes.
+  virtual bool ConfirmFactorySettings() = 0;
+  // Asks the main window to close; false when the close was refused.
+  virtual bool CloseMainWindow() = 0;
+  // The spelling commands of the spellcheck manager (800-822, 840, 845).
+  virtual void RunSpellingCommand(int32_t command) = 0;
   // The spellcheck results are stale (spell-as-you-type switched).
-  virtual void InvalidateSpellingResults() {}
+  virtual void InvalidateSpellingResults() = 0;
   // Every document window is laid out again.
-  virtual void UpdateDocWindows() {}
+  virtual void UpdateDocWindows() = 0;
   // The pointer over the document window follows the tool; the toolbars are repainted.
-  virtual void RefreshMouseCursor() {}
-  virtual void RepaintToolbars() {}
+  virtual void RefreshMouseCursor() = 0;
+  virtual void RepaintToolbars() = 0;
   // The program runs from a removable drive.
-  virtual bool PortableMode() { return false; }
+  virtual bool PortableMode() = 0;
 };
 
 class TToolCommandExecutor final : public ICommandRangeExecutor {

@@ -10,28 +10,28 @@
 class TDoc;
 class TDocDispatcher;
 
-// What the view commands ask of the main window. Built-in: nothing shows furniture, full screen
-// and the Vavuro Ruze window are not there, and the zoom box cannot open.
+// What the view commands ask of the main window.
 class IViewCommandHost {
 public:
   virtual ~IViewCommandHost() = default;
   // The document bar follows "DocBarAlign", "FlatDocBar" and "DocBarFileExts".
-  virtual void DocBarChanged() {}
+  virtual void DocBarChanged() = 0;
   // The status bar follows the per-view value of the active document.
-  virtual void StatusBarChanged() {}
+  virtual void StatusBarChanged() = 0;
   // The side panel follows "ControlBoard".
-  virtual void SidePanelChanged() {}
-  virtual void ToggleFullScreen() {}
+  virtual void SidePanelChanged() = 0;
+  virtual void ToggleFullScreen() = 0;
   // Opens the Vavuro Ruze, or closes its window when it is shown.
-  virtual void ToggleVavuroRuze() {}
-  virtual void DropDownZoomBox() {}
+  virtual void ToggleVavuroRuze() = 0;
+  // Opens the toolbar's zoom box (6160).
+  virtual void DropDownZoomBox() = 0;
   // The document map's levels or text size changed.
-  virtual void DocumentMapChanged() {}
+  virtual void DocumentMapChanged() = 0;
   // The document map page of the side panel: expand (6550) or collapse (6551) every entry, and
   // the commands on its selected entries: delete headings (6570, with body text 6571), make them
   // body text (6575), select them (6580, with body text 6581), promote or demote them (6582,
-  // 6583), copy the map as text (6585). Built-in: no map, nothing happens.
-  virtual void RunDocumentMapCommand(int32_t /*command*/) {}
+  // 6583), copy the map as text (6585).
+  virtual void RunDocumentMapCommand(int32_t command) = 0;
 };
 
 class TViewCommandExecutor final : public ICommandRangeExecutor {

@@ -31,8 +31,7 @@ public:
   // Where the window stands when it is in normal state.
   virtual TRect WindowRect(const TDoc& doc) const = 0;
   // The window list dialog with a caption; the chosen document, or nullptr when cancelled.
-  // Built-in: cancelled.
-  virtual TDoc* ChooseDocWindow(const char* /*caption*/, const TDoc* /*excluded*/) { return nullptr; }
+  virtual TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) = 0;
 };
 
 // count rectangles that cover the area without overlapping: horizontal tiling stacks them one

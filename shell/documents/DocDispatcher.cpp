@@ -116,6 +116,13 @@ void SetDocDispatcherInstance(TDocDispatcher* dispatcher) { gDispatcher = dispat
 
 // ---------------------------------------------------------------------------- lifetime
 
+// A template lent to a load: the template document (owned when no window shows it) and the
+// loader's view of it.
+struct TDocDispatcher::TLoadedTemplate {
+  TTemplateDoc Template;
+  std::unique_ptr<TDocLoadTarget> Target;
+};
+
 TDocDispatcher::TDocDispatcher(IDocDispatcherHost& host, IDocPlacement& placement)
     : FHost(host), FPlacement(placement) {
   VavuroRuzeSave.VavuroRuze = true;
@@ -392,6 +399,23 @@ TLoadServices TDocDispatcher::LoadServices() {
 bool TDocDispatcher::ShutDownSwitch() const { return HasSwitch(swShutDown); }
 
 bool TDocDispatcher::IsInTemplatesFolder(const fs::path& path) const { return ::IsInTemplatesFolder(path.string()); }
+
+TLoadTarget* TDocDispatcher::LoadTemplate(int32_t format) {
+  auto loaded = std::make_unique<TLoadedTemplate>();
+  // Every plain text code page takes the plain text template.
+  loaded->Template = ::LoadTemplate(*this, GetDefaultTemplateName(std::min<int32_t>(format, kFormatPlainText)));
+  if (!loaded->Template.Doc) return nullptr;
+  loaded->Target = std::make_unique<TDocLoadTarget>(*loaded->Template.Doc);
+  TLoadTarget* target = loaded->Target.get();
+  FTemplates.push_back(std::move(loaded));
+  return target;
+}
+
+void TDocDispatcher::ReleaseTemplate(TLoadTarget* templateDoc) {
+  std::erase_if(FTemplates, [templateDoc](const std::unique_ptr<TLoadedTemplate>& loaded) {
+    return loaded->Target.get() == templateDoc;
+  });
+}
 
 // ---------------------------------------------------------------------------- closing
 

@@ -198,6 +198,12 @@ public:
   bool IsInTemplatesFolder(const std::filesystem::path& path) const override;
   std::filesystem::path RecentFileName() const override { return LastEncryptedFile; }
   std::string RecentPassword() const override { return LastEncryptedPassword; }
+  // Batch conversion is not built yet (its command is in the table of commands not built).
+  bool BatchConversionRunning() const override { return false; }
+  // A plain text or Write file opens on its format's default template (an open document, the
+  // templates folder's file or the built-in one): its styles, page and default font.
+  TLoadTarget* LoadTemplate(int32_t format) override;
+  void ReleaseTemplate(TLoadTarget* templateDoc) override;
 
   // The last encrypted document previewed or opened and its password (scrambled, never
   // logged): opening it right after does not ask again.
@@ -232,6 +238,8 @@ private:
   TDoc* FSensitiveDoc = nullptr;
   int32_t FSensitiveLevel = 0;
   bool FRestoring = false;
+  struct TLoadedTemplate;
+  std::vector<std::unique_ptr<TLoadedTemplate>> FTemplates;  // lent to loads under way
 };
 
 // ---- file names (extensions compare without case)

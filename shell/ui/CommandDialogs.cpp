@@ -48,7 +48,11 @@
 #include "core/ui/Forms.h"
 #include "editing/FontForChar.h"
 #include "editing/Selection.h"
+#include "shell/commands/FileCommandExecutor.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/ui/hosts/FindReplaceHost.h"
+#include "core/LangManager.h"
+#include "core/Options.h"
 #include "shell/HotKeyManager.h"
 #include "shell/toolbars/ListGallery.h"
 
@@ -386,3 +390,67 @@ void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
 }
 
 bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }
+
+int32_t TShellObjectCommandDialogs::HighlightedSection() { return -1; }
+
+void TShellObjectCommandDialogs::UpdateDocWindows() {
+  if (Documents) Documents->UpdateDocWindows();
+}
+
+bool TShellNavigationCommandDialogs::AskString(const char*, AnsiString&, int, const std::function<bool(const AnsiString&)>&) {
+  return false;
+}
+
+void TShellNavigationCommandDialogs::BrowseOverusedWords(bool, bool) {}
+
+void TShellNavigationCommandDialogs::BookmarksChanged() {}
+
+bool TShellEditCommandDialogs::EditField(TDoc&, uint8_t&, AnsiString&) { return false; }
+
+bool TShellEditCommandDialogs::ChooseKeyboardLayouts(int32_t&, int32_t&) { return true; }
+
+bool TShellEditCommandDialogs::ChooseCellDeletion(int32_t& kind) {
+  bool left = Options().Internal.DelCellsLeft;
+  if (!AskDeleteCellsLeft(left)) return false;
+  Options().Internal.DelCellsLeft = left;
+  kind = left ? 1 : 0;
+  return true;
+}
+
+bool TShellFontCommandDialogs::EditPatternFont(int32_t pattern) {
+  if (!FindReplace) return false;
+  FindReplace->RunFormatCommand(pattern == 0 ? 12001 : 12002);
+  return true;
+}
+
+void TShellFontCommandDialogs::DropDownToolbarBox(int32_t command) {
+  if (Toolbars) Toolbars->OpenCommandControl(command);
+}
+
+void TShellFontCommandDialogs::ClearLanguageHistory() { LangManager().History.clear(); }
+
+bool TShellParagraphCommandDialogs::EditPatternParaFormat(int32_t pattern) {
+  if (!FindReplace) return false;
+  FindReplace->RunFormatCommand(pattern == 0 ? 9001 : 9002);
+  return true;
+}
+
+void TShellParagraphCommandDialogs::DropDownToolbarBox(int32_t command) {
+  if (Toolbars) Toolbars->OpenCommandControl(command);
+}
+
+void TShellParagraphCommandDialogs::FocusDocument() {
+  if (Toolbars) Toolbars->FocusDocument();
+}
+
+bool TShellParagraphCommandDialogs::ChoosePatternStyle(int32_t) { return false; }
+
+bool TShellParagraphCommandDialogs::EditStyleList(TDoc&, int32_t, TFormatStyleListInfo&) { return false; }
+
+bool TShellParagraphCommandDialogs::EditListFormat(TDoc&, TListDialogRequest&) { return false; }
+
+bool TShellParagraphCommandDialogs::ChooseBullet(TAutoList&, int32_t, bool) { return false; }
+
+void TShellParagraphCommandDialogs::ClearListHighlight(TDoc&) {}
+
+void TShellParagraphCommandDialogs::RunPanelCommand(TDoc&, int32_t) {}

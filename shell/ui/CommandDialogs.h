@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs the command families show in the program: the document properties (for the
 // Document Properties command and the editing subsystem), Font Format, Paragraph Format,
-// Proportional Font Scaling, Date & Time and Paste Special. Dialogs not
-// listed here keep the built-in answer of their interface (Cancel: the command changes nothing).
+// Proportional Font Scaling, Date & Time and Paste Special. A dialog not built yet answers
+// Cancel, and says so beside its method: its commands are in the table of commands not built.
 #include "core/ui/LangItems.h"
 #include "dialogs/InsertSymbolModel.h"
 #include "document/Doc.h"
@@ -88,6 +88,8 @@ public:
 // (FileCommandDialogs.cpp.)
 void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder);
 
+class TFindReplaceHost;
+
 class TShellFontCommandDialogs final : public IFontCommandDialogs {
 public:
   // Font Format on the record (patterns allowed while the Format Brush is the mouse tool); its
@@ -102,12 +104,21 @@ public:
   // Default Language: the choice goes to the document (and, through "&Default...", to the
   // default template) as its default language, one undoable step.
   void EditDefaultLanguage(TDoc& doc) override;
+  // Font Format on the Find/Replace window's pattern, as its Font button does.
+  bool EditPatternFont(int32_t pattern) override;
+  // The toolbars' font and size boxes open their lists (the toolbars take the commands themselves
+  // while they are registered).
+  void DropDownToolbarBox(int32_t command) override;
+  // The language manager's recent languages.
+  void ClearLanguageHistory() override;
 
   TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+  TFindReplaceHost* FindReplace = nullptr;
 };
 
 class TClipboardManager;
-class TFindReplaceHost;
+class TSavingEditDialogs;
 
 class TShellEditCommandDialogs final : public IEditCommandDialogs {
 public:
@@ -123,8 +134,17 @@ public:
   void SavePictures(TDoc& doc) override;
   void AddToClipLibrary(TDoc& doc) override;
 
+  // The field dialog is not built yet (Insert Field is in the table of commands not built):
+  // cancelled.
+  bool EditField(TDoc& doc, uint8_t& kind, AnsiString& instruction) override;
+  // No dialog chooses the layouts: the conversion's preset pair is taken.
+  bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override;
+  // Deleting cells that are neither whole rows nor whole columns asks as Delete Cells does,
+  // remembering the choice.
+  bool ChooseCellDeletion(int32_t& kind) override;
+
   TClipboardManager* Clipboard = nullptr;
-  IEditCommandDialogs* Saving = nullptr;  // nullptr: their built-in answers
+  TSavingEditDialogs* Saving = nullptr;  // nullptr: nothing is saved
   // Insert Symbol: the Symbols & Characters window.
   void ShowSymbols(TDoc& doc) override;
   IInsertSymbolHost* Symbols = nullptr;  // nullptr: the built-in answer (nothing opens)
@@ -140,8 +160,28 @@ public:
   bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) override;
   // The list gallery's list of the kind that its default index names.
   const TAutoList* GalleryList(int32_t kind) override;
+  // Paragraph Format on the Find/Replace window's pattern, as its Paragraph button does.
+  bool EditPatternParaFormat(int32_t pattern) override;
+  // The toolbars' style box opens its list (the toolbars take the command themselves while they
+  // are registered).
+  void DropDownToolbarBox(int32_t command) override;
+  // The active document window takes the keyboard focus (else the main window).
+  void FocusDocument() override;
+  // Not built yet, so cancelled or nothing: the style name chooser of the Find/Replace window
+  // (its buttons are disabled there), the Style dialog (9300) and the Bullets and Numbering
+  // dialog with its bullet chooser (9315; both in the table of commands not built), and the
+  // side panel's list and style pages, whose commands no menu, key or toolbar reaches while no
+  // page is shown.
+  bool ChoosePatternStyle(int32_t pattern) override;
+  bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) override;
+  bool EditListFormat(TDoc& doc, TListDialogRequest& request) override;
+  bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override;
+  void ClearListHighlight(TDoc& doc) override;
+  void RunPanelCommand(TDoc& doc, int32_t command) override;
 
   TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+  TFindReplaceHost* FindReplace = nullptr;
 };
 
 // What the Symbols & Characters window does in the program: symbols go into the active document
@@ -172,9 +212,19 @@ public:
   bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
   bool AskDeleteCells(bool& shiftLeft) override;
   bool AskInsertCells(bool& down) override;
+  // The side panel's sections page is not built: no section is highlighted (its commands stay
+  // greyed).
+  int32_t HighlightedSection() override;
   // The Format Palette page's commands (15800 .. 15830) go to the page; without a page 15800
-  // still adds a format to the palette.
+  // still adds a format to the palette. The picture and Table Properties dialogs are not built
+  // yet (their commands are in the table of commands not built), and the template and section
+  // commands that come here belong to side panel pages not built, which no menu, key or toolbar
+  // reaches: none opens.
   void ShowDialog(int32_t command) override;
+  // Gridlines switched: every document window is laid out and painted again.
+  void UpdateDocWindows() override;
+
+  TDocDispatcher* Documents = nullptr;
 };
 
 // The navigation family's dialogs: "Footnote & Endnote" with its "Convert Notes".
@@ -192,6 +242,16 @@ public:
   // Browsing by find (hosts/FindReplaceHost.cpp).
   void BrowseFind(bool forward) override;
   TFindReplaceHost* FindReplace = nullptr;
+  // The bookmark dialog is not built yet: New Bookmark (4531) is in the table of commands not
+  // built, so nothing asks for a name; were it asked, no bookmark is made.
+  bool AskString(const char* caption, AnsiString& text, int maxLength,
+                 const std::function<bool(const AnsiString&)>& validate) override;
+  // The overused-words tool is not built yet (issue 82's dialog 890): browsing by repetition or
+  // overlong sentence moves nothing.
+  void BrowseOverusedWords(bool repetitions, bool forward) override;
+  // No window lists bookmarks yet (the Go To window and the bookmark dialog are not built); the
+  // command states, which the commands refresh themselves, are all that show them.
+  void BookmarksChanged() override;
   // The symbol picker behind the custom mark's "&Symbol...".
   TShellSymbolHost* Symbols = nullptr;
 

@@ -70,3 +70,5 @@ TRect TMdiWindowArea::WindowRect(const TDoc& doc) const {
   const QRect rect = window->geometry();
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
+
+TDoc* TMdiWindowArea::ChooseDocWindow(const char*, const TDoc*) { return nullptr; }

@@ -15,6 +15,10 @@ public:
   void SetWindowState(TDoc& doc, int32_t state) override;
   void SetWindowRect(TDoc& doc, const TRect& rect) override;
   TRect WindowRect(const TDoc& doc) const override;
+  // The window list dialog is not built yet: Window > Other... (90100) is in the table of
+  // commands not built, and View Side by Side with three or more documents open chooses no
+  // partner, so nothing changes.
+  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) override;
 
 private:
   QMdiArea& FArea;

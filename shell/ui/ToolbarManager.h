@@ -202,6 +202,8 @@ public:
   TAdditionalCommandsForm* Popup(int toolbar) const { return FPopups[toolbar]; }
   // The control of the command on the shown toolbars, nullptr when none.
   QWidget* FindControl(int32_t command) const;
+  // The keyboard focus goes back to the document window, as after a box's list closes.
+  void FocusDocument() { FHost.FocusDocument(); }
   const std::set<int>& ShownToolbars() const { return FShownToolbars; }
   const TDoubleCtrlWatch& DoubleCtrl() const { return FDoubleCtrl; }
 

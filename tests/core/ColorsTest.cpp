@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemColors.h"
+#include "support/ScriptedSystemColors.h"
 
 namespace {
 
-// A desktop theme whose colours are recognisable by index.
-class FakeTheme : public ISystemColorSource {
-public:
-  uint32_t Base = 0x100;
-  uint32_t SysColor(int index) const override { return Base + static_cast<uint32_t>(index); }
-};
+using FakeTheme = testsupport::TScriptedSystemColors;
 
 class ThemeScope {
 public:

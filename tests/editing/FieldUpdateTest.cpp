@@ -364,7 +364,7 @@ TEST_F(FieldUpdateTest, HeaderAndFooterCountsAreStoredAfterPaginationAndRefreshe
   EXPECT_TRUE(RefreshPaginationFields(*doc));
   EXPECT_EQ(footerText(), "Words 6 pages 1<2>");
   // Saving marks them stale: looked at again though nothing changed.
-  TSaveHost host;
+  TPlainSaveHost host;
   host.MarkFieldsForRefresh(*doc);
   EXPECT_TRUE(RefreshPaginationFields(*doc));
   EXPECT_FALSE(RefreshPaginationFields(*doc));

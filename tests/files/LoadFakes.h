@@ -103,7 +103,7 @@ public:
 
 using TScriptedUi = testsupport::TScriptedLoadUi;
 
-class TScriptedDispatcher : public TLoadDispatcher {
+class TScriptedDispatcher : public TPlainLoadDispatcher {
 public:
   bool OpenReadOnly() const override { return ReadOnly; }
   bool CopyLockedWithoutAsking() const override { return CopyWithoutAsking; }

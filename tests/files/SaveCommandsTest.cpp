@@ -443,7 +443,7 @@ TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
   RegisterScratchCopy(nullptr);
 }
 
-class TSoundRecordingHost : public TSaveHost {
+class TSoundRecordingHost : public TPlainSaveHost {
 public:
   void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
   std::vector<int32_t> Sounds;

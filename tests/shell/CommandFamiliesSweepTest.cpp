@@ -13,7 +13,14 @@
 #include "shell/commands/ClipCommands.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/desktop/ProgramRestart.h"
+#include "support/RecordingHelpCommandHost.h"
 #include "support/RecordingMailLauncher.h"
+#include "support/RecordingViewCommandHost.h"
+#include "support/ScriptedClipLibraryHost.h"
+#include "support/ScriptedNavigationHost.h"
+#include "support/ScriptedObjectCommandHost.h"
+#include "support/ScriptedSendCommandHost.h"
+#include "support/ScriptedToolCommandHost.h"
 #include "support/RecordingWindowArea.h"
 
 namespace {
@@ -28,43 +35,29 @@ const char* const kEverything =
 
 using CommandFamiliesSweep = commandfamily::CommandFamilyTest;
 
-// The help windows show nothing; the Zip file name is not given.
-class TQuietHelpHost final : public IHelpCommandHost {
-public:
-  void ShowHelp(int32_t) override {}
-  void ShowTips() override {}
-  void CheckForUpdates() override {}
-  void ShowAbout() override {}
-};
-
-class TNoZipName final : public ISendCommandHost {
-public:
-  std::filesystem::path AskZipFileName(const std::string&) override { return {}; }
-};
-
 TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
   {
     {
-      IViewCommandHost viewHost;
+      testsupport::TRecordingViewCommandHost viewHost;
       TViewCommandExecutor views(commands, dispatcher, viewHost);
       testsupport::TRecordingWindowArea area;
       area.Area = {0, 0, 800, 600};
       area.UnplacedRect = {0, 0, 400, 300};
       TWindowCommandExecutor windowCommands(commands, dispatcher, area);
-      IToolCommandHost toolHost;
+      testsupport::TScriptedToolCommandHost toolHost;
       TToolCommandExecutor tools(commands, toolHost);
-      INavigationHost navigationHost;
+      testsupport::TScriptedNavigationHost navigationHost;
       TNavigationCommandExecutor navigation(commands, navigationHost);
-      IObjectCommandHost objectHost;
+      testsupport::TScriptedObjectCommandHost objectHost;
       TObjectCommandExecutor objects(commands, objectHost, tools.FormatBrush());
-      TQuietHelpHost helpHost;
+      testsupport::TRecordingHelpCommandHost helpHost;
       THelpCommandExecutor help(commands, helpHost);
       testsupport::TRecordingMailLauncher mail;
       mail.Installed = mail.Starts = false;
       TZipArchiveWriter zip;
-      TNoZipName sendHost;
+      testsupport::TScriptedSendCommandHost sendHost;  // no Zip file name given
       TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);
-      IClipLibraryHost clipHost;
+      testsupport::TScriptedClipLibraryHost clipHost;
       TClipCommandExecutor clips(commands, clipHost);
       clips.Register();
       views.Register();

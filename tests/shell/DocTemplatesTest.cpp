@@ -7,8 +7,10 @@
 #include "core/DateTime.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/EditingTestSupport.h"
 #include "editing/FieldUpdate.h"
 #include "editing/UndoHistory.h"
+#include "document/Section.h"
 #include "document/StyleList.h"
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/ShellDocumentsTest.h"
@@ -72,6 +74,25 @@ TEST_F(DocTemplatesTest, ADeletedPlainTemplateStillMakesAPlainDocumentSilently) 
   // The plain template's base style is monospaced: Normal differs from the NORMAL template's.
   ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
   EXPECT_NE(doc.Styles()[0]->CharFormat[csFont], Newest().Styles()[0]->CharFormat[csFont]);
+}
+
+// A plain text file takes the plain text template's styles and page as it opens; a rich text file
+// keeps its own, and no template stays open behind either.
+TEST_F(DocTemplatesTest, APlainTextFileOpensOnThePlainTextTemplate) {
+  CreateBuiltInTemplates();
+  testsupport::WriteFileBytes(GetTemplatesFolder() + "Plain.rtf",
+                              "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1 Quill Style;}}"
+                              "\\paperw10000\\paperh14000\\pard\\s0 x\\par}");
+  ASSERT_TRUE(dispatcher.OpenPath(Write("notes.txt", "Hello there").string()));
+  const TDoc& text = Newest();
+  EXPECT_EQ(edittest::ParText(text, 0).substr(0, 11), "Hello there");
+  EXPECT_GE(text.Styles().IndexOfName("Quill Style"), 0);
+  EXPECT_EQ(text.SectionAt(0)->Page.Width, 10000);
+  EXPECT_EQ(text.SectionAt(0)->Page.Height, 14000);
+  ASSERT_TRUE(dispatcher.OpenPath(Write("letter.rtf", "{\\rtf1\\ansi Dear\\par}").string()));
+  EXPECT_EQ(Newest().Styles().IndexOfName("Quill Style"), -1);
+  EXPECT_EQ(dispatcher.DocCount(), 2) << "the template was freed after the load";
+  EXPECT_TRUE(presenter.Shown.empty());
 }
 
 TEST_F(DocTemplatesTest, AMissingTemplateOfTheUserIsReportedOnceAndNormalServes) {

@@ -1,6 +1,8 @@
 // Commands of the edit and file families that act on a document's window rather than its text:
 // centring the view horizontally and print preview.
 #include "shell/CommandFamilyFixture.h"
+#include "support/RecordingViewCommandHost.h"
+#include "support/ScriptedEditCommandDialogs.h"
 
 #include "document/Doc.h"
 #include "core/Options.h"
@@ -28,12 +30,12 @@ protected:
     views.Register();
   }
   IEditClipboard clipboard;
-  IEditCommandDialogs editDialogs;
+  testsupport::TScriptedEditCommandDialogs editDialogs;
   testsupport::TScriptedSaveDialog saveDialog;  // cancelled
   TFileCommandExecutor saving{dispatcher, saveDialog};
   testsupport::TScriptedFileCommandDialogs fileDialogs;
   testsupport::TScriptedFileCommandDesktop desktop;
-  IViewCommandHost viewHost;
+  testsupport::TRecordingViewCommandHost viewHost;
   TEditCommandExecutor edit{clipboard, editDialogs};
   TFileFamilyExecutor family{dispatcher, saving, fileDialogs, desktop};
   TViewCommandExecutor views{commands, dispatcher, viewHost};

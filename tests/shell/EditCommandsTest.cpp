@@ -9,6 +9,9 @@
 #include "core/DateTimeFormats.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "support/ScriptedEditCommandDialogs.h"
+#include "support/ScriptedFontCommandDialogs.h"
+#include "support/ScriptedParagraphCommandDialogs.h"
 #include "document/AutoList.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
@@ -101,124 +104,6 @@ public:
 // What the windows, pattern dialogs and panels were asked, in order.
 using TAskedLog = std::vector<std::string>;
 
-class TScriptedFontDialogs : public IFontCommandDialogs {
-public:
-  explicit TScriptedFontDialogs(TAskedLog& asked) : Asked(asked) {}
-  bool ScaleAnswer = false;
-  int32_t Scale = 100;
-  bool AskFontScale(int32_t& percent) override {
-    percent = Scale;
-    return ScaleAnswer;
-  }
-  std::function<bool(TCharFormat&, bool)> FontFormat;
-  bool EditFontFormat(TCharFormat& attrs, bool brush) override { return FontFormat && FontFormat(attrs, brush); }
-  bool EditPatternFont(int32_t pattern) override {
-    Asked.push_back("pattern font " + std::to_string(pattern));
-    return true;
-  }
-  int32_t LanguageSeen = 0;
-  int32_t Language = kUndefined;  // kUndefined: cancelled
-  bool ChooseLanguage(int32_t pattern, int32_t& language) override {
-    Asked.push_back("language " + std::to_string(pattern));
-    LanguageSeen = language;
-    if (Language == kUndefined) return false;
-    language = Language;
-    return true;
-  }
-  void EditDefaultLanguage(TDoc&) override { Asked.push_back("default language"); }
-  void DropDownToolbarBox(int32_t command) override { Asked.push_back("drop " + std::to_string(command)); }
-  void ClearLanguageHistory() override { Asked.push_back("clear languages"); }
-  TAskedLog& Asked;
-};
-
-// Records the command manager's transfer state while the clip library takes the selection, and
-// answers the edit dialogs as scripted (cancelling where nothing is scripted).
-class TScriptedEditDialogs : public IEditCommandDialogs {
-public:
-  explicit TScriptedEditDialogs(TAskedLog& asked) : Asked(asked) {}
-  uint32_t FlagsSeen = 0;
-  int32_t KindSeen = -1;
-  void AddToClipLibrary(TDoc&) override {
-    FlagsSeen = CommandManager().Flags;
-    KindSeen = CommandManager().TableSelectionKind;
-  }
-  int32_t PasteFormat = -1;  // -1: cancelled
-  bool ChoosePasteFormat(int32_t& format) override {
-    format = PasteFormat;
-    return PasteFormat >= 0;
-  }
-  int32_t DateLanguage = 0, DatePicture = -1;  // picture -1: cancelled
-  bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) override {
-    if (DatePicture < 0) return false;
-    language = DateLanguage;
-    pictureIndex = DatePicture;
-    return true;
-  }
-  uint8_t FieldKind = 255;  // 255: cancelled
-  AnsiString FieldInstruction;
-  bool EditField(TDoc&, uint8_t& kind, AnsiString& instruction) override {
-    kind = FieldKind;
-    instruction = FieldInstruction;
-    return FieldKind != 255;
-  }
-  void ShowSymbols(TDoc&) override { Asked.push_back("symbols"); }
-  void ShowFindReplace(TDoc&, int32_t page, int32_t command) override {
-    Asked.push_back("find page " + std::to_string(page) + " " + std::to_string(command));
-  }
-  int32_t LayoutSource = -1, LayoutTarget = -1;  // -1: cancelled
-  bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
-    source = LayoutSource;
-    target = LayoutTarget;
-    return LayoutSource >= 0;
-  }
-  void SavePictures(TDoc&) override { Asked.push_back("save pictures"); }
-  std::vector<std::filesystem::path> Files;  // none: cancelled
-  bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) override {
-    files = Files;
-    formatId = 7;
-    return !Files.empty();
-  }
-  TAskedLog& Asked;
-};
-
-class TScriptedParagraphDialogs : public IParagraphCommandDialogs {
-public:
-  explicit TScriptedParagraphDialogs(TAskedLog& asked) : Asked(asked) {}
-  std::function<bool(TParFormat&, int32_t)> ParaFormat;
-  bool EditParaFormat(TDoc&, TParFormat& format, int32_t kind) override { return ParaFormat && ParaFormat(format, kind); }
-  bool EditPatternParaFormat(int32_t pattern) override {
-    Asked.push_back("pattern paragraph " + std::to_string(pattern));
-    return true;
-  }
-  bool ChoosePatternStyle(int32_t pattern) override {
-    Asked.push_back("pattern style " + std::to_string(pattern));
-    return true;
-  }
-  std::function<bool(int32_t, TFormatStyleListInfo&)> StyleList;
-  bool EditStyleList(TDoc&, int32_t preselected, TFormatStyleListInfo& changes) override {
-    return StyleList && StyleList(preselected, changes);
-  }
-  std::function<bool(TListDialogRequest&)> ListDialog;
-  bool EditListFormat(TDoc&, TListDialogRequest& request) override {
-    Asked.push_back(request.Caption);
-    return ListDialog && ListDialog(request);
-  }
-  const TAutoList* Gallery = nullptr;
-  const TAutoList* GalleryList(int32_t kind) override {
-    Asked.push_back("gallery " + std::to_string(kind));
-    return Gallery;
-  }
-  std::function<bool(TAutoList&, int32_t, bool)> Bullet;
-  bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override {
-    return Bullet && Bullet(list, level, picture);
-  }
-  void DropDownToolbarBox(int32_t command) override { Asked.push_back("drop " + std::to_string(command)); }
-  void ClearListHighlight(TDoc&) override { Asked.push_back("highlight cleared"); }
-  void RunPanelCommand(TDoc&, int32_t command) override { Asked.push_back("panel " + std::to_string(command)); }
-  void FocusDocument() override { Asked.push_back("focus"); }
-  TAskedLog& Asked;
-};
-
 // Every language asks for nonbreaking spaces.
 class TNonbreakingRules final : public TAutoCorrectRules {
 public:
@@ -290,9 +175,9 @@ protected:
   TCommandDispatcher dispatcher;
   TScriptedClipboard clipboard;
   TAskedLog asked;
-  TScriptedEditDialogs editDialogs{asked};
-  TScriptedParagraphDialogs paragraphDialogs{asked};
-  TScriptedFontDialogs fontDialogs{asked};
+  testsupport::TScriptedEditCommandDialogs editDialogs{asked};
+  testsupport::TScriptedParagraphCommandDialogs paragraphDialogs{asked};
+  testsupport::TScriptedFontCommandDialogs fontDialogs{asked};
   TEditCommandExecutor edit{clipboard, editDialogs};
   TParagraphCommandExecutor paragraph{paragraphDialogs};
   TFontCommandExecutor font{fontDialogs};

@@ -12,6 +12,8 @@
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ParagraphCommandExecutor.h"
 #include "support/DocumentsOnlyEnvironment.h"
+#include "support/ScriptedFontCommandDialogs.h"
+#include "support/ScriptedParagraphCommandDialogs.h"
 #include "support/TestSupport.h"
 #include "core/FontManager.h"
 #include "platform/Geometry.h"
@@ -262,8 +264,8 @@ protected:
   void AfterApply() override { ++Refreshed; }
 
   CopiedFormatsEnvironment copiedFormats;
-  IFontCommandDialogs fontDialogs;
-  IParagraphCommandDialogs paragraphDialogs;
+  testsupport::TScriptedFontCommandDialogs fontDialogs;
+  testsupport::TScriptedParagraphCommandDialogs paragraphDialogs;
   TFontCommandExecutor font{fontDialogs};
   TParagraphCommandExecutor paragraph{paragraphDialogs};
   bool BrushOn = false;

@@ -11,6 +11,7 @@
 #include "editing/SectionCommands.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandFamilyFixture.h"
+#include "support/ScriptedNavigationHost.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
     doc.Edit.Caret = TDocPos{par, ch, 0, 0};
     doc.Edit.Selection.Clear();
   }
-  INavigationHost host;
+  testsupport::TScriptedNavigationHost host;
   TNavigationCommandExecutor navigation{commands, host};
 };
 
@@ -128,19 +129,13 @@ TEST_F(NavigationCommandsTest, BrowsingGraphicsSelectsEachPictureInTurnBothWays)
 }
 
 TEST_F(NavigationCommandsTest, RepetitionsAndOverlongSentencesGoToTheOverusedWordsTool) {
-  struct RecordingHost : INavigationHost {
-    std::vector<std::pair<bool, bool>> Calls;
-    void BrowseOverusedWords(bool repetitions, bool forward) override { Calls.push_back({repetitions, forward}); }
-  } recording;
-  TNavigationCommandExecutor own{commands, recording};
-  own.Register();
   TDoc& doc = Open("h.rtf", kHeadings);
   CaretAt(doc, 2, 1);
   commands.ExecuteCommand(4240);
   commands.ExecuteCommand(4226);
   commands.ExecuteCommand(4241);
   commands.ExecuteCommand(4225);
-  EXPECT_EQ(recording.Calls, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+  EXPECT_EQ(host.OverusedWords, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
   EXPECT_EQ(doc.Edit.Caret.Par, 2);
   EXPECT_EQ(doc.Edit.Caret.Char, 1);
 }
@@ -274,29 +269,16 @@ TEST_F(NavigationCommandsTest, BrowsingFootnotesAndEndnotesBothWaysFromTheTextAn
 // Addresses from the address books: nothing without books or when the chooser is cancelled; the
 // chosen ones typed as one step, each on its own line, with an empty line between two.
 TEST_F(NavigationCommandsTest, ChosenAddressesAreTypedAsOneStep) {
-  struct AddressBooks : INavigationHost {
-    bool EnsureAddressBooks() override { return Books; }
-    bool ChooseAddresses(std::vector<WideString>& addresses) override {
-      ++Asked;
-      addresses = Chosen;
-      return !Chosen.empty();
-    }
-    void ManageAddressBooks() override { ++Managed; }
-    bool Books = false;
-    int Asked = 0, Managed = 0;
-    std::vector<WideString> Chosen;
-  } books;
-  TNavigationCommandExecutor own{commands, books};
-  own.Register();
+  testsupport::TScriptedNavigationHost& books = host;
   TDoc& doc = Open("a.rtf", "{\\rtf1\\ansi Dear\\par}");
   CaretAt(doc, 0, 0);
   commands.ExecuteCommand(5100);
-  EXPECT_EQ(books.Asked, 0) << "no books: no chooser";
+  EXPECT_EQ(books.AddressChoices, 0) << "no books: no chooser";
   books.Books = true;
   commands.ExecuteCommand(5100);
-  EXPECT_EQ(books.Asked, 1);
+  EXPECT_EQ(books.AddressChoices, 1);
   EXPECT_EQ(doc.Edit.LastDoneIndex, -1) << "cancelled: nothing typed";
-  books.Chosen = {u"Ann Example, 1 Road", u"Bob Example, 2 Street"};
+  books.Addresses = {u"Ann Example, 1 Road", u"Bob Example, 2 Street"};
   commands.ExecuteCommand(5100);
   EXPECT_EQ(doc.Edit.LastDoneIndex, 0) << "one step";
   // Each paragraph's characters, control codes as "<code>".
@@ -312,7 +294,7 @@ TEST_F(NavigationCommandsTest, ChosenAddressesAreTypedAsOneStep) {
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Ann Example, 1 Road<2>", "<2>", "Bob Example, 2 Street<2>", "Dear<2>"}));
   commands.ExecuteCommand(5105);
-  EXPECT_EQ(books.Managed, 1);
+  EXPECT_EQ(books.BookManagers, 1);
 }
 
 const char* const kNotes =
@@ -378,36 +360,30 @@ TEST_F(NavigationCommandsTest, NoteCommandsInsertAtTheCaretAndLeadBackFromANote)
   EXPECT_EQ(GetNotes(doc, stFootnotes).size(), 1u);
 }
 
-// The note options dialog answers with its result, a roman footnote format and the whole
-// document.
-class NoteOptionsHost final : public INavigationHost {
-public:
-  int EditFootnoteOptions(TDoc&, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override {
-    ++Shown;
-    if (Result == 1) return 1;
-    note.Story = 2;
-    options.Footnotes.NumberFormat = 2;
-    applyTo = atWholeDocument;
-    return Result;
-  }
-  int Result = 1;
-  int Shown = 0;
-};
-
 class NoteOptionsCommandTest : public commandfamily::CommandFamilyTest {
 protected:
   void SetUp() override {
     CommandFamilyTest::SetUp();
     navigation.Register();
     saved = Options();
+    // The note options dialog answers with its result, a roman footnote format and the whole
+    // document.
+    host.NoteOptions = [this](TDoc&, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) {
+      if (result == 1) return 1;
+      note.Story = 2;
+      options.Footnotes.NumberFormat = 2;
+      applyTo = atWholeDocument;
+      return result;
+    };
   }
   void TearDown() override {
     Options() = saved;
     CommandFamilyTest::TearDown();
   }
-  NoteOptionsHost host;
+  testsupport::TScriptedNavigationHost host;
   TNavigationCommandExecutor navigation{commands, host};
   TOptions saved;
+  int result = 1;
 };
 
 // Cancelled: nothing; applied: the sections' options in one step; insert: the options and an
@@ -417,11 +393,11 @@ TEST_F(NoteOptionsCommandTest, TheOptionsGoToTheSectionsAndTheNoteIsLinkedToThem
   doc.Edit.Caret = TDocPos{0, 4, 0, 0};
   doc.Edit.Selection.SetRange(0, 4, 0, 4);
   commands.ExecuteCommand(5050);
-  EXPECT_EQ(host.Shown, 1);
+  EXPECT_EQ(host.NoteOptionsShown, 1);
   EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 0);
   EXPECT_EQ(doc.Edit.LastDoneIndex, -1);
 
-  host.Result = 2;
+  result = 2;
   commands.ExecuteCommand(5050);
   EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 2);
   EXPECT_EQ(doc.StoryCount(stEndnotes), 0);
@@ -429,7 +405,7 @@ TEST_F(NoteOptionsCommandTest, TheOptionsGoToTheSectionsAndTheNoteIsLinkedToThem
   Undo(doc);
   EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 0);
 
-  host.Result = 0;
+  result = 0;
   commands.ExecuteCommand(5050);
   EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 2);
   EXPECT_EQ(doc.StoryCount(stEndnotes), 1);

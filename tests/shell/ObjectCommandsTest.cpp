@@ -10,34 +10,9 @@
 #include "editing/UndoHistory.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/commands/ToolCommands.h"
+#include "support/ScriptedObjectCommandHost.h"
 
 namespace {
-
-class ScriptedObjectHost final : public IObjectCommandHost {
-public:
-  bool AskTableSize(int32_t, int32_t& columns, int32_t& rows) override {
-    Proposed = {columns, rows};
-    if (!Answer) return false;
-    columns = Answer->first;
-    rows = Answer->second;
-    return true;
-  }
-  int32_t HighlightedSection() override { return Section; }
-  bool EditColumns(TDoc&, TSectFormat& format, int32_t& applyTo) override {
-    Shown = format;
-    if (!Columns) return false;
-    format.ColumnCount = *Columns;
-    format.EqualWidths = 1;
-    format.Spacing = 360;
-    applyTo = atWholeDocument;
-    return true;
-  }
-  std::optional<int32_t> Columns;
-  TSectFormat Shown;
-  std::optional<std::pair<int32_t, int32_t>> Answer;
-  std::pair<int32_t, int32_t> Proposed;
-  int32_t Section = -1;
-};
 
 class ObjectCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -45,7 +20,7 @@ protected:
     CommandFamilyTest::SetUp();
     objects.Register();
   }
-  ScriptedObjectHost host;
+  testsupport::TScriptedObjectCommandHost host;
   TFormatBrush brush;
   TObjectCommandExecutor objects{commands, host, brush};
 };
@@ -63,7 +38,7 @@ TEST_F(ObjectCommandsTest, SplitCellsOneByOneSplitsNothingAndProposesTwoColumns)
   Options().Internal.SplitCellsRows = 1;
   commands.ExecuteCommand(16111);  // cancelled
   EXPECT_EQ(host.Proposed, (std::pair<int32_t, int32_t>{3, 1}));
-  host.Answer = {{1, 1}};
+  host.TableSize = {{1, 1}};
   commands.ExecuteCommand(16111);
   EXPECT_EQ(Options().Internal.SplitCellsCols, 2);
   EXPECT_EQ(Options().Internal.SplitCellsRows, 1);
@@ -127,7 +102,13 @@ TEST_F(ObjectCommandsTest, ColumnsGoToTheChosenSectionsAndKeepTheirBreaks) {
   doc.Edit.Selection.SetRange(0, 0, 2, 2);
   commands.ExecuteCommand(15600);
   EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 1) << "cancelled";
-  host.Columns = 2;
+  host.Columns = [](TSectFormat& format, int32_t& applyTo) {
+    format.ColumnCount = 2;
+    format.EqualWidths = 1;
+    format.Spacing = 360;
+    applyTo = atWholeDocument;
+    return true;
+  };
   commands.ExecuteCommand(15600);
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(doc.SectionAt(i)->Format.ColumnCount, 2) << i;

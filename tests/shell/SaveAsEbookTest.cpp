@@ -13,63 +13,13 @@
 #include "document/Doc.h"
 #include "editing/EditingTestSupport.h"
 #include "shell/commands/SaveAsEbook.h"
+#include "support/ScriptedEbookDialogs.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace edittest;
 
 namespace {
-
-// The windows and the desktop, answered by the test.
-class TAnsweringEbookDialogs final : public IEbookDialogs {
-public:
-  bool ChooseEbookFile(fs::path& fileName) override {
-    Proposed = fileName;
-    if (Answer.empty()) return false;
-    fileName = Answer;
-    return true;
-  }
-  bool ShowEbookForm(TEbookForm& form) override {
-    ++Shown;
-    Seen = form.Fields;
-    if (Fill) Fill(form);
-    return SaveInForm && form.Save();
-  }
-  bool ShowMarginsForm(TEbookPgMargForm& form) override {
-    form.Margins = Margins;
-    return form.Accept(*this) < 0;
-  }
-  bool ShowEmbedForm(TEbookEmbedForm& form) override {
-    for (size_t i = 0; i < form.Names.size(); ++i) form.Checked[i] = form.Names[i] == "Arial";
-    return true;
-  }
-  bool ChooseCoverPicture(fs::path&) override { return false; }
-  void ShowInformation(const std::string& text) override { Messages.push_back(text); }
-  void ShowWarning(const std::string& text) override { Messages.push_back(text); }
-  void ShowError(const std::string& text) override { Messages.push_back(text); }
-  std::string EpubReader() override { return Reader; }
-  bool OpenBook(const fs::path& book) override {
-    Opened.push_back(book);
-    return true;
-  }
-  fs::path ProgramFolder() override { return Program; }
-  bool StartDetached(const fs::path& program, const std::vector<std::string>& arguments) override {
-    Started.emplace_back(program, arguments);
-    return true;
-  }
-  std::vector<std::string> FontNames() override { return {"Times New Roman", "Arial", "Courier New"}; }
-
-  fs::path Answer, Proposed, Program;
-  std::string Reader;
-  bool SaveInForm = true;
-  std::array<std::string, 4> Margins{"1", "1,5", "2", "0"};
-  std::function<void(TEbookForm&)> Fill;
-  int Shown = 0;
-  TEbookFields Seen;
-  std::vector<std::string> Messages;
-  std::vector<fs::path> Opened;
-  std::vector<std::pair<fs::path, std::vector<std::string>>> Started;
-};
 
 class SaveAsEbookTest : public ::testing::Test {
 protected:
@@ -91,7 +41,7 @@ protected:
   }
 
   testsupport::TempDir folder;
-  TAnsweringEbookDialogs dialogs;
+  testsupport::TScriptedEbookDialogs dialogs;
   TLoadSaveOptions Saved;
   std::vector<TEbookMetaRecord> SavedMeta;
 };

@@ -16,45 +16,13 @@
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "shell/commands/SaveAsWebPage.h"
+#include "support/ScriptedWebPageDialogs.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace edittest;
 
 namespace {
-
-// The windows the command talks to, answered by the test.
-class TAnsweringWebDialogs final : public IWebPageDialogs {
-public:
-  bool ChooseWebPageFile(fs::path& fileName) override {
-    Proposed = fileName;
-    if (Answer.empty()) return false;
-    fileName = Answer;
-    return true;
-  }
-  bool ShowWebPageForm(TSaveAsWebForm& form) override {
-    ++Shown;
-    if (Fill) Fill(form);
-    return SaveInForm && form.Save();
-  }
-  bool ChooseBackgroundPicture(fs::path& file, const fs::path&) override {
-    if (Picture.empty()) return false;
-    file = Picture;
-    return true;
-  }
-  void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
-  void OpenPage(const fs::path& page) override { Opened.push_back(page); }
-  fs::path PicturesFolder() override { return "/nonexistent-pictures"; }
-
-  fs::path Answer;
-  fs::path Proposed;
-  fs::path Picture;
-  bool SaveInForm = true;
-  std::function<void(TSaveAsWebForm&)> Fill;
-  int Shown = 0;
-  std::vector<std::string> Warnings;
-  std::vector<fs::path> Opened;
-};
 
 std::string Hex(const std::string& bytes) {
   std::string hex;
@@ -89,7 +57,7 @@ protected:
   }
 
   testsupport::TempDir folder;
-  TAnsweringWebDialogs dialogs;
+  testsupport::TScriptedWebPageDialogs dialogs;
   TSaveAsWebOptions SavedOptions;
   std::string Jpeg;
 };

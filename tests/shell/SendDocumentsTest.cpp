@@ -10,6 +10,7 @@
 #include "platform/FileService.h"
 #include "shell/CommandFamilyFixture.h"
 #include "support/RecordingMailLauncher.h"
+#include "support/ScriptedSendCommandHost.h"
 
 namespace fs = std::filesystem;
 
@@ -118,17 +119,6 @@ TEST_F(SendDocumentsTest, ZippingKeepsBothNamesAndAFailedZipLeavesNoFile) {
   EXPECT_FALSE(fs::exists(broken));
 }
 
-// The Zip file name dialog, scripted.
-class ScriptedZipName final : public ISendCommandHost {
-public:
-  fs::path AskZipFileName(const std::string& proposed) override {
-    Proposed.push_back(proposed);
-    return Answer;
-  }
-  std::vector<std::string> Proposed;
-  fs::path Answer;
-};
-
 int EntriesOf(const fs::path& zip) {
   TFileOpenResult opened = SystemFileService().OpenReadOnly(zip);
   if (!opened.File) return -1;
@@ -143,7 +133,7 @@ TEST_F(SendDocumentsTest, TheZipCommandsProposeTheirNamesAndAZippedMailKeepsItsA
   Open("a.rtf", commandfamily::RtfOfParagraphs(2));
   Open("b.rtf", commandfamily::RtfOfParagraphs(2));
   Type(Open("c.rtf", commandfamily::RtfOfParagraphs(2)));
-  ScriptedZipName names;
+  testsupport::TScriptedSendCommandHost names;
   TZipArchiveWriter writer;
   TSendCommandExecutor send(commands, dispatcher, mail, writer, names);
   send.ExecuteCommand(202);

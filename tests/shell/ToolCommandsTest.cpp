@@ -6,17 +6,9 @@
 #include "shell/CommandFamilyFixture.h"
 #include "shell/desktop/ProgramRestart.h"
 #include "support/RecordingCommandFamily.h"
+#include "support/ScriptedToolCommandHost.h"
 
 namespace {
-
-class ScriptedToolHost final : public IToolCommandHost {
-public:
-  bool ConfirmFactorySettings() override { return Confirm; }
-  bool CloseMainWindow() override { return Closes; }
-  void UpdateDocWindows() override { ++Relayouts; }
-  bool Confirm = false, Closes = false;
-  int Relayouts = 0;
-};
 
 class ToolCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -37,7 +29,7 @@ protected:
     TDoc& doc = *dispatcher.ActiveDoc();
     doc.Edit.Selection.SetRange(0, 0, 0, 4);
   }
-  ScriptedToolHost host;
+  testsupport::TScriptedToolCommandHost host;
   testsupport::TRecordingCommandFamily others;
   TToolCommandExecutor tools{commands, host};
 };
@@ -52,8 +44,10 @@ TEST_F(ToolCommandsTest, AToolCommandSwitchesItsToolOnAndOff) {
                         {700, mtText},       {700, mtText},        {702, mtFormatBrush},
                         {702, mtText},       {704, mtHighlighter}, {705, mtFontColorBrush}};
   for (const Case& c : cases) {
+    const int refreshes = host.CursorRefreshes;
     commands.ExecuteCommand(c.Command);
     EXPECT_EQ(tools.MouseTool(), c.ToolAfter) << c.Command;
+    EXPECT_EQ(host.CursorRefreshes, refreshes + 1) << "the pointer follows the tool: " << c.Command;
     EXPECT_EQ(Options().MainView.Mode, c.ToolAfter) << "remembered for the view";
   }
   // The switch between Magnifying Glass and Easy Hand works in print preview, remembered there.
@@ -104,6 +98,7 @@ TEST_F(ToolCommandsTest, SwitchingSpellAsYouTypeOffAsksWhileZidadUvudIsOn) {
   EXPECT_TRUE(options.SpellFlags2 & kSpellAsYouType) << "No changes nothing";
   EXPECT_TRUE(options.Edit.ZidadUvud);
   EXPECT_EQ(host.Relayouts, 0);
+  EXPECT_EQ(host.SpellingInvalidations, 0) << "the results stand while nothing switched";
   ASSERT_EQ(presenter.Shown.size(), 1u);
   presenter.Click(mbkYes);
   commands.ExecuteCommand(825);
@@ -117,6 +112,7 @@ TEST_F(ToolCommandsTest, SwitchingSpellAsYouTypeOffAsksWhileZidadUvudIsOn) {
   EXPECT_TRUE(options.Edit.ZidadUvud);
   EXPECT_FALSE(options.Edit.ZidadUvud_AutoDisabled);
   EXPECT_EQ(presenter.Shown.size(), 3u);
+  EXPECT_EQ(host.SpellingInvalidations, 2) << "each switch makes the spelling results stale";
 }
 
 TEST_F(ToolCommandsTest, FactorySettingsRestartFromAnArgumentList) {

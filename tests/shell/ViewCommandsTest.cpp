@@ -9,18 +9,9 @@
 #include "document/view/DocView.h"
 #include "editing/Selection.h"
 #include "shell/CommandFamilyFixture.h"
+#include "support/RecordingViewCommandHost.h"
 
 namespace {
-
-class RecordingViewHost final : public IViewCommandHost {
-public:
-  void RunDocumentMapCommand(int32_t command) override { MapCommands.push_back(command); }
-  std::vector<int32_t> MapCommands;
-  void DocBarChanged() override { ++DocBarChanges; }
-  void StatusBarChanged() override { ++StatusBarChanges; }
-  void SidePanelChanged() override { ++SidePanelChanges; }
-  int DocBarChanges = 0, StatusBarChanges = 0, SidePanelChanges = 0;
-};
 
 class ViewCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -28,7 +19,7 @@ protected:
     CommandFamilyTest::SetUp();
     views.Register();
   }
-  RecordingViewHost host;
+  testsupport::TRecordingViewCommandHost host;
   TViewCommandExecutor views{commands, dispatcher, host};
 };
 

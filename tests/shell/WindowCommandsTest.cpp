@@ -13,6 +13,7 @@
 #include "shell/documents/ShellDocHost.h"
 
 #include "shell/CommandFamilyFixture.h"
+#include "support/RecordingFullScreenHost.h"
 #include "support/RecordingWindowArea.h"
 
 namespace {
@@ -212,15 +213,8 @@ TEST_F(WindowCommandsTest, AZoomOfOneOfThePairZoomsTheOtherWhileScrollingIsSynch
 
 // ---- full screen
 
-class RecordingScreen final : public IFullScreenHost {
-public:
-  void SetMainWindowFullScreen(bool on) override { Calls.push_back(on ? "full" : "normal"); }
-  void FurnitureChanged() override { Calls.push_back("furniture"); }
-  std::vector<std::string> Calls;
-};
-
 TEST_F(WindowCommandsTest, FullScreenMaximisesTheActiveWindowAndGivesEveryPlaceBack) {
-  RecordingScreen host;
+  testsupport::TRecordingFullScreenHost host;
   TFullScreen screen{commands, dispatcher, area, windowCommands, host};
   dispatcher.ActivateDoc(*b);
   area.Rects[a] = {1, 2, 300, 200};
@@ -243,7 +237,7 @@ TEST_F(WindowCommandsTest, FullScreenMaximisesTheActiveWindowAndGivesEveryPlaceB
 }
 
 TEST_F(WindowCommandsTest, FullScreenDuringSideBySideLeavesItAndRestoresItFromTheIdlePass) {
-  RecordingScreen host;
+  testsupport::TRecordingFullScreenHost host;
   TFullScreen screen{commands, dispatcher, area, windowCommands, host};
   dispatcher.ActivateDoc(*a);
   area.Chosen = c;

@@ -62,6 +62,8 @@ public:
   void SetCursor(int32_t cursor) override { Cursor = cursor; }
   int32_t WheelScrollLines() const override { return WheelLines; }
   int32_t WheelLines = 3;
+  int32_t DoubleClickTime() const override { return DoubleClickMs; }
+  int32_t DoubleClickMs = 500;
   struct Popup {
     std::vector<std::string> Parts;
     TPoint Point;

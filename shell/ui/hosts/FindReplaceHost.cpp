@@ -246,4 +246,6 @@ void MakeFindReplace(TShell& shell) {
   host.Form().LoadFromOptions(true);
   made.Link(shell.EditDialogs.FindReplace, &host);
   made.Link(shell.NavigationHost.FindReplace, &host);
+  made.Link(shell.FontDialogs.FindReplace, &host);
+  made.Link(shell.ParagraphDialogs.FindReplace, &host);
 }

@@ -1,5 +1,9 @@
 #include "shell/ui/hosts/ToolCommandHost.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
 #include <stdexcept>
 
 #include "core/DataLocations.h"
@@ -11,6 +15,8 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 bool TShellToolCommandHost::CloseMainWindow() { return FForm && FForm->close(); }
 
@@ -37,4 +43,25 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
 void TShellToolCommandHost::RunSpellingCommand(int32_t command) {
   if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
   Spelling->RunCommand(CommandManager().CommandDoc(), command);
+}
+
+bool TShellToolCommandHost::ConfirmFactorySettings() { return false; }
+
+void TShellToolCommandHost::InvalidateSpellingResults() {
+  if (!Spelling || !Documents) return;
+  for (const auto& entry : Documents->Docs())
+    if (entry && entry->Doc) Spelling->Restart(*entry->Doc);
+}
+
+void TShellToolCommandHost::RefreshMouseCursor() {
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  TDocFormWidget* window = doc ? DocFormWidgetOf(*doc) : nullptr;
+  if (!window || !window->Form()) return;
+  QWidget& surface = window->Surface();
+  const QPoint at = surface.mapFromGlobal(QCursor::pos());
+  if (!surface.isVisible() || !surface.rect().contains(at)) return;
+  // The window answers a move on the spot as it answers the user's.
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(QCursor::pos()), Qt::NoButton, Qt::NoButton,
+                   QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(&surface, &move);
 }

@@ -16,6 +16,13 @@ public:
   // Status Bar: the panels change while the dialog is open.
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
+  // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
+  // table, so nothing asks; were it asked, nothing is reset.
+  bool ConfirmFactorySettings() override;
+  // Every open document's background spelling starts again on the switched option.
+  void InvalidateSpellingResults() override;
+  // The active document window under the pointer takes the cursor of the new tool at once.
+  void RefreshMouseCursor() override;
   TMainForm* FForm = nullptr;
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;

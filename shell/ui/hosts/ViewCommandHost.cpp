@@ -9,6 +9,7 @@
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarManager.h"
 #include "window/DocForm.h"
 #include "window/VavuroRuze.h"
 
@@ -33,6 +34,11 @@ void TShellViewCommandHost::ToggleVavuroRuze() {
     Documents->CloseDocument(*shown);
   else
     Documents->OpenDocumentFile(kVavuroRuzePath, kFormatDetect, omOrdinary);
+}
+
+void TShellViewCommandHost::DropDownZoomBox() {
+  constexpr int32_t kZoomBox = 206100;
+  if (Toolbars) Toolbars->OpenCommandControl(kZoomBox);
 }
 
 bool TShellViewCommandHost::FullScreenKeeps(int32_t bit) const {

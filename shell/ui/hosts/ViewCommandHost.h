@@ -8,6 +8,7 @@ class TDocDispatcher;
 class TDocumentMapPanel;
 class TFullScreen;
 class TMainForm;
+class TToolbarManager;
 struct TWheelMessage;
 
 // The window furniture the view commands switch.
@@ -18,6 +19,9 @@ public:
   void ToggleFullScreen() override;
   // Command 6400: the Vavuro Ruze's window is hidden when shown, else shown in the area.
   void ToggleVavuroRuze() override;
+  // The toolbar's zoom box opens its list (the toolbars take the command themselves while they
+  // are registered).
+  void DropDownZoomBox() override;
   // Full screen keeps only the furniture "FS_GUI" names: bit 0x20 the document bar, 0x40 the
   // status bar.
   bool FullScreenKeeps(int32_t bit) const;
@@ -36,5 +40,6 @@ public:
   TDocBarLink* DocBar = nullptr;
   TFullScreen* Screen = nullptr;
   TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
   TDocumentMapPanel* DocumentMap = nullptr;  // owned by the main window, made on first need
 };

@@ -60,7 +60,9 @@ void MakeEditCommands(TShell& shell) {
   made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
   shell.FontDialogs.Documents = &documents;
+  shell.FontDialogs.Toolbars = shell.Toolbars.get();
   shell.ParagraphDialogs.Documents = &documents;
+  shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
   shell.FileDialogs.Documents = &documents;
   shell.PrintHost.Form = shell.Form.get();
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
@@ -84,6 +86,7 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.ViewHost.FForm, &form);
   made.Link(shell.ViewHost.Documents, &documents);
   made.Link(shell.ViewHost.DocBar, shell.DocBar.get());
+  made.Link(shell.ViewHost.Toolbars, shell.Toolbars.get());
   // The document map is the main window's, made on first need.
   made.Then([&shell] { shell.ViewHost.DocumentMap = nullptr; });
   made.Link(shell.Environment.MapHasEntries, [&shell] { return shell.ViewHost.DocumentMapHasEntries(); });
@@ -127,6 +130,7 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.NavigationCommands, shell.Dispatcher, shell.NavigationHost).Register();
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher);
+  made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, shell.ZipWriter, shell.SendHost).Register();

@@ -73,6 +73,7 @@
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/WordUsageLink.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/EditClipboard.h"
@@ -176,7 +177,7 @@ struct TShell {
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;
   TShellFullScreenHost FullScreenHost;
   std::unique_ptr<TFullScreen> FullScreen;
-  IClipLibraryHost ClipLibrary;
+  TShellClipLibraryHost ClipLibrary;
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   TShellIdleHost IdleHost;

@@ -74,40 +74,6 @@ constexpr const char* kTwoParagraphs =
     "\\pard\\s1\\qc\\b Bold centred\\b0\\par"
     "\\pard\\s0\\ql plain left\\par}";
 
-// The program's state source with the main window's pointer tool given by the test.
-class TToolModeStateSource : public ICommandStateSource {
-public:
-  explicit TToolModeStateSource(ICommandStateSource& real) : Real(real) {}
-  TDoc* ActiveDoc() override { return Real.ActiveDoc(); }
-  bool InPrintPreview(TDoc& doc) override { return Real.InPrintPreview(doc); }
-  bool AutoHyphenation(TDoc& doc) override { return Real.AutoHyphenation(doc); }
-  int32_t ZoomMode(TDoc& doc) override { return Real.ZoomMode(doc); }
-  int32_t ZoomPercent(TDoc& doc) override { return Real.ZoomPercent(doc); }
-  int32_t ViewMode(TDoc& doc) override { return Real.ViewMode(doc); }
-  bool EditingHeaderFooter(TDoc& doc) override { return Real.EditingHeaderFooter(doc); }
-  bool EditingInheritedHeaderFooter(TDoc& doc) override { return Real.EditingInheritedHeaderFooter(doc); }
-  bool HidesDocumentText(TDoc& doc) override { return Real.HidesDocumentText(doc); }
-  bool HasSelection(TDoc& doc) override { return Real.HasSelection(doc); }
-  bool CaretOnRowEndAlone(TDoc& doc) override { return Real.CaretOnRowEndAlone(doc); }
-  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
-    Real.ReadAttributes(doc, charSlots, parSlots);
-  }
-  bool IsBulletLevel(TDoc& doc, int32_t list, int32_t level) override { return Real.IsBulletLevel(doc, list, level); }
-  bool IsMultiLevelList(TDoc& doc, int32_t list) override { return Real.IsMultiLevelList(doc, list); }
-  int32_t MouseMode() override { return Mode; }
-  bool FullScreen() override { return Real.FullScreen(); }
-  bool ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) override {
-    return Real.ReadFormatBrush(command, charSlots, parSlots);
-  }
-  bool VavuroRuzeCollects() override { return Real.VavuroRuzeCollects(); }
-  bool VavuroRuzeShown() override { return Real.VavuroRuzeShown(); }
-  bool ToolbarVisible(int32_t toolbar) override { return Real.ToolbarVisible(toolbar); }
-  bool ToolbarOption(const char* name) override { return Real.ToolbarOption(name); }
-  bool PortableMode() override { return Real.PortableMode(); }
-  ICommandStateSource& Real;
-  int32_t Mode = 0;
-};
-
 class ToolbarProgramTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -243,33 +209,36 @@ TEST_F(ToolbarProgramTest, UndoTurnsEnabledAfterTyping) {
 // colour tool is on; with the tool off it switches the tool on (705).
 TEST_F(ToolbarProgramTest, AChosenFontColourRunsTheToolOrColoursTheSelection) {
   TDoc& doc = OpenText("colour.rtf", kTwoParagraphs);
+  // The font colour tool switched on before the selection is made stays on.
+  CommandDispatcher().ExecuteCommand(705);
+  ASSERT_EQ(CommandManager().StateSource().MouseMode(), mtFontColorBrush);
   Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
   ASSERT_TRUE(doc.Edit.HasSelection());
-  testsupport::TRecordingCommandFamily recorder;
-  CommandDispatcher().RegisterExecutor(705, 705, &recorder);
-  CommandDispatcher().RegisterExecutor(12520, 12520, &recorder);
-  TToolModeStateSource tool(CommandManager().StateSource());
-  CommandManager().SetStateSource(&tool);
   auto* button = Control<TToolbarButton>(705);
   ASSERT_NE(button, nullptr);
   TToolbarManager& toolbars = Toolbars();
-  for (int32_t mode : {5, 0}) {
-    tool.Mode = mode;
+  testsupport::TRecordingCommandFamily recorder;
+  for (const bool toolOn : {true, false}) {
+    if (!toolOn) {
+      CommandDispatcher().ExecuteCommand(705);
+      ASSERT_EQ(CommandManager().StateSource().MouseMode(), mtText);
+    }
+    CommandDispatcher().RegisterExecutor(705, 705, &recorder);
+    CommandDispatcher().RegisterExecutor(12520, 12520, &recorder);
     toolbars.OpenColorPalette(*button);
     TColorPalForm* form = toolbars.ColorPaletteForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
     ASSERT_GT(form->Palette().Buttons().size(), 10u);
-    if (mode == 5) {
+    if (toolOn) {
       EXPECT_TRUE(form->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/toolbars-colour-palette.png")));
     }
     form->Palette().Buttons()[6]->click();  // the sixth colour, after the "Auto" button
     EXPECT_FALSE(form->isVisible());
+    CommandDispatcher().UnregisterExecutor(&recorder);
   }
   EXPECT_EQ(recorder.Ran, (std::vector<int32_t>{12520, 705}));
   EXPECT_EQ(static_cast<uint32_t>(Options().Internal.FontCol), 0x800000u);  // Dark Blue
-  CommandManager().SetStateSource(&tool.Real);
-  CommandDispatcher().UnregisterExecutor(&recorder);
 }
 
 // Run in a process of its own at both pixel ratios (see the test below).
