@@ -9,9 +9,9 @@ TOptions& Options() {
   return options;
 }
 
-TOptionsEnvironment IOptionsHost::Environment() const { return DefaultOptionsEnvironment(); }
+TOptionsEnvironment TPlainOptionsHost::Environment() const { return DefaultOptionsEnvironment(); }
 
-void IOptionsHost::ReportError(const AnsiString& message) {
+void TPlainOptionsHost::ReportError(const AnsiString& message) {
   // The facility shows the plain system box when the program is already ending (the save at
   // exit) and writes to the error stream where no display exists.
   ShowErrorMsg(message);
@@ -25,7 +25,7 @@ IOptionsHost*& RegisteredHost() {
 }  // namespace
 
 IOptionsHost& OptionsHost() {
-  static IOptionsHost standIn;
+  static TPlainOptionsHost standIn;
   return RegisteredHost() ? *RegisteredHost() : standIn;
 }
 

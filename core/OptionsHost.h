@@ -2,8 +2,8 @@
 // What the option store needs of the rest of the program while it loads and saves: the main
 // window, the find window, the document dispatcher, the managers that keep their own lists,
 // the message facility and a few facts about the screen and the user. The shell registers
-// the real implementation at start-up; every method here has a stand-in default so that the
-// store works (and is tested) before those parts exist.
+// the real implementation at start-up; a run without the program (tests, tools) has the plain
+// host below.
 #include <cstdint>
 #include <array>
 #include <optional>
@@ -46,42 +46,73 @@ class IOptionsHost {
 public:
   virtual ~IOptionsHost() = default;
 
-  virtual TOptionsEnvironment Environment() const;
+  virtual TOptionsEnvironment Environment() const = 0;
 
   // ---- applied while loading
-  virtual void PlaceMainWindow(int32_t /*x*/, int32_t /*y*/, int32_t /*cx*/, int32_t /*cy*/, int32_t /*state*/) {}
-  virtual void SetFindHistories(const std::vector<WideString>& /*find*/, const std::vector<WideString>& /*replace*/) {}
-  virtual void SetFontHistory(const AnsiString& /*lines*/) {}
-  virtual void SetFavouriteSymbols(const AnsiString& /*lines*/) {}
-  virtual void SetFileDropTarget(bool /*accept*/) {}
-  virtual void ApplyViewOptions(const TViewFlags& /*flags*/) {}
-  virtual void ApplyColorScheme(const TColorOptions& /*colors*/) {}
+  virtual void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) = 0;
+  virtual void SetFindHistories(const std::vector<WideString>& find, const std::vector<WideString>& replace) = 0;
+  virtual void SetFontHistory(const AnsiString& lines) = 0;
+  virtual void SetFavouriteSymbols(const AnsiString& lines) = 0;
+  virtual void SetFileDropTarget(bool accept) = 0;
+  virtual void ApplyViewOptions(const TViewFlags& flags) = 0;
+  virtual void ApplyColorScheme(const TColorOptions& colors) = 0;
   // After the options dialog: the palette, document windows, clipboard history, main window,
   // find histories, toolbars and spelling checker take the new options.
-  virtual void ApplyOptions(const TOptions& /*options*/) {}
+  virtual void ApplyOptions(const TOptions& options) = 0;
 
   // ---- asked while saving; nothing means "keep what was loaded"
-  virtual std::optional<TFindReplaceOptions> FindReplaceState() const { return std::nullopt; }
-  virtual std::optional<bool> ActiveDocWindowMaximized() const { return std::nullopt; }
-  virtual std::optional<int32_t> FloatingToolbarPos() const { return std::nullopt; }
-  virtual std::optional<int32_t> DocBarWidth() const { return std::nullopt; }
-  virtual std::optional<bool> VavuroRuzeChecked() const { return std::nullopt; }
-  virtual std::optional<int32_t> SymbolDialogSymbol() const { return std::nullopt; }
-  virtual std::optional<std::pair<int32_t, int32_t>> OverusedWordsWindowPos() const { return std::nullopt; }
+  virtual std::optional<TFindReplaceOptions> FindReplaceState() const = 0;
+  virtual std::optional<bool> ActiveDocWindowMaximized() const = 0;
+  virtual std::optional<int32_t> FloatingToolbarPos() const = 0;
+  virtual std::optional<int32_t> DocBarWidth() const = 0;
+  virtual std::optional<bool> VavuroRuzeChecked() const = 0;
+  virtual std::optional<int32_t> SymbolDialogSymbol() const = 0;
+  virtual std::optional<std::pair<int32_t, int32_t>> OverusedWordsWindowPos() const = 0;
   // Normal bounds and state of the main window.
-  virtual std::optional<std::array<int32_t, 5>> MainWindowPlacement() const { return std::nullopt; }
-  virtual std::optional<AnsiString> FontHistory() const { return std::nullopt; }
-  virtual std::optional<AnsiString> FavouriteSymbols() const { return std::nullopt; }
-  virtual std::optional<AnsiString> ListGalleryRtf() const { return std::nullopt; }
-  virtual std::optional<std::vector<uint8_t>> LangCustomData() const { return std::nullopt; }
-  virtual TReloadDocuments OpenDocuments() const { return {}; }
-  virtual void SaveOwnSections(TSettingsStorage& /*storage*/, TOptionsSaveStage /*stage*/) {}
+  virtual std::optional<std::array<int32_t, 5>> MainWindowPlacement() const = 0;
+  virtual std::optional<AnsiString> FontHistory() const = 0;
+  virtual std::optional<AnsiString> FavouriteSymbols() const = 0;
+  virtual std::optional<AnsiString> ListGalleryRtf() const = 0;
+  virtual std::optional<std::vector<uint8_t>> LangCustomData() const = 0;
+  virtual TReloadDocuments OpenDocuments() const = 0;
+  virtual void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) = 0;
 
-  // ---- an error the user must see. The default shows it through the message facility; the
-  // shell's host may queue it instead while the program is busy (the session-end query).
-  virtual void ReportError(const AnsiString& message);
+  // ---- an error the user must see (the shell's host may queue it while the program is busy:
+  // the session-end query).
+  virtual void ReportError(const AnsiString& message) = 0;
 };
 
-// The host the process-wide option store uses; the stand-in until one is registered.
+// The option store's host where no program runs (tests, tools): the default environment,
+// nothing applied to windows, nothing asked while saving (what was loaded is kept), no documents
+// to reopen, no sections of other managers, and errors shown through the message facility.
+class TPlainOptionsHost : public IOptionsHost {
+public:
+  TOptionsEnvironment Environment() const override;
+  void PlaceMainWindow(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+  void SetFindHistories(const std::vector<WideString>&, const std::vector<WideString>&) override {}
+  void SetFontHistory(const AnsiString&) override {}
+  void SetFavouriteSymbols(const AnsiString&) override {}
+  void SetFileDropTarget(bool) override {}
+  void ApplyViewOptions(const TViewFlags&) override {}
+  void ApplyColorScheme(const TColorOptions&) override {}
+  void ApplyOptions(const TOptions&) override {}
+  std::optional<TFindReplaceOptions> FindReplaceState() const override { return std::nullopt; }
+  std::optional<bool> ActiveDocWindowMaximized() const override { return std::nullopt; }
+  std::optional<int32_t> FloatingToolbarPos() const override { return std::nullopt; }
+  std::optional<int32_t> DocBarWidth() const override { return std::nullopt; }
+  std::optional<bool> VavuroRuzeChecked() const override { return std::nullopt; }
+  std::optional<int32_t> SymbolDialogSymbol() const override { return std::nullopt; }
+  std::optional<std::pair<int32_t, int32_t>> OverusedWordsWindowPos() const override { return std::nullopt; }
+  std::optional<std::array<int32_t, 5>> MainWindowPlacement() const override { return std::nullopt; }
+  std::optional<AnsiString> FontHistory() const override { return std::nullopt; }
+  std::optional<AnsiString> FavouriteSymbols() const override { return std::nullopt; }
+  std::optional<AnsiString> ListGalleryRtf() const override { return std::nullopt; }
+  std::optional<std::vector<uint8_t>> LangCustomData() const override { return std::nullopt; }
+  TReloadDocuments OpenDocuments() const override { return {}; }
+  void SaveOwnSections(TSettingsStorage&, TOptionsSaveStage) override {}
+  void ReportError(const AnsiString& message) override;
+};
+
+// The host the process-wide option store uses; the plain host until one is registered.
 IOptionsHost& OptionsHost();
 void SetOptionsHost(IOptionsHost* host);

@@ -13,6 +13,7 @@
 #include "core/OptionsHost.h"
 #include "core/RegistryEx.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "support/ScriptedOptionsHost.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
@@ -20,35 +21,7 @@ using testsupport::WriteFileBytes;
 
 namespace {
 
-class FakeHost : public IOptionsHost {
-public:
-  TOptionsEnvironment Environment() const override {
-    TOptionsEnvironment env;
-    env.ScreenWidth = Width;
-    env.ScreenHeight = Height;
-    env.WorkArea = {0, 0, Width, Height - 40};
-    env.Today = 735000;
-    env.UserName = "tester";
-    return env;
-  }
-  void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override {
-    Placed = {x, y, cx, cy, state};
-  }
-  void ReportError(const AnsiString& message) override { Errors.push_back(message); }
-  void ApplyOptions(const TOptions& options) override { Applied.push_back(options.General.DocsToKeep); }
-  TReloadDocuments OpenDocuments() const override { return Open; }
-  void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
-    if (stage != TOptionsSaveStage::Trailing) return;
-    storage.OpenKey("Sounds");
-    storage.WriteBool("Mute", true);
-  }
-
-  int32_t Width = 1024, Height = 768;
-  std::array<int32_t, 5> Placed{};
-  std::vector<AnsiString> Errors;
-  std::vector<int32_t> Applied;
-  TReloadDocuments Open;
-};
+using FakeHost = testsupport::TScriptedOptionsHost;
 
 class OptionsHolderTest : public LocationsTest {
 protected:
@@ -251,7 +224,7 @@ TEST_F(OptionsHolderTest, ASaveFailureReachesTheMessageFacility) {
   TScriptedMessagePresenter presenter;
   ResetMessageFacility();
   SetMessagePresenter(&presenter);
-  IOptionsHost plainHost;
+  TPlainOptionsHost plainHost;
   TCommandLine line(std::vector<std::string>{});
   TOptions options;
   TOptionsHolder holder(options, line, plainHost);

@@ -6,6 +6,7 @@
 
 #include "support/NoProgramEnvironment.h"
 #include "support/RecordingCommandFamily.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -58,10 +59,16 @@ protected:
     dispatcher.SetEnvironment(&environment);
     dispatcher.SetClock([this] { return now; });
     dispatcher.MarkUserAction();
+    CommandManager().SetStateSource(&states);
     CommandManager().PushCommandDoc(kSomeDoc);
   }
-  void TearDown() override { CommandManager().PopCommandDoc(); }
+  void TearDown() override {
+    CommandManager().PopCommandDoc();
+    CommandManager().SetStateSource(nullptr);
+  }
 
+  // No active document, the pointer tool.
+  testsupport::TScriptedStateSource states;
   TDocEnvironment environment;
   TCommandDispatcher dispatcher;
   uint32_t now = 1000;

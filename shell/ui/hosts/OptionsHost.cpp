@@ -4,9 +4,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "core/CommandLine.h"
 #include "core/GlobalObjects.h"
+#include "core/Messages.h"
 #include "core/OptionRecords.h"
 #include "core/Options.h"
 #include "core/SettingsStorage.h"
@@ -86,3 +88,38 @@ TReloadDocuments TShellOptionsHost::OpenDocuments() const {
   if (const TDoc* active = Documents->ActiveDoc()) reload.Active = active->FileName.string();
   return reload;
 }
+
+void TShellOptionsHost::SetFindHistories(const std::vector<WideString>&, const std::vector<WideString>&) {}
+
+void TShellOptionsHost::SetFontHistory(const AnsiString&) {}
+
+void TShellOptionsHost::SetFavouriteSymbols(const AnsiString&) {}
+
+void TShellOptionsHost::SetFileDropTarget(bool) {}
+
+void TShellOptionsHost::ApplyViewOptions(const TViewFlags& flags) {
+  if (Form) Form->statusBar()->setVisible(flags.StatusBar);
+}
+
+void TShellOptionsHost::ApplyOptions(const TOptions&) {}
+
+std::optional<TFindReplaceOptions> TShellOptionsHost::FindReplaceState() const { return std::nullopt; }
+
+std::optional<bool> TShellOptionsHost::ActiveDocWindowMaximized() const { return std::nullopt; }
+
+std::optional<int32_t> TShellOptionsHost::DocBarWidth() const { return std::nullopt; }
+
+std::optional<AnsiString> TShellOptionsHost::FontHistory() const { return std::nullopt; }
+
+std::optional<int32_t> TShellOptionsHost::FloatingToolbarPos() const { return std::nullopt; }
+
+std::optional<bool> TShellOptionsHost::VavuroRuzeChecked() const {
+  if (!Documents) return std::nullopt;
+  return Documents->ShownVavuroRuze() != nullptr;
+}
+
+std::optional<AnsiString> TShellOptionsHost::ListGalleryRtf() const { return std::nullopt; }
+
+std::optional<std::pair<int32_t, int32_t>> TShellOptionsHost::OverusedWordsWindowPos() const { return std::nullopt; }
+
+void TShellOptionsHost::ReportError(const AnsiString& message) { ShowErrorMsg(message); }

@@ -13,12 +13,44 @@ class TMainForm;
 class TToolbarManager;
 
 // The option store's host: it places the main window and saves the hot-key tables with the
-// options.
+// options. Most windows keep their own state in the options as it changes (the Find/Replace
+// window its histories and choices, the document bar its width, the dispatcher the maximized
+// state of the last document window closed), so the store keeps what it holds for them.
 class TShellOptionsHost final : public IOptionsHost {
 public:
   // The screen the computed defaults follow (the first start's window size among them) is the
   // real one.
   TOptionsEnvironment Environment() const override;
+  // The Find/Replace window reads its histories from the options when it is made, after they
+  // load.
+  void SetFindHistories(const std::vector<WideString>& find, const std::vector<WideString>& replace) override;
+  // The font box keeps no history of its own: the loaded lines stay in the options.
+  void SetFontHistory(const AnsiString& lines) override;
+  // The Symbols & Characters window reads its favourites from the options when it opens.
+  void SetFavouriteSymbols(const AnsiString& lines) override;
+  // The document windows look at "DragDrop" at each drag.
+  void SetFileDropTarget(bool accept) override;
+  // The status bar shows as the main view's value says; rulers and scroll bars are each
+  // document window's and follow the options as the windows are made.
+  void ApplyViewOptions(const TViewFlags& flags) override;
+  // The options dialog is not built yet (its command is in the table of commands not built):
+  // nothing applies changed options.
+  void ApplyOptions(const TOptions& options) override;
+  // Kept in the options as they change (see above): nothing to add at the save.
+  std::optional<TFindReplaceOptions> FindReplaceState() const override;
+  std::optional<bool> ActiveDocWindowMaximized() const override;
+  std::optional<int32_t> DocBarWidth() const override;
+  std::optional<AnsiString> FontHistory() const override;
+  // Whether the Vavuro Ruze's window shows.
+  std::optional<bool> VavuroRuzeChecked() const override;
+  // The floating toolbars are not placed from a remembered position yet, the list gallery is
+  // read from the options and not changed by the program, and the overused words window is not
+  // built yet: nothing to save for them.
+  std::optional<int32_t> FloatingToolbarPos() const override;
+  std::optional<AnsiString> ListGalleryRtf() const override;
+  std::optional<std::pair<int32_t, int32_t>> OverusedWordsWindowPos() const override;
+  // Shown through the message facility.
+  void ReportError(const AnsiString& message) override;
   // What the settings store of the languages' word-usage data once it was parsed.
   std::optional<std::vector<uint8_t>> LangCustomData() const override;
   // Made once the options are loaded; lives as long as the options.
