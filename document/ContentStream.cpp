@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Memory.h"
+#include "document/ParFormat.h"
 #include "platform/ByteOrder.h"
 
 bool IsSpecialCharKind(int32_t kind) {
@@ -169,9 +170,9 @@ bool TStreamWalker::Next(TStreamItem& item) {
       return true;
     }
     if (b == kPieceFormat && FAfterPieceEnd) {
-      if (FSize - FPos < 1 + 80) return Fail(TStreamDamage::TruncatedFormat);
+      if (FSize - FPos < 1 + kParFormatBytes) return Fail(TStreamDamage::TruncatedFormat);
       item.Kind = TStreamItemKind::ParFormat;
-      item.Length = 1 + 80;
+      item.Length = 1 + kParFormatBytes;
       FPos += item.Length;
       FAfterPieceEnd = false;
       return true;

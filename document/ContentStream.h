@@ -90,7 +90,7 @@ bool HasPageBreakChars(const uint8_t* codes, int32_t count);  // 8, 6 or 3
 
 // Stored content (deleted text kept by the undo history, content to insert): the streams of
 // paragraph pieces, each piece but the last followed by the byte 29, which may be followed by
-// the byte 30 and the 80-byte format of the paragraph that piece ended.
+// the byte 30 and the stored format of the paragraph that piece ended.
 inline constexpr uint8_t kPieceEnd = 29;
 inline constexpr uint8_t kPieceFormat = 30;
 
@@ -98,7 +98,7 @@ enum class TStreamItemKind : uint8_t {
   Text,       // a run of plain characters
   Record,     // one control record
   PieceEnd,   // stored content: the byte 29
-  ParFormat,  // stored content: the byte 30 and the 80-byte paragraph format after it
+  ParFormat,  // stored content: the byte 30 and the stored paragraph format after it
 };
 
 enum class TStreamDamage : uint8_t {

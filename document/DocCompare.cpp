@@ -117,7 +117,7 @@ const char* const kParSlotNames[kParSlotCount] = {
     "first indent", "left indent", "line spacing", "line multiple", "right indent", "alignment",
     "keep next", "keep together", "page break before", "widow control", "no hyphenation",
     "space before", "space after", "contextual spacing", "style", "outline level", "tabs", "list",
-    "list level", "in table"};
+    "list level", "in table", "shading", "border", "border colour"};
 
 std::string CompareParFormats(const TDoc& da, const TParFormat& a, const TDoc& db, const TParFormat& b) {
   for (int slot = 0; slot < kParSlotCount; ++slot) {

@@ -1,8 +1,10 @@
 #include "document/ParFormat.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
 
+#include "core/FormatSlots.h"
 #include "core/Memory.h"
 #include "platform/ByteOrder.h"
 
@@ -35,6 +37,8 @@ const TParFormat* ZeroParFormat() {
 }
 
 }  // namespace
+
+static_assert(kParaFormatSlotCount == kParSlotCount, "the copied paragraph format holds every slot");
 
 TSharedParFormat::TSharedParFormat() : FFormat(ZeroParFormat()) {}
 
@@ -83,8 +87,10 @@ void ClearUnchangedParFormat(TParFormat& changes, const TParFormat& reference) {
     changes[psLineSpacing] = kUndefined;
     changes[psLineMultiple] = kUndefined;
   }
+  // A border's colour means nothing without its lines, nor its lines without their colour.
+  const bool borderChanged = changes[psBorder] != reference[psBorder] || changes[psBorderColor] != reference[psBorderColor];
   for (int i = psRightIndent; i < kParSlotCount; ++i)
-    if (changes[i] == reference[i]) changes[i] = kUndefined;
+    if (changes[i] == reference[i] && !(borderChanged && (i == psBorder || i == psBorderColor))) changes[i] = kUndefined;
 }
 
 void AppendParFormat(TMemory& target, const TParFormat& format) {
@@ -95,4 +101,39 @@ void ReadParFormat(const uint8_t* bytes, TParFormat& format) {
   for (int i = 0; i < kParSlotCount; ++i) {
     format[i] = static_cast<int32_t>(ReadLE32(bytes + 4 * i));
   }
+}
+
+TParDecoration ParDecoration(const TParFormat& format) {
+  TParDecoration result;
+  const int32_t shading = format[psShading];
+  if (shading != kUndefined && (shading & kParShaded) != 0) {
+    result.Shaded = true;
+    result.Shading = static_cast<uint32_t>(shading) & 0xFFFFFFu;
+  }
+  const int32_t border = format[psBorder];
+  if (border != kUndefined && border > 0) {
+    const uint32_t bits = static_cast<uint32_t>(border);
+    result.Sides = bits & pbAllSides;
+    result.Style = static_cast<int32_t>((bits >> 8) & 0xFFu);
+    result.Width = static_cast<int32_t>((bits >> 16) & 0xFFFu);
+    if (result.Sides == 0 || result.Style == 0) result = TParDecoration{result.Shaded, result.Shading};
+    else if (format[psBorderColor] != kUndefined) result.Color = static_cast<uint32_t>(format[psBorderColor]) & 0xFFFFFFu;
+  }
+  return result;
+}
+
+void SetParShading(TParFormat& format, bool shaded, uint32_t rgb) {
+  format[psShading] = shaded ? kParShaded | static_cast<int32_t>(rgb & 0xFFFFFFu) : 0;
+}
+
+void SetParBorder(TParFormat& format, uint32_t sides, int32_t style, int32_t width, uint32_t rgb) {
+  sides &= pbAllSides;
+  if (sides == 0 || style <= 0 || style >= 255) {
+    format[psBorder] = 0;
+    format[psBorderColor] = 0;
+    return;
+  }
+  const uint32_t w = static_cast<uint32_t>(std::clamp(width, 0, 4095));
+  format[psBorder] = static_cast<int32_t>(sides | static_cast<uint32_t>(style) << 8 | w << 16);
+  format[psBorderColor] = static_cast<int32_t>(rgb & 0xFFFFFFu);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The paragraph format record: 20 signed 32-bit slots, 80 bytes when stored. kUndefined in a
+// The paragraph format record: 23 signed 32-bit slots, 92 bytes when stored. kUndefined in a
 // slot means "not set" or "differs across the range", as in the character record.
 #include <cstdint>
 
@@ -28,11 +28,18 @@ enum TParSlot : int {
   psList = 17,           // object handle of the list definition, 0 = none
   psListLevel = 18,      // 0 to 8
   psInTable = 19,
+  psShading = 20,        // colour behind the paragraph: 0 none, else kParShaded | RGB
+  psBorder = 21,         // 0 none, else the sides (TParBorderSide bits) | style << 8 | width in twips << 16
+  psBorderColor = 22,    // RGB of the border lines (0 with no border)
 };
-inline constexpr int kParSlotCount = 20;
+inline constexpr int kParSlotCount = 23;
 inline constexpr int32_t kParFormatBytes = kParSlotCount * 4;
 
 enum TParAlignment : int32_t { paLeft = 0, paCentre = 1, paRight = 2, paJustify = 3 };
+
+// The mark in psShading that tells a shading of black from no shading.
+inline constexpr int32_t kParShaded = 0x01000000;
+enum TParBorderSide : uint32_t { pbTop = 1, pbLeft = 2, pbBottom = 4, pbRight = 8, pbAllSides = 15 };
 
 struct TParFormat {
   int32_t Slots[kParSlotCount];
@@ -41,7 +48,25 @@ struct TParFormat {
   constexpr const int32_t& operator[](int slot) const { return Slots[slot]; }
   bool operator==(const TParFormat&) const = default;
 };
-static_assert(sizeof(TParFormat) == kParFormatBytes, "stored as 80 bytes in stored content");
+static_assert(sizeof(TParFormat) == kParFormatBytes, "stored as 92 bytes in stored content");
+
+// The shading and border of a paragraph as painting reads them. A slot left undefined (a style's
+// record, a merged selection) reads as none.
+struct TParDecoration {
+  bool Shaded = false;
+  uint32_t Shading = 0;   // RGB
+  uint32_t Sides = 0;     // TParBorderSide bits; 0 no border
+  int32_t Style = 0;      // border style code, as the table cells' borders give it (1 single, 3 double ...)
+  int32_t Width = 0;      // twips
+  uint32_t Color = 0;     // RGB
+  bool operator==(const TParDecoration&) const = default;
+};
+TParDecoration ParDecoration(const TParFormat& format);
+// Sets the shading slot: rgb behind the paragraph, or none.
+void SetParShading(TParFormat& format, bool shaded, uint32_t rgb);
+// Sets the border slots: sides 0 (or style 0 or the "none" style 255) clears both. The width
+// is held to 0 .. 4095 twips, the style to 1 .. 254.
+void SetParBorder(TParFormat& format, uint32_t sides, int32_t style, int32_t width, uint32_t rgb);
 
 // A paragraph's format, held as a pointer to one stored copy per distinct format: a long
 // document has hundreds of thousands of paragraphs and a few dozen formats. It reads as a
@@ -88,6 +113,6 @@ void FillUndefinedParSlots(TParFormat& target, const TParFormat& source);
 // line spacing (slots 2 and 3) are compared as pairs; see ParFormat.cpp.
 void ClearUnchangedParFormat(TParFormat& changes, const TParFormat& reference);
 
-// The 80-byte little-endian form that stored content and the clipboard carry.
+// The 92-byte little-endian form that stored content and the clipboard carry.
 void AppendParFormat(TMemory& target, const TParFormat& format);
 void ReadParFormat(const uint8_t* bytes, TParFormat& format);

@@ -11,7 +11,7 @@ class TDoc;
 
 // Stored content of paragraphs of a document: the document's 23 default attributes as
 // records, then each paragraph's stream followed by the byte 29 and, when its format differs
-// from the one written last, the byte 30 and its 80-byte format; with partialLast the stream
+// from the one written last, the byte 30 and its stored format; with partialLast the stream
 // of the paragraph after them without its ending character.
 void AppendStoredParagraphs(const TDoc& source, int32_t first, int32_t count, bool partialLast, TMemory& out);
 

@@ -5,7 +5,7 @@
 // back, so the same record undoes and redoes the change.
 //
 // Stored content is only ever read item by item (a zero byte starts an 8-byte record, the byte
-// 30 after a piece end is followed by an 80-byte paragraph format), never by searching for the
+// 30 after a piece end is followed by a stored paragraph format), never by searching for the
 // byte 29. Content handed in for insertion is checked whole before anything is applied.
 #include <cstdint>
 #include <memory>

@@ -45,6 +45,12 @@ void TSaveContext::ReportProgress() {
 
 namespace {
 
+void AddParDecorationColors(TSaveContext& context, const TParFormat& format) {
+  const TParDecoration decoration = ParDecoration(format);
+  if (decoration.Shaded) context.AddColor(static_cast<int32_t>(decoration.Shading));
+  if (decoration.Sides != 0) context.AddColor(static_cast<int32_t>(decoration.Color));
+}
+
 void MarkList(TSaveContext& context, uint32_t handle) {
   TAutoList* list = context.Doc.ListOfHandle(handle);
   if (list != nullptr) list->Written = 1;
@@ -68,12 +74,14 @@ void MarkUsage(TSaveContext& context) {
     context.AddColor(style.CharFormat[csColor]);
     context.AddColor(style.CharFormat[csHighlight]);
     context.AddColor(style.CharFormat[csUnderlineColor]);
+    AddParDecorationColors(context, style.ParFormat);
     if (style.HasList()) MarkList(context, static_cast<uint32_t>(style.ParFormat[psList]));
   }
   for (int32_t p = 0; p < doc.ParCount(); ++p) {
     const TPar& par = *doc.ParAt(p);
     if (par.Format[psList] != 0 && par.Format[psList] != kUndefined)
       MarkList(context, static_cast<uint32_t>(par.Format[psList]));
+    AddParDecorationColors(context, par.Format);
     TStreamWalker walker(par.Stream);
     TStreamItem item;
     while (walker.Next(item)) {

@@ -18,6 +18,7 @@
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParOwner.h"
 #include "document/PictureServices.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -241,6 +242,7 @@ private:
   void PaintCellBackground(const TRect& rect);
   void PaintChildren(int32_t x, int32_t y);
   void PaintLines(int32_t x, int32_t y);
+  void PaintParDecoration(const TLine& line, int32_t x, int32_t top, const TBoxRect& insets);
   void PaintNoteSeparator(int32_t x, int32_t y);
   void PaintColumnLines(int32_t x, int32_t y);
   void PaintMarginGuides(int32_t x, int32_t y);
@@ -395,9 +397,63 @@ void TBoxPainter::PaintLines(int32_t x, int32_t y) {
     if (FContext.Fragment && !wanted[static_cast<size_t>(i)]) continue;
     TLine* line = FBox.LineAt(i);
     if (!line) continue;
+    PaintParDecoration(*line, x, top + FContext.Metrics.TwipsToDevY(line->Top), insets);
     PaintLine(*line, FContext,
               {x, insets.Left, FBox.ViewRect.Width(), top + FContext.Metrics.TwipsToDevY(line->Top)});
   }
+}
+
+// A paragraph's shading and border, painted line by line behind its text. Neighbours with the
+// same shading and border form one band: no line between them, and the space between them is
+// filled too.
+void TBoxPainter::PaintParDecoration(const TLine& line, int32_t x, int32_t top, const TBoxRect& insets) {
+  const TPar* par = line.Par;
+  if (par == nullptr || (par->Flags & pfListLabel) != 0) return;
+  const TParDecoration decoration = ParDecoration(par->Format);
+  if (!decoration.Shaded && decoration.Sides == 0) return;
+  const auto sameAs = [&](int32_t index) {
+    const TPar* other = par->Owner != nullptr && index >= 0 ? par->Owner->ParAt(index) : nullptr;
+    return other != nullptr && ParDecoration(other->Format) == decoration;
+  };
+  const bool firstLine = line.Index == 0, lastLine = line.IsLastLine();
+  const bool joinsAbove = firstLine && sameAs(par->Index - 1);
+  const bool joinsBelow = lastLine && sameAs(par->Index + 1);
+  const auto& m = FContext.Metrics;
+  const TParFormat& f = par->Format;
+  const auto slot = [&](int which) { return f[which] == kUndefined ? 0 : f[which]; };
+  const int32_t leftIndent = slot(psLeftIndent) + std::min(slot(psFirstIndent), 0);
+  const int32_t left = x + insets.Left + m.TwipsToDevX(std::max(leftIndent, 0));
+  const int32_t right = x + FBox.ViewRect.Width() - insets.Right - m.TwipsToDevX(std::max(slot(psRightIndent), 0));
+  int32_t bandTop = top, bandBottom = top + line.ViewHeight();
+  if (firstLine && !joinsAbove) bandTop += m.TwipsToDevY(std::max(par->SpaceBefore, 0));
+  if (lastLine && !joinsBelow) bandBottom -= m.TwipsToDevY(std::max(par->SpaceAfter, 0));
+  if (right <= left || bandBottom <= bandTop) return;
+  const bool dimmed = IsParDimmed(FDoc, par->Index, FContext);
+  if (decoration.Shaded) {
+    const TColor color = decoration.Shading & 0xFFFFFF;
+    FContext.Canvas->FillRect({left, bandTop, right, bandBottom}, dimmed ? PaleColor(color) : color);
+  }
+  if (decoration.Sides == 0) return;
+  TColor color = decoration.Color & 0xFFFFFF;
+  if (dimmed) color = PaleColor(color);
+  // A double border is two hairlines with a hairline's room between them.
+  const bool twoLines = decoration.Style == 3;
+  const int32_t weight = std::max(1, m.TwipsToDevX(decoration.Width));
+  const auto fill = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    FContext.Canvas->FillRect({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, color);
+  };
+  const auto horizontal = [&](int32_t edge, int32_t inward) {
+    fill(left, edge, right, edge + inward * weight);
+    if (twoLines) fill(left, edge + inward * 2 * weight, right, edge + inward * 3 * weight);
+  };
+  const auto vertical = [&](int32_t edge, int32_t inward) {
+    fill(edge, bandTop, edge + inward * weight, bandBottom);
+    if (twoLines) fill(edge + inward * 2 * weight, bandTop, edge + inward * 3 * weight, bandBottom);
+  };
+  if ((decoration.Sides & pbTop) && firstLine && !joinsAbove) horizontal(bandTop, 1);
+  if ((decoration.Sides & pbBottom) && lastLine && !joinsBelow) horizontal(bandBottom, -1);
+  if (decoration.Sides & pbLeft) vertical(left, 1);
+  if (decoration.Sides & pbRight) vertical(right, -1);
 }
 
 void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {

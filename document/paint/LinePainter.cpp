@@ -166,6 +166,7 @@ private:
   int32_t FY = 0;
   bool FInactive = false;
   bool FLabelPar = false;
+  TColor FParShading = kAutoColor;  // the paragraph's shading behind the line
 
   TCharFormat FCur{};
   int32_t FSymbolRestoreFont = -1;  // a SYMBOL field's font is in force for one character
@@ -207,6 +208,13 @@ TColor TLinePainter::TextColor() const {
   const bool hasHighlight = Defined(highlight) && static_cast<uint32_t>(highlight) != kAutoColor;
   if (FInactive) return static_cast<TColor>(highlight) == kSilver ? kGrey : kSilver;
   const uint32_t color = static_cast<uint32_t>(FCur[csColor]);
+  // On a shaded paragraph, text of the automatic colour is black on light shading and white on
+  // dark; a colour of its own is drawn as it is, the shading being the page it stands on.
+  if (!hasHighlight && FParShading != kAutoColor) {
+    if (Defined(FCur[csColor]) && color != kAutoColor) return color & 0xFFFFFF;
+    const uint32_t sum = (FParShading & 0xFF) + (FParShading >> 8 & 0xFF) + (FParShading >> 16 & 0xFF);
+    return sum < 384 ? 0xFFFFFF : 0x000000;
+  }
   if (!Defined(FCur[csColor]) || color == kAutoColor) {
     if (hasHighlight) return AdaptColorToBackground(0x000000, static_cast<TColor>(highlight) & 0xFFFFFF);
     return FContext.AutoText;
@@ -296,6 +304,10 @@ void TLinePainter::Paint() {
   if (!FContext.Canvas) return;
   FLabelPar = (FPar.Flags & pfListLabel) != 0;
   FInactive = !FContext.Printing && FContext.LineHost().IsParInactive(FPar);
+  if (FPlaceLine.Par != nullptr) {
+    const TParDecoration decoration = ParDecoration(FPlaceLine.Par->Format);
+    if (decoration.Shaded) FParShading = decoration.Shading;
+  }
 
   if (FLine.HasListLabel()) PaintListLabel();
   PaintBackgrounds();

@@ -21,6 +21,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
   auto setPar = [pt](int slot, int32_t value) {
     if (pt != nullptr) (*pt)[slot] = value;
   };
+  if (ApplyParDecorationWord(index, pt)) return;
 
   switch (index) {
     // ---- character format
@@ -124,6 +125,9 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
       break;
     case rw_pard:
       Tabs.Stops.clear();
+      ParBorder = {};
+      ParShade = {};
+      ParBorderWords = ParBorderPending = false;
       if (pt == nullptr) break;
       *pt = State.DefaultPar;
       (*pt)[psWidowControl] = WidowControl;

@@ -51,9 +51,72 @@ TSection* TRtfReader::CurrentSection() const {
 TSection* TRtfReader::FirstSection() const { return Doc->SectionAt(0); }
 
 void TRtfReader::SetBorderTargets(TTableBorder* border) {
+  ParBorderWords = false;
   BorderStyleTarget = border;
   BorderWidthTarget = border;
   BorderColorTarget = border;
+}
+
+namespace {
+
+// A pattern colour laid over a background at percent hundredths of a percent, channel by channel.
+uint32_t MixColors(uint32_t back, uint32_t fore, int32_t percent) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int64_t b = (back >> shift) & 0xFF;
+    const int64_t f = (fore >> shift) & 0xFF;
+    result |= static_cast<uint32_t>((b * (10000 - percent) + f * percent + 5000) / 10000) << shift;
+  }
+  return result;
+}
+
+uint32_t SideOfWord(int index) {
+  switch (index) {
+    case rw_brdrt: return pbTop;
+    case rw_brdrl: return pbLeft;
+    case rw_brdrb: return pbBottom;
+    case rw_brdrr: return pbRight;
+    case rw_box: return pbAllSides;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool TRtfReader::ApplyParDecorationWord(int index, TParFormat* target) {
+  const int32_t n = Param();
+  if (const uint32_t side = SideOfWord(index); side != 0) {
+    SetBorderTargets(nullptr);
+    // A side word after a paragraph without a border starts a new one; side words in a row
+    // (\brdrt\brdrb\brdrs) share the style that follows them.
+    if (!ParBorderPending && (target == nullptr || ParDecoration(*target).Sides == 0)) ParBorder = {};
+    ParBorder.Sides |= side;
+    ParBorderWords = ParBorderPending = true;
+  } else if (index == rw_cbpat || index == rw_cfpat || index == rw_shading) {
+    const int32_t value = index == rw_shading ? std::clamp(n, 0, 10000) : ColorAt(n);
+    (index == rw_cbpat ? ParShade.Back : index == rw_cfpat ? ParShade.Fore : ParShade.Percent) = value;
+    if (target == nullptr) return true;
+    const auto given = [](int32_t colour) { return colour != -1 && colour != static_cast<int32_t>(kAutoColor); };
+    const uint32_t back = given(ParShade.Back) ? static_cast<uint32_t>(ParShade.Back) : 0xFFFFFFu;
+    const uint32_t fore = given(ParShade.Fore) ? static_cast<uint32_t>(ParShade.Fore) : 0u;
+    const int32_t percent = std::max(ParShade.Percent, 0);
+    SetParShading(*target, given(ParShade.Back) || percent > 0, MixColors(back, fore, percent));
+    return true;
+  } else if (ParBorderWords && index == rw_brdrw) {
+    ParBorder.Width = Param();
+  } else if (ParBorderWords && index == rw_brdrcf) {
+    const int32_t colour = ColorAt(n);
+    ParBorder.Color = colour == static_cast<int32_t>(kAutoColor) ? 0u : static_cast<uint32_t>(colour);
+  } else {
+    const TBorderWord* word = nullptr;
+    for (const TBorderWord& candidate : kBorderWords)
+      if (candidate.Word == index) word = &candidate;
+    if (word == nullptr || !ParBorderWords) return false;
+    ParBorder.Style = word->Style == kNoBorder ? 0 : word->Style;
+    ParBorderPending = false;
+  }
+  if (target != nullptr) SetParBorder(*target, ParBorder.Sides, ParBorder.Style, ParBorder.Width, ParBorder.Color);
+  return true;
 }
 
 void TRtfReader::StartRowDefinition() {

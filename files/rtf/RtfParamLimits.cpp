@@ -91,6 +91,7 @@ constexpr TParamLimit kParamLimits[] = {
     {rw_trftswidth, 0, 3},
     {rw_trwwidth, 0, kMaxLength},
     {rw_brdrw, 0, 640},
+    {rw_shading, 0, 10000},
     // lists
     {rw_levelstartat, 0, kMaxCount},
     {rw_pnstart, 0, kMaxCount},

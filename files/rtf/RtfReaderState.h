@@ -383,6 +383,23 @@ public:
   TTableBorder* BorderStyleTarget = nullptr;
   TTableBorder* BorderWidthTarget = nullptr;
   TTableBorder* BorderColorTarget = nullptr;
+  // The paragraph's border and shading as their words build them up: a side word, then the
+  // style, width and colour words that follow it; the background, pattern colour and percentage.
+  struct TParBorderRead {
+    uint32_t Sides = 0;
+    int32_t Style = 0;
+    int32_t Width = 0;
+    uint32_t Color = 0;
+  } ParBorder;
+  bool ParBorderWords = false;    // style, width and colour words go to the paragraph's border
+  bool ParBorderPending = false;  // a side word waits for its style
+  struct TParShadingRead {
+    int32_t Back = -1;     // colour; -1 not given
+    int32_t Fore = -1;
+    int32_t Percent = -1;  // hundredths of a percent
+  } ParShade;
+  // Applies a paragraph border or shading word to target; false when the word is none of them.
+  bool ApplyParDecorationWord(int index, TParFormat* target);
   int32_t CurrentColumn = 0;
   // A nested table is read into its cell: its fallback text must not follow.
   bool NestedTableRead = false;

@@ -64,6 +64,8 @@ public:
   // Every slot of the format that differs from the last written one; it becomes the last.
   void CharDiffs(const TCharFormat& format);
   void ParProps(const TParFormat& format, const TParFormat& reference);
+  // The paragraph's shading and border words, where they differ from the reference.
+  void ParDecorationProps(const TParFormat& format, const TParFormat& reference);
   // The difference from the last written format or a \pard reset, whichever the rules allow.
   void ParFormat(const TParFormat& format);
   void FormatReset();

@@ -232,6 +232,7 @@ void TRtfWriter::ParProps(const TParFormat& f, const TParFormat& ref) {
   spacing(psSpaceBefore, rw_sb, rw_sbauto);
   spacing(psSpaceAfter, rw_sa, rw_saauto);
   if (differs(psNoSpaceSameStyle) && f[psNoSpaceSameStyle]) Word(rw_contextualspace);
+  ParDecorationProps(f, ref);
   if (differs(psStyle)) WordN(rw_s, f[psStyle]);
   if (differs(psOutlineLevel)) {
     const TStyle* style = f[psStyle] != kUndefined ? Doc.Styles().At(f[psStyle]) : nullptr;
@@ -274,6 +275,23 @@ void TRtfWriter::ParProps(const TParFormat& f, const TParFormat& ref) {
   if (differs(psInTable) && f[psInTable] && Context.TableStructureKept) Word(rw_intbl);
 }
 
+void TRtfWriter::ParDecorationProps(const TParFormat& f, const TParFormat& ref) {
+  const auto differs = [&](int slot) { return f[slot] != kUndefined && f[slot] != ref[slot]; };
+  const TParDecoration decoration = ParDecoration(f);
+  if (differs(psShading) && decoration.Shaded)
+    WordN(rw_cbpat, Context.ColorNumber(static_cast<int32_t>(decoration.Shading)));
+  if ((differs(psBorder) || differs(psBorderColor)) && decoration.Sides != 0) {
+    const std::pair<uint32_t, int> sides[4] = {{pbTop, rw_brdrt}, {pbLeft, rw_brdrl}, {pbBottom, rw_brdrb}, {pbRight, rw_brdrr}};
+    for (const auto& [side, word] : sides) {
+      if ((decoration.Sides & side) == 0) continue;
+      Word(word);
+      Word(BorderWord(decoration.Style));
+      WordN(rw_brdrw, decoration.Width);
+      if (decoration.Color != 0) WordN(rw_brdrcf, Context.ColorNumber(static_cast<int32_t>(decoration.Color)));
+    }
+  }
+}
+
 void TRtfWriter::ParFormat(const TParFormat& format) {
   if (format == LastPar) return;
   TParFormat defaults = kRtfParDefaults;
@@ -288,7 +306,11 @@ void TRtfWriter::ParFormat(const TParFormat& format) {
   const bool noOffWord = clears(psList) || clears(psKeepNext) || clears(psKeepTogether) ||
                          clears(psPageBreakBefore) || clears(psNoSpaceSameStyle) || clears(psInTable) ||
                          (format[psOutlineLevel] != LastPar[psOutlineLevel] && format[psOutlineLevel] == 9) ||
-                         (format[psTabs] != LastPar[psTabs] && LastPar[psTabs] != -1);
+                         (format[psTabs] != LastPar[psTabs] && LastPar[psTabs] != -1) ||
+                         // A border or shading is taken away, or its sides changed, only by \pard.
+                         (format[psShading] != LastPar[psShading] && LastPar[psShading] != 0) ||
+                         ((format[psBorder] != LastPar[psBorder] || format[psBorderColor] != LastPar[psBorderColor]) &&
+                          LastPar[psBorder] != 0);
   if (d2 >= d1 && !noOffWord) {
     ParProps(format, LastPar);
   } else {

@@ -370,8 +370,45 @@ void TWordReader::ApplyWordParaSprm(const uint8_t* sprm, int32_t size, TWordPara
     if (byte() == 1) slots[slot] = kAutoSpacing;
     else if (slots[slot] == kAutoSpacing) slots[slot] = 0;
   };
+  // One side of the paragraph's border; the model keeps one line for every side, the first one's.
+  const auto border = [&](uint32_t side, const TWordBorder& line) {
+    const TParDecoration now = ParDecoration(slots);
+    uint32_t sides = now.Sides & ~side;
+    int32_t style = now.Style, width = now.Width;
+    uint32_t color = now.Color;
+    if (line.Type != 0 && line.Type != kUndefined && line.Type != kNoBorder) {
+      if (sides == 0) {
+        style = line.Type;
+        width = line.Width;
+        color = line.Color == kAutoBorderColor || line.Color == kUndefined ? 0u : static_cast<uint32_t>(line.Color);
+      }
+      sides |= side;
+    }
+    SetParBorder(slots, sides, style, width, color);
+  };
+  const auto shading = [&](int32_t color) {
+    SetParShading(slots, color != static_cast<int32_t>(kAutoColor) && color != kUndefined, static_cast<uint32_t>(color));
+  };
   if (IsWord97) {
+    const auto brc = [&](uint32_t side, bool brc80) {
+      if (brc80 ? operandSize >= 4 : operandSize >= 9)
+        border(side, brc80 ? WordBrc80ToBorder(WordGet32(operand)) : WordBrcToBorder(operand + 1));
+    };
     switch (opcode) {
+      case 0x6424: brc(pbTop, true); break;
+      case 0x6425: brc(pbLeft, true); break;
+      case 0x6426: brc(pbBottom, true); break;
+      case 0x6427: brc(pbRight, true); break;
+      case 0xC64E: brc(pbTop, false); break;
+      case 0xC64F: brc(pbLeft, false); break;
+      case 0xC650: brc(pbBottom, false); break;
+      case 0xC651: brc(pbRight, false); break;
+      case 0x442D:
+        if (operandSize >= 2) shading(WordShd80Color(static_cast<uint16_t>(u16())));
+        break;
+      case 0xC64D:
+        if (operandSize >= 11) shading(WordShdColor(operand + 1));
+        break;
       case 0x2403:
       case 0x2461: slots[psAlignment] = byte() > 3 ? 0 : byte(); break;
       case 0x2405: slots[psKeepTogether] = byte(); break;
@@ -432,6 +469,18 @@ void TWordReader::ApplyWordParaSprm(const uint8_t* sprm, int32_t size, TWordPara
     case 25: target.RowEnd = byte(); break;
     case 44: slots[psNoHyphenation] = byte(); break;
     case 51: slots[psWidowControl] = byte(); break;
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+      if (operandSize >= 2) {
+        constexpr uint32_t kSides[] = {pbTop, pbLeft, pbBottom, pbRight};
+        border(kSides[opcode - 38], WordBrc6ToBorder(static_cast<uint16_t>(u16())));
+      }
+      break;
+    case 47:
+      if (operandSize >= 2) shading(WordShd80Color(static_cast<uint16_t>(u16())));
+      break;
     default: break;
   }
 }

@@ -218,6 +218,28 @@ void TWordWriter::BuildPapx(const TParFormat& f, std::vector<uint8_t>& out, bool
       BuildTabsOperand(f, styleMode, styleIndex, out);
     }
   }
+  // The paragraph's border, a line for each side (an empty one where the side has none), and its
+  // shading behind it.
+  const TParDecoration decoration = ParDecoration(f);
+  if (IsSet(f[psBorder]) || IsSet(f[psBorderColor])) {
+    constexpr std::pair<uint16_t, uint32_t> kSides[] = {{0xC64E, pbTop}, {0xC64F, pbLeft}, {0xC650, pbBottom}, {0xC651, pbRight}};
+    for (const auto& [sprm, side] : kSides) {
+      Sprm(out, sprm);
+      AppendByte(out, 8);
+      const bool drawn = (decoration.Sides & side) != 0;
+      AppendLong(out, drawn ? decoration.Color : 0u);
+      AppendByte(out, drawn ? static_cast<uint8_t>(std::clamp((decoration.Width * 8 + 10) / 20, 1, 255)) : 0);
+      AppendByte(out, drawn ? static_cast<uint8_t>(decoration.Style) : 0);
+      AppendWord(out, 0);
+    }
+  }
+  if (IsSet(f[psShading])) {
+    Sprm(out, 0xC64D);
+    AppendByte(out, 10);
+    AppendLong(out, kAutoColor);
+    AppendLong(out, decoration.Shaded ? decoration.Shading : kAutoColor);
+    AppendWord(out, 0);
+  }
   if (IsSet(f[psInTable]) && f[psInTable] != 0 && Context.TableStructureKept) SprmByte(out, 0x2416, 1);
 }
 

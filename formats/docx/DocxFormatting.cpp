@@ -108,15 +108,48 @@ void TDocxReader::ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeL
         }
         break;
       }
+      case deShd: {
+        std::string color;
+        const bool given = Val(element) == "solid" ? GetWAttr(element, "color", color) : GetWAttr(element, "fill", color);
+        const uint32_t rgb = given ? DocxParseColor(color) : kAutoColor;
+        SetParShading(format, rgb != kAutoColor && Val(element) != "nil", rgb);
+        break;
+      }
       case deSuppressAutoHyphens: format[psNoHyphenation] = ReadOnOff(element); break;
       case deTabs: ReadTabs(element, format); break;
       case deWidowControl: format[psWidowControl] = ReadOnOff(element); break;
       default: break;
     }
   }
+  if (const TXML& borders = pPr.FindChild("w:pBdr"); !borders.IsNull()) ReadParBorders(borders, format);
   if (mergeList) {
     if (const TListLevel* level = ListLevelOf(format)) MergeParaFormat(format, level->ParFormat);
   }
+}
+
+// The paragraph's border: the sides drawn, with the line of the first of them (the model has one
+// line for every side).
+void TDocxReader::ReadParBorders(const TXML& borders, TParFormat& format) {
+  constexpr std::pair<const char*, uint32_t> kSides[] = {
+      {"w:top", pbTop}, {"w:left", pbLeft}, {"w:bottom", pbBottom}, {"w:right", pbRight}};
+  uint32_t sides = 0;
+  int32_t style = 0, width = 0;
+  uint32_t color = 0;
+  for (const auto& [name, side] : kSides) {
+    const TXML& element = borders.FindChild(name);
+    if (element.IsNull()) continue;
+    const int32_t code = DocxCodeOfName(DocxBorderTypes, kDocxBorderTypeCount, Val(element), 1);
+    if (code == 255) continue;
+    if (sides == 0) {
+      style = code;
+      width = static_cast<int32_t>(std::clamp<int64_t>(int64_t{WInt(element, "sz", 4)} * 20 / 8, 0, 640));
+      std::string value;
+      const uint32_t parsed = GetWAttr(element, "color", value) ? DocxParseColor(value) : kAutoColor;
+      color = parsed == kAutoColor ? 0 : parsed;
+    }
+    sides |= side;
+  }
+  SetParBorder(format, sides, style, width, color);
 }
 
 void TDocxReader::ReadTabs(const TXML& tabs, TParFormat& format) {

@@ -113,6 +113,7 @@ public:
   void ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeList);
   void ReadRunProps(TCharFormat& format, const TXML& rPr);
   void ReadTabs(const TXML& tabs, TParFormat& format);
+  void ReadParBorders(const TXML& borders, TParFormat& format);
   void MergeParaFormat(TParFormat& target, const TParFormat& source);
   void DropClearedTabs(TParFormat& format);
   void ReadNoteProps(TNoteOptions& options, const TXML& element);

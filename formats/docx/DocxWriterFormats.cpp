@@ -75,6 +75,34 @@ TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t sty
       WVal(numPr, "numId", list != nullptr ? list->ListNumber : 0);
     }
   }
+  // Schema order: the border and the shading come before the tabs.
+  const TParDecoration decoration = ParDecoration(f);
+  if (IsSet(f[psBorder]) || IsSet(f[psBorderColor])) {
+    TXML& borders = pPr.AddWChild("pBdr");
+    constexpr std::pair<std::string_view, uint32_t> kSides[] = {
+        {"top", pbTop}, {"left", pbLeft}, {"bottom", pbBottom}, {"right", pbRight}};
+    for (const auto& [name, side] : kSides) {
+      TXML& element = borders.AddWChild(name);
+      if ((decoration.Sides & side) == 0) {
+        WAttr(element, "val", "nil");
+        continue;
+      }
+      const std::string_view style = DocxNameOfCode(DocxBorderTypes, kDocxBorderTypeCount, decoration.Style);
+      WAttr(element, "val", style.empty() ? std::string_view("single") : style);
+      // In eighths of a point to the nearest, which the reader's twips give back.
+      WAttr(element, "sz", (decoration.Width * 8 + 10) / 20);
+      WAttr(element, "space", 0);
+      WAttr(element, "color", DocxFormatColor(decoration.Color));
+    }
+  }
+  if (IsSet(f[psShading])) {
+    TXML& shading = pPr.AddWChild("shd");
+    WAttr(shading, "val", decoration.Shaded ? "clear" : "nil");
+    if (decoration.Shaded) {
+      WAttr(shading, "color", "auto");
+      WAttr(shading, "fill", DocxFormatColor(decoration.Shading));
+    }
+  }
   if (IsSet(f[psTabs])) WriteTabs(pPr.AddWChild("tabs"), f, styleIndex);
   if (IsSet(f[psNoHyphenation])) WOnOff(pPr, "suppressAutoHyphens", f[psNoHyphenation]);
   if (IsSet(f[psSpaceBefore]) || IsSet(f[psSpaceAfter]) || IsSet(f[psLineSpacing])) {

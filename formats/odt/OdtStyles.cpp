@@ -44,6 +44,44 @@ WideString Trim(const WideString& text) {
   return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
+// One border line as fo:border gives it: "0.06pt solid #000000" (width, style and colour in any
+// order).
+struct TOdtBorderLine {
+  bool Given = false;
+  int32_t Style = 0;  // border style code, 0 none
+  int32_t Width = 15;
+  uint32_t Color = 0;
+};
+
+TOdtBorderLine ParseBorderLine(const WideString& value) {
+  TOdtBorderLine line;
+  line.Given = true;
+  line.Style = 1;
+  size_t at = 0;
+  while (at < value.size()) {
+    const size_t end = std::min(value.find(u' ', at), value.size());
+    const WideString token = value.substr(at, end - at);
+    at = end + 1;
+    if (token.empty()) continue;
+    if (token == u"none" || token == u"hidden") line.Style = 0;
+    else if (token == u"double") line.Style = 3;
+    else if (token == u"dotted") line.Style = 6;
+    else if (token == u"dashed") line.Style = 7;
+    else if (token == u"thin") line.Width = 15;
+    else if (token == u"medium") line.Width = 30;
+    else if (token == u"thick") line.Width = 60;
+    else if (token[0] == u'#') {
+      const uint32_t color = OdtReader::ParseColor(token);
+      line.Color = color == kAutoColor ? 0 : color;
+    } else if ((token[0] >= u'0' && token[0] <= u'9') || token[0] == u'.') {
+      // Held to eighths of a point, the unit the other formats keep border widths in.
+      const int32_t eighths = (std::clamp(OdtReader::LengthToTwips(token), 0, 640) * 8 + 10) / 20;
+      line.Width = eighths * 20 / 8;
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 void OdtReader::ApplyProperties(const TXML& properties, TParFormat* par, TCharFormat* chr) {
@@ -51,10 +89,22 @@ void OdtReader::ApplyProperties(const TXML& properties, TParFormat* par, TCharFo
   TCharFormat scratchChar;
   TParFormat& p = par != nullptr ? *par : scratchPar;
   TCharFormat& c = chr != nullptr ? *chr : scratchChar;
+  // A paragraph's background and border belong to the paragraph, a text span's background to
+  // its characters.
+  const bool paragraph = properties.Name == "style:paragraph-properties";
+  TOdtBorderLine all, sides[4];  // top, left, bottom, right
   for (int i = 0; i < properties.AttrCount(); ++i) {
     const std::string_view name = properties.AttrName(i);
     const WideString value = properties.AttrValue(i);
-    if (name == "fo:background-color") c[csHighlight] = static_cast<int32_t>(ParseColor(value));
+    if (name == "fo:background-color") {
+      const uint32_t color = ParseColor(value);
+      if (paragraph) SetParShading(p, color != kAutoColor, color);
+      else c[csHighlight] = static_cast<int32_t>(color);
+    } else if (paragraph && name == "fo:border") all = ParseBorderLine(value);
+    else if (paragraph && name == "fo:border-top") sides[0] = ParseBorderLine(value);
+    else if (paragraph && name == "fo:border-left") sides[1] = ParseBorderLine(value);
+    else if (paragraph && name == "fo:border-bottom") sides[2] = ParseBorderLine(value);
+    else if (paragraph && name == "fo:border-right") sides[3] = ParseBorderLine(value);
     else if (name == "fo:break-before") p[psPageBreakBefore] = value == u"page" ? 1 : 0;
     else if (name == "fo:color") c[csColor] = static_cast<int32_t>(ParseColor(value));
     else if (name == "fo:font-size") {
@@ -148,6 +198,19 @@ void OdtReader::ApplyProperties(const TXML& properties, TParFormat* par, TCharFo
     } else if (name == "style:use-window-font-color") {
       if (value == u"true") c[csColor] = static_cast<int32_t>(kAutoColor);
     }
+  }
+  if (all.Given || sides[0].Given || sides[1].Given || sides[2].Given || sides[3].Given) {
+    constexpr uint32_t kSideBits[4] = {pbTop, pbLeft, pbBottom, pbRight};
+    uint32_t bits = 0;
+    const TOdtBorderLine* first = nullptr;
+    for (int side = 0; side < 4; ++side) {
+      const TOdtBorderLine& line = sides[side].Given ? sides[side] : all;
+      if (line.Style == 0) continue;
+      bits |= kSideBits[side];
+      if (first == nullptr) first = &line;
+    }
+    if (first != nullptr) SetParBorder(p, bits, first->Style, first->Width, first->Color);
+    else SetParBorder(p, 0, 0, 0, 0);
   }
   if (par == nullptr) return;
   const TXML& stops = properties.FindChild("style:tab-stops");

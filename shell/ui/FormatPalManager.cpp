@@ -45,6 +45,7 @@ TFormatPalListBox::TFormatPalListBox(TFormatPalManagerModel& model, QWidget* par
   setItemDelegate(new TFormatPalItemDelegate(*this));
   setUniformItemSizes(true);
   setMouseTracking(true);
+  viewport()->setMouseTracking(true);
   setObjectName(QStringLiteral("FormatPalListBox"));
   FHintTimer.setSingleShot(true);
   FHintTimer.setInterval(300);

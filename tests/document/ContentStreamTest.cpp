@@ -151,7 +151,7 @@ TEST(StreamWalker, WalksItemsAndFindsSeparatorsOnlyBetweenPiecesOfStoredContent)
   using K = TStreamItemKind;
   EXPECT_EQ(kinds, (std::vector<K>{K::Text, K::Record, K::Record, K::PieceEnd, K::ParFormat,
                                    K::Text, K::Record, K::PieceEnd, K::Text}));
-  EXPECT_EQ(lengths, (std::vector<int32_t>{2, 8, 8, 1, 81, 1, 8, 1, 1}));
+  EXPECT_EQ(lengths, (std::vector<int32_t>{2, 8, 8, 1, 1 + kParFormatBytes, 1, 8, 1, 1}));
 
   // The same bytes as a paragraph stream: a separator is damage there.
   TStreamWalker plain(s.Data(), s.Size());

@@ -167,13 +167,13 @@ TEST(ParFormat, ClearUnchangedParFormatComparesPairs) {
   }
 }
 
-TEST(ParFormat, StoredFormIsEightyLittleEndianBytes) {
+TEST(ParFormat, StoredFormIsNinetyTwoLittleEndianBytes) {
   TParFormat f = DefaultParFormat;
   f[psFirstIndent] = -360;
   f[psList] = 0x01020304;
   TMemory m;
   AppendParFormat(m, f);
-  ASSERT_EQ(m.Size(), 80);
+  ASSERT_EQ(m.Size(), 92);
   EXPECT_EQ(m.Data()[0], 0x98);  // -360 = 0xFFFFFE98
   EXPECT_EQ(m.Data()[3], 0xFF);
   EXPECT_EQ(m.Data()[4 * psList], 0x04);
@@ -254,7 +254,7 @@ TEST(FormatDefaults, RecordsHoldTheirDocumentedValues) {
   EXPECT_EQ(BoldCharAttrs[csLanguage], 0x0419);
 
   const int32_t par[kParSlotCount] = {0, 0, 240, 1, 0, 0, 0, 0, 0, 0,
-                                      0, 0, 0,   0, 0, 9, -1, 0, 0, 0};
+                                      0, 0, 0,   0, 0, 9, -1, 0, 0, 0, 0, 0, 0};
   for (int i = 0; i < kParSlotCount; ++i) EXPECT_EQ(DefaultParFormat[i], par[i]) << i;
   EXPECT_EQ(TableCellParFormat[psInTable], 1);
   EXPECT_EQ(TableCellParFormat[psOutlineLevel], 9);

@@ -14,7 +14,6 @@
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "platform/FakeFileService.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
 
@@ -54,6 +53,18 @@ protected:
   const TDocumentServices FServices;
 };
 
+// Reads a file as the program opens one: from the disk, the format given, no question asked.
+bool Load(TDoc& doc, const fs::path& file, int32_t format) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.Format = format;
+  options.FileName = file;
+  return LoadDocument(target, options, services);
+}
+
 TEST_P(DamagedVariants, AreRefusedOrReadWhole) {
   const fs::path folder = testsupport::CorpusDir() / GetParam().Folder;
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus folder " << folder;
@@ -62,26 +73,22 @@ TEST_P(DamagedVariants, AreRefusedOrReadWhole) {
     if (entry.is_regular_file() && entry.file_size() <= 2 * 1024 * 1024) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty()) << folder;
-  int refused = 0, read = 0;
+  testsupport::TempDir dir;
+  const fs::path damagedFile = dir / ("damaged" + fs::path(files.front()).extension().string());
+  int whole = 0, refused = 0, read = 0;
   uint32_t seed = 20261216;
   for (const fs::path& file : files) {
+    // The file itself first: the sweep reaches the reader only if the reader takes the file.
+    {
+      TDoc doc(true);
+      whole += Load(doc, file, GetParam().Format) ? 1 : 0;
+    }
     const std::string bytes = testsupport::ReadFileBytes(file);
     for (const auto& [what, damaged] : Variants(bytes, seed++)) {
       SCOPED_TRACE(file.filename().string() + ", " + what);
+      testsupport::WriteFileBytes(damagedFile, damaged);
       TDoc doc(true);
-      TSilentLoadUi ui;
-      TFakeFileService fileService;
-      TLoadServices services;
-      services.Ui = &ui;
-      services.Files = &fileService;
-      TDocLoadTarget target(doc);
-      TDocOpeningOptions options;
-      options.Source = kSourceMemory;
-      options.Format = GetParam().Format;
-      options.FileName = "/damaged/" + file.filename().string();
-      options.Buffer = damaged.data();
-      options.BufferSize = static_cast<int32_t>(damaged.size());
-      if (!LoadDocument(target, options, services)) {
+      if (!Load(doc, damagedFile, GetParam().Format)) {
         ++refused;
         continue;
       }
@@ -91,8 +98,11 @@ TEST_P(DamagedVariants, AreRefusedOrReadWhole) {
       EXPECT_GE(doc.PageCount(), 1);
     }
   }
+  RecordProperty("whole", whole);
   RecordProperty("refused", refused);
   RecordProperty("read", read);
+  // Most files of each folder open whole (the rest are encrypted or damaged on purpose).
+  EXPECT_GT(whole * 2, static_cast<int>(files.size())) << whole << " of " << files.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DamagedVariants,

@@ -104,6 +104,50 @@ TEST(RtfControlWords, ParagraphFormat) {
   }
 }
 
+TEST(RtfControlWords, ParagraphShadingAndBorder) {
+  // Colour 1 is (1, 2, 3), held as 0x030201; colour 2 is black.
+  struct TCase {
+    const char* Body;
+    TParDecoration Expected;
+  } cases[] = {
+      {"\\cbpat1", {true, 0x030201}},
+      {"\\cbpat2", {true, 0x000000}},                // black is a shading, not its absence
+      {"\\cbpat0", {}},                              // the automatic colour: none
+      {"\\cbpat99", {}},                             // no such colour
+      {"\\shading5000", {true, 0x808080}},           // half black over white
+      {"\\cfpat1\\shading10000", {true, 0x030201}},  // all pattern
+      {"\\cbpat1\\cfpat2\\shading0", {true, 0x030201}},
+      {"\\shading-5\\cbpat1", {true, 0x030201}},    // a hostile percentage is held to 0
+      {"\\brdrb\\brdrs\\brdrw15\\brdrcf1", {false, 0, pbBottom, 1, 15, 0x030201}},
+      {"\\box\\brdrdb\\brdrw10", {false, 0, pbAllSides, 3, 10, 0}},
+      {"\\brdrt\\brdrb\\brdrs\\brdrw20", {false, 0, pbTop | pbBottom, 1, 20, 0}},
+      {"\\brdrt\\brdrs\\brdrw20 \\brdrl\\brdrs\\brdrw20", {false, 0, pbTop | pbLeft, 1, 20, 0}},
+      {"\\brdrb\\brdrs\\brdrw99999", {false, 0, pbBottom, 1, 640, 0}},  // width held to the model's
+      {"\\brdrb", {}},                               // a side without a line draws nothing
+      {"\\brdrb\\brdrnone", {}},
+      {"\\brdrb\\brdrs\\pard", {}},
+      {"\\cbpat1\\pard", {}},
+      // Words of a cell's border belong to the cell, not to the paragraph after it.
+      {"\\trowd\\clbrdrb\\brdrs\\brdrw10\\cellx1000\\pard", {}},
+      {"\\brdrb\\brdrs\\trowd\\clbrdrt\\brdrdb\\brdrw30\\cellx1000", {false, 0, pbBottom, 1, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    TRtfRun run(RtfWithColours(std::string(c.Body) + " x"));
+    const TParDecoration got = ParDecoration(run.Document.ParAt(0)->Format);
+    EXPECT_EQ(got.Shaded, c.Expected.Shaded) << c.Body;
+    EXPECT_EQ(got.Shading, c.Expected.Shading) << c.Body;
+    EXPECT_EQ(got.Sides, c.Expected.Sides) << c.Body;
+    EXPECT_EQ(got.Style, c.Expected.Style) << c.Body;
+    EXPECT_EQ(got.Width, c.Expected.Width) << c.Body;
+    EXPECT_EQ(got.Color, c.Expected.Color) << c.Body;
+  }
+  // Both go on to the next paragraph until \\pard, as every paragraph word does.
+  TRtfRun run(RtfWithColours("\\cbpat1\\brdrb\\brdrs a\\par b\\par\\pard c"));
+  EXPECT_TRUE(ParDecoration(run.Document.ParAt(1)->Format).Shaded);
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(1)->Format).Sides, pbBottom);
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(2)->Format), TParDecoration{});
+}
+
 TEST(RtfControlWords, ParagraphFormatCarriesOverUntilPard) {
   TRtfRun run(RtfWithColours("\\qc a\\par b\\par\\pard c"));
   ASSERT_EQ(run.Document.StoryCount(stMain), 3);

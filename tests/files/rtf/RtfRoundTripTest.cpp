@@ -98,6 +98,52 @@ TEST(RtfRoundTrip, EndnotesHereKeepsItsMeaning) {
     }
 }
 
+// Paragraph shading and borders survive writing and reading, through every change from one
+// paragraph to the next: added, taken away, other sides, another colour; a style's too.
+TEST(RtfRoundTrip, ParagraphShadingAndBordersReadBack) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  const std::vector<std::string> texts = {"plain", "dark band", "black band", "band and box", "bottom rule",
+                                          "double top", "top and bottom", "plain again", "styled", "last"};
+  SetMainText(doc, texts);
+  TStyle* normal = doc.Styles().AddNew();
+  normal->Name = normal->DisplayName = "Normal";
+  TStyle* boxed = doc.Styles().AddNew();
+  boxed->Name = boxed->DisplayName = "Boxed";
+  boxed->BasedOn = 0;
+  SetParShading(boxed->ParFormat, true, 0xDDEEFF);
+  SetParBorder(boxed->ParFormat, pbAllSides, 1, 10, 0x112233);
+  const auto decorate = [&](int index, auto change) {
+    TParFormat format = doc.ParAt(index)->Format;
+    change(format);
+    doc.ParAt(index)->Format = format;
+  };
+  decorate(1, [](TParFormat& f) { SetParShading(f, true, 0x7D491F); });
+  decorate(2, [](TParFormat& f) { SetParShading(f, true, 0x000000); });
+  decorate(3, [](TParFormat& f) {
+    SetParShading(f, true, 0x7D491F);
+    SetParBorder(f, pbAllSides, 1, 15, 0x0000FF);
+  });
+  decorate(4, [](TParFormat& f) { SetParBorder(f, pbBottom, 1, 15, 0x0000FF); });
+  decorate(5, [](TParFormat& f) { SetParBorder(f, pbTop, 3, 30, 0); });
+  decorate(6, [](TParFormat& f) { SetParBorder(f, pbTop | pbBottom, 3, 30, 0); });
+  decorate(8, [&](TParFormat& f) {
+    f[psStyle] = 1;
+    SetParShading(f, true, 0xDDEEFF);
+    SetParBorder(f, pbAllSides, 1, 10, 0x112233);
+  });
+  ExpectRoundTrip(doc, "paragraph decoration");
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, WriteToMemory(doc)));
+  ASSERT_EQ(again.ParCount(), doc.ParCount());
+  EXPECT_EQ(ParDecoration(again.ParAt(2)->Format), (TParDecoration{true, 0x000000}));
+  EXPECT_EQ(ParDecoration(again.ParAt(6)->Format), (TParDecoration{false, 0, pbTop | pbBottom, 3, 30, 0}));
+  EXPECT_EQ(ParDecoration(again.ParAt(7)->Format), TParDecoration{});
+  const TStyle* style = again.Styles().At(1);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(ParDecoration(style->ParFormat), (TParDecoration{true, 0xDDEEFF, pbAllSides, 1, 10, 0x112233}));
+}
+
 TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
   TFontEnvironment fonts;
   loadfakes::TMessages messages;

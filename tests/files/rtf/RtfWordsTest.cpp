@@ -49,7 +49,7 @@ TEST(RtfWords, CaseDoesNotMatter) {
 }
 
 TEST(RtfWords, TableSizesAndTags) {
-  EXPECT_EQ(kRtfWordCount, 454);
+  EXPECT_EQ(kRtfWordCount, 462);
   int destinations = 0, levelWords = 0;
   for (int id = 0; id < kRtfWordCount; ++id) {
     destinations += IsRtfDestination(id);

@@ -244,4 +244,21 @@ TEST_F(WordWriterSave, PictureBulletsComeBackAsTheirListLevelsBullets) {
   EXPECT_EQ(std::string(data.begin(), data.end()), png);
 }
 
+// Paragraph shading and borders go into the Word file as their paragraph properties and come
+// back as they were: a shaded paragraph, a red box, a double rule, and a paragraph with neither.
+TEST_F(WordWriterSave, ParagraphShadingAndBordersComeBack) {
+  auto doc = DocFromRtf(Rtf("\\pard\\cbpat3 Band\\par\\pard\\box\\brdrs\\brdrw30\\brdrcf2 Box\\par"
+                            "\\pard\\brdrb\\brdrdb\\brdrw15 Rule\\par\\pard Plain",
+                            "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red31\\green73\\blue125;}"));
+  ASSERT_EQ(ParDecoration(doc->ParAt(0)->Format), (TParDecoration{true, 0x7D491F}));
+  const TBytes bytes = WriteWord(*doc);
+  wordread::TWordRun run(std::string(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(run.Ok);
+  ASSERT_EQ(run.Text(), "Band|Box|Rule|Plain|");
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(0)->Format), (TParDecoration{true, 0x7D491F}));
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(1)->Format), (TParDecoration{false, 0, pbAllSides, 1, 30, 0x0000FF}));
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(2)->Format), (TParDecoration{false, 0, pbBottom, 3, 15, 0}));
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(3)->Format), TParDecoration{});
+}
+
 }  // namespace

@@ -104,6 +104,34 @@ TEST_F(DocxFormatting, ParagraphProperties) {
   }
 }
 
+TEST_F(DocxFormatting, ParagraphShadingAndBorder) {
+  struct Case {
+    const char* pPr;
+    TParDecoration expected;
+  };
+  const Case cases[] = {
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"1F497D\"/>", {true, 0x7D491F}},
+      {"<w:shd w:val=\"solid\" w:color=\"000080\" w:fill=\"auto\"/>", {true, 0x800000}},
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>", {}},
+      {"<w:shd w:val=\"nil\"/>", {}},
+      {"<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"FF0000\"/></w:pBdr>",
+       {false, 0, pbBottom, 1, 15, 0x0000FF}},
+      {"<w:pBdr><w:top w:val=\"double\" w:sz=\"4\"/><w:left w:val=\"double\" w:sz=\"4\"/>"
+       "<w:bottom w:val=\"double\" w:sz=\"4\"/><w:right w:val=\"double\" w:sz=\"4\"/></w:pBdr>",
+       {false, 0, pbAllSides, 3, 10, 0}},
+      {"<w:pBdr><w:top w:val=\"nil\"/><w:bottom w:val=\"none\" w:sz=\"4\"/></w:pBdr>", {}},
+      {"<w:pBdr><w:bottom w:val=\"single\" w:sz=\"99999\"/></w:pBdr>", {false, 0, pbBottom, 1, 640, 0}},
+      {"<w:pBdr><w:top w:val=\"single\" w:sz=\"8\" w:color=\"auto\"/></w:pBdr>"
+       "<w:shd w:val=\"clear\" w:fill=\"FFFF00\"/>",
+       {true, 0x00FFFF, pbTop, 1, 20, 0}},
+  };
+  for (const Case& c : cases) {
+    TDocxRun run(TPackage().Body(TextPar("x", c.pPr)).Build());
+    ASSERT_TRUE(run.Ok) << c.pPr;
+    EXPECT_EQ(ParDecoration(run.Document.ParAt(0)->Format), c.expected) << c.pPr;
+  }
+}
+
 TEST_F(DocxFormatting, TabStopsAndClearedStops) {
   struct Case {
     const char* tabs;

@@ -126,6 +126,12 @@ TEST(DocxWriterFormats, ParagraphPropertiesAreWrittenOnlyForSetSlots) {
        "<root><w:pPr><w:keepNext/><w:widowControl w:val=\"0\"/><w:jc w:val=\"both\"/></w:pPr></root>"},
       {"no list", {{psList, 0}, {psListLevel, 2}},
        "<root><w:pPr><w:numPr><w:ilvl w:val=\"2\"/><w:numId w:val=\"0\"/></w:numPr></w:pPr></root>"},
+      {"shading", {{psShading, kParShaded | 0x7D491F}},
+       "<root><w:pPr><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"1F497D\"/></w:pPr></root>"},
+      {"no shading where the style has one", {{psShading, 0}}, "<root><w:pPr><w:shd w:val=\"nil\"/></w:pPr></root>"},
+      {"a red rule below, before the tabs", {{psBorder, pbBottom | 1 << 8 | 15 << 16}, {psBorderColor, 0x0000FF}, {psTabs, -1}},
+       "<root><w:pPr><w:pBdr><w:top w:val=\"nil\"/><w:left w:val=\"nil\"/><w:bottom w:val=\"single\" w:sz=\"6\" "
+       "w:space=\"0\" w:color=\"FF0000\"/><w:right w:val=\"nil\"/></w:pBdr><w:tabs/></w:pPr></root>"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

@@ -123,6 +123,48 @@ TEST(OdtStyles, PropertiesMapOntoTheRecords) {
   EXPECT_EQ(w[csShadow], 0);  // the outline came later and cleared it
 }
 
+// A paragraph's background and borders belong to the paragraph; a span's background stays
+// behind its characters.
+TEST(OdtStyles, ParagraphBackgroundAndBorders) {
+  struct Case {
+    const char* properties;
+    TParDecoration expected;
+  };
+  const Case cases[] = {
+      {"fo:background-color='#1F497D'", {true, 0x7D491F}},
+      {"fo:background-color='transparent'", {}},
+      {"fo:border='0.06pt solid #000000'", {false, 0, pbAllSides, 1, 0, 0}},  // a hairline, held to eighths of a point
+      {"fo:border='none'", {}},
+      {"fo:border-bottom='1.5pt double #FF0000' fo:border-top='none'", {false, 0, pbBottom, 3, 30, 0x0000FF}},
+      {"fo:border-left='thick dotted #00FF00'", {false, 0, pbLeft, 6, 60, 0x00FF00}},
+      // The sides win over the shorthand, whichever comes first.
+      {"fo:border-top='none' fo:border='0.5pt solid #000000'", {false, 0, pbLeft | pbBottom | pbRight, 1, 10, 0}},
+      {"fo:border='99in solid #000000'", {false, 0, pbAllSides, 1, 640, 0}},
+      {"fo:border='0.5pt solid #000000' fo:background-color='#FFFF00'", {true, 0x00FFFF, pbAllSides, 1, 10, 0}},
+  };
+  for (const Case& c : cases) {
+    TOdtParts parts;
+    parts.Styles = std::string("<style:style style:name='P' style:family='paragraph'><style:paragraph-properties ") +
+                   c.properties + "/></style:style>";
+    parts.Body = "<text:p text:style-name='P'>x</text:p>";
+    TOdtRun run(Package(parts));
+    ASSERT_TRUE(run.Ok) << c.properties;
+    EXPECT_EQ(ParDecoration(StyleNamed(run.Document, "P")->ParFormat), c.expected) << c.properties;
+    EXPECT_EQ(ParDecoration(run.Document.ParAt(0)->Format), c.expected) << c.properties;
+    if (c.expected.Shaded) {
+      EXPECT_NE(StyleNamed(run.Document, "P")->CharFormat[csHighlight], static_cast<int32_t>(c.expected.Shading))
+          << c.properties;
+    }
+  }
+  TOdtParts span;
+  span.Styles = "<style:style style:name='T' style:family='text'><style:text-properties fo:background-color='#FFFF00'/>"
+                "</style:style>";
+  span.Body = "<text:p><text:span text:style-name='T'>x</text:span></text:p>";
+  TOdtRun run(Package(span));
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(ParDecoration(run.Document.ParAt(0)->Format), TParDecoration{});
+}
+
 TEST(OdtStyles, TabStopsAndTheRelativeRule) {
   TabManager = nullptr;  // set below for this test only
   TTabManager tabs;

@@ -1,14 +1,17 @@
 // Documents a person opens with Ctrl+O show what their files hold: headings numbered as the
 // outline numbers them, a header repeating a heading in the letters it is written in, white
-// headings on the dark band of their character shading. Each test
+// headings on the dark band of their character shading, paragraphs on their shading and in their
+// borders. Each test
 // opens a fixture of the project's own through the Open Document dialog of the real program and
 // photographs the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -104,6 +107,59 @@ TEST_F(FaithfulReadingProgramTest, WhiteHeadingsKeepTheirDarkBand) {
   EXPECT_EQ(at(2), std::make_pair(0xFFFFFF, 0));         // white on black
   EXPECT_EQ(at(1).second, static_cast<int32_t>(0xFF000000));  // the body text has no band
   SavePicture("reading-rtf-shaded-heading.png");
+}
+
+// Paragraph shading and borders are painted: a dark band from margin to margin behind a white
+// heading, a red box, and two yellow paragraphs that form one band. Counted in the picture of the
+// document's surface.
+TEST_F(FaithfulReadingProgramTest, ParagraphShadingAndBordersArePainted) {
+  TDoc* doc = OpenCopyWithCtrlO(kData / "rtf" / "paragraph-shading-borders.rtf");
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(150);
+  const QImage picture = DocFormWidgetOf(*doc)->Surface().grab().toImage();
+  const auto count = [&](QRgb wanted, int& widest) {
+    int total = 0;
+    widest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      int run = 0;
+      for (int x = 0; x < picture.width(); ++x) {
+        if ((picture.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) {
+          ++total;
+          widest = std::max(widest, ++run);
+        } else {
+          run = 0;
+        }
+      }
+    }
+    return total;
+  };
+  int bandWidth = 0, redWidth = 0, yellowWidth = 0;
+  const int band = count(qRgb(31, 73, 125), bandWidth);
+  const int red = count(qRgb(255, 0, 0), redWidth);
+  const int yellow = count(qRgb(255, 255, 0), yellowWidth);
+  // The text column at this zoom is several hundred pixels wide; the bands and the box's top and
+  // bottom lines reach across it, far wider than any letter.
+  EXPECT_GT(bandWidth, 300) << band;
+  EXPECT_GT(band, bandWidth * 10);
+  EXPECT_GT(redWidth, 300) << red;
+  EXPECT_GT(yellowWidth, 300) << yellow;
+  EXPECT_TRUE(ParDecoration(doc->ParAt(0)->Format).Shaded);
+  EXPECT_EQ(ParDecoration(doc->ParAt(2)->Format).Sides, pbAllSides);
+  SavePicture("reading-rtf-paragraph-shading-borders.png");
+}
+
+// A header whose whole text stands in a floating VML text box shows that text: the box's table
+// cells are read in place in the header, on every page.
+TEST_F(FaithfulReadingProgramTest, AHeaderHeldInAVmlTextBoxShowsItsText) {
+  TDoc* doc = OpenCopyWithCtrlO(kData / "docx" / "vml-header-box.docx");
+  ASSERT_NE(doc, nullptr);
+  TField* header = doc->SectionAt(0)->HeaderFooter[hfOddHeader];
+  ASSERT_NE(header, nullptr);
+  std::string shown;
+  for (int32_t p = header->Start.Par; p <= header->End.Par; ++p) shown += Utf8(ParText(*doc->ParAt(p))) + "|";
+  EXPECT_NE(shown.find("CEDAW/C/XYZ/6-7"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Distr.: General 24 March 2010"), std::string::npos) << shown;
+  SavePicture("reading-docx-vml-header-box.png");
 }
 
 // A footer whose page number is bold inside a table cell shows the number of the page painted

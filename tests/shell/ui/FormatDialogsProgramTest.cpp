@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QToolButton>
+#include <QToolTip>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
@@ -251,6 +253,34 @@ TEST_F(FormatDialogsProgramTest, ThePalettePageAddsMovesDeletesAndAppliesThrough
   EXPECT_EQ(presenter.Shown.back().Text, "Are you sure that you want to delete the highlighted format?");
   EXPECT_EQ(page.ListBox->count(), builtIn);
   EXPECT_EQ(FormatPalette().Doc().Styles().IndexOfName("Format 1"), -1);
+
+  // "Font..." (15811) edits the highlighted format's pattern in the Font dialog.
+  model.Select(0);
+  bool edited = false;
+  TOnNextModal<TFontFormatForm> font([&edited](TFontFormatForm& form) {
+    EXPECT_TRUE(form.BoldChkBx->isTristate()) << "a pattern";
+    EXPECT_EQ(form.BoldChkBx->checkState(), Qt::Checked);
+    form.ItalicChkBx->setCheckState(Qt::Checked);
+    emit form.ItalicChkBx->clicked();
+    edited = true;
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(15811);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(FormatPalette().Format(1).CharFormat[csItalic], 1);
+  EXPECT_EQ(FormatPalette().Format(1).CharFormat[csBold], 1);
+  EXPECT_EQ(FormatPalette().Format(1).CharFormat[csColor], kUndefined) << "the rest stays unset";
+  // With popup descriptions, resting over a row shows its description after a moment.
+  page.ShowDescChkBx->click();
+  const QRect first = page.ListBox->visualItemRect(page.ListBox->item(0));
+  QMouseEvent rest(QEvent::MouseMove, QPointF(first.center()), page.ListBox->viewport()->mapToGlobal(QPointF(first.center())),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(page.ListBox->viewport(), &rest);
+  for (int i = 0; i < 50 && !QToolTip::isVisible(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), model.Hint(0));
+  EXPECT_FALSE(model.Hint(0).empty());
+  page.ShowDescChkBx->click();
 
   // A double-click on "Bold Red" puts it over the selected word; one Ctrl+Z takes it back.
   ASSERT_TRUE(Doc().Edit.HasSelection());

@@ -25,11 +25,16 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
 
 namespace {
 
 using namespace programtest;
+
+// Found before any test starts the program, which changes the current folder.
+const std::filesystem::path kCorpusFile = testsupport::CorpusDir() / "rtf" / "footnote.rtf";
 
 class SymbolPickerProgramTest : public TProgramTest {
 protected:
@@ -63,6 +68,36 @@ protected:
     return look;
   }
 };
+
+TEST_F(SymbolPickerProgramTest, ADoubleClickInTheSymbolWindowInsertsIntoACorpusDocumentAndCtrlZTakesItOut) {
+  const std::filesystem::path& corpus = kCorpusFile;
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus folder " << corpus.parent_path();
+  TDoc* doc = OpenCopyWithCtrlO(corpus);
+  ASSERT_NE(doc, nullptr);
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  const WideString before = GetParagraphTextW(*doc, 0);
+  CommandDispatcher().ExecuteCommand(3580);  // Insert > Symbol
+  QApplication::processEvents();
+  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  window->FontCmbBx->setCurrentIndex(window->FontCmbBx->findText(QStringLiteral("DejaVu Sans")));
+  window->CodeEdt->setText(QStringLiteral("937"));
+  ASSERT_EQ(window->CharMap->Grid.CurrentCode(), u'\u03A9');
+  const QPoint cell = window->CharMap->CellRect(window->CharMap->Grid.Current()).center();
+  QTest::mouseDClick(window->CharMap, Qt::LeftButton, {}, cell);
+  QApplication::processEvents();
+  EXPECT_FALSE(window->CharMap->Dragging()) << "the pointer is let go";
+  const WideString after = GetParagraphTextW(*doc, 0);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.front(), u'\u03A9');
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), before) << "one Ctrl+Z takes the symbol out";
+}
 
 TEST_F(SymbolPickerProgramTest, AFootnoteGetsACustomMarkPickedInTheSymbolWindow) {
   TDoc* doc = NewDocument();
