@@ -29,6 +29,7 @@
 #include "document/layout/ParLines.h"
 #include "document/layout/ViewGeometry.h"
 #include "document/paint/LinePainter.h"
+#include "document/paint/PrinterMargins.h"
 #include "document/paint/PaintContext.h"
 #include "document/paint/PaintGeometry.h"
 #include "document/paint/TableHandles.h"
@@ -236,6 +237,8 @@ public:
   void Paint(int32_t x, int32_t y);
 
 private:
+  // The page's rectangle less the printer's unprintable border.
+  TRect PrintableArea(const TRect& rect) const;
   void PaintCellBackground(const TRect& rect);
   void PaintChildren(int32_t x, int32_t y);
   void PaintLines(int32_t x, int32_t y);
@@ -255,6 +258,16 @@ private:
   TDoc& FDoc;
 };
 
+TRect TBoxPainter::PrintableArea(const TRect& rect) const {
+  IPrinterMinMargins* printer = RegisteredPrinterMinMargins();
+  const TSection* section = FBox.Page->GetSection();
+  if (!printer || !section) return rect;
+  const TUnprintableMargins margins = printer->MinMargins(section->Page);
+  return {rect.Left + FContext.Metrics.TwipsToDevX(margins.Left), rect.Top + FContext.Metrics.TwipsToDevY(margins.Top),
+          rect.Right - FContext.Metrics.TwipsToDevX(margins.Right),
+          rect.Bottom - FContext.Metrics.TwipsToDevY(margins.Bottom)};
+}
+
 void TBoxPainter::Paint(int32_t x, int32_t y) {
   const TRect rect{x, y, x + FBox.ViewRect.Width(), y + FBox.ViewRect.Height()};
   if (FBox.Flags & bfFiller) return;
@@ -265,16 +278,19 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
       !InHeaderFooterStory(FBox))
     return;
 
-  // Everything the box paints stays inside it.
+  // Everything the box paints stays inside it; a page in print preview inside the area the
+  // printer can print.
+  TRect inside = rect;
+  if (FContext.PrintPreview && FBox.Page == &FBox && !FBox.Parent) inside = PrintableArea(rect);
   TCanvasClipSaver saver(*FContext.Canvas);
-  TRegion clip(rect);
+  TRegion clip(inside);
   TRegion old;
   if (FContext.Canvas->GetClipRegion(old)) clip.Intersect(old);
   FContext.Canvas->SetClipRegion(&clip);
   TRect savedBitmapClip;
   if (FContext.Bitmap) {
     savedBitmapClip = FContext.Bitmap->Clip;
-    FContext.Bitmap->Clip = IntersectRects(savedBitmapClip, rect);
+    FContext.Bitmap->Clip = IntersectRects(savedBitmapClip, inside);
   }
 
   if (!PaintHeaderFooter(x, y)) {

@@ -65,6 +65,7 @@ void MakeEditCommands(TShell& shell) {
   shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
   shell.FileDialogs.Documents = &documents;
   shell.PrintHost.Form = shell.Form.get();
+  made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
   shell.FileDialogs.Printing = &shell.PrintHost;
   shell.EnvelopeDialog.PrintUi = &shell.PrintHost;
   shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;

@@ -67,6 +67,7 @@
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/PrintHost.h"
+#include "shell/ui/PrinterMinMargins.h"
 #include "shell/ui/ProgramClosing.h"
 #include "shell/ui/ScanPolling.h"
 #include "shell/ui/SpellingLink.h"
@@ -161,6 +162,7 @@ struct TShell {
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
   TShellPrintHost PrintHost;
+  TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
   TShellLangItemSources LangItems;
   TShellFileCommandDesktop FileDesktop;

@@ -24,12 +24,15 @@
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "document/Doc.h"
+#include "document/Section.h"
+#include "document/paint/PrinterMargins.h"
 #include "printing/ui/PrintForm.h"
 #include "printing/ui/TwoSidedForms.h"
 #include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/Startup.h"
+#include "support/CupsQueue.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"
@@ -270,6 +273,35 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
   ASSERT_TRUE(fs::exists(home / "sides-2.pdf"));
   EXPECT_EQ(Headings(out), (std::vector<int>{1, 3, 5, 7, 9}));
   EXPECT_EQ(Headings(home / "sides-2.pdf"), (std::vector<int>{10, 8, 6, 4, 2}));
+}
+
+// Print preview cuts pages at the default printer's unprintable border: the program answers the
+// painter with the border of the CUPS queue (the test run's cups-pdf printer, 18 pt at the sides
+// and 36 pt at the top and bottom), for each paper size and orientation.
+TEST_F(PrintingProgramTest, PrintPreviewShowsTheDefaultPrintersBorder) {
+  if (!testsupport::TCupsQueue::FromEnvironment()) GTEST_SKIP() << testsupport::TCupsQueue::kMissing;
+  IPrinterMinMargins* printer = RegisteredPrinterMinMargins();
+  ASSERT_NE(printer, nullptr);
+  TPageParams a4;
+  a4.Width = 11906;
+  a4.Height = 16838;
+  EXPECT_EQ(printer->MinMargins(a4), (TUnprintableMargins{360, 720, 360, 720}));
+  TPageParams turned = a4;
+  std::swap(turned.Width, turned.Height);
+  turned.Landscape = 1;
+  EXPECT_EQ(printer->MinMargins(turned), (TUnprintableMargins{720, 360, 720, 360}));
+
+  // A page whose margins lie inside the border, in print preview: its text is cut at the border.
+  TDoc* doc = OpenCopyWithCtrlO(testsupport::SourceDir() / "tests" / "data" / "printing" / "narrow-margins.rtf");
+  ASSERT_NE(doc, nullptr);
+  QAction* preview = MainForm().FindMenuAction(290);
+  ASSERT_NE(preview, nullptr);
+  preview->trigger();
+  QApplication::processEvents();
+  EXPECT_NE(doc->PrintPreview, 0);
+  PrintShot(MainForm(), "print-preview-border.png");
+  preview->trigger();
+  QApplication::processEvents();
 }
 
 }  // namespace
