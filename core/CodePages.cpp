@@ -239,3 +239,11 @@ const uint8_t MacToAnsiTable[256] = {
 void MacToAnsi(const char* src, char* dst, int count) {
   for (int i = 0; i < count; ++i) dst[i] = static_cast<char>(MacToAnsiTable[static_cast<unsigned char>(src[i])]);
 }
+
+AnsiString UserAnsiToUtf8(const AnsiString& ansi) {
+  WideString wide;
+  AnsiToWideCP(ansi, UserAnsiCodePage, wide);
+  AnsiString utf8;
+  WideToUtf8(wide, utf8);
+  return utf8;
+}

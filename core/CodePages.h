@@ -53,6 +53,8 @@ void AnsiToWideCP(const AnsiString& text, int codePage, WideString& out);
 // U+FFFD; dst must have room for three bytes per unit. byteLen is the length of src in bytes.
 int WideToUtf8Buf(const char16_t* src, char* dst, int byteLen);
 void WideToUtf8(const WideString& text, AnsiString& out);
+// Text in the user's ANSI code page as UTF-8.
+AnsiString UserAnsiToUtf8(const AnsiString& ansi);
 // The reader stops at a zero byte or the end of the text, decodes one- to four-byte characters
 // (four bytes give a surrogate pair), skips four bytes at any other byte and stops at a sequence
 // cut off by the end.

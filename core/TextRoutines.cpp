@@ -80,6 +80,12 @@ int ScanControlChar(const char* buf, int count) {
   return count;
 }
 
+AnsiString FillIn(AnsiString text, const AnsiString& value) {
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
 AnsiString ReplaceAll(const AnsiString& s, const AnsiString& oldText, const AnsiString& newText) {
   return ReplaceAllT(s, oldText, newText);
 }

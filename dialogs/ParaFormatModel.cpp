@@ -5,18 +5,11 @@
 #include "core/FormatSlots.h"
 #include "core/MeasureUnits.h"
 #include "core/Types.h"
+#include "document/DeviceUnits.h"
 
 namespace {
 
 constexpr int32_t kDefaultFirstLine = 720;  // half an inch
-
-bool Defined(int32_t value) { return value != kUndefined; }
-
-int32_t MulDiv(int32_t value, int32_t numerator, int32_t denominator) {
-  const int64_t product = static_cast<int64_t>(value) * numerator;
-  // Rounded half away from zero.
-  return static_cast<int32_t>((product >= 0 ? product + denominator / 2 : product - denominator / 2) / denominator);
-}
 
 // The slots that tie a paragraph to its place; Paste keeps the dialog's own.
 constexpr int kPlaceSlots[] = {psStyle, psOutlineLevel, psList, psListLevel, psInTable};
@@ -29,25 +22,25 @@ TParaFormatModel::TParaFormatModel(const TParFormat& format, uint8_t flags) : Fo
 
 std::optional<int32_t> TParaFormatModel::LeftShown() const {
   const int32_t left = Format[psLeftIndent], first = Format[psFirstIndent];
-  if (!Defined(left)) return std::nullopt;
-  return Defined(first) && first < 0 ? left + first : left;
+  if (!IsDefined(left)) return std::nullopt;
+  return IsDefined(first) && first < 0 ? left + first : left;
 }
 
 std::optional<TFirstLine> TParaFormatModel::FirstLineChoice() const {
   const int32_t first = Format[psFirstIndent];
-  if (!Defined(first)) return std::nullopt;
+  if (!IsDefined(first)) return std::nullopt;
   return first == 0 ? TFirstLine::None : first > 0 ? TFirstLine::Indent : TFirstLine::Outdent;
 }
 
 std::optional<int32_t> TParaFormatModel::FirstLineAmount() const {
   const int32_t first = Format[psFirstIndent];
-  if (!Defined(first) || first == 0) return std::nullopt;
+  if (!IsDefined(first) || first == 0) return std::nullopt;
   return std::abs(first);
 }
 
 std::optional<TLineSpacing> TParaFormatModel::LineSpacingChoice() const {
   const int32_t value = Format[psLineSpacing], rule = Format[psLineMultiple];
-  if (!Defined(value) || !Defined(rule)) return std::nullopt;
+  if (!IsDefined(value) || !IsDefined(rule)) return std::nullopt;
   if (rule == 1) {
     if (FMultipleChosen) return TLineSpacing::Multiple;
     switch (value) {
@@ -62,7 +55,7 @@ std::optional<TLineSpacing> TParaFormatModel::LineSpacingChoice() const {
 
 bool TParaFormatModel::LinesMode() const {
   const int32_t rule = Format[psLineMultiple];
-  return !Defined(rule) || !Defined(Format[psLineSpacing]) || rule == 1;
+  return !IsDefined(rule) || !IsDefined(Format[psLineSpacing]) || rule == 1;
 }
 
 std::optional<int32_t> TParaFormatModel::LineSpacingValue() const {
@@ -81,7 +74,7 @@ std::optional<int32_t> TParaFormatModel::LineSpacingValue() const {
 }
 
 std::optional<int32_t> TParaFormatModel::SpacingPt100(int32_t twips) {
-  if (!Defined(twips)) return std::nullopt;
+  if (!IsDefined(twips)) return std::nullopt;
   return twips == kAutoSpacing ? -100 : TwipsToPt100(twips);
 }
 
@@ -90,7 +83,7 @@ std::optional<int32_t> TParaFormatModel::SpacingPt100(int32_t twips) {
 void TParaFormatModel::BringBackLeft() {
   int32_t& left = Format[psLeftIndent];
   const int32_t first = Format[psFirstIndent];
-  if (Defined(left) && Defined(first) && first < 0) left += first;
+  if (IsDefined(left) && IsDefined(first) && first < 0) left += first;
 }
 
 void TParaFormatModel::TypeLeft(std::optional<int32_t> twips) {
@@ -100,7 +93,7 @@ void TParaFormatModel::TypeLeft(std::optional<int32_t> twips) {
   }
   const int32_t first = Format[psFirstIndent];
   // The box shows the leftmost edge: under an outdent the body stands further right.
-  Format[psLeftIndent] = Defined(first) && first < 0 ? *twips - first : *twips;
+  Format[psLeftIndent] = IsDefined(first) && first < 0 ? *twips - first : *twips;
 }
 
 void TParaFormatModel::TypeRight(std::optional<int32_t> twips) {
@@ -114,13 +107,13 @@ void TParaFormatModel::ChooseFirstLine(std::optional<TFirstLine> choice) {
   if (!choice) return;
   BringBackLeft();
   int32_t& first = Format[psFirstIndent];
-  const int32_t amount = Defined(first) && first != 0 ? std::abs(first) : kDefaultFirstLine;
+  const int32_t amount = IsDefined(first) && first != 0 ? std::abs(first) : kDefaultFirstLine;
   switch (*choice) {
     case TFirstLine::None: first = 0; break;
     case TFirstLine::Indent: first = amount; break;
     case TFirstLine::Outdent:
       first = -amount;
-      if (Defined(Format[psLeftIndent])) Format[psLeftIndent] -= first;
+      if (IsDefined(Format[psLeftIndent])) Format[psLeftIndent] -= first;
       break;
   }
 }
@@ -136,7 +129,7 @@ void TParaFormatModel::TypeFirstLineAmount(std::optional<int32_t> twips) {
   const int32_t amount = std::abs(*twips);
   if (outdent && amount != 0) {
     first = -amount;
-    if (Defined(Format[psLeftIndent])) Format[psLeftIndent] += amount;
+    if (IsDefined(Format[psLeftIndent])) Format[psLeftIndent] += amount;
   } else {
     first = amount;
   }

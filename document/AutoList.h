@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/NumberFormats.h"
 #include "core/Types.h"
 #include "document/CharFormat.h"
 #include "document/ParFormat.h"
@@ -13,17 +14,11 @@
 class TDoc;
 class TDocPicture;
 
-// Number-format codes of list levels (those of RTF and Word list levels).
-enum TListNumberFormat : int32_t {
-  nfArabic = 0,
-  nfUpperRoman = 1,
-  nfLowerRoman = 2,
-  nfUpperLetter = 3,
-  nfLowerLetter = 4,
-  nfArabicLeadingZero = 22,
-  nfBullet = 23,  // 23 and above (but 255) are bullets
-  nfNone = 255,
-};
+// Number-format codes of list levels (those of RTF and Word list levels): the numbers of
+// core/NumberFormats.h (Roman numerals and letters among them) and these.
+inline constexpr int32_t nfArabic = nfDecimal, nfArabicLeadingZero = nfDecimalLeadingZero;
+inline constexpr int32_t nfBullet = 23;  // 23 and above (but 255) are bullets
+inline constexpr int32_t nfNone = 255;
 
 // 23 and above, except 255.
 bool IsBulletFormat(int32_t format);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<TSpellcheckManager> gManager;
+std::unique_ptr<TSpellcheckManager> gSpellcheckManager;
 std::vector<std::string> gFolders;
 bool gFoldersSet = false;
 std::string gHunspellFolder = "/usr/share/hunspell/";
@@ -77,25 +77,25 @@ void SetSpellcheckFolders(const std::vector<std::string>& folders) {
 void SetHunspellDictionaryFolder(const std::string& folder) { gHunspellFolder = folder; }
 const std::string& HunspellDictionaryFolder() { return gHunspellFolder; }
 
-TSpellcheckManager* ExistingSpellcheckManager() { return gManager.get(); }
+TSpellcheckManager* ExistingSpellcheckManager() { return gSpellcheckManager.get(); }
 
 TSpellcheckManager& SpellcheckManager() {
-  if (!gManager) {
+  if (!gSpellcheckManager) {
     if (!gFoldersSet) {
       if (ProgramLocation().ProgramFolder.empty()) InitProgramLocation();
       gFolders = {GetDataFolder(5), SystemSpellcheckFolder()};
     }
-    gManager = std::make_unique<TSpellcheckManager>(gFolders);
-    gManager->LoadSpellcheckers();
+    gSpellcheckManager = std::make_unique<TSpellcheckManager>(gFolders);
+    gSpellcheckManager->LoadSpellcheckers();
   }
-  return *gManager;
+  return *gSpellcheckManager;
 }
 
 void FreeSpellcheckGlobals() {
   // Spellcheckers release their lexicons through the manager while they go.
-  if (gManager)
-    while (!gManager->Spellcheckers.empty()) gManager->Spellcheckers.pop_back();
-  gManager.reset();
+  if (gSpellcheckManager)
+    while (!gSpellcheckManager->Spellcheckers.empty()) gSpellcheckManager->Spellcheckers.pop_back();
+  gSpellcheckManager.reset();
   QuickSuggestions().clear();
   MissingLanguages().clear();
   OfferedLanguages().clear();

@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "shell/commands/FormatCommandRuns.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/commands/ObjectCommands.h"
 
@@ -29,8 +30,6 @@ template <size_t N>
 bool OneOf(int32_t command, const int32_t (&list)[N]) {
   return std::find(std::begin(list), std::end(list), command) != std::end(list);
 }
-
-bool FormatBrushOn() { return CommandManager().StateSource().MouseMode() == 2; }
 
 }  // namespace
 

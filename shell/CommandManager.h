@@ -147,6 +147,8 @@ private:
 // The process-wide manager.
 TCommandManager& CommandManager();
 
+// Flags bit set while the format brush applies its format (the click then keeps the selection).
+inline constexpr uint32_t cmfBrushApplying = 0x800;
 // Flags bits set while the selection is copied to the clipboard, copied as HTML, or saved as a
 // file or a clip of its own.
 inline constexpr uint32_t cmfCopying = 0x10000, cmfCopyingHtml = 0x20000, cmfSavingFragment = 0x40000;

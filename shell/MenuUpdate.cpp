@@ -11,15 +11,15 @@
 
 namespace {
 
-bool In(int32_t tag, int32_t first, int32_t last) { return tag >= first && tag <= last; }
+bool TagIn(int32_t tag, int32_t first, int32_t last) { return tag >= first && tag <= last; }
 
 bool ChecksEverywhere(int32_t tag) {
   static constexpr int32_t kSingles[] = {290, 825, 828, 875, 3485, 3486, 4534, 4535, 6130, 6131, 6250, 6270,
                                          6280, 6400, 6500, 7000, 7200, 7300, 7340};
   for (int32_t single : kSingles)
     if (tag == single) return true;
-  return In(tag, 700, 706) || In(tag, 6040, 6042) || In(tag, 6120, 6125) || In(tag, 6170, 6190) ||
-         In(tag, 6520, 6528) || In(tag, 6560, 6564) || In(tag, 9320, 9322);
+  return TagIn(tag, 700, 706) || TagIn(tag, 6040, 6042) || TagIn(tag, 6120, 6125) || TagIn(tag, 6170, 6190) ||
+         TagIn(tag, 6520, 6528) || TagIn(tag, 6560, 6564) || TagIn(tag, 9320, 9322);
 }
 
 bool ChecksInMainMenuOnly(int32_t tag) {
@@ -48,7 +48,7 @@ AnsiString DoubleAmpersands(const AnsiString& text) {
 
 AnsiString WiredCaption(const AnsiString& caption, int32_t tag, bool showHotKeys, const TKeyTextOfCommand& keyText) {
   const AnsiString base = caption.substr(0, caption.find('\t'));
-  if (In(tag, 90105, 90113)) return base;
+  if (TagIn(tag, 90105, 90113)) return base;
   return WithKey(base, tag, showHotKeys, keyText);
 }
 
@@ -67,14 +67,14 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
     state.Caption = source.PortableMode() ? "Install to PC..." : "Install to Removable Drive...";
   } else if (tag == 880 || tag == 150330) {
     state.Visible = dispatcher.IsCommandEnabled(880);
-  } else if (In(tag, 1000, 1099)) {
+  } else if (TagIn(tag, 1000, 1099)) {
     state.Default = !mainMenu && tag == 1000 + source.DefaultDocFormat();
   } else if (tag == 1250 || tag == 1251 || tag == 1300 || tag == 1301 || tag == 90300 || tag == 90301) {
     state.Visible = false;
   } else if (tag == 3360) {
     const int32_t paste = manager.GetPasteCommand();
     state.Caption = WithKey(manager.GetMenuCaption(paste, true), paste, showHotKeys, keyText);
-  } else if (In(tag, 3381, 3384)) {
+  } else if (TagIn(tag, 3381, 3384)) {
     state.Visible = state.Enabled;
     state.Default = state.Enabled && manager.GetPasteCommand() == tag;
   } else if (tag == 3720) {
@@ -87,7 +87,7 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
     state.Caption = WithKey(caption, tag, showHotKeys, keyText);
   } else if (tag == 4510 || tag == 4511) {
     state.Visible = source.HasBookmarks();
-  } else if (tag == 4900 || In(tag, 5055, 5061)) {
+  } else if (tag == 4900 || TagIn(tag, 5055, 5061)) {
     // The items that apply to what the menu was opened over are enabled.
     state.Visible = state.Enabled;
     if (state.Enabled && (tag == 5057 || tag == 5058)) {
@@ -105,11 +105,11 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
     state.Visible = !(manager.Flags & 0x400);
   } else if (tag == 9361) {
     state.Visible = state.Enabled;
-  } else if (In(tag, 15050, 15057)) {
+  } else if (TagIn(tag, 15050, 15057)) {
     state.Visible = state.Enabled;
-  } else if (In(tag, 15650, 15653)) {
+  } else if (TagIn(tag, 15650, 15653)) {
     state.Checked = state.Enabled && source.CaretSectionBreakKind() == tag - 15650;
-  } else if (In(tag, 16120, 16128)) {
+  } else if (TagIn(tag, 16120, 16128)) {
     int32_t vertical = -1, horizontal = -1;
     state.Checked = state.Enabled && source.CommonCellAlignment(vertical, horizontal) &&
                     (tag - 16120) / 3 == vertical && (tag - 16120) % 3 == horizontal;

@@ -21,8 +21,6 @@
 
 namespace {
 
-WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
-
 void DrawPage(QWidget& widget, const TPageParams& page, const TSectFormat& format, int32_t applyTo) {
   TQtCanvas canvas(&widget, true);
   DrawPagePreview(canvas, TRect{0, 0, widget.width(), widget.height()}, page, &format, nullptr, applyTo, 0);
@@ -98,10 +96,6 @@ TUpDownEdit* MeasureEdit(QWidget* parent, int32_t max, const WideString& tail) {
   edit->SetNrOfDigitsAfterSeparator(2);
   edit->SetTailString(tail);
   return edit;
-}
-
-Qt::CheckState CheckOf(int32_t value) {
-  return value == kUndefined ? Qt::PartiallyChecked : value ? Qt::Checked : Qt::Unchecked;
 }
 
 int32_t ValueOf(const QCheckBox& box) {

@@ -29,3 +29,9 @@ void AddUndefinedStateMenu(QWidget& control, int slot, bool patterns, std::funct
                      if (menu.exec(control.mapToGlobal(point)) == undefined) undefine();
                    });
 }
+
+Qt::CheckState CheckOf(int32_t value) {
+  return value == kUndefined ? Qt::PartiallyChecked : value != 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }

@@ -1,11 +1,15 @@
 #pragma once
 // What the format dialogs' controls share: reading a numeric edit into the record, labels whose
-// key moves the focus to their box, and the "Set Undefined State" menu of pattern dialogs.
+// key moves the focus to their box, check boxes showing a slot, and the "Set Undefined State"
+// menu of pattern dialogs.
 #include <QString>
+#include <Qt>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include "core/Types.h"
 
 class QLabel;
 class QWidget;
@@ -20,3 +24,8 @@ QLabel* BuddyLabel(const char* caption, QWidget* box);
 // The control's Tag is its slot; with patterns its context menu offers "Set &Undefined State",
 // which runs undefine.
 void AddUndefinedStateMenu(QWidget& control, int slot, bool patterns, std::function<void()> undefine);
+// A check box's state for a slot: undefined shows as partly checked, any other non-zero value as
+// checked.
+Qt::CheckState CheckOf(int32_t value);
+// An ASCII text (a unit's suffix) as the edits' wide text.
+WideString Wide(const char* text);

@@ -20,8 +20,6 @@
 
 namespace {
 
-WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
-
 TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, const WideString& tail) {
   auto* edit = new TUpDownEdit(parent);
   edit->Min = min;
@@ -35,10 +33,6 @@ TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, const WideStr
 void AddLabelled(QGridLayout& grid, const char* caption, QWidget* box, int row, int column) {
   grid.addWidget(BuddyLabel(caption, box), row, column);
   grid.addWidget(box, row, column + 1);
-}
-
-Qt::CheckState CheckOf(int32_t value) {
-  return value == kUndefined ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked;
 }
 
 }  // namespace

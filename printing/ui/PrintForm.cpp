@@ -14,12 +14,7 @@
 #include "core/Messages.h"
 #include "core/PredefinedPages.h"
 #include "core/ui/DlgButtons.h"
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
+#include "printing/ui/FormText.h"
 
 TPrintForm::TPrintForm(TPrintDialogModel& model, int32_t firstPageWidth, int32_t firstPageHeight, QWidget* parent)
     : TStdDlgForm(parent, 640, 470), FModel(model), FFirstPageWidth(firstPageWidth), FFirstPageHeight(firstPageHeight) {

@@ -12,10 +12,9 @@
 
 #include "core/Messages.h"
 #include "core/ui/ResourceImages.h"
+#include "printing/ui/FormText.h"
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QImage Piece(const std::string& name) {
   QImage image = PngResource(name).convertToFormat(QImage::Format_ARGB32);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/TextRoutines.h"
 #include "platform/FileService.h"
 #include "platform/Trash.h"
 #include "shell/documents/DocDispatcher.h"
@@ -15,13 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint8_t kOptMsgDeleteClip = 22;
-constexpr int kMaxClipName = 128;
-
-std::string Fill(std::string text, const std::string& value) {
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 // The files of the clip's folder in name order.
 std::vector<fs::path> FolderFiles(const fs::path& clip) {
@@ -62,7 +56,7 @@ void TClipCommandExecutor::ExecuteCommand(int32_t command) {
 
 void TClipCommandExecutor::DeleteClip(const fs::path& clip) {
   const std::string name = clip.stem().string();
-  if (AskOptionalYesNo(Fill(kDeleteClipQuestion, name), kOptMsgDeleteClip) != mrYes) return;
+  if (AskOptionalYesNo(FillIn(kDeleteClipQuestion, name), kOptMsgDeleteClip) != mrYes) return;
   // The clip after it in its folder is highlighted next, else the one before.
   const std::vector<fs::path> files = FolderFiles(clip);
   fs::path next;
@@ -74,7 +68,7 @@ void TClipCommandExecutor::DeleteClip(const fs::path& clip) {
       next = *(at - 1);
   }
   if (IsClipInUse(clip) || !MoveToTrash(clip)) {
-    ShowInfoMsg(Fill(kClipDeleteLocked, name));
+    ShowInfoMsg(FillIn(kClipDeleteLocked, name));
   } else {
     FHost.SelectClip(next);
   }
@@ -94,12 +88,12 @@ void TClipCommandExecutor::RenameClip(const fs::path& clip) {
   std::error_code error;
   if (fs::exists(target, error) && target != clip) return;  // never over another file
   if (IsClipInUse(clip)) {
-    ShowInfoMsg(Fill(kClipRenameLocked, clip.stem().string()));
+    ShowInfoMsg(FillIn(kClipRenameLocked, clip.stem().string()));
     return;
   }
   fs::rename(clip, target, error);
   if (error) {
-    ShowInfoMsg(Fill(kClipRenameLocked, clip.stem().string()));
+    ShowInfoMsg(FillIn(kClipRenameLocked, clip.stem().string()));
     return;
   }
   FHost.SelectClip(target);

@@ -40,6 +40,7 @@
 #include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
 #include "shell/CommandManager.h"
+#include "shell/commands/CommandSounds.h"
 
 namespace {
 
@@ -70,12 +71,6 @@ constexpr int32_t kSoundAppendToVavuroRuze = 2380, kSoundCutToVavuroRuze = 2385,
                   kSoundPasteFromVavuroRuze = 2420;
 
 constexpr uint8_t kKindPasteAllFormatting = 14;
-
-// A command that runs another command's steps silences their sounds meanwhile
-// (TMutedEventSounds).
-void Sound(int32_t event) {
-  if (!EventSoundsMuted()) MessageShell().PlayEventSound(event);
-}
 
 int32_t CharCount(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
@@ -243,7 +238,7 @@ bool DeleteSelection(TDoc& doc, bool& marksTableJoin) {
   args.Fragment = &copy;
   args.Flags = flags;
   ::ExecuteCommand(doc, args);
-  Sound(kSoundDelete);
+  PlayCommandSound(kSoundDelete);
   return true;
 }
 
@@ -305,27 +300,27 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3383:
     case 3384:
       FClipboard.Paste(doc, command, 0);
-      Sound(kSoundPaste);
+      PlayCommandSound(kSoundPaste);
       return;
     case 3400: {
       int32_t format = 0;
       if (!FDialogs.ChoosePasteFormat(format)) return;
       FClipboard.Paste(doc, 3360, format);
-      Sound(kSoundPaste);
+      PlayCommandSound(kSoundPaste);
       return;
     }
     case 3440:
-      if (FClipboard.AppendToVavuroRuze(doc)) Sound(kSoundAppendToVavuroRuze);
+      if (FClipboard.AppendToVavuroRuze(doc)) PlayCommandSound(kSoundAppendToVavuroRuze);
       return;
     case 3445: return CutToVavuroRuze(doc);
     case 3460:
-      if (FClipboard.EmptyVavuroRuze()) Sound(kSoundEmptyVavuroRuze);
+      if (FClipboard.EmptyVavuroRuze()) PlayCommandSound(kSoundEmptyVavuroRuze);
       return;
     case 3480: {
       if (!FCommands || !FCommands->Environment().VavuroRuzeHasClips()) return;
       TPasteVavuroRuzeArgs args;
       ::ExecuteCommand(doc, args);
-      Sound(kSoundPasteFromVavuroRuze);
+      PlayCommandSound(kSoundPasteFromVavuroRuze);
       return;
     }
     case 3485:
@@ -376,7 +371,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3720:
       if (FCommands) FCommands->Environment().ToggleOverwriteMode();
       MessageShell().InvalidateCommandStates();
-      Sound(2520);
+      PlayCommandSound(2520);
       return;
     case 3740: SelectAll(doc); return;
     case 3745: SelectStory(doc); return;
@@ -387,10 +382,10 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3805:
     case 3810: return SelectUnit(doc, command);
     case 3820: GoToLastEdit(doc); return;
-    case 3840: Undo(doc); Sound(kSoundUndo); return;
-    case 3860: Redo(doc); Sound(kSoundRedo); return;
-    case 3880: UndoAll(doc); Sound(kSoundUndo); return;
-    case 3900: RedoAll(doc); Sound(kSoundRedo); return;
+    case 3840: Undo(doc); PlayCommandSound(kSoundUndo); return;
+    case 3860: Redo(doc); PlayCommandSound(kSoundRedo); return;
+    case 3880: UndoAll(doc); PlayCommandSound(kSoundUndo); return;
+    case 3900: RedoAll(doc); PlayCommandSound(kSoundRedo); return;
     case 3920:
     case 3925:
     case 3930:
@@ -477,7 +472,7 @@ void TEditCommandExecutor::InsertCharacter(TDoc& doc, int32_t index) {
     correct.Delimiter = character.empty() ? static_cast<char16_t>(code) : character[0];
     const uint32_t before = GetLastOperationSerial(doc);
     ::ExecuteCommand(doc, correct);
-    if (Committed(doc, before)) Sound(kSoundAutoCorrect);
+    if (Committed(doc, before)) PlayCommandSound(kSoundAutoCorrect);
   }
 }
 
@@ -542,7 +537,7 @@ void TEditCommandExecutor::TypeBreak(TDoc& doc, WideString text, bool splitsTabl
     correct.Delimiter = text.back();
     const uint32_t before = GetLastOperationSerial(doc);
     ::ExecuteCommand(doc, correct);
-    if (Committed(doc, before)) Sound(kSoundAutoCorrect);
+    if (Committed(doc, before)) PlayCommandSound(kSoundAutoCorrect);
   }
   if (split && typed) {
     // The split and the typing are one undo step.
@@ -552,7 +547,7 @@ void TEditCommandExecutor::TypeBreak(TDoc& doc, WideString text, bool splitsTabl
       history.Operations[static_cast<size_t>(i)]->LinkedToPrevious = 1;
     }
   }
-  Sound(kSoundTypeBreak);
+  PlayCommandSound(kSoundTypeBreak);
 }
 
 // ---- deleting
@@ -614,7 +609,7 @@ void TEditCommandExecutor::DeleteWord(TDoc& doc, bool next) {
   uint16_t flags = Options().Edit.WiseCutPaste ? idSmartSpacing : 0;
   if (next) flags |= idLastParMark;
   DeleteRangeWith(doc, range, flags);
-  Sound(kSoundDelete);
+  PlayCommandSound(kSoundDelete);
 }
 
 void TEditCommandExecutor::DeleteInLine(TDoc& doc, int32_t command) {
@@ -638,7 +633,7 @@ void TEditCommandExecutor::DeleteInLine(TDoc& doc, int32_t command) {
     return;
   }
   DeleteRangeWith(doc, range, 0);
-  Sound(kSoundDelete);
+  PlayCommandSound(kSoundDelete);
 }
 
 // ---- the clipboard
@@ -660,10 +655,10 @@ void TEditCommandExecutor::CopyOrCut(TDoc& doc, int32_t command) {
   if (!copied) {
     ShowErrorMsg(kCopyErrorMessage);
   } else if (command != 3420) {
-    if (!manager.StateSource().VavuroRuzeCollects()) Sound(kSoundCopy);
+    if (!manager.StateSource().VavuroRuzeCollects()) PlayCommandSound(kSoundCopy);
   } else {
     DeleteCutSelection(doc, tableKind);
-    if (!doc.Edit.HasSelection()) Sound(kSoundCut);
+    if (!doc.Edit.HasSelection()) PlayCommandSound(kSoundCut);
   }
   MessageShell().InvalidateCommandStates();
 }
@@ -684,7 +679,7 @@ void TEditCommandExecutor::CutToVavuroRuze(TDoc& doc) {
     const TMutedEventSounds muted;
     DeleteCutSelection(doc, tableKind);
   }
-  if (!doc.Edit.HasSelection()) Sound(kSoundCutToVavuroRuze);
+  if (!doc.Edit.HasSelection()) PlayCommandSound(kSoundCutToVavuroRuze);
   MessageShell().InvalidateCommandStates();
 }
 
@@ -831,7 +826,7 @@ void TEditCommandExecutor::InsertDateTime(TDoc& doc, int32_t command) {
     }
   }
   doc.Edit.CurrentCharAttrs[csLanguage] = savedAttrs[csLanguage];
-  Sound(kSoundDateTime);
+  PlayCommandSound(kSoundDateTime);
 }
 
 void TEditCommandExecutor::InsertField(TDoc& doc) {

@@ -14,6 +14,7 @@
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "platform/XdgDirs.h"
+#include "shell/commands/CommandSounds.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocTemplates.h"
 #include "shell/commands/EditCommandExecutor.h"
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kSoundClosed = 2040;
 
 // The picture dialog that keeps the name chosen.
 class TRememberingPictureDialog final : public IPictureSaveDialog {

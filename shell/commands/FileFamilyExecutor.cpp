@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/TextRoutines.h"
 #include "dialogs/FavoriteFolders.h"
 #include "document/Doc.h"
 #include "document/Section.h"
@@ -24,6 +25,7 @@
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/commands/CommandSounds.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocProjects.h"
 #include "shell/documents/DocTemplates.h"
@@ -33,16 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kSoundNew = 2000, kSoundOpened = 2020, kSoundClosed = 2040, kSoundPreview = 2100;
 constexpr uint32_t kRecentMenuStale = 0x40;
-
-void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
-
-std::string Fill(std::string text, const std::string& value) {
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 // A local path as a "file://" URL: every byte outside the unreserved set and "/" is escaped,
 // so the desktop receives a location and never a command.
@@ -66,7 +59,7 @@ std::string LocalFileUrl(const fs::path& path) {
 void OfferToCloseProject(TDocDispatcher& documents, ICommandExecutor& commands) {
   if (documents.DocCount() > 0 || !documents.Project) return;
   const std::string name = fs::path(documents.Project->FileName).stem().string();
-  if (ShowMessageDlg(Fill(kCloseProjectQuestion, name), mtConfirmation, mbYesNo) == mrYes) commands.ExecuteCommand(1315);
+  if (ShowMessageDlg(FillIn(kCloseProjectQuestion, name), mtConfirmation, mbYesNo) == mrYes) commands.ExecuteCommand(1315);
 }
 
 bool HasWritingStatistics(const TDoc& doc) { return doc.EditingTimeMs != 0 || doc.TypedChars != 0; }
@@ -151,7 +144,7 @@ void TFileFamilyExecutor::Run(int32_t command) {
     case 260: PageSettings(*doc); return;
     case 265: ChangeOrientation(*doc); return;
     case 280:
-      Sound(2080);
+      PlayCommandSound(2080);
       FDialogs.Print(*doc);
       return;
     case 290: TogglePreview(*doc); return;
@@ -173,7 +166,7 @@ void TFileFamilyExecutor::OpenDocuments() {
     if (readOnly) FDocuments.Flags |= dfOpenReadOnly;
     for (const fs::path& file : files) {
       if (FDocuments.DocCount() >= kMaxOpenDocs) break;
-      if (FDocuments.OpenDocumentFile(file, formatId, omOrdinary)) Sound(kSoundOpened);
+      if (FDocuments.OpenDocumentFile(file, formatId, omOrdinary)) PlayCommandSound(kSoundOpened);
     }
     FDocuments.Flags &= ~dfOpenReadOnly;
   }
@@ -185,10 +178,10 @@ void TFileFamilyExecutor::OpenTemplate(bool forEditing) {
   if (!FDialogs.ChooseTemplate(forEditing ? "Choose Document Template" : "Create Document From Template", name)) return;
   if (forEditing) {
     if (FDocuments.OpenDocumentFile(fs::path(GetTemplatesFolder()) / name, kFormatDetect, omNotRecent))
-      Sound(kSoundOpened);
+      PlayCommandSound(kSoundOpened);
     return;
   }
-  if (NewDocument(FDocuments, name, kFormatDetect, true)) Sound(kSoundNew);
+  if (NewDocument(FDocuments, name, kFormatDetect, true)) PlayCommandSound(kSoundNew);
 }
 
 // ---- print preview
@@ -201,7 +194,7 @@ void TFileFamilyExecutor::TogglePreview(TDoc& doc) {
   const bool entering = doc.PrintPreview == 0;
   view->SetPreviewMode(entering);
   if (entering) UpdateFieldsForPreview(doc);
-  Sound(kSoundPreview);
+  PlayCommandSound(kSoundPreview);
 }
 
 // ---- closing
@@ -215,7 +208,7 @@ void TFileFamilyExecutor::CloseAll() {
   for (TDoc* doc : closing)
     if (!FDocuments.Host().QueryCloseDoc(*doc)) return;
   for (auto it = closing.rbegin(); it != closing.rend(); ++it) FDocuments.CloseDocument(**it);
-  Sound(kSoundClosed);
+  PlayCommandSound(kSoundClosed);
   FDocuments.Host().UpdateCommandStates();
   OfferToCloseProject(FDocuments, CommandManager().Executor());
 }
@@ -295,8 +288,8 @@ void TFileFamilyExecutor::AddToFavorites(TDoc& doc) {
   fs::path target = doc.FileName;
   if (FDocuments.Project) {
     std::string question = kFavoritesProjectQuestion;
-    question = Fill(question, fs::path(FDocuments.Project->FileName).stem().string());
-    question = Fill(question, doc.FileName.filename().string());
+    question = FillIn(question, fs::path(FDocuments.Project->FileName).stem().string());
+    question = FillIn(question, doc.FileName.filename().string());
     const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNoCancel);
     if (answer == mrCancel || (answer != mrYes && answer != mrNo)) return;
     if (answer == mrYes) target = FDocuments.Project->FileName;

@@ -11,14 +11,13 @@
 #include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandManager.h"
+#include "shell/commands/CommandSounds.h"
 #include "shell/commands/FormatCommandRuns.h"
 #include "shell/toolbars/ToolbarStates.h"
 
 namespace {
 
 constexpr uint8_t kKindChangeLanguage = 39;
-
-void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
 
 int32_t UnderlineKind(int32_t command) {
   switch (command) {
@@ -34,7 +33,7 @@ int32_t UnderlineKind(int32_t command) {
   }
 }
 
-void ChangeBy(TDoc& doc, int32_t slot, int32_t step) {
+void ChangeCharBy(TDoc& doc, int32_t slot, int32_t step) {
   TChangeCharAttrByArgs args;
   args.Slot = slot;
   args.Step = step;
@@ -116,11 +115,11 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 12100: CommandManager().Executor().ExecuteCommandWithText(212100, "Symbol"); return;
     case 12120:
       toggle(csBold, -1);
-      Sound(4200);
+      PlayCommandSound(4200);
       break;
     case 12140:
       toggle(csItalic, -1);
-      Sound(4220);
+      PlayCommandSound(4220);
       break;
     case 12170: toggle(csStrike, csDoubleStrike); break;
     case 12171: toggle(csDoubleStrike, csStrike); break;
@@ -139,14 +138,14 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
         changes[csVertPos] = current[csVertPos] == position ? 0 : position;
       break;
     }
-    case 12220: ChangeBy(doc, csSize, -2); return;
-    case 12240: ChangeBy(doc, csSize, 2); return;
-    case 12260: ChangeBy(doc, csSize, -2000); return;
-    case 12280: ChangeBy(doc, csSize, 2000); return;
+    case 12220: ChangeCharBy(doc, csSize, -2); return;
+    case 12240: ChangeCharBy(doc, csSize, 2); return;
+    case 12260: ChangeCharBy(doc, csSize, -2000); return;
+    case 12280: ChangeCharBy(doc, csSize, 2000); return;
     case 12300: {
       int32_t percent = 100;
       if (!FDialogs.AskFontScale(percent) || percent == 100 || percent <= 0) return;
-      ChangeBy(doc, csSize, 2000 + percent);
+      ChangeCharBy(doc, csSize, 2000 + percent);
       return;
     }
     case 12310: {
@@ -163,10 +162,10 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
-    case 12340: ChangeBy(doc, csSpacing, -2); return;
-    case 12360: ChangeBy(doc, csSpacing, 2); return;
-    case 12380: ChangeBy(doc, csRaise, 1); return;
-    case 12400: ChangeBy(doc, csRaise, -1); return;
+    case 12340: ChangeCharBy(doc, csSpacing, -2); return;
+    case 12360: ChangeCharBy(doc, csSpacing, 2); return;
+    case 12380: ChangeCharBy(doc, csRaise, 1); return;
+    case 12400: ChangeCharBy(doc, csRaise, -1); return;
     case 12440: {
       int32_t language = doc.Edit.CurrentCharAttrs[csLanguage];
       if (!FDialogs.ChooseLanguage(-1, language)) return;
@@ -210,7 +209,7 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
           changes[csUnderline] = kUndefined;
         else
           changes[csUnderline] = current[csUnderline] == kind ? 0 : kind;
-        Sound(4240);
+        PlayCommandSound(4240);
         break;
       }
       return;

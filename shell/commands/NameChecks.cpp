@@ -5,11 +5,10 @@
 #include <initializer_list>
 
 #include "core/Messages.h"
+#include "core/TextRoutines.h"
 #include "document/Doc.h"
 
 namespace {
-
-constexpr size_t kMaxClipName = 128;
 
 bool InRanges(uint8_t c, std::initializer_list<std::pair<int, int>> ranges) {
   for (const auto& [first, last] : ranges)
@@ -29,13 +28,6 @@ bool IsClipNameForbidden(uint8_t c) {
                       {123, 125}, {132, 132}, {147, 148}, {171, 171}, {187, 187}});
 }
 
-std::string Fill(const char* pattern, const std::string& value) {
-  std::string text = pattern;
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
-
 std::string Folded(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -52,7 +44,7 @@ AnsiString BookmarkNameOf(const AnsiString& typed) {
 bool IsReservedBookmarkName(const AnsiString& name) {
   static const char* const kReserved = "_PictureBullets";
   if (Folded(name) != Folded(kReserved)) return false;
-  ShowInfoMsg(Fill("\"%s\" is a reserved bookmark name. Please choose another name.", kReserved));
+  ShowInfoMsg(FillIn("\"%s\" is a reserved bookmark name. Please choose another name.", kReserved));
   return true;
 }
 
@@ -65,7 +57,7 @@ bool ValidateBookmarkName(TDoc& doc, const AnsiString& typed) {
   const AnsiString name = BookmarkNameOf(typed);
   for (const char c : name) {
     if (c == '_' || !IsBookmarkDelimiter(static_cast<uint8_t>(c))) continue;
-    ShowInfoMsg(Fill("Sorry but bookmark names cannot contain the following character:\r\r%s", std::string(1, c)));
+    ShowInfoMsg(FillIn("Sorry but bookmark names cannot contain the following character:\r\r%s", std::string(1, c)));
     return false;
   }
   if (name[0] >= '0' && name[0] <= '9') {
@@ -73,7 +65,7 @@ bool ValidateBookmarkName(TDoc& doc, const AnsiString& typed) {
     return false;
   }
   if (doc.FindBookmark(name)) {
-    ShowInfoMsg(Fill("Bookmark \"%s\" already exists. Please choose another name.", name));
+    ShowInfoMsg(FillIn("Bookmark \"%s\" already exists. Please choose another name.", name));
     return false;
   }
   return true;
@@ -84,20 +76,20 @@ bool ValidateClipName(const TClipRename& clip, const AnsiString& name) {
     ShowInfoMsg("Please specify a non-blank clip name.");
     return false;
   }
-  if (name.size() > kMaxClipName) {
+  if (name.size() > static_cast<size_t>(kMaxClipName)) {
     ShowInfoMsg("The clip name is too long.");
     return false;
   }
   for (const char c : name)
     if (IsClipNameForbidden(static_cast<uint8_t>(c)) || static_cast<uint8_t>(c) < 32) {
-      ShowInfoMsg(Fill("The clip name contains invalid character: \"%s\"", std::string(1, c)));
+      ShowInfoMsg(FillIn("The clip name contains invalid character: \"%s\"", std::string(1, c)));
       return false;
     }
   const std::string fileName = name + clip.Clip.extension().string();
   for (const std::filesystem::path& other : clip.FolderFiles) {
     if (other == clip.Clip) continue;
     if (Folded(other.filename().string()) == Folded(fileName)) {
-      ShowInfoMsg(Fill("A clip with same name (\"%s\") is already present in the current clip folder. Please choose a "
+      ShowInfoMsg(FillIn("A clip with same name (\"%s\") is already present in the current clip folder. Please choose a "
                        "different name.",
                        fileName));
       return false;

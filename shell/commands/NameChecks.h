@@ -22,6 +22,8 @@ struct TClipRename {
   std::filesystem::path Clip;
   std::vector<std::filesystem::path> FolderFiles;
 };
+// The longest clip name.
+inline constexpr int kMaxClipName = 128;
 // Refuses an empty name, one longer than 128 characters, one with a character a file name
 // cannot carry, or the file name (with the clip's extension) of another clip of its folder.
 bool ValidateClipName(const TClipRename& clip, const AnsiString& name);

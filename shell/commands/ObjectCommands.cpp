@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kBrushApplying = 0x800;
 constexpr int32_t kSoundBrush = 10080, kSoundDeleted = 2300;
 constexpr uint8_t kDeleteTextOperation = 2;
 constexpr uint16_t kDeleteSectionFlags = 0x1080;
@@ -125,7 +124,7 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       args.Format = FBrush.Par();
       args.StyleName = &FBrush.StyleName;
       ::ExecuteCommand(doc, args);
-      if (!(CommandManager().Flags & kBrushApplying)) SetCaretPos(doc, doc.Edit.Caret, cmDeselect);
+      if (!(CommandManager().Flags & cmfBrushApplying)) SetCaretPos(doc, doc.Edit.Caret, cmDeselect);
       MessageShell().PlayEventSound(kSoundBrush);
       return;
     }

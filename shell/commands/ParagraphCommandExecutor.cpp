@@ -23,16 +23,13 @@
 #include "editing/ListCommands.h"
 #include "editing/Selection.h"
 #include "shell/CommandManager.h"
+#include "shell/commands/CommandSounds.h"
 #include "shell/commands/FormatCommandRuns.h"
 #include "shell/toolbars/ToolbarStates.h"
 
 namespace {
 
 constexpr uint32_t kSingleListFlag = 0x8000;
-
-void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
-
-bool Defined(int32_t value) { return value != kUndefined; }
 
 // The paragraphs of the selection (the caret's without one), in order.
 std::vector<int32_t> SelectedPars(TDoc& doc) {
@@ -54,13 +51,13 @@ std::vector<int32_t> SelectedPars(TDoc& doc) {
 int32_t FirstListPar(TDoc& doc) {
   for (const int32_t p : SelectedPars(doc)) {
     const TPar* par = doc.ParAt(p);
-    if (par && Defined(par->Format[psList]) && par->Format[psList] != 0 && doc.ListOfHandle(par->Format[psList]))
+    if (par && IsDefined(par->Format[psList]) && par->Format[psList] != 0 && doc.ListOfHandle(par->Format[psList]))
       return p;
   }
   return -1;
 }
 
-void ChangeBy(TDoc& doc, int32_t mode, int32_t step) {
+void ChangeParBy(TDoc& doc, int32_t mode, int32_t step) {
   TCompoundFragment fragment;
   SelectionFragment(doc, fragment);
   TChangeParagraphByArgs args;
@@ -143,20 +140,20 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 9083: {
       const int32_t alignment = command - 9080;
       changes[psAlignment] = brushCommand && current[psAlignment] == alignment ? kUndefined : alignment;
-      Sound(4000 + alignment);
+      PlayCommandSound(4000 + alignment);
       break;
     }
-    case 9100: ChangeBy(doc, 0, 360); return;
-    case 9120: ChangeBy(doc, 0, -360); return;
-    case 9140: ChangeBy(doc, 1, 360); return;
-    case 9160: ChangeBy(doc, 1, -360); return;
-    case 9250: ChangeBy(doc, 2, -1); return;
-    case 9251: ChangeBy(doc, 3, 1); return;
-    case 9255: ChangeBy(doc, 4, -1); return;
-    case 9256: ChangeBy(doc, 5, 1); return;
-    case 9340: ChangeBy(doc, 6, 0); return;
-    case 9341: ChangeBy(doc, 7, 0); return;
-    case 9170: changes[psFirstIndent] = Defined(current[psFirstIndent]) && current[psFirstIndent] >= 1 ? 0 : 720; break;
+    case 9100: ChangeParBy(doc, 0, 360); return;
+    case 9120: ChangeParBy(doc, 0, -360); return;
+    case 9140: ChangeParBy(doc, 1, 360); return;
+    case 9160: ChangeParBy(doc, 1, -360); return;
+    case 9250: ChangeParBy(doc, 2, -1); return;
+    case 9251: ChangeParBy(doc, 3, 1); return;
+    case 9255: ChangeParBy(doc, 4, -1); return;
+    case 9256: ChangeParBy(doc, 5, 1); return;
+    case 9340: ChangeParBy(doc, 6, 0); return;
+    case 9341: ChangeParBy(doc, 7, 0); return;
+    case 9170: changes[psFirstIndent] = IsDefined(current[psFirstIndent]) && current[psFirstIndent] >= 1 ? 0 : 720; break;
     case 9180:
     case 9200:
     case 9220: {
@@ -208,7 +205,7 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 9350:
     case 9351: {
       const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
-      TAutoList* list = caret && Defined(caret->Format[psList]) ? doc.ListOfHandle(caret->Format[psList]) : nullptr;
+      TAutoList* list = caret && IsDefined(caret->Format[psList]) ? doc.ListOfHandle(caret->Format[psList]) : nullptr;
       if (!list) return;
       const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
       if (command == 9350) {
@@ -216,15 +213,15 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
         restarted->AssignForDoc(*list, doc);
         changes[psList] = static_cast<int32_t>(restarted->Handle);
       } else {
-        for (int32_t p = doc.Edit.Caret.Par - 1; p >= doc.StoryStart(story) && !Defined(changes[psList]); --p) {
+        for (int32_t p = doc.Edit.Caret.Par - 1; p >= doc.StoryStart(story) && !IsDefined(changes[psList]); --p) {
           const TPar* before = doc.ParAt(p);
-          if (!Defined(before->Format[psList]) || before->Format[psList] == 0 ||
+          if (!IsDefined(before->Format[psList]) || before->Format[psList] == 0 ||
               before->Format[psList] == caret->Format[psList])
             continue;
           const TAutoList* other = doc.ListOfHandle(before->Format[psList]);
           if (other && other->SameAs(*list, true)) changes[psList] = before->Format[psList];
         }
-        if (!Defined(changes[psList])) return;
+        if (!IsDefined(changes[psList])) return;
       }
       if (doc.Edit.HasSelection()) break;
       // Without a selection the rest of the list (9350) or all of it (9351) changes.
@@ -292,8 +289,8 @@ void TParagraphCommandExecutor::GalleryList(TDoc& doc, int32_t command) {
   if (par >= 0 && !(CommandManager().Flags & 0x200)) {
     const TAutoList* list = doc.ListOfHandle(doc.ParAt(par)->Format[psList]);
     const int32_t level = doc.ParAt(par)->Format[psListLevel];
-    if (kind == 0) applicable = !Defined(level) || !list->IsBulletLevel(level);
-    if (kind == 1) applicable = !Defined(level) || !list->IsNumberedLevel(level);
+    if (kind == 0) applicable = !IsDefined(level) || !list->IsBulletLevel(level);
+    if (kind == 1) applicable = !IsDefined(level) || !list->IsNumberedLevel(level);
     if (kind == 2) applicable = list->IsSingleLevel();
   }
   if (gallery && applicable) {
@@ -308,19 +305,19 @@ void TParagraphCommandExecutor::GalleryList(TDoc& doc, int32_t command) {
   } else {
     RemoveLists(doc);
   }
-  if (command == 9320) Sound(4100);
+  if (command == 9320) PlayCommandSound(4100);
 }
 
 void TParagraphCommandExecutor::ListDialog(TDoc& doc) {
   TListDialogRequest request;
   const int32_t handle = doc.Edit.CurrentParFormat[psList];
-  TAutoList* current = Defined(handle) && handle != 0 ? doc.ListOfHandle(handle) : nullptr;
+  TAutoList* current = IsDefined(handle) && handle != 0 ? doc.ListOfHandle(handle) : nullptr;
   TAutoList saved;
   if (current) {
     saved.Assign(*current);
     ShowIndentsInUse(doc, *current);
     const int32_t level = doc.Edit.CurrentParFormat[psListLevel];
-    request.Level = current->IsSingleLevel() || !Defined(level) ? 0 : std::clamp(level, 0, kListLevels - 1);
+    request.Level = current->IsSingleLevel() || !IsDefined(level) ? 0 : std::clamp(level, 0, kListLevels - 1);
   }
   request.Current = current;
   bool ok = false;
@@ -369,7 +366,7 @@ void TParagraphCommandExecutor::ShowIndentsInUse(TDoc& doc, TAutoList& list) {
       for (const int32_t p : pars) {
         const TPar* par = doc.ParAt(p);
         if (!par || par->Format[psList] != static_cast<int32_t>(list.Handle)) continue;
-        const int32_t parLevel = list.IsSingleLevel() || !Defined(par->Format[psListLevel]) ? 0 : par->Format[psListLevel];
+        const int32_t parLevel = list.IsSingleLevel() || !IsDefined(par->Format[psListLevel]) ? 0 : par->Format[psListLevel];
         if (parLevel != level) continue;
         if (!seen) {
           common = par->Format[slot];
@@ -378,7 +375,7 @@ void TParagraphCommandExecutor::ShowIndentsInUse(TDoc& doc, TAutoList& list) {
           common = kUndefined;
         }
       }
-      if (seen && Defined(common)) list.Levels[level].ParFormat[slot] = common;
+      if (seen && IsDefined(common)) list.Levels[level].ParFormat[slot] = common;
     }
   }
 }
@@ -402,7 +399,7 @@ void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {
     if (ShowMessageDlg(question, mtConfirmation, mbYesNo) == mrYes) EditStyleListFormat(doc, style->Index());
     return;
   }
-  const int32_t level = list->IsSingleLevel() || !Defined(first->Format[psListLevel]) ? 0 : first->Format[psListLevel];
+  const int32_t level = list->IsSingleLevel() || !IsDefined(first->Format[psListLevel]) ? 0 : first->Format[psListLevel];
   switch (command) {
     case 9370:
     case 9371: {
@@ -444,7 +441,7 @@ void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {
 
 void TParagraphCommandExecutor::SelectList(TDoc& doc, bool levelOnly) {
   const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
-  if (!caret || !Defined(caret->Format[psList]) || caret->Format[psList] == 0) return;
+  if (!caret || !IsDefined(caret->Format[psList]) || caret->Format[psList] == 0) return;
   const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
   TCompoundFragment selection;
   selection.SetCount(0);
@@ -466,7 +463,7 @@ void TParagraphCommandExecutor::StyleList(TDoc& doc) {
   changes->Styles = std::make_unique<TStyleList>(&doc);
   changes->Styles->Assign(doc.Styles());
   const int32_t current = doc.Edit.CurrentParFormat[psStyle];
-  if (!FDialogs.EditStyleList(doc, Defined(current) ? current : -1, *changes)) return;
+  if (!FDialogs.EditStyleList(doc, IsDefined(current) ? current : -1, *changes)) return;
   // A style chosen goes over the selected paragraphs, or the caret's.
   if (!doc.Edit.HasSelection()) {
     const TDocPos& caret = doc.Edit.Caret;
@@ -532,7 +529,7 @@ void TParagraphCommandExecutor::ListPageCommand(TDoc& doc, int32_t command) {
       GetListLevelFormats(doc, *highlighted, formats, attrs);
       for (int32_t level = 0; level < highlighted->CountedLevels(); ++level)
         for (const int32_t slot : {psFirstIndent, psLeftIndent})
-          if (Defined(formats[level][slot])) highlighted->Levels[level].ParFormat[slot] = formats[level][slot];
+          if (IsDefined(formats[level][slot])) highlighted->Levels[level].ParFormat[slot] = formats[level][slot];
       TListDialogRequest request;
       request.Caption = "Edit List Format";
       request.Current = highlighted;
@@ -594,7 +591,7 @@ void TParagraphCommandExecutor::SendBulletPicture(TDoc& doc) {
   if (par < 0) return;
   const TPar* first = doc.ParAt(par);
   TAutoList* list = doc.ListOfHandle(first->Format[psList]);
-  const int32_t level = list->IsSingleLevel() || !Defined(first->Format[psListLevel]) ? 0 : first->Format[psListLevel];
+  const int32_t level = list->IsSingleLevel() || !IsDefined(first->Format[psListLevel]) ? 0 : first->Format[psListLevel];
   TDocPicture* picture = list->Level(level).BulletPicture;
   if (!picture) return;
   // The picture goes into a document of its own, which is copied whole.

@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string AnsiToUtf8(const AnsiString& ansi) {
-  WideString wide;
-  AnsiToWideCP(ansi, UserAnsiCodePage, wide);
-  AnsiString utf8;
-  WideToUtf8(wide, utf8);
-  return utf8;
-}
-
 WideString Wide(const std::string& utf8) {
   WideString wide;
   Utf8ToWide(utf8, wide);
@@ -235,10 +227,10 @@ TEbookForm::TEbookForm(TDoc& doc, IEbookDialogs& dialogs, fs::path fileName)
   if (stored != nullptr) {
     DecodeEbookMetadata(stored->Meta, Fields, false);
   } else {
-    Fields[efTitle] = !doc.Properties.Title.empty() ? AnsiToUtf8(doc.Properties.Title) : FFileName.stem().string();
-    Fields[efAuthor] = AnsiToUtf8(!doc.Properties.Author.empty() ? doc.Properties.Author : ::Options().General.UsrName);
-    Fields[efSubject] = AnsiToUtf8(doc.Properties.Subject);
-    Fields[efDescription] = AnsiToUtf8(doc.Properties.Comments);
+    Fields[efTitle] = !doc.Properties.Title.empty() ? UserAnsiToUtf8(doc.Properties.Title) : FFileName.stem().string();
+    Fields[efAuthor] = UserAnsiToUtf8(!doc.Properties.Author.empty() ? doc.Properties.Author : ::Options().General.UsrName);
+    Fields[efSubject] = UserAnsiToUtf8(doc.Properties.Subject);
+    Fields[efDescription] = UserAnsiToUtf8(doc.Properties.Comments);
     Fields[efDate] = Today();
     if (const TEbookMetaRecord* last = FindMetadata(::Options().LoadSave.Ebook_LastSavedDoc); last != nullptr)
       DecodeEbookMetadata(last->Meta, Fields, true);

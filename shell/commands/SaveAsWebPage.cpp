@@ -38,14 +38,6 @@ AnsiString Utf8ToAnsi(const std::string& utf8) {
   return ansi;
 }
 
-std::string AnsiToUtf8(const AnsiString& ansi) {
-  WideString wide;
-  AnsiToWideCP(ansi, UserAnsiCodePage, wide);
-  AnsiString utf8;
-  WideToUtf8(wide, utf8);
-  return utf8;
-}
-
 bool HasNotes(const TDoc& doc) {
   for (int32_t i = 0; i < doc.FieldCount(); ++i) {
     const TField* field = doc.FieldAt(i);
@@ -96,15 +88,15 @@ TContinuousNotesScope::~TContinuousNotesScope() {
 TSaveAsWebForm::TSaveAsWebForm(TDoc& doc, TSaveAsWebOptions& options, IWebPageDialogs& dialogs, fs::path fileName)
     : FileName(std::move(fileName)), FDoc(doc), FOptions(options), FDialogs(dialogs) {
   Title = doc.SuggestName(std::string(), true);
-  Keywords = AnsiToUtf8(options.KWrds);
-  Author = AnsiToUtf8(options.Author);
+  Keywords = UserAnsiToUtf8(options.KWrds);
+  Author = UserAnsiToUtf8(options.Author);
 }
 
 TSaveAsWebForm::~TSaveAsWebForm() = default;
 
 fs::path TSaveAsWebForm::BackgroundPicture() const { return fs::path(FOptions.BkImg); }
 
-std::string TSaveAsWebForm::PictureText() const { return FOptions.BkImg.empty() ? "(None)" : AnsiToUtf8(FOptions.BkImg); }
+std::string TSaveAsWebForm::PictureText() const { return FOptions.BkImg.empty() ? "(None)" : UserAnsiToUtf8(FOptions.BkImg); }
 
 void TSaveAsWebForm::DrawBackgroundPreview(TCanvas& canvas, int32_t width, int32_t height) const {
   const TColor window = GetSysColor(SysColor::Window);

@@ -12,11 +12,11 @@
 #include "editing/Statistics.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ViewCommands.h"
 #include "shell/desktop/ProgramRestart.h"
 
 namespace {
 
-constexpr uint32_t kBrushApplying = 0x800;
 constexpr int32_t kSlotHighlight = 16, kSlotColor = 15;
 constexpr uint8_t kOptMsgDisableAsYouType = 40, kOptMsgEnableZidadUvud = 41;
 
@@ -27,10 +27,6 @@ const char* const kMsgEnableZidadUvud =
     "Spellcheck-As-You-Type is now enabled. Would you like to also enable the Quillora Zidad Uvud feature (Tools | "
     "Zidad Uvud)?";
 const char* const kMsgPortable = "The \"File associations\" operation is not possible when Quillora is used on a removable drive.";
-
-TViewFlags& ViewFlagsOf(const TDoc* doc) {
-  return doc && doc->PrintPreview ? Options().PreviewView : Options().MainView;
-}
 
 }  // namespace
 
@@ -124,9 +120,9 @@ void TToolCommandExecutor::SetMouseTool(int32_t command, TDoc* doc) {
       FBrush.Clear();
     } else if (selection) {
       // A loaded brush applies to the selection at once.
-      CommandManager().Flags |= kBrushApplying;
+      CommandManager().Flags |= cmfBrushApplying;
       FCommands.ExecuteCommand(15550);
-      CommandManager().Flags &= ~kBrushApplying;
+      CommandManager().Flags &= ~cmfBrushApplying;
       return;
     }
   }

@@ -25,11 +25,6 @@ constexpr uint8_t kOptMsgSameAsPrevious = 20;
 
 bool Toggle(bool& value) { return value = !value; }
 
-TViewFlags& ViewFlagsOf(const TDoc* doc) {
-  TOptions& options = Options();
-  return doc && doc->PrintPreview ? options.PreviewView : options.MainView;
-}
-
 // The slot of a container among the section's headers and footers; -1 when it is none of them.
 int SlotOf(const TSection& section, const TField* container) {
   for (int slot = 0; slot < kHeaderFooterSlots; ++slot)
@@ -62,6 +57,11 @@ int VariantCount(const TSection& section, bool header) {
 }
 
 }  // namespace
+
+TViewFlags& ViewFlagsOf(const TDoc* doc) {
+  TOptions& options = Options();
+  return doc && doc->PrintPreview ? options.PreviewView : options.MainView;
+}
 
 void TViewCommandExecutor::SwitchHeaderFooter(TDoc& doc) {
   if (!doc.IsEditingHeaderFooter()) return;

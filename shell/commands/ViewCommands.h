@@ -9,6 +9,10 @@
 
 class TDoc;
 class TDocDispatcher;
+struct TViewFlags;
+
+// The view settings a document follows: print preview's or the main window's.
+TViewFlags& ViewFlagsOf(const TDoc* doc);
 
 // What the view commands ask of the main window.
 class IViewCommandHost {

@@ -68,7 +68,7 @@ constexpr const char* kRevertQuestion =
     "possible changes made to the currently open document and revert to the version of \"%s\" that was last saved "
     "on your hard drive?";
 
-std::string ReplaceAll(std::string text, const std::string& marker, const std::string& value) {
+std::string ReplaceEach(std::string text, const std::string& marker, const std::string& value) {
   for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
     text.replace(at, marker.size(), value);
   return text;
@@ -229,7 +229,7 @@ bool TDocDispatcher::OpenDocumentFile(const fs::path& given, int32_t formatId, u
     const bool untouched = open->Modified == 0 && !open->Flag(dfNewDocument) && !entry.Save.RestoredFromSafeCopy;
     bool reverted = false;
     if (!(Flags & dfStartingUp) && !untouched) {
-      const std::string question = ReplaceAll(kRevertQuestion, "%s", path);
+      const std::string question = ReplaceEach(kRevertQuestion, "%s", path);
       if (AskOptionalYesNo(question, 1) == mrYes) {
         CloseDocument(*open);
         reverted = true;
@@ -505,7 +505,7 @@ TDoc* TDocDispatcher::FindDocByName(const std::string& path, bool normalise) con
 
 bool TDocDispatcher::CanOpenMoreDocs() const {
   if (FDocs.size() < static_cast<size_t>(kMaxOpenDocs)) return true;
-  ShowInfoMsg(ReplaceAll(kLimitMessage, "%d", std::to_string(kMaxOpenDocs)));
+  ShowInfoMsg(ReplaceEach(kLimitMessage, "%d", std::to_string(kMaxOpenDocs)));
   return false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/DataLocations.h"
 #include "core/Messages.h"
+#include "core/TextRoutines.h"
 #include "document/Doc.h"
 #include "platform/AtomicFile.h"
 #include "shell/documents/DocDispatcher.h"
@@ -17,12 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Replace(std::string text, const std::string& value) {
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 // The lines of a project text (CR, LF or CR LF), empty ones left out, at most the first ones.
 std::vector<std::string> ProjectLines(const std::string& text) {
@@ -58,7 +53,7 @@ bool LoadDocProject(TDocProject& project, const std::string& fileName, std::stri
     bool opened = false;
     if (ReadWholeFile(fileName, text, opened)) break;
     const char* message = opened ? "Error reading file \"%s\"." : "Cannot open file \"%s\".";
-    if (ShowMessageDlg(Replace(message, fileName), mtError, mbRetryCancel) != mrRetry) return false;
+    if (ShowMessageDlg(FillIn(message, fileName), mtError, mbRetryCancel) != mrRetry) return false;
   }
   project.FileName = fileName;
   return true;
@@ -89,7 +84,7 @@ bool SaveDocProject(TDocProject& project, const TDocDispatcher& dispatcher, cons
   // complete.
   for (;;) {
     if (SaveFileAtomically(fileName, text) == 0) break;
-    const int answer = ShowMessageDlg(Replace("Error writing file \"%s\".", fileName), mtError, mbRetry | mbCancel | mbIgnore);
+    const int answer = ShowMessageDlg(FillIn("Error writing file \"%s\".", fileName), mtError, mbRetry | mbCancel | mbIgnore);
     if (answer == mrIgnore) return true;
     if (answer != mrRetry) return false;
   }

@@ -18,6 +18,7 @@
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "core/DateTime.h"
+#include "core/TextRoutines.h"
 #include "editing/FieldUpdate.h"
 #include "editing/UndoHistory.h"
 #include "files/DocLoadTarget.h"
@@ -35,12 +36,6 @@ namespace {
 constexpr const char* kBuiltInTemplates[2][2] = {{"Normal.rtf", "NORMAL"}, {"Plain.rtf", "PLAIN"}};
 
 bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-std::string Replace(std::string text, const std::string& value) {
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 // The resource a built-in template path names; nullptr for other paths.
 const char* BuiltInResourceOf(const std::string& path) {
@@ -128,7 +123,7 @@ TTemplateDoc LoadTemplate(TDocDispatcher& dispatcher, const std::string& given) 
       entry.Doc = std::move(doc);
       if (dispatcher.LoadInto(entry, name, kFormatDetect, false)) result.Owned = std::move(entry.Doc);
     } else if (!IsBuiltInTemplatePath(name)) {
-      ShowErrorMsg(Replace("Cannot open file \"%s\".", name));
+      ShowErrorMsg(FillIn("Cannot open file \"%s\".", name));
     }
     if (!result.Owned) {
       auto doc = std::make_unique<TDoc>(true);
@@ -196,7 +191,7 @@ bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, in
 bool ChooseTemplateFile(std::string& relativeName, const std::string& title) {
   const std::string folder = GetTemplatesFolder();
   if (!CreateTemplatesFolder()) {
-    ShowErrorMsg(Replace("Cannot create folder \"%s\".", folder));
+    ShowErrorMsg(FillIn("Cannot create folder \"%s\".", folder));
     return false;
   }
   for (;;) {
@@ -219,7 +214,7 @@ bool ChooseTemplateFile(std::string& relativeName, const std::string& title) {
       relativeName = chosen.substr(folder.size());
       return true;
     }
-    ShowInfoMsg(Replace("Document templates should be stored under this folder (or any of its subfolders):\r\r%s",
+    ShowInfoMsg(FillIn("Document templates should be stored under this folder (or any of its subfolders):\r\r%s",
                         folder));
   }
 }
@@ -259,7 +254,7 @@ bool ApplyToDefaultTemplate(TDocDispatcher& dispatcher, const std::string& messa
                             const std::function<void(TDoc& templateDoc)>& change) {
   const std::string name = GetDefaultTemplateName(Options().General.Templates.DefDocFmt);
   const std::string question =
-      message + Replace("\r\rThis change will affect all new documents created from the \"%s\" template.",
+      message + FillIn("\r\rThis change will affect all new documents created from the \"%s\" template.",
                         fs::path(name).filename().string());
   if (ShowMessageDlg(question, mtConfirmation, mbYesNo) != mrYes) return false;
   TTemplateDoc templ = LoadTemplate(dispatcher, name);
