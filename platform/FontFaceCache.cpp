@@ -30,14 +30,15 @@ bool FitsOnFaceLine(std::string_view text) {
 bool ParseFaceLine(std::string_view line, TFaceInfo& face) {
   std::string_view fields[kFaceCacheFields];
   size_t count = 0;
-  while (count < kFaceCacheFields) {
+  bool ended = false;  // the last field taken ends the line
+  while (count < kFaceCacheFields && !ended) {
     const size_t tab = line.find('\t');
     fields[count++] = line.substr(0, tab);
-    if (tab == std::string_view::npos) break;
-    line.remove_prefix(tab + 1);
+    if (tab == std::string_view::npos) ended = true;
+    else line.remove_prefix(tab + 1);
   }
   // The family comes last and holds no tab, so a line with more fields is not an entry.
-  if (count != kFaceCacheFields || line.find('\t') != std::string_view::npos || fields[0] != "face") return false;
+  if (count != kFaceCacheFields || !ended || fields[0] != "face") return false;
   int italic = 0, symbol = 0, pitch = 0;
   if (!ParseFaceNumber(fields[2], face.Index) || !ParseFaceNumber(fields[3], face.FileTime) ||
       !ParseFaceNumber(fields[4], face.FileSize) || !ParseFaceNumber(fields[5], face.Revision) ||
