@@ -3,7 +3,11 @@
 // tidy (tidy -e -q) must report no error in any page, and the text LibreOffice reads from each
 // page (soffice --headless --infilter="HTML (StarWriter)" --convert-to txt) must be the text of
 // our document (main text, then the notes), white space normalised, list labels passed over, bar
-// the files listed with their reasons.
+// the files listed with their reasons. The pages are kept in build/html-check/ for a look in a
+// browser beside the program's own page image, e.g. for a table, a list and pictures:
+//   chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,1300
+//     --screenshot=build/browser-check/list_complex_rtf.png file://$PWD/build/html-check/list_complex_rtf.htm
+//   build/test/tools/render_page corpus/rtf/list_complex.rtf --zoom 75 --out build/browser-check/list_complex.png
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -56,8 +60,9 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& output = "/
 TEST(HtmlPages, TidyFindsNoErrorAndLibreOfficeReadsOurText) {
   static TDocumentServices services;
   testsupport::TempDir dir;
-  const fs::path written = dir / "written";
-  const fs::path converted = dir / "converted";
+  // The pages stay in build/html-check/ for a look in a browser.
+  const fs::path written = testsupport::SourceDir() / "build" / "html-check";
+  const fs::path converted = written / "libreoffice-text";
   fs::create_directories(written);
   std::map<std::string, std::string> expected;  // page name -> text
   int tidyErrors = 0;
@@ -88,18 +93,41 @@ TEST(HtmlPages, TidyFindsNoErrorAndLibreOfficeReadsOurText) {
   }
   std::printf("%zu pages written, %d with tidy errors\n", expected.size(), tidyErrors);
   ASSERT_GE(expected.size(), 100u);
-  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
-                                   "--headless", "--infilter=HTML (StarWriter)", "--convert-to",
-                                   "txt:Text (encoded):UTF8", "--outdir", converted.string()};
-  for (const auto& [page, text] : expected) args.push_back((written / page).string());
-  ASSERT_EQ(RunProgram(args), 0) << "soffice could not be run";
+  // LibreOffice converts the pages in groups; a group it stopped in (it sometimes quits part way
+  // through a long list) is converted again page by page.
+  const std::vector<std::string> convert = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                            "--headless", "--infilter=HTML (StarWriter)", "--convert-to",
+                                            "txt:Text (encoded):UTF8", "--outdir", converted.string()};
+  const auto textOf = [&](const std::string& page) { return converted / (fs::path(page).stem().string() + ".txt"); };
+  std::vector<std::string> group;
+  for (auto it = expected.begin(); it != expected.end();) {
+    group.push_back(it->first);
+    ++it;
+    if (group.size() < 30 && it != expected.end()) continue;
+    std::vector<std::string> args = convert;
+    for (const std::string& page : group) args.push_back((written / page).string());
+    RunProgram(args);
+    for (const std::string& page : group) {
+      if (fs::exists(textOf(page))) continue;
+      std::vector<std::string> one = convert;
+      one.push_back((written / page).string());
+      RunProgram(one);
+    }
+    group.clear();
+  }
   int differing = 0;
   for (const auto& [page, text] : expected) {
-    const fs::path txt = converted / (fs::path(page).stem().string() + ".txt");
-    ASSERT_TRUE(fs::exists(txt)) << "LibreOffice did not open our " << page;
+    const fs::path txt = textOf(page);
+    if (!fs::exists(txt)) {
+      ADD_FAILURE() << "LibreOffice did not open our " << page;
+      continue;
+    }
     if (kLibreOfficeExceptions.count(page) != 0) continue;
     std::string seen = testsupport::ReadFileBytes(txt);
     if (seen.compare(0, 3, "\xEF\xBB\xBF") == 0) seen.erase(0, 3);
+    // Tab leaders and soft hyphens are passed over on both sides.
+    seen = htmltest::WithoutLeaders(seen);
+    testsupport::WriteFileBytes(written / (fs::path(page).stem().string() + ".ours.txt"), text);
     if (!libreofficetext::MatchesBarListLabels(text, seen)) {
       ++differing;
       ADD_FAILURE() << page << "\nours:        " << text.substr(0, 800)

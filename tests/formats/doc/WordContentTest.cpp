@@ -123,6 +123,22 @@ TEST(WordFields, SpecialCharactersThatStandForNothingGiveNothing) {
   }
 }
 
+TEST(WordFields, AFieldEndingAtAParagraphStartClosesInTheParagraphBefore) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"\x13", false, kSpecial}, {u" PAGE "}, {u"\x14", false, kSpecial}, {u"7\r"},
+                 {u"\x15", false, kSpecial}, {u"b\r"}};
+  file.FieldCps = {0, 7, 10, 13};
+  file.Fields = {{19, fkPage}, {20, 0}, {21, 0}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "7|b|");
+  const auto fields = FieldsOfType(run.Document, rtField);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Start.Par, 0);
+  EXPECT_EQ(fields[0]->End.Par, 0);
+}
+
 // ---- bookmarks
 
 TEST(WordBookmarks, ABookmarkEndingAtAParagraphStartClosesInTheParagraphBefore) {

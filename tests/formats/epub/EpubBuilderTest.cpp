@@ -356,6 +356,10 @@ TEST(EpubPages, TablesAndPictures) {
   EXPECT_NE(EntryOf(book, "Ops/001.html").find("style=\"height:100%;max-width:100%\""), std::string::npos);
   EXPECT_NE(book.Find("Ops/002.html"), nullptr) << "the story after the cover page";
   EXPECT_NE(book.Find("Ops/cover.css"), nullptr);
+  // A book that is only its cover reads it in order: a spine without such a page is invalid.
+  const std::string alone = EntryOf(BookOf("\\pard " + cover + "\\par"), "Ops/content.opf");
+  EXPECT_NE(alone.find("<itemref idref=\"id001\"/>"), std::string::npos) << alone;
+  EXPECT_EQ(alone.find("linear="), std::string::npos) << alone;
 
   // A Symbol character becomes a picture named in its alt text.
   const std::string symbol =

@@ -1,0 +1,194 @@
+// Developer check, run by hand where epubcheck (Debian's jar) and pandoc are installed
+// (build/test/tools/epub_check; not part of ctest or CI): every corpus RTF, DOCX, OpenDocument and
+// Word document is written as an e-book, as Save As eBook writes it. Every page, the package file
+// and the navigation must parse with our XML reader; epubcheck must report no error; and the text
+// pandoc reads from the book (pandoc -f epub -t plain --wrap=none) must be our document's text
+// (main text, then the notes), white space normalised and list labels passed over, bar the books
+// listed below with their reasons. epubcheck runs once over all books (tools/EpubcheckMany.java).
+// The books and the table of results go to build/epub-roundtrip/.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/Doc.h"
+#include "formats/LibreOfficeText.h"
+#include "formats/epub/EpubBuilder.h"
+#include "formats/html/HtmlPageText.h"
+#include "formats/xml/Xml.h"
+#include "services/DocumentServices.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Books whose text pandoc reads differently, each with the reason.
+const std::map<std::string, std::string> kPandocExceptions = {
+};
+
+const char* kEpubcheckJar = "/usr/share/java/epubcheck.jar";
+
+// Starts a program from an argument list, its output (both streams) into a file; its process id,
+// or -1.
+pid_t StartProgram(const std::vector<std::string>& args, const fs::path& output) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+int RunProgram(const std::vector<std::string>& args, const fs::path& output) {
+  const pid_t pid = StartProgram(args, output);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What pandoc's plain text of a book says, without the lines its tables draw.
+std::string PandocText(const std::string& plain) {
+  std::string out;
+  size_t start = 0;
+  while (start <= plain.size()) {
+    size_t end = plain.find('\n', start);
+    if (end == std::string::npos) end = plain.size();
+    std::string line = plain.substr(start, end - start);
+    start = end + 1;
+    if (line.find_first_not_of(" -+=|:") == std::string::npos) continue;
+    std::replace(line.begin(), line.end(), '|', ' ');
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The book's XML files that do not parse with our reader (their document type declaration
+// aside: the reader refuses any).
+std::vector<std::string> UnparsedFiles(const TEpubFiles& files) {
+  std::vector<std::string> bad;
+  for (const auto& [name, bytes] : files.Entries) {
+    const std::string extension = fs::path(name).extension().string();
+    if (extension != ".html" && extension != ".xhtml" && extension != ".opf" && extension != ".ncx" &&
+        extension != ".xml")
+      continue;
+    std::string text = bytes;
+    const size_t doctype = text.find("<!DOCTYPE");
+    if (doctype != std::string::npos) text.erase(doctype, text.find('>', doctype) - doctype + 1);
+    TXmlRun run;
+    TXmlLoadStatus status = TXmlLoadStatus::Empty;
+    LoadXmlBuffer(run, text, name, &status);
+    if (status != TXmlLoadStatus::Ok) bad.push_back(name);
+  }
+  return bad;
+}
+
+struct TBook {
+  std::string Key;  // folder/name of the document
+  fs::path File;
+  std::string Text;
+  std::vector<std::string> Unparsed;
+};
+
+TEST(EpubBooks, EveryCorpusBookIsValidAndPandocReadsOurText) {
+  static TDocumentServices services;
+  ASSERT_TRUE(fs::exists(kEpubcheckJar)) << "epubcheck is not installed";
+  const fs::path out = testsupport::SourceDir() / "build" / "epub-roundtrip";
+  fs::create_directories(out);
+  std::vector<TBook> books;
+  for (const char* folder : {"rtf", "docx", "odt", "doc"}) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::string extension = file.extension().string();
+      if (extension != ".rtf" && extension != ".docx" && extension != ".odt" && extension != ".doc") continue;
+      TDoc doc(true);
+      if (!ReadDocumentFile(doc, file)) continue;
+      TBook book;
+      book.Key = std::string(folder) + "/" + file.filename().string();
+      book.File = out / (std::string(folder) + "-" + file.stem().string() + ".epub");
+      TSaveDocAsEbook_Options options;
+      const std::string stem = file.stem().string();
+      options.Title = std::u16string(stem.begin(), stem.end());
+      TEpubSettings settings;
+      settings.Guid = [] { return std::string("01234567-89AB-4CDE-8F01-23456789ABCD"); };
+      std::string error;
+      TEpubReport report;
+      if (!SaveDocAsEpub(doc, book.File, options, settings, error, &report)) {
+        ADD_FAILURE() << book.Key << ": " << error;
+        continue;
+      }
+      book.Unparsed = UnparsedFiles(report.Last);
+      book.Text = htmltest::DocumentText(doc);
+      testsupport::WriteFileBytes(fs::path(book.File).replace_extension(".txt"), book.Text);
+      books.push_back(book);
+    }
+  }
+  ASSERT_GE(books.size(), 250u);
+  // epubcheck over every book in one Java run; pandoc book by book.
+  std::vector<std::string> check = {"java", "-XX:TieredStopAtLevel=1", "-cp", kEpubcheckJar,
+                                    (testsupport::SourceDir() / "tools" / "EpubcheckMany.java").string()};
+  for (const TBook& book : books) check.push_back(book.File.string());
+  ASSERT_EQ(RunProgram(check, out / "epubcheck.log"), 0) << testsupport::ReadFileBytes(out / "epubcheck.log");
+  std::vector<int> read;
+  for (const TBook& book : books)
+    read.push_back(RunProgram({"pandoc", "-f", "epub", "-t", "plain", "--wrap=none", book.File.string()},
+                              fs::path(book.File).replace_extension(".pandoc")));
+  std::ofstream table(out / "table.txt");
+  table << "document\tXML\tepubcheck\tpandoc text\n";
+  int invalid = 0, unparsed = 0, differing = 0, excepted = 0;
+  for (size_t i = 0; i < books.size(); ++i) {
+    const TBook& book = books[i];
+    const std::string report = testsupport::ReadFileBytes(fs::path(book.File).replace_extension(".epubcheck"));
+    const bool valid = report.find("RESULT ") != std::string::npos && report.find("ERROR") == std::string::npos &&
+                       report.find("FATAL") == std::string::npos;
+    if (!valid) {
+      ++invalid;
+      ADD_FAILURE() << book.Key << ": epubcheck reports\n" << report.substr(0, 2000);
+    }
+    if (!book.Unparsed.empty()) {
+      ++unparsed;
+      ADD_FAILURE() << book.Key << ": our XML reader refuses " << book.Unparsed.front();
+    }
+    std::string verdict;
+    if (read[i] != 0) {
+      verdict = "pandoc failed";
+      ++differing;
+      ADD_FAILURE() << book.Key << ": pandoc could not read the book";
+    } else if (libreofficetext::MatchesBarListLabels(book.Text, PandocText(testsupport::ReadFileBytes(fs::path(book.File).replace_extension(".pandoc"))))) {
+      verdict = "equal";
+      EXPECT_EQ(kPandocExceptions.count(book.Key), 0u) << book.Key << " reads equal: it leaves the list";
+    } else if (const auto reason = kPandocExceptions.find(book.Key); reason != kPandocExceptions.end()) {
+      verdict = "listed: " + reason->second;
+      ++excepted;
+    } else {
+      verdict = "DIFFERS";
+      ++differing;
+      ADD_FAILURE() << book.Key << "\nours:   " << book.Text.substr(0, 600) << "\npandoc: "
+                    << rtftest::NormalizeWhiteSpace(PandocText(testsupport::ReadFileBytes(fs::path(book.File).replace_extension(".pandoc")))).substr(0, 600);
+    }
+    table << book.Key << "\t" << (book.Unparsed.empty() ? "ok" : "REFUSED") << "\t" << (valid ? "ok" : "ERRORS") << "\t"
+          << verdict << "\n";
+  }
+  std::printf("%zu books: %d with epubcheck errors, %d with files our XML reader refuses, %d whose text pandoc reads "
+              "differently, %d listed\n",
+              books.size(), invalid, unparsed, differing, excepted);
+}
+
+}  // namespace
