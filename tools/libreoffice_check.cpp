@@ -245,10 +245,7 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
          const auto listed = libreofficetext::DocxTextExceptions().find(file.filename().string());
          if (listed == libreofficetext::DocxTextExceptions().end() || listed->second != libreofficetext::kTextBoxes)
            return false;
-         docxtest::TDocxRun run(libreofficetext::WithEntryEdited(
-             testsupport::ReadFileBytes(file), "word/document.xml", [](std::string& xml) {
-               return libreofficetext::EmptyElements(xml, "w:txbxContent") && libreofficetext::DropFramedParagraphs(xml);
-             }));
+         docxtest::TDocxRun run(libreofficetext::DocxWithoutTextBoxes(testsupport::ReadFileBytes(file)));
          text = run.MainPlainText();
          return run.Ok;
        }},
@@ -262,10 +259,7 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
          const auto listed = libreofficetext::OdtTextExceptions().find(file.filename().string());
          if (listed == libreofficetext::OdtTextExceptions().end() || listed->second != libreofficetext::kTextBoxes)
            return false;
-         odttest::TOdtRun run(libreofficetext::WithEntryEdited(testsupport::ReadFileBytes(file), "content.xml",
-                                                               [](std::string& xml) {
-                                                                 return libreofficetext::EmptyElements(xml, "draw:text-box");
-                                                               }),
+         odttest::TOdtRun run(libreofficetext::OdtWithoutTextBoxes(testsupport::ReadFileBytes(file)),
                               "/" + file.filename().string());
          text = rtftest::NormalizeWhiteSpace(run.PlainText());
          return run.Ok;
