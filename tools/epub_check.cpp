@@ -73,7 +73,8 @@ const std::map<std::string, std::string> kPandocExceptions = {
      "text in a font of the Macintosh character set: the book has the right quotation mark (U+2019), the text compared "
      "decodes its byte as Windows-1252 (\"\u00f5\")"},
     {"docx/stress011.docx",
-     "NOT EXPLAINED: the Arabic notes' own marks \"(3)\" come out of the book as three note marks; to be looked at"},
+     "NOT EXPLAINED YET: each note's own mark stands between parentheses in the note-reference character "
+     "style, and the book writes the mark twice (\"3(33)\") where the document's text reads \"(3)\""},
 };
 
 const char* kEpubcheckJar = "/usr/share/java/epubcheck.jar";
