@@ -8,10 +8,6 @@
 // The books and the table of results go to build/epub-roundtrip/.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +24,8 @@
 #include "formats/xml/Xml.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
+#include "ToolPrograms.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,33 +73,12 @@ const std::map<std::string, std::string> kPandocExceptions = {
      "text in a font of the Macintosh character set: the book has the right quotation mark (U+2019), the text compared "
      "decodes its byte as Windows-1252 (\"\u00f5\")"},
     {"docx/stress011.docx",
-     "NOT EXPLAINED: the Arabic notes' own marks \"(3)\" come out of the book as three note marks; to be looked at"},
+     "the parentheses around each note's own mark are in the note-reference character style, and the DOCX "
+     "reader makes each a note label of its own; a label shows the note's number, so the book reads \"3(33)\" "
+     "where the document's text reads \"(3)\" (a reader matter)"},
 };
 
 const char* kEpubcheckJar = "/usr/share/java/epubcheck.jar";
-
-// Starts a program from an argument list, its output (both streams) into a file; its process id,
-// or -1.
-pid_t StartProgram(const std::vector<std::string>& args, const fs::path& output) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
-}
-
-int RunProgram(const std::vector<std::string>& args, const fs::path& output) {
-  const pid_t pid = StartProgram(args, output);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // What pandoc's plain text of a book says, set as our text is: without the lines its tables
 // draw, the alt texts it shows for pictures ("[img1.png]"), the braces our books put around note
@@ -267,12 +242,12 @@ TEST(EpubBooks, EveryCorpusBookIsValidAndPandocReadsOurText) {
                                     (testsupport::SourceDir() / "tools" / "EpubcheckMany.java").string()};
   for (const TBook& book : books) check.push_back(book.File.string());
   if (!again) {
-    ASSERT_EQ(RunProgram(check, out / "epubcheck.log"), 0) << testsupport::ReadFileBytes(out / "epubcheck.log");
+    ASSERT_EQ(RunToolProgram(check, out / "epubcheck.log"), 0) << testsupport::ReadFileBytes(out / "epubcheck.log");
   }
   std::vector<int> read;
   for (const TBook& book : books)
     read.push_back(again ? 0
-                         : RunProgram({"pandoc", "-f", "epub", "-t", "plain", "--wrap=none", book.File.string()},
+                         : RunToolProgram({"pandoc", "-f", "epub", "-t", "plain", "--wrap=none", book.File.string()},
                                       fs::path(book.File).replace_extension(".pandoc")));
   std::ofstream table(out / "table.txt");
   table << "document\tXML\tepubcheck\tpandoc text\n";
