@@ -99,6 +99,12 @@ TSettingsStorage& TOptionsHolder::GetStorage() {
   return *FStorage;
 }
 
+void TOptionsHolder::EndRun() {
+  FStorage.reset();
+  FFlags = 0;
+  FSaveFailureReported = false;
+}
+
 void TOptionsHolder::SeedFromSharedSettings() {
   TSettingsStorage& storage = GetStorage();
   storage.OpenKey("Internal");
