@@ -1,19 +1,28 @@
 #include "printing/MinMargins.h"
 
-TMinMarginCache::TMinMarginCache(TDefaultPrinter defaultPrinter, TQuery query)
-    : FDefaultPrinter(std::move(defaultPrinter)), FQuery(std::move(query)) {}
+TMinMarginCache::TMinMarginCache(TDefaultPrinter defaultPrinter, TQuery query, TClock clock)
+    : FDefaultPrinter(std::move(defaultPrinter)), FQuery(std::move(query)), FClock(std::move(clock)) {}
 
 TPrintMargins TMinMarginCache::GetPrinterMinMargins(const TPrintPageSize& page) {
-  const std::string printer = FDefaultPrinter ? FDefaultPrinter() : std::string();
-  if (printer.empty()) return {};
-  if (printer == FPrinter)
-    for (const TEntry& entry : FEntries)
-      if (entry.Page == page) return entry.Margins;
-  const std::optional<TPrintMargins> margins = FQuery ? FQuery(printer, page) : std::nullopt;
-  if (!margins) return {};
-  if (printer != FPrinter) {
-    FEntries.clear();
-    FPrinter = printer;
+  const int64_t now = FClock();
+  if (!FCheckedAt || now - *FCheckedAt >= kRecheckMs) {
+    FCheckedAt = now;
+    FFailed.clear();
+    const std::string printer = FDefaultPrinter();
+    if (printer != FPrinter) {
+      FEntries.clear();
+      FPrinter = printer;
+    }
+  }
+  if (FPrinter.empty()) return {};
+  for (const TEntry& entry : FEntries)
+    if (entry.Page == page) return entry.Margins;
+  for (const TPrintPageSize& failed : FFailed)
+    if (failed == page) return {};
+  const std::optional<TPrintMargins> margins = FQuery(FPrinter, page);
+  if (!margins) {
+    FFailed.push_back(page);
+    return {};
   }
   FEntries.push_back({page, *margins});
   return *margins;

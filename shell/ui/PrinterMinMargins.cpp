@@ -1,5 +1,6 @@
 #include "shell/ui/PrinterMinMargins.h"
 
+#include <chrono>
 #include <memory>
 
 #include "document/Section.h"
@@ -12,6 +13,11 @@ TShellPrinterMinMargins::TShellPrinterMinMargins()
                if (!device->IsValid()) return std::nullopt;
                device->SetPaper(page.Width, page.Height, page.Landscape);
                return device->MinimumMargins();
+             },
+             [] {
+               return std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                   .count();
              }) {}
 
 TUnprintableMargins TShellPrinterMinMargins::MinMargins(const TPageParams& page) {
