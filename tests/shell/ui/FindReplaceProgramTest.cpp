@@ -188,7 +188,11 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
 // The Style button of the format bar names a style of the document through the style name
 // dialog: a name typed in other letters is taken as typed; an unknown one is refused.
 TEST_F(FindReplaceProgramTest, TheStyleButtonSetsThePatternsStyle) {
-  TDoc& doc = OpenCats();
+  // A new document has the template's styles.
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = *DocDispatcherInstance()->ActiveDoc();
+  ASSERT_GT(doc.Styles().Count(), 1);
   TFindReplaceForm* form = ShowWindow(Qt::Key_F);
   ASSERT_NE(form, nullptr);
   if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
