@@ -392,7 +392,6 @@ bool TCommandDispatcher::ParagraphTest(int32_t command, TDoc* doc) {
     // The selection is not wholly in that list already.
     return doc->Edit.CurrentParFormat[psList] != static_cast<int32_t>(highlighted->Handle);
   }
-  if (command == 9600 || command == 9625) return environment.StylePageShown();
   if (command == 9601 || command == 9609 || command == 9610 || command == 9615 || command == 9620)
     return environment.HighlightedStyle(*doc) >= 0;
   if (In(command, 9340, 9380) || In(command, 9530, 9535)) return environment.HasLists(*doc);

@@ -118,10 +118,9 @@ public:
   // note menus act on).
   virtual TMenuObjects MenuObjects(TDoc&) = 0;
   virtual bool HasLists(TDoc&) = 0;
-  // The Diruvid Ozovi's list and style pages are shown; the list it highlights and the style its
-  // style page highlights (nullptr, -1: none, or the page is not there).
+  // The Diruvid Ozovi's list page is shown; the list it highlights and the style its style page
+  // highlights (nullptr, -1: none, or the page is not there).
   virtual bool ListPageShown() = 0;
-  virtual bool StylePageShown() = 0;
   virtual TAutoList* HighlightedList(TDoc&) = 0;
   virtual int32_t HighlightedStyle(TDoc&) = 0;
   virtual bool MisspelledAtCaret(TDoc&) = 0;

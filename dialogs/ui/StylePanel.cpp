@@ -204,41 +204,39 @@ void TStylePanel::Fill(bool rebuildTree) {
 }
 
 void TStylePanel::RunCommand(TDoc& doc, int32_t command) {
-  if (command == 9620) {
-    TStylePanelModel::SelectStyleParagraphs(doc, FHighlighted);
-    return;
-  }
-  TStyleSheetEdit sheet(doc);
-  if (command == 9610) {
-    int32_t index = FHighlighted;
-    if (!sheet.DeleteStyle(index)) return;
-    TStylePanelModel::ApplySheet(doc, sheet);
-    Remember(index);
-    Refresh(&doc);
-    return;
-  }
-  if (command == 9625) {
-    int32_t highlighted = FHighlighted;
-    if (!ImportStyles || !ImportStyles(sheet, highlighted)) return;
-    TStylePanelModel::ApplySheet(doc, sheet);
-    Remember(highlighted);
-    Refresh(&doc);
-    return;
-  }
+  int32_t highlighted = FHighlighted;
   if (!StyleEnvironment) return;
-  int32_t index = FHighlighted;
-  uint8_t flags = 0;
-  if (command == 9600) {
-    index = sheet.AddNewStyle();
-    flags = esNewStyle;
-  } else if (!sheet.Styles().IsValidIndex(index)) {
-    return;
-  }
-  if (!EditStyle(sheet.Styles(), index, flags, StyleEnvironment(doc))) return;
-  if (command == 9601) sheet.MarkChanged(index);
-  TStylePanelModel::ApplySheet(doc, sheet);
-  Remember(index);
+  if (!RunStyleSheetCommand(doc, command, highlighted, StyleEnvironment(doc), ImportStyles)) return;
+  Remember(highlighted);
   Refresh(&doc);
+}
+
+bool RunStyleSheetCommand(TDoc& doc, int32_t command, int32_t& highlighted, const TEditStyleEnvironment& environment,
+                          const std::function<bool(TStyleSheetEdit&, int32_t&)>& importStyles) {
+  if (command == 9620) return TStylePanelModel::SelectStyleParagraphs(doc, highlighted);
+  TStyleSheetEdit sheet(doc);
+  int32_t index = highlighted;
+  switch (command) {
+    case 9610:
+      if (!sheet.DeleteStyle(index)) return false;
+      break;
+    case 9625:
+      if (!importStyles || !importStyles(sheet, index)) return false;
+      break;
+    case 9600:
+      index = sheet.AddNewStyle();
+      if (!EditStyle(sheet.Styles(), index, esNewStyle, environment)) return false;
+      break;
+    case 9601:
+      if (!sheet.Styles().IsValidIndex(index) || !EditStyle(sheet.Styles(), index, 0, environment)) return false;
+      sheet.MarkChanged(index);
+      break;
+    default:
+      return false;
+  }
+  TStylePanelModel::ApplySheet(doc, sheet);
+  highlighted = index;
+  return true;
 }
 
 bool TStylePanel::Rebase(TDoc& doc, int32_t dragged, int32_t target) {

@@ -18,6 +18,12 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 
+// A command of the Styles page on the document, the highlighted style given (then the style to
+// highlight next): 9600 new, 9601 modify, 9610 delete, 9620 select the paragraphs, 9625 import.
+// Each change is one undoable step; false when nothing changed.
+bool RunStyleSheetCommand(TDoc& doc, int32_t command, int32_t& highlighted, const TEditStyleEnvironment& environment,
+                          const std::function<bool(TStyleSheetEdit&, int32_t&)>& importStyles);
+
 class TStylePanelListBox : public QListWidget {
   Q_OBJECT
 public:

@@ -71,7 +71,6 @@ public:
   TAutoList* Highlighted = nullptr;
   int32_t HighlightedStyleIndex = -1;
   bool ListPageShown() override { return ListPage; }
-  bool StylePageShown() override { return false; }
   TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
   int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
 };

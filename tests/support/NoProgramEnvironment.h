@@ -33,7 +33,6 @@ public:
   TMenuObjects MenuObjects(TDoc&) override { return {}; }
   bool HasLists(TDoc&) override { return false; }
   bool ListPageShown() override { return false; }
-  bool StylePageShown() override { return false; }
   TAutoList* HighlightedList(TDoc&) override { return nullptr; }
   int32_t HighlightedStyle(TDoc&) override { return -1; }
   bool MisspelledAtCaret(TDoc&) override { return false; }

@@ -228,8 +228,6 @@ bool TShellCommandEnvironment::ListPageShown() { return false; }
 
 TAutoList* TShellCommandEnvironment::HighlightedList(TDoc&) { return nullptr; }
 
-bool TShellCommandEnvironment::StylePageShown() { return StylePageVisible && StylePageVisible(); }
-
 int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return StylePageHighlight ? StylePageHighlight(doc) : -1; }
 
 bool TShellCommandEnvironment::ChosenClip() { return false; }

@@ -85,9 +85,7 @@ public:
   // The side panel's list and style pages and the clip library page are not built yet: no page
   // is shown, nothing highlighted, no clip chosen.
   bool ListPageShown() override;
-  // The side panel's Styles page: shown, and the style it highlights in the document.
-  bool StylePageShown() override;
-  std::function<bool()> StylePageVisible;
+  // The style the side panel's Styles page highlights in the document (-1 without the page).
   std::function<int32_t(TDoc&)> StylePageHighlight;
   TAutoList* HighlightedList(TDoc& doc) override;
   int32_t HighlightedStyle(TDoc& doc) override;

@@ -109,9 +109,15 @@ void MakeViewCommands(TShell& shell) {
   };
   made.Link(shell.ParagraphDialogs.StyleKeys, &styleKeys);
   made.Link(shell.ParagraphDialogs.StylePageCommand, [&shell](TDoc& doc, int32_t command) {
-    if (TStylePanel* panel = shell.StylesPage.ShownPanel()) panel->RunCommand(doc, command);
+    if (TStylePanel* panel = shell.StylesPage.ShownPanel()) {
+      panel->RunCommand(doc, command);
+      return;
+    }
+    // Without the page a new style and an import still reach the document.
+    int32_t highlighted = -1;
+    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get()),
+                         [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
   });
-  made.Link(shell.Environment.StylePageVisible, [&shell] { return shell.StylesPage.ShownPanel() != nullptr; });
   made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
     TStylePanel* panel = shell.StylesPage.ShownPanel();
     return panel && panel->Model().Doc() == &doc ? panel->HighlightedStyle() : -1;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/ImportStylesForm.h"
 #include "dialogs/ui/StylePanel.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -217,6 +220,70 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
   EXPECT_EQ(doc.Styles().Count(), styles);
   EXPECT_EQ(doc.Styles().IndexOfName("Style 1"), -1);
   EXPECT_NE(doc.ParAt(0)->Format[psStyle], made);
+}
+
+// Import... of the Style dialog offers the templates and the other open documents, never the
+// document being edited; the chosen style comes in with OK, one Ctrl+Z takes it out.
+TEST_F(ControlBoardProgramTest, TheStyleDialogImportsAStyleFromAnotherOpenDocument) {
+  TDoc* source = OpenCopyWithCtrlO(kBoardStylesFile);
+  ASSERT_NE(source, nullptr);
+  const auto offered = [](TImportStylesForm& form) {
+    QStringList rows;
+    for (int row = 0; row < form.SrcStyleLstLstBx->count(); ++row) rows << form.SrcStyleLstLstBx->item(row)->text();
+    return rows;
+  };
+  // On the source itself: its own file is not offered.
+  QStringList ownRows;
+  TOnNextModal<TImportStylesForm> ownImport([&](TImportStylesForm& form) {
+    ownRows = offered(form);
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  TOnNextModal<TEditStyleListForm> ownList([&](TEditStyleListForm& form) {
+    ASSERT_TRUE(form.ImportStylesBtn->isEnabled());
+    form.ImportStylesBtn->click();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(9300);
+  EXPECT_FALSE(ownRows.isEmpty()) << "the templates";
+  EXPECT_FALSE(ownRows.contains(QStringLiteral("Document \"styles.rtf\"")));
+
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = Doc();
+  ASSERT_NE(&doc, source);
+  const int32_t styles = doc.Styles().Count();
+  ASSERT_LT(doc.Styles().IndexOfName("Quote"), 0);
+  bool imported = false;
+  TOnNextModal<TImportStylesForm> import([&](TImportStylesForm& form) {
+    const int row = offered(form).indexOf(QStringLiteral("Document \"styles.rtf\""));
+    ASSERT_GE(row, 0);
+    form.SrcStyleLstLstBx->setCurrentRow(row);
+    const QList<QListWidgetItem*> quote = form.StylesToImportLstBx->findItems(QStringLiteral("Quote"), Qt::MatchExactly);
+    ASSERT_EQ(quote.size(), 1);
+    // OK with nothing chosen is refused.
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    EXPECT_TRUE(form.isVisible());
+    quote.front()->setSelected(true);
+    Shot(form, "import-styles-dialog.png");
+    imported = true;
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TOnNextModal<TEditStyleListForm> list([&](TEditStyleListForm& form) {
+    form.ImportStylesBtn->click();
+    ASSERT_TRUE(imported);
+    ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
+    EXPECT_EQ(form.ItemOf(form.Model().Highlighted())->text(0), QStringLiteral("Quote"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(9300);
+  EXPECT_TRUE(std::any_of(presenter.Shown.begin(), presenter.Shown.end(), [](const TMessageRequest& shown) {
+    return shown.Text == "Please select the styles to be imported.";
+  }));
+  EXPECT_EQ(doc.Styles().Count(), styles + 1);
+  EXPECT_GE(doc.Styles().IndexOfName("Quote"), 0);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc.Styles().Count(), styles);
+  EXPECT_LT(doc.Styles().IndexOfName("Quote"), 0);
 }
 
 // The Styles page on a document of four styles: a drag of "heading 2" onto "Normal" in the tree
