@@ -42,6 +42,26 @@ int32_t TStyleTreeWidget::DraggedStyle(const QMimeData* data) {
   return ok ? style : -1;
 }
 
+void TStyleTreeWidget::Fill(const std::vector<TStyleViewItem>& items) {
+  clear();
+  std::vector<QTreeWidgetItem*> made;
+  for (const TStyleViewItem& entry : items) {
+    auto* item = entry.Parent >= 0 ? new QTreeWidgetItem(made[static_cast<size_t>(entry.Parent)])
+                                   : new QTreeWidgetItem(this);
+    item->setText(0, QString::fromStdString(entry.Text));
+    item->setData(0, Qt::UserRole, entry.Style);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    made.push_back(item);
+  }
+  expandAll();
+}
+
+QTreeWidgetItem* TStyleTreeWidget::ItemOfStyle(int32_t style) const {
+  for (QTreeWidgetItemIterator it(const_cast<TStyleTreeWidget*>(this)); *it; ++it)
+    if (StyleOf(*it) == style) return *it;
+  return nullptr;
+}
+
 void TStyleTreeWidget::startDrag(Qt::DropActions actions) {
   const int32_t style = StyleOf(currentItem());
   if (style < 0 || !CanDrag || !CanDrag(style)) return;
@@ -152,29 +172,15 @@ TEditStyleListForm::TEditStyleListForm(QWidget* parent, TStyleSheetEdit& sheet, 
 
 TEditStyleListForm::~TEditStyleListForm() = default;
 
-QTreeWidgetItem* TEditStyleListForm::ItemOf(int32_t style) const {
-  for (QTreeWidgetItemIterator it(StyleTreeView); *it; ++it)
-    if (TStyleTreeWidget::StyleOf(*it) == style) return *it;
-  return nullptr;
-}
+QTreeWidgetItem* TEditStyleListForm::ItemOf(int32_t style) const { return StyleTreeView->ItemOfStyle(style); }
 
 void TEditStyleListForm::Rebuild() {
   FBuilding = true;
   const bool tree = TEditStyleListModel::TreeView();
   ViewAsTreeRadBtn->setChecked(tree);
   ViewAsLstRadBtn->setChecked(!tree);
-  StyleTreeView->clear();
   StyleTreeView->setRootIsDecorated(tree);
-  std::vector<QTreeWidgetItem*> made;
-  for (const TStyleViewItem& entry : FModel->Items()) {
-    auto* item = entry.Parent >= 0 ? new QTreeWidgetItem(made[static_cast<size_t>(entry.Parent)])
-                                   : new QTreeWidgetItem(StyleTreeView);
-    item->setText(0, QString::fromStdString(entry.Text));
-    item->setData(0, Qt::UserRole, entry.Style);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-    made.push_back(item);
-  }
-  StyleTreeView->expandAll();
+  StyleTreeView->Fill(FModel->Items());
   if (QTreeWidgetItem* item = ItemOf(FModel->Highlighted())) {
     StyleTreeView->setCurrentItem(item);
     StyleTreeView->scrollToItem(item);

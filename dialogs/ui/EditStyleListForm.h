@@ -26,6 +26,10 @@ public:
   std::function<bool(int32_t dragged, int32_t target)> CanDrop;
   std::function<void(int32_t dragged, int32_t target)> Dropped;
   static int32_t StyleOf(const QTreeWidgetItem* item);
+  // The tree holds the items (each under its parent item), all expanded.
+  void Fill(const std::vector<TStyleViewItem>& items);
+  // The item of the style, nullptr when none shows it.
+  QTreeWidgetItem* ItemOfStyle(int32_t style) const;
   // A dragged style travels as its index in the program's own format.
   static constexpr const char* kStyleMime = "application/x-quillora-style";
   static int32_t DraggedStyle(const QMimeData* data);

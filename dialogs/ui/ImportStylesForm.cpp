@@ -19,7 +19,8 @@ TImportStylesForm::TImportStylesForm(QWidget* parent, std::unique_ptr<TImportSty
   QFont bold = intro->font();
   bold.setBold(true);
   intro->setFont(bold);
-  intro->setGeometry(8, 6, 406, 48);
+  intro->setWordWrap(true);
+  intro->setGeometry(8, 4, 406, 54);
   auto* sourcesLabel = new QLabel(QStringLiteral("&Documents && templates:"), this);
   sourcesLabel->setGeometry(8, 58, 200, 16);
   SrcStyleLstLstBx = new QListWidget(this);

@@ -181,21 +181,8 @@ void TStylePanel::Fill(bool rebuildTree) {
   }
   ListBox->setCurrentRow(FModel.RowOf(FHighlighted));
   if (QListWidgetItem* item = ListBox->currentItem()) ListBox->scrollToItem(item);
-  if (rebuildTree || TreeView->topLevelItemCount() == 0) {
-    TreeView->clear();
-    std::vector<QTreeWidgetItem*> made;
-    for (const TStyleViewItem& entry : FModel.TreeItems()) {
-      auto* item = entry.Parent >= 0 ? new QTreeWidgetItem(made[static_cast<size_t>(entry.Parent)])
-                                     : new QTreeWidgetItem(TreeView);
-      item->setText(0, QString::fromStdString(entry.Text));
-      item->setData(0, Qt::UserRole, entry.Style);
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-      made.push_back(item);
-    }
-    TreeView->expandAll();
-  }
-  for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
-    if (TStyleTreeWidget::StyleOf(*it) == FHighlighted) TreeView->setCurrentItem(*it);
+  if (rebuildTree || TreeView->topLevelItemCount() == 0) TreeView->Fill(FModel.TreeItems());
+  if (QTreeWidgetItem* item = TreeView->ItemOfStyle(FHighlighted)) TreeView->setCurrentItem(item);
   (FTree ? static_cast<QWidget*>(TreeView) : ListBox)->raise();
   TreeView->setVisible(FTree);
   ListBox->setVisible(!FTree);

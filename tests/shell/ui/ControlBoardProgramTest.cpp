@@ -312,11 +312,7 @@ TEST_F(ControlBoardProgramTest, TheStylesPageRebasesByDragAndKeepsEachDocumentsH
 
   panel->TreeRadBtn->click();
   ASSERT_TRUE(panel->TreeView->isVisible());
-  const auto itemOf = [panel](int32_t style) -> QTreeWidgetItem* {
-    for (QTreeWidgetItemIterator it(panel->TreeView); *it; ++it)
-      if (TStyleTreeWidget::StyleOf(*it) == style) return *it;
-    return nullptr;
-  };
+  const auto itemOf = [panel](int32_t style) { return panel->TreeView->ItemOfStyle(style); };
   ASSERT_NE(itemOf(0), nullptr);
   ASSERT_EQ(itemOf(second)->parent(), itemOf(heading)) << "the tree stands a style under its base";
   QWidget* viewport = panel->TreeView->viewport();
