@@ -6,7 +6,9 @@
 // document's page in the main window (the program ends there, QUILLORA_FIRST_PAINT_EXIT), with the
 // 400-page document and with a one-paragraph one, offscreen and on an X server (Xvfb, when
 // installed). Targets: 250 ms offscreen and 300 ms on the X server for the 400 pages, 200 ms for
-// the one paragraph. Beside the time, the child's CPU time and peak memory.
+// the one paragraph. Beside the time, the child's CPU time and peak memory; and, as a figure the
+// machine's load does not change, the instructions the same start executes, counted by one run
+// under callgrind (BM_FirstPaintedWindowInstructions, when valgrind is installed).
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -176,6 +178,64 @@ BENCHMARK(BM_FirstPaintedWindow)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
+    ->UseRealTime();
+
+// The instructions from the program's first to the end of its first paint, offscreen (argument:
+// the document, 0 one paragraph, 1 about 400 pages), from one run under callgrind: the dynamic
+// linker's share (relocations, symbol binding) beside the total.
+void BM_FirstPaintedWindowInstructions(benchmark::State& state) {
+  if (!fs::exists("/usr/bin/valgrind")) {
+    state.SkipWithError("no valgrind installed");
+    return;
+  }
+  const fs::path home = BenchHome();
+  const fs::path document = state.range(0) ? GeneratedDocument(home) : OneParagraphDocument(home);
+  setenv("QUILLORA_FIRST_PAINT_EXIT", "1", 1);
+  const fs::path out = home / "callgrind.out";
+  const std::vector<std::string> args = {"/usr/bin/valgrind",
+                                         "--tool=callgrind",
+                                         "--compress-strings=no",
+                                         "--compress-pos=no",
+                                         "--callgrind-out-file=" + out.string(),
+                                         "--log-file=" + (home / "valgrind.log").string(),
+                                         QUILLORA_PROGRAM,
+                                         "-dls",
+                                         "-dss",
+                                         document.string()};
+  double total = 0, linker = 0;
+  for (auto _ : state) {
+    if (!RunProgram(args)) {
+      state.SkipWithError("the program did not start or failed under valgrind");
+      break;
+    }
+    // The totals line; the dynamic linker's functions are those of the ld-linux object.
+    std::ifstream in(out);
+    bool inLinker = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) {
+        total = std::stod(line.substr(line.find(':') + 1));
+      } else if (line.rfind("ob=", 0) == 0) {
+        inLinker = line.find("ld-linux") != std::string::npos;
+      } else if (inLinker && !line.empty() && line[0] >= '0' && line[0] <= '9') {
+        // A cost line of the current function (calls= lines and their cost lines excluded below).
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) linker += std::stod(line.substr(space + 1));
+      } else if (line.rfind("calls=", 0) == 0) {
+        std::getline(in, line);  // the inclusive cost of a call, counted in the callee
+      }
+    }
+  }
+  state.counters["instructions"] = total;
+  state.counters["linker_instructions"] = linker;
+  std::error_code ec;
+  fs::remove_all(home, ec);
+}
+BENCHMARK(BM_FirstPaintedWindowInstructions)
+    ->ArgNames({"pages400"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 void BM_StartUpWithFourHundredPagesAndShutDown(benchmark::State& state) {

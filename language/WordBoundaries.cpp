@@ -1,6 +1,8 @@
 // Spelling word boundaries: which stretch of text is the word to check at a position, and in
 // which language (TSpellcheckManager::GetWordAt).
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <cstring>
 
 #include "core/CharClasses.h"
@@ -36,15 +38,21 @@ public:
     for (uint8_t c : delimiters) Change(c, 1);
   }
   ~TWordCharacters() {
-    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) IsDelimiterChar[it->first] = it->second;
+    while (FCount > 0) {
+      --FCount;
+      IsDelimiterChar[FSaved[FCount].first] = FSaved[FCount].second;
+    }
   }
 
 private:
   void Change(uint8_t c, uint8_t value) {
-    FSaved.push_back({c, IsDelimiterChar[c]});
+    if (FCount == FSaved.size()) throw std::logic_error("too many word characters changed at once");
+    FSaved[FCount++] = {c, IsDelimiterChar[c]};
     IsDelimiterChar[c] = value;
   }
-  std::vector<std::pair<uint8_t, uint8_t>> FSaved;
+  // Made for every word checked: kept without an allocation.
+  std::array<std::pair<uint8_t, uint8_t>, 4> FSaved{};
+  size_t FCount = 0;
 };
 
 bool IsNumber(const AnsiString& text) {
@@ -84,15 +92,21 @@ public:
   int32_t ExtendedLength = 0;
 
 private:
+  // The span's characters, optional hyphens (16) left out, apostrophes as "'" and typographic
+  // double quotes as '"'. Asked several times for every word: copied whole, then mended in place.
   AnsiString WordText() const {
-    AnsiString out;
-    for (int32_t i = Start; i < Start + Length; ++i) {
-      uint8_t c = static_cast<uint8_t>(Text[i]);
+    AnsiString out(Text.substr(static_cast<size_t>(Start), static_cast<size_t>(std::max(Length, 0))));
+    size_t kept = 0;
+    for (char& ch : out) {
+      uint8_t c = static_cast<uint8_t>(ch);
       if (c == 16) continue;
-      if (IsSpellingApostrophe(c, L)) c = 39;
-      else if (c == 132 || c == 147 || c == 148 || c == 171 || c == 187) c = 34;
-      out.push_back(static_cast<char>(c));
+      if (c == 39 || c == 96 || c >= 128) {
+        if (IsSpellingApostrophe(c, L)) c = 39;
+        else if (c == 132 || c == 147 || c == 148 || c == 171 || c == 187) c = 34;
+      }
+      out[kept++] = static_cast<char>(c);
     }
+    out.resize(kept);
     return out;
   }
   bool Correct(const AnsiString& text) {
@@ -288,10 +302,14 @@ void TExtraction::Run(TWordSpan& span) {
   TrimTrailing(false);
   text = WordText();
   if (text.empty() || !PosInside() || (Length < before && Correct(text))) return finish();
-  if (Correct(text + ".")) return finish();
   const auto apostrophes = std::count(text.begin(), text.end(), '\'');
   const auto hyphens = std::count(text.begin(), text.end(), '-');
   const auto periods = std::count(text.begin(), text.end(), '.');
+  // Only a word with periods, hyphens or an elided article can end elsewhere than where it
+  // stands now: a plain word is not looked up again with a period (for a word the lexicons do
+  // not know that was another lookup, of the costliest kind).
+  if (periods == 0 && hyphens == 0 && (apostrophes == 0 || !IsElisionLanguage(L))) return finish();
+  if (Correct(text + ".")) return finish();
   auto trailingPeriod = [&]() -> bool {
     const int32_t savedStart = Start, savedLength = Length;
     TrimTrailing(true);

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/CodePage.h"
+#include "platform/FontFaceCache.h"
 #include "platform/FontSystem.h"
 #include "platform/SfntTables.h"
 #include "platform/Utf8.h"
@@ -139,21 +140,6 @@ constexpr const char* kWindowsFaceNames[] = {
 // Faces
 
 // What enumeration learns about one face of a font file.
-struct TFaceInfo {
-  std::string File;
-  int Index = 0;
-  std::string Family;                  // the face name (the legacy family, name id 1)
-  std::vector<std::string> FcFamilies; // the names fontconfig knows the face by
-  int WeightClass = 400;
-  bool Italic = false;
-  bool Symbol = false;
-  int64_t Revision = 0;                // head.fontRevision: of two equal faces the newer wins
-  uint8_t PitchAndFamily = kVariablePitch;
-  std::vector<uint8_t> Charsets;       // in the order the face offers them
-  int64_t FileTime = 0;
-  int64_t FileSize = 0;
-};
-
 // An opened face with the numbers every font made from it needs.
 struct TOpenFace {
   FT_Face Face = nullptr;
@@ -589,6 +575,7 @@ private:
   FcConfig* FConfig = nullptr;
   TFreeType FFreeType;
   bool FScanned = false;
+  bool FCacheRead = false;
   std::vector<std::filesystem::path> FPrivateFiles;
   // Face information by file and index, kept across scans while the file stays the same.
   std::map<std::pair<std::string, int>, std::optional<TFaceInfo>> FFaceInfos;
@@ -612,6 +599,15 @@ void TFontconfigFontSystem::Scan() {
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
 
+  // The faces read at an earlier run, the first time this program's fonts are listed.
+  if (!FCacheRead) {
+    FCacheRead = true;
+    for (TFaceInfo& face : ReadFontFaceCache(FontFaceCacheFile())) {
+      const std::pair<std::string, int> key{face.File, face.Index};
+      FFaceInfos.emplace(key, std::move(face));
+    }
+  }
+  bool changed = false;
   std::set<std::pair<std::string, int>> seen;
   std::vector<const TFaceInfo*> faces;
   for (int i = 0; set && i < set->nfont; ++i) {
@@ -630,11 +626,15 @@ void TFontconfigFontSystem::Scan() {
     if (!seen.insert(key).second) continue;
     struct stat st {};
     if (::stat(key.first.c_str(), &st) != 0) continue;
+    const int64_t fileTime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     auto& slot = FFaceInfos[key];
-    if (!slot || slot->FileTime != st.st_mtime || slot->FileSize != st.st_size) {
+    if (!slot || slot->FileTime != fileTime || slot->FileSize != st.st_size) {
+      // A face FreeType cannot read is not kept, and is tried again at the next run.
+      changed |= slot.has_value();
       slot = ReadFaceInfo(FFreeType.Library(), key.first, index);
+      changed |= slot.has_value();
       if (slot) {
-        slot->FileTime = st.st_mtime;
+        slot->FileTime = fileTime;
         slot->FileSize = st.st_size;
       }
     }
@@ -648,8 +648,21 @@ void TFontconfigFontSystem::Scan() {
   if (set) FcFontSetDestroy(set);
 
   // Files that went away lose their entries.
-  for (auto it = FFaceInfos.begin(); it != FFaceInfos.end();)
-    it = seen.count(it->first) ? std::next(it) : FFaceInfos.erase(it);
+  for (auto it = FFaceInfos.begin(); it != FFaceInfos.end();) {
+    if (seen.count(it->first)) {
+      ++it;
+    } else {
+      changed |= it->second.has_value();
+      it = FFaceInfos.erase(it);
+    }
+  }
+  // The next run finds what was read here in the cache.
+  if (changed) {
+    std::vector<const TFaceInfo*> kept;
+    for (const auto& [key, info] : FFaceInfos)
+      if (info) kept.push_back(&*info);
+    WriteFontFaceCache(FontFaceCacheFile(), kept);
+  }
 
   auto addFamily = [this](const std::string& name, const std::vector<const TFaceInfo*>& members) {
     TFamily family;

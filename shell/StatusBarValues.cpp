@@ -21,6 +21,19 @@
 namespace {
 
 constexpr int64_t kCountInterval = 1000;  // ms between two counts of a changing document
+// A document with more characters than this is counted by the background work alone (a count
+// of 400 pages took longer than the rest of the program's start); a smaller one is counted
+// at once.
+constexpr int64_t kCountAtOnceLimit = 100000;
+
+bool CountedAtOnce(const TDoc& doc) {
+  int64_t chars = 0;
+  for (int32_t index = 0; index < doc.ParCount(); ++index) {
+    if (const TPar* par = doc.ParAt(index)) chars += par->CharCount();
+    if (chars > kCountAtOnceLimit) return false;
+  }
+  return true;
+}
 
 // The caret line's page, its height from the page's top (twips) and its number among the lines
 // of its story on that page.
@@ -90,6 +103,23 @@ const TDocStatistics& TStatusBarValues::Counts(TDoc& doc, int64_t nowMs) {
       FCountedModified = doc.Modified;
       FCountedAt = nowMs;
       FCountsPending = false;
+      FCountsKnown = true;
+      FCountsOfText = true;
+      return FCounts;
+    }
+    // A long text waits for the background count, meanwhile showing its last counts when they
+    // are of the same text, else none.
+    if (!CountedAtOnce(doc)) {
+      if (FCountedDoc != &doc || !FCountsOfText) {
+        FCounts = {};
+        FCountsKnown = false;
+        FCountsOfText = true;
+        FCountedDoc = &doc;
+        FCountedSerial = serial;
+        FCountedModified = doc.Modified;
+        FCountedAt = nowMs;
+      }
+      FCountsPending = true;
       return FCounts;
     }
   }
@@ -98,6 +128,8 @@ const TDocStatistics& TStatusBarValues::Counts(TDoc& doc, int64_t nowMs) {
     FCounts = {};
     TScopedFlag quick(doc, 118);
     ComputeStatistics(doc, FCounts);
+    FCountsKnown = true;
+    FCountsOfText = !doc.Edit.HasSelection();
     FCountedDoc = &doc;
     FCountedSerial = serial;
     FCountedModified = doc.Modified;
@@ -128,6 +160,7 @@ TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode, int64_t now
   const int32_t language = doc.Edit.CurrentCharAttrs[csLanguage];
   if (language != kUndefined && language > 0) values.Language = GetLangNameOfLocale(static_cast<uint32_t>(language));
   const TDocStatistics& counts = Counts(doc, nowMs);
+  values.CountsKnown = FCountsKnown;
   values.CharsWithoutSpaces = counts.CharsWithoutSpaces;
   values.CharsWithSpaces = counts.CharsWithSpaces;
   values.Words = counts.Words;

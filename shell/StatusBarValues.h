@@ -4,7 +4,8 @@
 // the counts, the file size and the writing time. The counts are the quick word count of the
 // selection or the text, taken again after the document changed, at most once a second while
 // it keeps changing (typing in a long document stays quick); CountsPending says that a later
-// refresh will take them.
+// refresh will take them. The text of a long document is counted by the background work only:
+// until its first count the counts are not known.
 #include <cstdint>
 #include <functional>
 
@@ -49,4 +50,6 @@ private:
   TDocStatistics FCounts{};
   int64_t FCountedAt = 0;
   bool FCountsPending = false;
+  bool FCountsKnown = true;
+  bool FCountsOfText = false;  // the counts are of the whole text, not of a selection
 };

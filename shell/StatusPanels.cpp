@@ -71,9 +71,9 @@ AnsiString StatusPanelText(int kind, const TStatusValues& v) {
     case 2: return v.Modified && !v.IsVavuroRuzeDoc ? "Modified" : "";
     case 3: return AnsiString(InsertModeNames[v.InsertMode ? 0 : 1]);
     case 5: return v.Language;
-    case 7: return "Chars: " + GroupThousands(v.CharsWithoutSpaces, v.ThousandsSeparator);
-    case 8: return "Chars: " + GroupThousands(v.CharsWithSpaces, v.ThousandsSeparator);
-    case 9: return "Words: " + GroupThousands(v.Words, v.ThousandsSeparator);
+    case 7: return v.CountsKnown ? "Chars: " + GroupThousands(v.CharsWithoutSpaces, v.ThousandsSeparator) : "";
+    case 8: return v.CountsKnown ? "Chars: " + GroupThousands(v.CharsWithSpaces, v.ThousandsSeparator) : "";
+    case 9: return v.CountsKnown ? "Words: " + GroupThousands(v.Words, v.ThousandsSeparator) : "";
     case 10: return v.FileSize ? GroupThousands(*v.FileSize, v.ThousandsSeparator) + " bytes" : "";
     case 11: {
       const int64_t seconds = v.WritingTimeMs / 1000;

@@ -20,6 +20,7 @@ struct TStatusValues {
   bool InsertMode = true;
   AnsiString Language;  // empty when mixed
   int64_t CharsWithoutSpaces = 0, CharsWithSpaces = 0, Words = 0;
+  bool CountsKnown = true;  // else the count panels are empty until the background count
   std::optional<int64_t> FileSize;  // none without a file
   int64_t WritingTimeMs = 0, TypedChars = 0;
   AnsiString ThousandsSeparator = ",";

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The field type number of a table of contents in the field table.
+constexpr int32_t kTocFieldType = 13;
+
 bool IsFieldMark(char c) { return c == 19 || c == 20 || c == 21; }
 
 // A character that stands for a symbol when it carries sprmCFSpec.
@@ -64,6 +67,12 @@ int32_t TWordReader::FindWordFieldType(int64_t cp) const {
 bool TWordReader::IsInsideFieldInstruction() const {
   for (int32_t depth = 0; depth <= FieldDepth && depth <= kWordMaxFieldDepth; ++depth)
     if (InInstruction[depth]) return true;
+  return false;
+}
+
+bool TWordReader::IsInsideTocField() const {
+  for (int32_t depth = 0; depth < FieldDepth && depth <= kWordMaxFieldDepth; ++depth)
+    if (FindWordFieldType(FieldBeginCp[depth]) == kTocFieldType) return true;
   return false;
 }
 

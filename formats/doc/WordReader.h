@@ -218,6 +218,10 @@ public:
   const TParFormat* WordStyleParFormatByIndex(int32_t index) const;
   // The character slots a paragraph style gives along its chain (kUndefined elsewhere).
   const TCharFormat& WordStyleCharFormat(int32_t index) const;
+  // The character slots a run in the character style istd (its number in the file) takes, along
+  // the style's chain; nullptr for no such character style.
+  const TCharFormat* WordCharStyleFormat(int32_t istd) const;
+  void KeepWordCharStyles(const TStyleList& list);
   // A paragraph's properties start as its style's format (istd: the style's number in the file).
   void StartParaFromStyle(TWordParaProps& target, int32_t istd);
   void ApplyWordStyleSprm(int32_t istd, TWordParaProps& target, bool isStyle);
@@ -295,6 +299,8 @@ public:
   void IndexFieldTypes();
   int32_t FindWordFieldType(int64_t cp) const;
   bool IsInsideFieldInstruction() const;
+  // Whether a table of contents is among the open fields.
+  bool IsInsideTocField() const;
   void ResetFields();
 
   // ---- property runs (WordRuns.cpp)
@@ -428,4 +434,11 @@ public:
   const TStyleList* ReadingStyles = nullptr;
   std::vector<TParFormat> StyleParFormats;
   std::vector<TCharFormat> StyleCharFormats;
+  // The character styles: they stay the reader's own and reach the text as its formatting.
+  struct TWordCharStyle {
+    int32_t Istd;
+    int32_t Sti;
+    TCharFormat Format;  // along the chain; kUndefined where the style gives nothing
+  };
+  std::vector<TWordCharStyle> CharStyles;
 };

@@ -154,6 +154,11 @@ void TWordReader::ComputeCharProperties() {
   CharRecord[csSize] = 20;
   if (Language != 0) CharRecord[csLanguage] = Language;
   MergeCharProps(CharRecord, StyleCharFormat, StyleCharFormat);
+  // The run's character style, under the run's own formatting.
+  if (RunChar.CharStyle != kUndefined) {
+    const TCharFormat* style = WordCharStyleFormat(RunChar.CharStyle);
+    if (style != nullptr) MergeCharProps(CharRecord, *style, StyleCharFormat);
+  }
   MergeCharProps(CharRecord, RunChar.Slots, StyleCharFormat);
   CharExtras.Clear();
   CharExtras.StartExtras();

@@ -144,6 +144,7 @@ void ApplyWord97(TWordSprmContext& context, uint16_t opcode, const uint8_t* oper
     }
     case 0x486D: target.Slots[csLanguage] = u16(); break;
     case 0x4888: context.BulletIsPicture = (byte() & 1) != 0; break;
+    case 0x4A30: target.CharStyle = u16(); break;
     case 0x4A43: target.Slots[csSize] = u16(); break;
     case 0x4A4F: target.Slots[csFont] = MappedFont(context, u16()); break;
     case 0x4A50: target.EastAsianFont = MappedFont(context, u16()); break;
@@ -159,7 +160,7 @@ void ApplyWord97(TWordSprmContext& context, uint16_t opcode, const uint8_t* oper
       if (operandSize >= 4) ApplySymbol(context, u16(), WordGet16(operand + 2), target);
       break;
     case 0x8840: target.Slots[csSpacing] = s16(); break;
-    default: break;  // sprmCIstd waits for the style sheet; the rest is skipped by size
+    default: break;  // the rest is skipped by size
   }
 }
 
@@ -179,6 +180,7 @@ void ApplyWord6(TWordSprmContext& context, uint8_t opcode, const uint8_t* operan
       if (operandSize >= 4) ApplySymbol(context, WordGet16(operand + 1), operand[3], target);
       break;
     case 75: target.IsOle2 = byte(); break;
+    case 80: target.CharStyle = u16(); break;
     case 85: StoreCharToggle(target, csBold, byte()); break;
     case 86: StoreCharToggle(target, csItalic, byte()); break;
     case 87: StoreCharToggle(target, csStrike, byte()); break;
@@ -247,7 +249,7 @@ int32_t WordUnderlineStyle(int32_t kul) {
 void TWordCharProps::Clear() {
   for (int32_t& slot : Slots.Slots) slot = kUndefined;
   Special = Symbol = IsObject = IsData = IsOle2 = PictureLocation = ObjectLocation = Deleted = EastAsianFont =
-      EastAsianHint = kUndefined;
+      EastAsianHint = CharStyle = kUndefined;
 }
 
 void TWordCharProps::StartExtras() {
@@ -255,6 +257,7 @@ void TWordCharProps::StartExtras() {
   PictureLocation = EastAsianFont = -1;
   // A symbol is given or not: no symbol differs from the character of the run's own font.
   Symbol = kUndefined;
+  CharStyle = kUndefined;
 }
 
 void TWordCharProps::TakeExtras(const TWordCharProps& source) {
@@ -271,6 +274,7 @@ void TWordCharProps::TakeExtras(const TWordCharProps& source) {
   take(Deleted, source.Deleted);
   take(EastAsianFont, source.EastAsianFont);
   take(EastAsianHint, source.EastAsianHint);
+  take(CharStyle, source.CharStyle);
 }
 
 bool IsWordToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }

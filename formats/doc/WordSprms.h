@@ -39,11 +39,12 @@ struct TWordCharProps {
   int32_t Deleted;
   int32_t EastAsianFont;
   int32_t EastAsianHint;
+  int32_t CharStyle;  // the character style's number in the file (sprmCIstd)
 
   TWordCharProps() { Clear(); }
   void Clear();
-  // The extras' starting values of a run: picture location and East Asian font -1, no symbol,
-  // others 0.
+  // The extras' starting values of a run: picture location and East Asian font -1, no symbol
+  // and no character style, others 0.
   void StartExtras();
   // Every extra source gives replaces the own.
   void TakeExtras(const TWordCharProps& source);

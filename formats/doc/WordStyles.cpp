@@ -25,6 +25,7 @@ constexpr int32_t kFfnNameAt6 = 6;
 // STD kinds.
 constexpr int32_t kParagraphStyle = 1;
 constexpr int32_t kCharacterStyle = 2;
+constexpr int32_t kHyperlinkSti = 85;
 constexpr int32_t kNoBaseStyle = 4095;
 constexpr int32_t kUserStyle = 4094;
 constexpr int32_t kMaxStdName = 255;
@@ -105,6 +106,9 @@ void TWordReader::ReadWordStyles() {
     ReadWordStyleGroup(list, kParagraphStyle, stsh);
     ReadingStyles = nullptr;
     ResolveStyleLinks(list, State.DefaultChar);
+    TStyleList characterStyles(&Doc);
+    ReadWordStyleGroup(characterStyles, kCharacterStyle, stsh);
+    KeepWordCharStyles(characterStyles);
   }
   const bool fromFile = list.Count() > 0;
   if (!fromFile) {
@@ -217,6 +221,35 @@ void TWordReader::ReadWordStyleGroup(TStyleList& list, int kind, const std::vect
       if (kind == kParagraphStyle && style.BasedOn < 0 && style.CharFormat[csSize] == kUndefined) style.CharFormat[csSize] = 20;
     }
   }
+}
+
+void TWordReader::KeepWordCharStyles(const TStyleList& list) {
+  CharStyles.clear();
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TWordCharStyle kept{list[i]->SourceNumber, list[i]->BuiltinId, {}};
+    for (int32_t& slot : kept.Format.Slots) slot = kUndefined;
+    // The style's own slots, then each base's where the nearer styles give nothing; a chain
+    // that loops ends after a few links.
+    int32_t at = i;
+    for (int depth = 0; depth < 16 && list.IsValidIndex(at); ++depth) {
+      const TCharFormat& given = list[at]->CharFormat;
+      for (int slot = 0; slot < kCharSlotCount; ++slot)
+        if (kept.Format[slot] == kUndefined) kept.Format[slot] = given[slot];
+      at = list[at]->BasedOn;
+    }
+    kept.Format[csCharStyle] = kUndefined;
+    CharStyles.push_back(kept);
+  }
+}
+
+const TCharFormat* TWordReader::WordCharStyleFormat(int32_t istd) const {
+  for (const TWordCharStyle& style : CharStyles) {
+    if (style.Istd != istd) continue;
+    // A link's style inside a table of contents: the entries keep their paragraph style's look.
+    if (style.Sti == kHyperlinkSti && IsInsideTocField()) return nullptr;
+    return &style.Format;
+  }
+  return nullptr;
 }
 
 // ---- the formats paragraphs start from

@@ -688,6 +688,11 @@ TEpubFiles TEpubBook::Build(int32_t budget) {
     pageItems.push_back("<item id=\"" + id + "\" href=\"" + name + "\" media-type=\"application/xhtml+xml\"/>\r\n");
     spine.push_back("<itemref idref=\"" + id + "\"" + (name == CoverPageName ? " linear=\"no\"" : "") + "/>\r\n");
   }
+  // A book that is only its cover: the cover is read in order, as a spine without any page read
+  // in order makes the book invalid.
+  const std::string notInOrder = " linear=\"no\"";
+  if (std::none_of(spine.begin(), spine.end(), [&](const std::string& item) { return item.find(notInOrder) == std::string::npos; }))
+    for (std::string& item : spine) item.erase(item.find(notInOrder), notInOrder.size());
   const std::string css = StyleSheet();
 
   result.Entries.emplace_back("META-INF/container.xml", EpubContainerXml());

@@ -40,7 +40,10 @@
 namespace {
 
 constexpr int kStepInterval = 10;           // ms between two steps of the background pass
-constexpr qint64 kFirstPaintWait = 1000;    // ms at most that the pass waits at start-up for the first paint
+// Steps (about a second when the program is idle) that the pass waits at start-up for the first
+// paint: counted in steps rather than in time, so that a start slowed down by a busy machine
+// does not let the pass load the spellcheckers before the first page is shown.
+constexpr int kFirstPaintWaits = 100;
 constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after a misspelt word
 constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
 constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed text
@@ -89,7 +92,6 @@ uint8_t TypedByteOf(char32_t typed) {
 }  // namespace
 
 TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) {
-  FStarted.start();
   FTimer.setSingleShot(true);
   FTimer.setInterval(kStepInterval);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
@@ -197,8 +199,9 @@ void TSpellingLink::Step() {
     return;
   }
   // At start-up the first page is shown before the pass loads the spellcheckers: a document not
-  // yet painted waits for its paint, a second at most.
-  if (doc->Window() && !doc->Flag(dfPainted) && FStarted.elapsed() < kFirstPaintWait) {
+  // yet painted waits for its paint, about a second at most.
+  if (doc->Window() && !doc->Flag(dfPainted) && FFirstPaintWaits < kFirstPaintWaits) {
+    ++FFirstPaintWaits;
     FTimer.start();
     return;
   }

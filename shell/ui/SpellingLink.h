@@ -2,7 +2,6 @@
 // Spelling as you type in the program: the open documents the language tools check, the
 // characters typed in the document windows, and the background pass, one step every 10 ms.
 #include <QPixmap>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
@@ -74,7 +73,7 @@ private:
   std::unique_ptr<TClipChooserForm> FClipChooserForm;
   QTimer FTimer;
   QTimer FNextMisspelling;
-  QElapsedTimer FStarted;  // since the program made the link (start-up)
+  int FFirstPaintWaits = 0;  // steps the pass waited at start-up for the first paint
   TAutocorrectPopupDialog FAutocorrectPopup;
   std::unique_ptr<TWrongLanguageCheck> FLanguageCheck;
   std::function<void(TDoc&, const TWrongLanguageCounts&)> FLanguageVerdict;

@@ -1,6 +1,8 @@
 #include "shell/ui/ToolbarButtonImages.h"
 
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 
 #include <stdexcept>
 
@@ -27,40 +29,115 @@ QPixmap Doubled(const QPixmap& strip) {
 
 }  // namespace
 
-TToolbarButtonImages::TToolbarButtonImages() : FIds(LoadToolbarImageIds()) {
-  FSmall.Normal = Strip("NORMALTOOLBARIMAGES", kCell, Count());
-  FSmall.Greyed = Strip("GRAYEDTOOLBARIMAGES", kCell, Count());
-  FSmall.Normal2 = Strip("NORMALTOOLBARIMAGES2X", 2 * kCell, Count());
-  FSmall.Greyed2 = Strip("GRAYEDTOOLBARIMAGES2X", 2 * kCell, Count());
-}
+// The eight strips (small and large, normal and greyed, at both pixel ratios), each made when
+// first asked for.
+class TToolbarButtonImages::TStrips {
+public:
+  explicit TStrips(int32_t count) : FCount(count) {}
+
+  bool Large = false;  // large pictures allowed
+
+  const QPixmap& Get(bool large, bool greyed, bool twice) {
+    QPixmap& strip = FStrips[large][greyed][twice];
+    if (strip.isNull()) {
+      if (large) {
+        strip = Doubled(Get(false, greyed, twice));
+      } else {
+        static const char* const kNames[2][2] = {{"NORMALTOOLBARIMAGES", "NORMALTOOLBARIMAGES2X"},
+                                                 {"GRAYEDTOOLBARIMAGES", "GRAYEDTOOLBARIMAGES2X"}};
+        strip = Strip(kNames[greyed][twice], kCell * (twice ? 2 : 1), FCount);
+      }
+    }
+    return strip;
+  }
+
+  QPixmap Picture(int32_t index, bool greyed, bool large, int pixelRatio) {
+    if (index < 0 || index >= FCount) return {};
+    large = large && Large;
+    const bool twice = pixelRatio > 1;
+    const int cell = kCell * (large ? 2 : 1) * (twice ? 2 : 1);
+    QPixmap picture = Get(large, greyed, twice).copy(index * cell, 0, cell, cell);
+    picture.setDevicePixelRatio(twice ? 2 : 1);
+    return picture;
+  }
+
+private:
+  int32_t FCount;
+  QPixmap FStrips[2][2][2];  // [large][greyed][twice]
+};
+
+namespace {
+
+// A button's icon: its pictures are cut from the strips when a button is painted, at the
+// screen's pixel ratio; disabled buttons show the greyed picture.
+class TToolbarIconEngine final : public QIconEngine {
+public:
+  TToolbarIconEngine(std::shared_ptr<TToolbarButtonImages::TStrips> strips, int32_t index, bool large)
+      : FStrips(std::move(strips)), FIndex(index), FLarge(large) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap picture = scaledPixmap(rect.size(), mode, state, ratio);
+    picture.setDevicePixelRatio(1.0);
+    painter->drawPixmap(rect, picture);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int cell = Cell();
+    return QSize(std::min(cell, size.width()), std::min(cell, size.height()));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+  // size is in device pixels; a picture larger than it is scaled down to fit, as for an icon of
+  // added pictures.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+    QPixmap picture = FStrips->Picture(FIndex, mode == QIcon::Disabled, FLarge, scale > 1.0 ? 2 : 1);
+    picture.setDevicePixelRatio(1.0);
+    if (!picture.isNull() && size.isValid() && (picture.width() > size.width() || picture.height() > size.height()))
+      picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(Cell(), Cell())}; }
+  QIconEngine* clone() const override { return new TToolbarIconEngine(FStrips, FIndex, FLarge); }
+  QString key() const override { return QStringLiteral("QuilloraToolbarIcon"); }
+  bool isNull() override { return false; }
+  void virtual_hook(int id, void* data) override {
+    if (id == QIconEngine::ScaledPixmapHook) {
+      auto* argument = static_cast<QIconEngine::ScaledPixmapArgument*>(data);
+      argument->pixmap = scaledPixmap(argument->size, argument->mode, argument->state, argument->scale);
+      return;
+    }
+    QIconEngine::virtual_hook(id, data);
+  }
+
+private:
+  int Cell() const { return kCell * (FLarge && FStrips->Large ? 2 : 1); }
+
+  std::shared_ptr<TToolbarButtonImages::TStrips> FStrips;
+  int32_t FIndex;
+  bool FLarge;
+};
+
+}  // namespace
+
+TToolbarButtonImages::TToolbarButtonImages()
+    : FIds(LoadToolbarImageIds()), FStrips(std::make_shared<TStrips>(static_cast<int32_t>(FIds.size()))) {}
+
+TToolbarButtonImages::~TToolbarButtonImages() = default;
 
 void TToolbarButtonImages::Load(const TToolbarSettings& settings) {
-  if (!settings.LargeButtons || HasLargeImages()) return;
-  FLarge.Normal = Doubled(FSmall.Normal);
-  FLarge.Greyed = Doubled(FSmall.Greyed);
-  FLarge.Normal2 = Doubled(FSmall.Normal2);
-  FLarge.Greyed2 = Doubled(FSmall.Greyed2);
+  if (settings.LargeButtons) FStrips->Large = true;
 }
 
-bool TToolbarButtonImages::HasLargeImages() const { return !FLarge.Normal.isNull(); }
+bool TToolbarButtonImages::HasLargeImages() const { return FStrips->Large; }
 
 int32_t TToolbarButtonImages::ImageIndexOf(int32_t command) const { return ::ImageIndexOf(FIds, command); }
 
 QPixmap TToolbarButtonImages::Picture(int32_t index, bool greyed, bool large, int pixelRatio) const {
-  if (index < 0 || index >= Count()) return {};
-  const TStrips& strips = large && HasLargeImages() ? FLarge : FSmall;
-  const int cell = kCell * (large ? 2 : 1) * (pixelRatio > 1 ? 2 : 1);
-  const QPixmap& strip = pixelRatio > 1 ? (greyed ? strips.Greyed2 : strips.Normal2) : (greyed ? strips.Greyed : strips.Normal);
-  QPixmap picture = strip.copy(index * cell, 0, cell, cell);
-  picture.setDevicePixelRatio(pixelRatio > 1 ? 2 : 1);
-  return picture;
+  return FStrips->Picture(index, greyed, large, pixelRatio);
 }
 
 QIcon TToolbarButtonImages::Icon(int32_t index, bool large) const {
-  QIcon icon;
-  for (int ratio : {1, 2}) {
-    icon.addPixmap(Picture(index, false, large, ratio), QIcon::Normal);
-    icon.addPixmap(Picture(index, true, large, ratio), QIcon::Disabled);
-  }
-  return icon;
+  if (index < 0 || index >= Count()) return {};
+  return QIcon(new TToolbarIconEngine(FStrips, index, large));
 }

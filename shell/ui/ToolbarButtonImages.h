@@ -2,20 +2,25 @@
 // The pictures of the toolbar buttons: one cell per id of the embedded id list, in normal colours
 // and greyed, drawn at 16 pixels and at 32 for screens of twice the density. The large buttons'
 // 32-pixel pictures are the small cells pixel-doubled, made when the option first asks for them.
+// Each strip is decoded when a picture of it is first asked for: the strips for screens of twice
+// the density are four times the pixels and not needed on most screens, and the icons ask for
+// their pictures when they are painted.
 #include <QIcon>
 #include <QPixmap>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TToolbarSettings;
 
 class TToolbarButtonImages {
 public:
-  // Reads the id list and the small strips; throws naming a missing strip.
+  // Reads the id list; throws naming a missing or mismatched strip when a picture is first asked for.
   TToolbarButtonImages();
+  ~TToolbarButtonImages();
 
-  // Makes the large pictures when the settings ask for large buttons and they are not made yet.
+  // Allows the large pictures when the settings ask for large buttons.
   void Load(const TToolbarSettings& settings);
   bool HasLargeImages() const;
 
@@ -29,12 +34,10 @@ public:
   // One cell: 16 (large: 32) pixels at pixelRatio 1, twice that at 2.
   QPixmap Picture(int32_t index, bool greyed, bool large, int pixelRatio) const;
 
+  class TStrips;
+
 private:
-  struct TStrips {
-    QPixmap Normal, Greyed;      // 1x
-    QPixmap Normal2, Greyed2;    // 2x
-  };
   std::vector<int32_t> FIds;
-  TStrips FSmall;
-  TStrips FLarge;  // empty until large buttons are asked for
+  // Shared with the icons, which may outlive this object in widgets freed later.
+  std::shared_ptr<TStrips> FStrips;
 };

@@ -6,13 +6,18 @@
 // of its line; our main text holds no labels, because the model makes them when it lays a list
 // out. So a label LibreOffice wrote at the start of a line, where our text goes on with something
 // else, is passed over; every other word must be the same, in the same order.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/rtf/RtfReaderSupport.h"
+#include "formats/ZipArchive.h"
+#include "platform/FakeFileService.h"
+#include "support/ZipBuilder.h"
 
 namespace libreofficetext {
 
@@ -96,10 +101,8 @@ inline std::vector<TToken> LibreOfficeTokens(const std::string& text) {
   return tokens;
 }
 
-// True when our text (white space normalised) is LibreOffice's text but for the list labels it
-// wrote.
-inline bool MatchesBarListLabels(const std::string& ours, const std::string& libreOffice) {
-  const std::vector<TToken> theirs = LibreOfficeTokens(libreOffice);
+// Our text (white space normalised) as words.
+inline std::vector<std::string> OurWords(const std::string& ours) {
   std::vector<std::string> words;
   for (size_t at = 0; at < ours.size();) {
     size_t end = ours.find(' ', at);
@@ -107,7 +110,20 @@ inline bool MatchesBarListLabels(const std::string& ours, const std::string& lib
     words.push_back(ours.substr(at, end - at));
     at = end + 1;
   }
-  size_t i = 0, j = 0;
+  return words;
+}
+
+// Walks our words against LibreOffice's tokens, passing over labels; where the walk stopped.
+struct TWalk {
+  size_t Ours = 0;
+  size_t Theirs = 0;
+  bool Matches = false;
+};
+
+inline TWalk WalkBarListLabels(const std::vector<std::string>& words, const std::vector<TToken>& theirs) {
+  TWalk walk;
+  size_t& i = walk.Ours;
+  size_t& j = walk.Theirs;
   while (i < words.size() && j < theirs.size()) {
     if (words[i] == theirs[j].Text) {
       ++i;
@@ -115,17 +131,133 @@ inline bool MatchesBarListLabels(const std::string& ours, const std::string& lib
     } else if (theirs[j].Label) {
       ++j;
     } else {
-      return false;
+      return walk;
     }
   }
   while (j < theirs.size() && theirs[j].Label) ++j;
-  return i == words.size() && j == theirs.size();
+  walk.Matches = i == words.size() && j == theirs.size();
+  return walk;
+}
+
+// True when our text (white space normalised) is LibreOffice's text but for the list labels it
+// wrote.
+inline bool MatchesBarListLabels(const std::string& ours, const std::string& libreOffice) {
+  return WalkBarListLabels(OurWords(ours), LibreOfficeTokens(libreOffice)).Matches;
+}
+
+// For a failure message: the words of both texts around the first place where they part.
+inline std::string FirstDifference(const std::string& ours, const std::string& libreOffice) {
+  const std::vector<std::string> words = OurWords(ours);
+  const std::vector<TToken> theirs = LibreOfficeTokens(libreOffice);
+  const TWalk walk = WalkBarListLabels(words, theirs);
+  if (walk.Matches) return "the texts match";
+  const auto around = [](size_t at, size_t count, const auto& textOf) {
+    std::string text;
+    for (size_t k = at >= 12 ? at - 12 : 0; k < std::min(count, at + 12); ++k)
+      text += std::string(k == at ? " >>" : " ") + textOf(k);
+    return text;
+  };
+  return "ours (word " + std::to_string(walk.Ours) + " of " + std::to_string(words.size()) + "):" +
+         around(walk.Ours, words.size(), [&](size_t k) { return words[k]; }) + "\nLibreOffice (word " +
+         std::to_string(walk.Theirs) + " of " + std::to_string(theirs.size()) + "):" +
+         around(walk.Theirs, theirs.size(), [&](size_t k) { return theirs[k].Text; });
+}
+
+// Where the start tag of the element at from ends (at its ">"), or npos when the name there only
+// begins with the element's name.
+inline size_t StartTagEnd(const std::string& xml, size_t from, const std::string& element) {
+  const size_t after = from + 1 + element.size();
+  const char next = after < xml.size() ? xml[after] : '\0';
+  if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\r' && next != '\n') return std::string::npos;
+  return xml.find('>', from);
+}
+
+// The next start tag of the element from at on, npos when there is none.
+inline size_t NextStartTag(const std::string& xml, size_t at, const std::string& element) {
+  for (size_t start = xml.find("<" + element, at); start != std::string::npos; start = xml.find("<" + element, start + 1))
+    if (StartTagEnd(xml, start, element) != std::string::npos) return start;
+  return std::string::npos;
+}
+
+// Just past the end of the element whose start tag begins at start (elements of its name may
+// nest in it), npos when it does not close.
+inline size_t ElementEnd(const std::string& xml, size_t start, const std::string& element) {
+  const std::string close = "</" + element + ">";
+  size_t at = StartTagEnd(xml, start, element);
+  if (at == std::string::npos) return at;
+  if (xml[at - 1] == '/') return at + 1;
+  ++at;
+  for (int depth = 1; depth > 0;) {
+    const size_t nextOpen = NextStartTag(xml, at, element), nextClose = xml.find(close, at);
+    if (nextClose == std::string::npos) return nextClose;
+    if (nextOpen < nextClose) {
+      const size_t end = xml.find('>', nextOpen);
+      if (xml[end - 1] != '/') ++depth;
+      at = end + 1;
+    } else {
+      --depth;
+      at = nextClose + close.size();
+    }
+  }
+  return at;
+}
+
+// Every element of that name kept, its content dropped. False when one does not close.
+inline bool EmptyElements(std::string& xml, const std::string& element) {
+  for (size_t start = NextStartTag(xml, 0, element); start != std::string::npos;
+       start = NextStartTag(xml, start + 1, element)) {
+    const size_t end = ElementEnd(xml, start, element);
+    if (end == std::string::npos) return false;
+    xml.replace(start, end - start, "<" + element + "/>");
+  }
+  return true;
+}
+
+// Every paragraph ("w:p") whose own properties place it in a frame ("w:framePr") dropped. False
+// when a paragraph does not close.
+inline bool DropFramedParagraphs(std::string& xml) {
+  for (size_t start = NextStartTag(xml, 0, "w:p"); start != std::string::npos;) {
+    const size_t end = ElementEnd(xml, start, "w:p");
+    if (end == std::string::npos) return false;
+    const size_t content = StartTagEnd(xml, start, "w:p") + 1;
+    const size_t properties = xml.compare(content, 7, "<w:pPr>") == 0 ? xml.find("</w:pPr>", content) : std::string::npos;
+    if (properties != std::string::npos && properties < end && xml.find("<w:framePr", content) < properties) {
+      xml.erase(start, end - start);
+      start = NextStartTag(xml, start, "w:p");
+    } else {
+      start = NextStartTag(xml, start + 1, "w:p");
+    }
+  }
+  return true;
+}
+
+// The package with the entry changed by edit; empty when the bytes are no sound ZIP package or
+// the edit fails. With EmptyElements and DropFramedParagraphs: how LibreOffice's text export sees
+// a document whose text boxes and frames it leaves out.
+inline std::string WithEntryEdited(const std::string& bytes, const std::string& entry,
+                                   const std::function<bool(std::string&)>& edit) {
+  TFakeFileService service;
+  service.AddFile("/package", bytes);
+  TFileOpenResult opened = service.OpenReadOnly("/package");
+  if (!opened.File) return {};
+  TZipArchive zip(*opened.File);
+  if (!zip.Open()) return {};
+  testsupport::TZipBuilder out;
+  for (int i = 0; i < zip.EntryCount(); ++i) {
+    std::string data;
+    if (!zip.Extract(i, data, 1ull << 30)) return {};
+    if (zip.Entry(i).Name == entry && !edit(data)) return {};
+    out.Add(zip.Entry(i).Name, data);
+  }
+  return out.Build();
 }
 
 }  // namespace libreofficetext
 
 // Files whose main text differs from LibreOffice's for more than list labels, each with the
-// reason. The corpus tests check that each still differs; tools/libreoffice_check passes them over.
+// reason. The corpus tests check that each still differs, and for a file listed for its text boxes
+// alone that the rest of it, its text boxes emptied, is LibreOffice's text; tools/libreoffice_check
+// passes them over.
 namespace libreofficetext {
 
 inline constexpr const char* kTrackedDeletions =

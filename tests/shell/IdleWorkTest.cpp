@@ -22,6 +22,7 @@
 #include "shell/desktop/EmergencyClose.h"
 #include "shell/documents/ShellDocHost.h"
 #include "shell/StatusBarValues.h"
+#include "shell/StatusPanels.h"
 #include "support/RecordingEmergencyHost.h"
 #include "support/RecordingIdleHost.h"
 
@@ -231,6 +232,59 @@ TEST_F(IdleWorkTest, CountsAreKeptPerParagraphAndAddedUpOnOnePassInTen) {
   idle.IdleHandler();
   EXPECT_EQ(idle.KeptCounts(doc)->Words, whole().Words);
   EXPECT_EQ(idle.KeptCounts(doc)->Words, expected.Words + 10);
+}
+
+// A long document is not counted by the status bar itself (at start-up that took longer than
+// showing the window): its count panels stay empty until the background work has added it up,
+// and after an edit they show the last count until the next one.
+TEST_F(IdleWorkTest, ALongDocumentIsCountedByTheBackgroundWorkAlone) {
+  Options().MainView.StatusBar = true;
+  Options().View.SBarPanels = 1 << 9;
+  uint32_t draw = 0;
+  idle.SetRandomSource([&draw] { return draw; });
+  // About 110,000 characters.
+  TDoc& doc = Open("long.rtf", commandfamily::RtfOfParagraphs(2000, "Several words of a longer text here, fifty chars"));
+  TStatusBarValues status;
+  status.KeptCounts = [this](const TDoc& counted) { return idle.KeptCounts(counted); };
+  TStatusValues values = status.ValuesOf(doc, true, 1000);
+  EXPECT_FALSE(values.CountsKnown);
+  EXPECT_EQ(StatusPanelText(9, values), "");
+  EXPECT_TRUE(status.CountsPending()) << "a later refresh takes the counts";
+  for (int pass = 0; pass < 100 && !idle.KeptCounts(doc); ++pass) idle.IdleHandler();
+  ASSERT_NE(idle.KeptCounts(doc), nullptr);
+  TDocStatistics whole;
+  {
+    TScopedFlag quick(doc, dfQuickWordCount);
+    ComputeStatistics(doc, whole);
+  }
+  ASSERT_EQ(whole.Words, 2000 * 10);
+  values = status.ValuesOf(doc, true, 1100);
+  EXPECT_TRUE(values.CountsKnown);
+  EXPECT_EQ(values.Words, whole.Words);
+  EXPECT_EQ(StatusPanelText(9, values), "Words: 20,000");
+  EXPECT_FALSE(status.CountsPending());
+
+  doc.Edit.Caret = TDocPos{5, 0, 0, 0};
+  doc.Edit.Selection.SetRange(5, 0, 5, 0);
+  Type(doc, u"More words ");
+  values = status.ValuesOf(doc, true, 5000);
+  EXPECT_TRUE(values.CountsKnown);
+  EXPECT_EQ(values.Words, whole.Words) << "the last count until the background adds it up again";
+  EXPECT_TRUE(status.CountsPending());
+  for (int pass = 0; pass < 100 && idle.KeptCounts(doc)->Words == whole.Words; ++pass) idle.IdleHandler();
+  values = status.ValuesOf(doc, true, 5100);
+  EXPECT_EQ(values.Words, whole.Words + 2);
+  EXPECT_FALSE(status.CountsPending());
+
+  // A selection is counted at once, and the text's counts are not shown for it afterwards.
+  doc.Edit.Selection.SetRange(0, 0, 0, 8);
+  status.Forget();
+  values = status.ValuesOf(doc, true, 7000);
+  EXPECT_EQ(values.Words, 1);
+  doc.Edit.Selection.SetRange(0, 0, 0, 0);
+  Type(doc, u"x");
+  values = status.ValuesOf(doc, true, 9000);
+  EXPECT_FALSE(values.CountsKnown) << "the last count was of the selection";
 }
 
 TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndStepsFivePagesWithinItsBudget) {

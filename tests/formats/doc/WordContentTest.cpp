@@ -123,6 +123,22 @@ TEST(WordFields, SpecialCharactersThatStandForNothingGiveNothing) {
   }
 }
 
+TEST(WordFields, AFieldEndingAtAParagraphStartClosesInTheParagraphBefore) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"\x13", false, kSpecial}, {u" PAGE "}, {u"\x14", false, kSpecial}, {u"7\r"},
+                 {u"\x15", false, kSpecial}, {u"b\r"}};
+  file.FieldCps = {0, 7, 10, 13};
+  file.Fields = {{19, fkPage}, {20, 0}, {21, 0}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "7|b|");
+  const auto fields = FieldsOfType(run.Document, rtField);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Start.Par, 0);
+  EXPECT_EQ(fields[0]->End.Par, 0);
+}
+
 // ---- bookmarks
 
 TEST(WordBookmarks, ABookmarkEndingAtAParagraphStartClosesInTheParagraphBefore) {
@@ -245,6 +261,34 @@ struct TCharCase {
   int slot;
   int32_t expected;
 };
+
+TEST(WordCharacters, AWord6FileWhoseBinTableLacksItsLastPagesFindsThemBehindTheListedOnes) {
+  rtftest::TFontEnvironment fonts;
+  for (const bool onNextPage : {false, true}) {
+    TWordSample file;
+    file.Word6 = true;
+    file.Complex = false;
+    file.LastPieceUnlisted = true;
+    file.LastPieceOnNextPage = onNextPage;
+    file.Pieces = {{u"Plain ", true}, {u"Bold\r", true, std::string("\x55\x01", 2)}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "Plain Bold|");
+    // Without a page for it the text keeps the properties before it.
+    const TPar& par = *run.Document.ParAt(0);
+    TCharFormat format = DefaultCharAttrs;
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
+      if (item.Kind == TStreamItemKind::Text &&
+          std::string(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length)).find("Bold") !=
+              std::string::npos)
+        break;
+    }
+    EXPECT_EQ(format[csBold], onNextPage ? 1 : 0) << onNextPage;
+  }
+}
 
 TEST(WordCharacters, CharacterSprmsSetTheModelsSlots) {
   rtftest::TFontEnvironment fonts;

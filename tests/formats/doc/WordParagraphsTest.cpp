@@ -454,6 +454,28 @@ TEST_F(WordStyles, FontsMapToTheFontTableAndAnUninstalledNameTakesItsAlternative
   EXPECT_EQ(names.back(), "Courier New");
 }
 
+TEST_F(WordStyles, EastAsianTextWithOnlyTheHintTakesTheFilesFirstEastAsianFont) {
+  TWordSample file;
+  file.Fonts = Le32(3) + FontEntry(u"Times New Roman", 0) + FontEntry(u"Arial", 0) + FontEntry(u"MS Mincho", 128);
+  file.Pieces = {{u"\u65E5\u672C", false, Sprm16(0x4A4F, 0) + Sprm8(0x286F, 1)},
+                 {u"\u65E5\u672C", false, Sprm16(0x4A4F, 1) + Sprm16(0x4A50, 1) + Sprm8(0x286F, 1)},
+                 {u"Latin\r", false, Sprm16(0x4A4F, 0)}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  std::vector<std::string> names;
+  TStreamWalker walker(run.Document.ParAt(0)->Stream);
+  TStreamItem item;
+  std::string font;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Record && item.Code == csFont) font = FontManager->Font(item.Value).Name;
+    if (item.Kind == TStreamItemKind::Text || (item.Kind == TStreamItemKind::Record && item.Code == rcWideChar))
+      if (names.empty() || names.back() != font) names.push_back(font);
+  }
+  // The hint alone: the first font of an East Asian character set; a given East Asian font: that
+  // one; text without the hint keeps its own.
+  EXPECT_EQ(names, (std::vector<std::string>{"MS Mincho", "Arial", "Times New Roman"}));
+}
+
 struct TStyleDef {
   int Kind;  // 1 paragraph, 2 character, 0 an empty slot
   int Sti;
@@ -522,6 +544,78 @@ TEST_F(WordStyles, TheStyleSheetGivesParagraphsTheirStyles) {
   EXPECT_EQ(wordread::FormatAtText(title)[csSize], 22);
   EXPECT_EQ(wordread::FormatAtText(body)[csItalic], 1);
   EXPECT_EQ(wordread::FormatAtText(plain)[csBold], 0);
+}
+
+// The character format in force where the text holding word starts.
+TCharFormat FormatAtWord(const TPar& par, const std::string& word) {
+  TCharFormat format = DefaultCharAttrs;
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
+    if (item.Kind != TStreamItemKind::Text) continue;
+    const std::string text(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length));
+    if (text.find(word) != std::string::npos) return format;
+  }
+  ADD_FAILURE() << "no text " << word;
+  return format;
+}
+
+TEST_F(WordStyles, CharacterStylesFormatTheirRunsAndALinkInAContentsTableKeepsItsParagraphsLook) {
+  TWordSample file;
+  const std::string blueUnderlined = Sprm8(0x2A42, 2) + Sprm8(0x2A3E, 1);
+  file.Styles = StyleSheet({
+      {1, 0, 4095, u"Normal", {}, Sprm16(0x4A43, 22)},
+      {2, 65, 4095, u"Default Paragraph Font", {}, {}},
+      {2, 85, 1, u"Hyperlink", {}, blueUnderlined},
+      {2, 4094, 1, u"Strong", {}, Sprm8(0x0835, 1)},
+      {2, 4094, 3, u"Strong Italic", {}, Sprm8(0x0836, 1)},
+  });
+  const std::string kSpecial = Sprm8(0x0855, 1);
+  file.Pieces = {
+      {u"Link", false, Sprm16(0x4A30, 2)},
+      {u"Both", false, Sprm16(0x4A30, 4)},
+      {u"Own", false, Sprm16(0x4A30, 3) + Sprm8(0x0835, 0)},
+      {u"\r"},
+      // A table of contents whose entry is in the link style.
+      {u"\x13", false, kSpecial},
+      {u" TOC \\o ", false},
+      {u"\x14", false, kSpecial},
+      {u"Entry", false, Sprm16(0x4A30, 2)},
+      {u"\x15", false, kSpecial},
+      {u"\r"},
+      {u"After", false, Sprm16(0x4A30, 2)},
+      {u"\r"},
+  };
+  file.FieldCps = {12, 21, 27, 35};
+  file.Fields = {{19, 13}, {20, 0}, {21, 0}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  ASSERT_EQ(run.Document.StoryCount(stMain), 3);
+  const TPar& first = *run.Document.ParAt(0);
+  struct TCase {
+    const TPar* Par;
+    const char* Word;
+    int32_t Color, Underline, Bold, Italic;
+  };
+  const auto automatic = static_cast<int32_t>(kAutoColor);
+  const TCase cases[] = {
+      {&first, "Link", 0xFF0000, usSingle, 0, 0},
+      {&first, "Both", automatic, usNone, 1, 1},  // the base style's bold too
+      {&first, "Own", automatic, usNone, 0, 0},   // the run's own "not bold" over its style
+      {run.Document.ParAt(1), "Entry", automatic, usNone, 0, 0},
+      {run.Document.ParAt(2), "After", 0xFF0000, usSingle, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    const TCharFormat format = FormatAtWord(*c.Par, c.Word);
+    EXPECT_EQ(format[csColor], c.Color) << c.Word;
+    EXPECT_EQ(format[csUnderline], c.Underline) << c.Word;
+    EXPECT_EQ(format[csBold], c.Bold) << c.Word;
+    EXPECT_EQ(format[csItalic], c.Italic) << c.Word;
+    EXPECT_EQ(format[csSize], 22) << c.Word;  // the paragraph style's size stays
+  }
+  // The character styles stay out of the document's style list.
+  for (int32_t i = 0; i < run.Document.Styles().Count(); ++i) EXPECT_NE(run.Document.Styles()[i]->Name, "Strong");
 }
 
 // ---- lists

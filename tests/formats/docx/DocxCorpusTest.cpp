@@ -85,8 +85,22 @@ TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
     const std::string libreOffice = testsupport::ReadFileBytes(fixture);
     const std::string seen = run.MainPlainText();
     const bool matches = libreofficetext::MatchesBarListLabels(seen, libreOffice);
-    if (libreofficetext::DocxTextExceptions().count(name) != 0) {
+    const auto exception = libreofficetext::DocxTextExceptions().find(name);
+    if (exception != libreofficetext::DocxTextExceptions().end()) {
       EXPECT_FALSE(matches) << name << " is listed as differing but matches now";
+      if (exception->second != libreofficetext::kTextBoxes) continue;
+      // Only the text boxes and frames differ: with them left out, the rest is LibreOffice's text.
+      TDocxRun boxless(libreofficetext::WithEntryEdited(testsupport::ReadFileBytes(file), "word/document.xml",
+                                                        [](std::string& xml) {
+                                                          return libreofficetext::EmptyElements(xml, "w:txbxContent") &&
+                                                                 libreofficetext::DropFramedParagraphs(xml);
+                                                        }));
+      ASSERT_TRUE(boxless.Ok) << name;
+      const std::string rest = boxless.MainPlainText();
+      EXPECT_TRUE(libreofficetext::MatchesBarListLabels(rest, libreOffice))
+          << name << " without its text boxes\n"
+          << libreofficetext::FirstDifference(rest, libreOffice);
+      ++compared;
       continue;
     }
     EXPECT_TRUE(matches) << name << "\nours:        " << seen.substr(0, 2000)

@@ -46,8 +46,21 @@ TEST(OdtCorpus, EveryFileOpensWithItsMainText) {
     const std::string libreOffice = testsupport::ReadFileBytes(expectedFile);
     const std::string actual = rtftest::NormalizeWhiteSpace(run.PlainText());
     const bool matches = libreofficetext::MatchesBarListLabels(actual, libreOffice);
-    if (libreofficetext::OdtTextExceptions().count(name) != 0) {
+    const auto exception = libreofficetext::OdtTextExceptions().find(name);
+    if (exception != libreofficetext::OdtTextExceptions().end()) {
       EXPECT_FALSE(matches) << name << " is listed as differing but matches now";
+      if (exception->second != libreofficetext::kTextBoxes) continue;
+      // Only the text boxes differ: with their content left out, the rest is LibreOffice's text.
+      TOdtRun boxless(libreofficetext::WithEntryEdited(testsupport::ReadFileBytes(file), "content.xml",
+                                                       [](std::string& xml) {
+                                                         return libreofficetext::EmptyElements(xml, "draw:text-box");
+                                                       }),
+                      "/" + name);
+      ASSERT_TRUE(boxless.Ok) << name;
+      const std::string rest = rtftest::NormalizeWhiteSpace(boxless.PlainText());
+      EXPECT_TRUE(libreofficetext::MatchesBarListLabels(rest, libreOffice))
+          << name << " without its text boxes\n" << libreofficetext::FirstDifference(rest, libreOffice);
+      ++compared;
       continue;
     }
     EXPECT_TRUE(matches) << name << "\nours:        " << actual

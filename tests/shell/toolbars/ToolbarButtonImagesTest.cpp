@@ -94,6 +94,43 @@ TEST(ToolbarButtonImages, LargePicturesArePixelDoubledAndMadeOnlyWhenAskedFor) {
   }
 }
 
+// A button's icon cuts its pictures from the strips when it is painted, at the pixel ratio
+// asked for, greyed when disabled; it keeps working after the images' owner is gone.
+TEST(ToolbarButtonImages, IconsGiveTheButtonsPicturesAndOutliveTheImages) {
+  QIcon icon, large;
+  QImage expected[2][2], expectedLarge;
+  {
+    TToolbarButtonImages images;
+    TToolbarSettings settings;
+    settings.SetDefaults();
+    settings.LargeButtons = true;
+    images.Load(settings);
+    const int32_t bold = images.ImageIndexOf(12120);
+    icon = images.Icon(bold, false);
+    large = images.Icon(bold, true);
+    for (int greyed : {0, 1})
+      for (int ratio : {1, 2})
+        expected[greyed][ratio - 1] =
+            images.Picture(bold, greyed != 0, false, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    expectedLarge = images.Picture(bold, false, true, 1).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(images.Icon(-1, false).isNull());
+  }
+  ASSERT_FALSE(icon.isNull());
+  for (int greyed : {0, 1})
+    for (int ratio : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "greyed " << greyed << ", ratio " << ratio);
+      const QPixmap picture = icon.pixmap(QSize(16, 16), ratio, greyed ? QIcon::Disabled : QIcon::Normal);
+      ASSERT_EQ(picture.width(), 16 * ratio);
+      EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_ARGB32), expected[greyed][ratio - 1]);
+    }
+  EXPECT_NE(expected[0][0], expected[1][0]);
+  EXPECT_EQ(icon.actualSize(QSize(32, 32)), QSize(16, 16));
+  EXPECT_EQ(large.actualSize(QSize(64, 64)), QSize(32, 32));
+  EXPECT_EQ(large.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32), expectedLarge);
+  // A smaller size than the picture gets the picture scaled down to it.
+  EXPECT_EQ(large.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+}
+
 // All pictures with their ids, normal and greyed, at 1x and 2x.
 TEST(ToolbarButtonImages, ContactSheet) {
   TToolbarButtonImages images;

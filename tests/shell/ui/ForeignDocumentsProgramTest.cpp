@@ -124,4 +124,19 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsHeadersAndFoot
   SavePicture("foreign-open-word-headers.png");
 }
 
+TEST_F(ForeignDocumentsProgramTest, CtrlOOnAnEncryptedWordDocumentShowsItsMessageAndOpensNoWindow) {
+  const fs::path source = kCorpus / "doc" / "password_password_cryptoapi.doc";
+  if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  const int windows = Documents().DocCount();
+  const size_t shown = presenter.Shown.size();
+  EXPECT_EQ(OpenCopyWithCtrlO(source), nullptr);
+  for (int i = 0; i < 100 && presenter.Shown.size() == shown; ++i) QTest::qWait(20);
+  EXPECT_EQ(Documents().DocCount(), windows);
+  ASSERT_EQ(presenter.Shown.size(), shown + 1);
+  EXPECT_EQ(presenter.Shown.back().Text, "Document \"" + (home / source.filename()).string() +
+                                             "\" cannot be opened because Quillora does not support MS Word encrypted documents.");
+}
+
 }  // namespace
