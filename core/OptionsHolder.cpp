@@ -99,11 +99,7 @@ TSettingsStorage& TOptionsHolder::GetStorage() {
   return *FStorage;
 }
 
-void TOptionsHolder::EndRun() {
-  FStorage.reset();
-  FFlags = 0;
-  FSaveFailureReported = false;
-}
+void TOptionsHolder::ForgetStorage() { FStorage.reset(); }
 
 void TOptionsHolder::SeedFromSharedSettings() {
   TSettingsStorage& storage = GetStorage();

@@ -7,7 +7,6 @@
 
 #include "core/DataLocations.h"
 #include "core/FormatSlots.h"
-#include "core/OptionsHolder.h"
 #include "document/CharFormat.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
 #include "shell/commands/FontCommandExecutor.h"
@@ -79,9 +78,6 @@ void Shutdown() {
   gShell->PalettePage.reset();
   gShell->Teardown.Unwind();
   gShell.reset();
-  // The settings storage this run chose and read goes with it: a program started again in the
-  // same process chooses its own by its switches and reads what this run saved.
-  OptionsHolder().EndRun();
   // The formats the user copied belong to this run: a program started again in the same process
   // (the tests do) starts with nothing to paste.
   CopiedParaFormat = TParFormatClipboard{};
