@@ -180,6 +180,9 @@ private:
 
 // Characters of a normalised record.
 inline constexpr int kLineHeightSlot = kCharSlotCount;
+// XHTML's deepest heading element (h6); heading groups 7 to 9 are written as h6 elements with
+// their group as a class.
+inline constexpr int32_t kEpubDeepestHeadingElement = 6;
 
 // A character record against its group's base: the slots equal to the base left out (the size
 // kept for super- and subscript, which shrink against it). Nothing left: no span is needed.

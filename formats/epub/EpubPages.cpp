@@ -96,7 +96,8 @@ struct TPageWriter {
   int32_t Unit = 0;
   TPar* Par = nullptr;
   int Group = 0;
-  std::string Tag = "p";
+  std::string Tag = "p";      // the paragraph's group: "p", "h1" .. "h9", the prefix of its classes
+  std::string Element = "p";  // its element: XHTML has headings down to h6, deeper groups are h6
   std::string Html;
   std::u16string Pending;
   TCharFormat Attrs{};
@@ -662,9 +663,12 @@ struct TPageWriter {
     Par = Doc().ParAt(u.Par);
     Group = B.HeadingLevel(u.Par);
     Tag = Group == 0 ? "p" : "h" + std::to_string(Group);
+    Element = Group == 0 ? "p" : "h" + std::to_string(std::min(Group, kEpubDeepestHeadingElement));
     TEpubStyleGroup& group = B.Groups[static_cast<size_t>(Group)];
     const int32_t index = group.ParFormats.IndexOf(B.NormalizePar(unit, PicturePage));
-    Html = "<" + Tag + " class=\"" + (CoverPage ? std::string("p0") : Tag + std::to_string(index)) + "\">";
+    // A heading below the deepest element carries its group as a class of its own.
+    const std::string groupClass = Element != Tag && !CoverPage ? Tag + " " : std::string();
+    Html = "<" + Element + " class=\"" + groupClass + (CoverPage ? std::string("p0") : Tag + std::to_string(index)) + "\">";
     Html += TakePendingAnchors();
     if (B.AnchorStarts.count(unit)) Html += Anchor("ncx" + std::to_string(unit));
     OpenLink = nullptr;
@@ -708,7 +712,7 @@ struct TPageWriter {
       else
         Html += "<span class=\"t" + (Group == 0 ? std::string() : Tag) + std::to_string(charIndex) + "\">&#160;</span>";
     }
-    Html += "</" + Tag + ">";
+    Html += "</" + Element + ">";
     Lines.push_back(std::move(Html));
     Html.clear();
     ++Written;

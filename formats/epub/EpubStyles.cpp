@@ -318,7 +318,8 @@ std::string TEpubBook::StyleSheet() {
     rule[kLineHeightSlot] = kUndefined;
     std::string css = CharacterCss(rule, true, group.BaseSize);
     DropLastSemicolon(css);
-    lines.push_back(tagOf(g) + "{" + css + "}");
+    // Groups below the deepest heading element are classes of that element.
+    lines.push_back((g > kEpubDeepestHeadingElement ? "." : "") + tagOf(g) + "{" + css + "}");
     const auto& formats = group.ParFormats.Items();
     for (size_t k = 0; k < formats.size(); ++k) {
       TParFormat f = formats[k];

@@ -262,6 +262,34 @@ struct TCharCase {
   int32_t expected;
 };
 
+TEST(WordCharacters, AWord6FileWhoseBinTableLacksItsLastPagesFindsThemBehindTheListedOnes) {
+  rtftest::TFontEnvironment fonts;
+  for (const bool onNextPage : {false, true}) {
+    TWordSample file;
+    file.Word6 = true;
+    file.Complex = false;
+    file.LastPieceUnlisted = true;
+    file.LastPieceOnNextPage = onNextPage;
+    file.Pieces = {{u"Plain ", true}, {u"Bold\r", true, std::string("\x55\x01", 2)}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "Plain Bold|");
+    // Without a page for it the text keeps the properties before it.
+    const TPar& par = *run.Document.ParAt(0);
+    TCharFormat format = DefaultCharAttrs;
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
+      if (item.Kind == TStreamItemKind::Text &&
+          std::string(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length)).find("Bold") !=
+              std::string::npos)
+        break;
+    }
+    EXPECT_EQ(format[csBold], onNextPage ? 1 : 0) << onNextPage;
+  }
+}
+
 TEST(WordCharacters, CharacterSprmsSetTheModelsSlots) {
   rtftest::TFontEnvironment fonts;
   const TCharCase cases[] = {

@@ -87,6 +87,28 @@ TEST(WordHeaders, EachSectionGetsItsStoriesAndAnEmptyOneShowsThePreviousSections
   EXPECT_EQ(run.MainPlainText().find("Head"), std::string::npos);
 }
 
+TEST(WordHeaders, ABookmarkInAHeaderIsDroppedAndOneInTheMainTextKept) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file = TwoSections({u"\x03\r\r", u"", u"", u"", u"", u"",
+                                  u"", u"Head A\r\r", u"", u"", u"", u"",
+                                  u"", u"", u"", u"", u"", u""},
+                                 false);
+  // "One" in the main text (CPs 0-3) and "ead" of the first section's header (the header story
+  // starts at CP 8, behind the main text; its odd header at story CP 3).
+  file.BookmarkNames = {u"Main", u"InHead"};
+  file.BookmarkStartCps = {0, 8 + 4, 40};
+  file.BookmarkEndIndexes = {0, 1};
+  file.BookmarkEndCps = {3, 8 + 7, 40};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  const TDoc& doc = run.Document;
+  EXPECT_EQ(SlotTexts(doc, 0)[1], "Head A|");
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i) != nullptr && doc.FieldAt(i)->Type == rtBookmark) names.push_back(doc.FieldAt(i)->Text);
+  EXPECT_EQ(names, std::vector<std::string>{"Main"});
+}
+
 TEST(WordHeaders, Word6StoriesFollowThePresenceBits) {
   rtftest::TFontEnvironment fonts;
   const struct {

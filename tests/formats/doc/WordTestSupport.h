@@ -70,6 +70,8 @@ public:
   bool Encrypted = false;
   bool Table1 = true;  // the tables in "1Table" (else "0Table")
   bool LastPieceUnlisted = false;  // no property page or bin lists the last piece
+  bool LastPieceOnNextPage = false;  // with LastPieceUnlisted: its runs on the next page of each
+                                     // kind, which no bin names
   bool PapxZeroCount = false;      // Word 97 paragraph properties with a count byte of 0 first
   std::vector<TSamplePiece> Pieces;
   // Story lengths: main, footnotes, headers, comments, endnotes, text boxes, header text boxes.
@@ -133,10 +135,13 @@ public:
     };
     main.resize((main.size() + 511) / 512 * 512, '\0');
     const size_t listed = Pieces.size() - (LastPieceUnlisted && !Pieces.empty() ? 1 : 0);
+    const bool nextPage = LastPieceOnNextPage && listed < Pieces.size();
     const uint32_t chpxPage = static_cast<uint32_t>(main.size() / 512);
-    main += Fkp(fcs, pieceEnd, false, listed);
+    main += Fkp(fcs, pieceEnd, false, 0, listed);
+    if (nextPage) main += Fkp(fcs, pieceEnd, false, listed, Pieces.size());
     const uint32_t papxPage = static_cast<uint32_t>(main.size() / 512);
-    main += Fkp(fcs, pieceEnd, true, listed);
+    main += Fkp(fcs, pieceEnd, true, 0, listed);
+    if (nextPage) main += Fkp(fcs, pieceEnd, true, listed, Pieces.size());
 
     // The SEPXs: in the main stream, behind the property pages.
     std::vector<uint32_t> sepxAt;
@@ -292,16 +297,18 @@ public:
   }
 
 private:
-  // One FKP page with a run per piece (CHPX or PAPX).
+  // One FKP page with a run per piece (CHPX or PAPX), of the pieces [first, limit).
   template <typename End>
-  std::string Fkp(const std::vector<uint32_t>& fcs, End pieceEnd, bool papx, size_t runs) const {
+  std::string Fkp(const std::vector<uint32_t>& fcs, End pieceEnd, bool papx, size_t first, size_t limit) const {
     std::string page(512, '\0');
     const size_t entry = papx ? (Word6 ? 7 : 13) : 1;
-    for (size_t i = 0; i < runs; ++i) Put32(page, 4 * i, fcs[i]);
-    if (runs > 0) Put32(page, 4 * runs, pieceEnd(runs - 1));
+    const size_t runs = limit - first;
+    for (size_t i = 0; i < runs; ++i) Put32(page, 4 * i, fcs[first + i]);
+    if (runs > 0) Put32(page, 4 * runs, pieceEnd(limit - 1));
     size_t free = 511;
     for (size_t i = 0; i < runs; ++i) {
-      std::string data = papx ? (Word6 ? std::string("\0\0", 2) : std::string("\0\0", 2)) + Pieces[i].Papx : Pieces[i].Chpx;
+      const TSamplePiece& piece = Pieces[first + i];
+      std::string data = papx ? std::string("\0\0", 2) + piece.Papx : piece.Chpx;
       if (!papx && data.empty()) continue;
       std::string stored;
       if (papx) {

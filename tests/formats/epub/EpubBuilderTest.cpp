@@ -507,3 +507,21 @@ TEST(EpubBuilder, PagesAreWellFormedAndTheBookPassesEpubcheck) {
   if (!HasEpubcheck()) GTEST_SKIP() << "epubcheck is not installed";
   EXPECT_EQ(EpubcheckErrors(file), "");
 }
+
+TEST(EpubPages, HeadingsBelowTheSixthAreH6ElementsWithTheirGroupAsAClass) {
+  // XHTML has no h7 to h9: a book with them fails its check.
+  auto doc = htmltest::ReadRtf(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}{\\stylesheet{\\s0 Normal;}{\\s8 heading 8;}}"
+      "\\pard\\s8 Deep\\par\\pard Text\\par}",
+      htmltest::ScratchFolder("epub") / "deep.rtf");
+  ASSERT_TRUE(doc);
+  const TEpubFiles book = BuildEpub(*doc, Titled(u"Book"), PlainSettings(), kEpubNoBudget);
+  std::string pages;
+  for (const auto& [name, bytes] : book.Entries)
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0) pages += bytes;
+  EXPECT_NE(pages.find("<h6 class=\"h8 h80\">Deep</h6>"), std::string::npos) << pages;
+  EXPECT_EQ(pages.find("<h8"), std::string::npos) << pages;
+  const std::string css = EntryOf(book, "Ops/style.css");
+  EXPECT_NE(css.find("\n.h8{"), std::string::npos) << css;
+  EXPECT_NE(css.find("\n.h80{"), std::string::npos) << css;
+}
