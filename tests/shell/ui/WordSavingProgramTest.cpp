@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/Par.h"
+#include "files/rtf/RtfReaderSupport.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "formats/CompoundFile.h"
@@ -142,6 +144,19 @@ TEST_F(WordSavingProgramTest, SaveAsWordWritesTheFileAndCtrlSWritesItAgain) {
   EXPECT_EQ(WordMainText(report), u"Quarterly report: sales grew. Costs fell.\r");
   EXPECT_EQ(doc->Modified, 0);
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/word-saved-program.png")));
+
+  // File > Open (Ctrl+O) of a copy of the written file: our Word reader shows the same text.
+  const fs::path again = home / "copies" / "report-again.doc";
+  fs::create_directories(again.parent_path());
+  fs::copy_file(report, again);
+  TDoc* opened = OpenCopyWithCtrlO(again);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_NE(opened, doc);
+  EXPECT_EQ(opened->FormatId, 1);
+  std::vector<const TPar*> pars;
+  for (int32_t i = 0; i < opened->StoryCount(stMain); ++i) pars.push_back(opened->ParAt(i));
+  EXPECT_EQ(rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars)), "Quarterly report: sales grew. Costs fell.");
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/word-reopened-program.png")));
 }
 
 }  // namespace
