@@ -17,6 +17,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "tests/support/CancellingFindPump.h"
 #include "tests/support/ScriptedFindHost.h"
 
 namespace {
@@ -27,18 +28,6 @@ std::unique_ptr<TDoc> LoadChapters() {
   LoadBenchFile(ChaptersRtfFile(400), *doc);
   return doc;
 }
-
-// Esc pressed at a moment: as in the program, the press is seen when messages are next pumped.
-class TDeadlinePump final : public IFindPump {
-public:
-  std::chrono::steady_clock::time_point Deadline;
-  bool Cancelled = false;
-  void PumpFindMessages() override {
-    if (std::chrono::steady_clock::now() >= Deadline) Cancelled = true;
-  }
-  bool FindCancelled() override { return Cancelled; }
-  void SetFindProgress(int32_t) override {}
-};
 
 void Find(benchmark::State& state, const char16_t* pattern, bool wildcards) {
   auto doc = LoadChapters();
@@ -97,14 +86,15 @@ void EscDuringBacktracking(benchmark::State& state, const char16_t* pattern) {
   patterns.CompileFind(pattern, true, false);
   double worst = 0, searched = 0;
   for (auto _ : state) {
-    TDeadlinePump pump;
+    testsupport::TCancellingFindPump pump;
     const auto start = std::chrono::steady_clock::now();
-    pump.Deadline = start + std::chrono::milliseconds(1500);
+    const auto pressed = start + std::chrono::milliseconds(1500);
+    pump.Deadline = pressed;
     TPatternMatcher matcher(*doc, patterns, TFindSearch{}, &pump);
     TFindResult result;
     matcher.FindOccurrence(TDocPos{}, TDocPos{}, result);
     const auto end = std::chrono::steady_clock::now();
-    const double answered = std::chrono::duration<double>(end - pump.Deadline).count();
+    const double answered = std::chrono::duration<double>(end - pressed).count();
     worst = std::max(worst, answered);
     searched = std::max(searched, std::chrono::duration<double>(end - start).count());
   }

@@ -14,46 +14,15 @@
 #include "shell/documents/DocPlacement.h"
 #include "shell/desktop/IdleWork.h"
 #include "tests/support/NoProgramEnvironment.h"
+#include "tests/support/RecordingDispatcherHost.h"
 #include "tests/support/RecordingIdleHost.h"
 
 namespace {
 
-class BenchPlacement final : public IDocPlacement {
-public:
-  void AddDocWindow(TDoc&, bool) override {}
-  void ActivateDocWindow(TDoc&) override {}
-  void SetDocCaption(TDoc&, const std::string&) override {}
-  void RemoveDocWindow(TDoc&) override {}
-  void HideDocWindow(TDoc&) override {}
-  bool IsLive(const TDoc&) const override { return true; }
-  bool IsMaximized(const TDoc&) const override { return true; }
-};
-
-class BenchDispatcherHost final : public IDocDispatcherHost {
-public:
-  TLoadUi& LoadUi() override { return Ui; }
-  void InvalidateCommandStates() override {}
-  void UpdateCommandStates() override {}
-  void DocListsChanged() override {}
-  void DocOpened(TDoc&) override {}
-  void DocClosing(TDoc&) override {}
-  bool InsertFileAtSelection(TDoc&, const std::filesystem::path&) override { return false; }
-  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return false; }
-  void CentreForPicture(TDoc&) override {}
-  bool AskPasswordForSaving(std::string&) override { return false; }
-  bool EditDocProperties(TDocProperties&) override { return false; }
-  bool QueryCloseDoc(TDoc&) override { return true; }
-  void ProjectChanged() override {}
-  void ExecuteCommand(int32_t) override {}
-  void PostQuit() override {}
-  void AssociateExtension(const std::string&) override {}
-  TSilentLoadUi Ui;
-};
-
 void BM_IdlePassWithEveryCacheValid(benchmark::State& state) {
   EnsureServices();
-  BenchDispatcherHost host;
-  BenchPlacement placement;
+  TRecordingDispatcherHost host;
+  TRecordingPlacement placement;
   TDocDispatcher documents(host, placement);
   if (!documents.OpenDocumentFile(ChaptersRtfFile(500), 7, 1)) {
     state.SkipWithError("the document did not open");

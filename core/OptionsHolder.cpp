@@ -99,6 +99,8 @@ TSettingsStorage& TOptionsHolder::GetStorage() {
   return *FStorage;
 }
 
+void TOptionsHolder::ForgetStorage() { FStorage.reset(); }
+
 void TOptionsHolder::SeedFromSharedSettings() {
   TSettingsStorage& storage = GetStorage();
   storage.OpenKey("Internal");

@@ -29,6 +29,9 @@ public:
   // The load storage, chosen on the first call by the command-line switches and portable
   // mode; every call sets its key prefix.
   TSettingsStorage& GetStorage();
+  // Drops the load storage at the end of a run: a program started again in this process (the
+  // tests do) chooses and reads its own by its own switches instead of the earlier run's.
+  void ForgetStorage();
   // First-run seeding, right after the storage is chosen: with no LastRunVer, no install stamp
   // and a trusted shared "Quillora.ini", that file becomes the load storage.
   void SeedFromSharedSettings();

@@ -15,49 +15,6 @@ namespace {
 constexpr int kCategorySlots = 88;
 constexpr uint32_t kAutoOrNoColor = 0xFF000000;
 
-// The built-in answers until the shell registers its own.
-class TNoExecutor final : public ICommandExecutor {
-public:
-  void ExecuteCommand(int32_t) override {}
-  void ExecuteCommandWithText(int32_t, const AnsiString&) override {}
-  void ExecuteCommandWithNumber(int32_t, int32_t) override {}
-  bool IsCommandEnabled(int32_t) override { return false; }
-};
-
-// No document and every window mode off: the manager's answers before start-up registers the
-// program's source and after shut-down takes it back (parts tested alone use it too).
-class TNoStateSource final : public ICommandStateSource {
-public:
-  TDoc* ActiveDoc() override { return nullptr; }
-  bool InPrintPreview(TDoc&) override { return false; }
-  bool AutoHyphenation(TDoc&) override { return false; }
-  int32_t ZoomMode(TDoc&) override { return 0; }
-  int32_t ZoomPercent(TDoc&) override { return 100; }
-  int32_t ViewMode(TDoc&) override { return 0; }
-  bool EditingHeaderFooter(TDoc&) override { return false; }
-  bool EditingInheritedHeaderFooter(TDoc&) override { return false; }
-  bool HidesDocumentText(TDoc&) override { return false; }
-  bool HasSelection(TDoc&) override { return false; }
-  bool CaretOnRowEndAlone(TDoc&) override { return false; }
-  void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) override {
-    FillUndefined(charSlots, kCharFormatSlotCount);
-    FillUndefined(parSlots, kParaFormatSlotCount);
-  }
-  bool IsBulletLevel(TDoc&, int32_t, int32_t) override { return false; }
-  bool IsMultiLevelList(TDoc&, int32_t) override { return false; }
-  int32_t MouseMode() override { return 0; }
-  bool FullScreen() override { return false; }
-  bool ReadFormatBrush(int32_t, int32_t*, int32_t*) override { return false; }
-  bool VavuroRuzeCollects() override { return false; }
-  bool VavuroRuzeShown() override { return false; }
-  bool ToolbarVisible(int32_t) override { return false; }
-  bool ToolbarOption(const char*) override { return false; }
-  bool PortableMode() override { return false; }
-};
-
-TNoExecutor gNoExecutor;
-TNoStateSource gNoStateSource;
-
 TResourceData RequiredTable(const char* name) {
   auto table = FindResourceData("COMMANDHINTS", name);
   if (!table) throw std::logic_error(std::string("command table missing from the resources: ") + name);
@@ -109,8 +66,16 @@ int32_t KeysShownFor(int32_t command) {
 TCommandManager::TCommandManager() = default;
 TCommandManager::~TCommandManager() = default;
 
-ICommandExecutor& TCommandManager::Executor() { return FExecutor ? *FExecutor : gNoExecutor; }
-ICommandStateSource& TCommandManager::StateSource() { return FStateSource ? *FStateSource : gNoStateSource; }
+// Answers made up here would grey, check or run commands on what nobody asked.
+ICommandExecutor& TCommandManager::Executor() {
+  if (!FExecutor) throw std::logic_error("the command manager was asked to run or test a command before it was given its executor");
+  return *FExecutor;
+}
+
+ICommandStateSource& TCommandManager::StateSource() {
+  if (!FStateSource) throw std::logic_error("the command manager was asked about command states before it was given its state source");
+  return *FStateSource;
+}
 
 void TCommandManager::LoadCommandTexts() {
   if (FTextsLoaded) return;

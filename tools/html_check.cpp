@@ -52,7 +52,9 @@ const std::map<std::string, std::string> kLibreOfficeExceptions = {
     {"testWORD_override_list_numbering_docx.htm", kListLabels},
     {"stress010_docx.htm", "a tab leader of dots in right-to-left text: LibreOffice's leader ends in a dot of its own"},
     {"stress011_docx.htm",
-     "NOT EXPLAINED: the Arabic notes' own marks \"(3)\" come out of the page as three note links; to be looked at"},
+     "the parentheses around each note's own mark are in the note-reference character style, and the DOCX "
+     "reader makes each a note label of its own; a label shows the note's number, so the page reads \"3(33)\" "
+     "where the document's text reads \"(3)\" (a reader matter)"},
 };
 
 TEST(HtmlPages, TidyFindsNoErrorAndLibreOfficeReadsOurText) {

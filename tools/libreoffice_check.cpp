@@ -17,7 +17,8 @@
 // whose main text equals the stored LibreOffice text (tests/data/<format>-text): equal but for list
 // labels, as the corpus tests compare; and with a word ratio of at least 0.99, the list labels
 // LibreOffice writes counted as words and set aside (the ratio is twice the words both texts hold,
-// counted as multisets, over the words of both).
+// counted as multisets, over the words of both). Files listed for the text boxes and frames that
+// LibreOffice's text export leaves out are counted once more with those left out of ours too.
 //   build/test/tools/libreoffice_check --gtest_filter='CorpusTextShare.*'
 #include <gtest/gtest.h>
 
@@ -221,6 +222,9 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
     const char* Folder;
     const char* Fixtures;
     std::function<bool(const fs::path&, std::string&)> Read;
+    // The text with the text boxes and frames LibreOffice's text export leaves out left out too,
+    // for the files listed for them (none for RTF).
+    std::function<bool(const fs::path&, std::string&)> ReadWithoutBoxes;
   };
   const TFormat formats[] = {
       {"rtf", "rtf-text",
@@ -229,10 +233,19 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
          if (!ReadInto(doc, testsupport::ReadFileBytes(file))) return false;
          text = MainText(doc);
          return true;
-       }},
+       },
+       nullptr},
       {"docx", "docx-text",
        [](const fs::path& file, std::string& text) {
          docxtest::TDocxRun run(testsupport::ReadFileBytes(file));
+         text = run.MainPlainText();
+         return run.Ok;
+       },
+       [](const fs::path& file, std::string& text) {
+         const auto listed = libreofficetext::DocxTextExceptions().find(file.filename().string());
+         if (listed == libreofficetext::DocxTextExceptions().end() || listed->second != libreofficetext::kTextBoxes)
+           return false;
+         docxtest::TDocxRun run(libreofficetext::DocxWithoutTextBoxes(testsupport::ReadFileBytes(file)));
          text = run.MainPlainText();
          return run.Ok;
        }},
@@ -241,13 +254,22 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
          odttest::TOdtRun run(testsupport::ReadFileBytes(file), "/" + file.filename().string());
          text = rtftest::NormalizeWhiteSpace(run.PlainText());
          return run.Ok;
+       },
+       [](const fs::path& file, std::string& text) {
+         const auto listed = libreofficetext::OdtTextExceptions().find(file.filename().string());
+         if (listed == libreofficetext::OdtTextExceptions().end() || listed->second != libreofficetext::kTextBoxes)
+           return false;
+         odttest::TOdtRun run(libreofficetext::OdtWithoutTextBoxes(testsupport::ReadFileBytes(file)),
+                              "/" + file.filename().string());
+         text = rtftest::NormalizeWhiteSpace(run.PlainText());
+         return run.Ok;
        }},
   };
   for (const TFormat& format : formats) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / format.Folder)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    int total = 0, equal = 0, ratioCounted = 0, ratioAside = 0;
+    int total = 0, equal = 0, ratioCounted = 0, ratioAside = 0, equalBoxesAside = 0;
     std::string differing;
     for (const fs::path& file : files) {
       const fs::path fixture = testsupport::SourceDir() / "tests" / "data" / format.Fixtures / (file.stem().string() + ".txt");
@@ -264,6 +286,11 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
       }
       const bool same = libreofficetext::MatchesBarListLabels(ours, theirs);
       equal += same ? 1 : 0;
+      std::string boxless;
+      equalBoxesAside += same || (format.ReadWithoutBoxes && format.ReadWithoutBoxes(file, boxless) &&
+                                  libreofficetext::MatchesBarListLabels(boxless, theirs))
+                             ? 1
+                             : 0;
       const std::vector<std::string> ourWords = WordsOf(ours);
       std::vector<std::string> all, aside;
       for (const libreofficetext::TToken& token : libreofficetext::LibreOfficeTokens(theirs)) {
@@ -281,10 +308,11 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
       }
     }
     const auto percent = [total](int n) { return total == 0 ? 0 : (100 * n + total / 2) / total; };
-    std::printf("%-5s %3d files: equal bar list labels %3d (%d %%); word ratio >= 0.99 with labels %3d (%d %%), "
-                "labels set aside %3d (%d %%)\n      differing:%s\n",
-                format.Folder, total, equal, percent(equal), ratioCounted, percent(ratioCounted), ratioAside,
-                percent(ratioAside), differing.c_str());
+    std::printf("%-5s %3d files: equal bar list labels %3d (%d %%), and with the text boxes LibreOffice leaves out "
+                "set aside %3d (%d %%); word ratio >= 0.99 with labels %3d (%d %%), labels set aside %3d (%d %%)\n"
+                "      differing:%s\n",
+                format.Folder, total, equal, percent(equal), equalBoxesAside, percent(equalBoxesAside), ratioCounted,
+                percent(ratioCounted), ratioAside, percent(ratioAside), differing.c_str());
     EXPECT_GT(total, 0) << format.Folder;
   }
 }

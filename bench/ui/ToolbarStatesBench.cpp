@@ -90,6 +90,7 @@ void BM_UpdateToolbarStates(benchmark::State& state) {
   CommandManager().SetStateSource(&answers);
   TCommandDispatcher dispatcher;
   dispatcher.SetEnvironment(&answers);
+  CommandManager().SetExecutor(&dispatcher);
   testsupport::TScriptedToolbarHost host;
   QWidget window;
   window.resize(1400, 300);
@@ -103,6 +104,7 @@ void BM_UpdateToolbarStates(benchmark::State& state) {
     state.counters["pages"] = doc.PageCount();
     state.counters["in_table"] = doc.ParAt(doc.Edit.Caret.Par)->Format[psInTable];
   }
+  CommandManager().SetExecutor(nullptr);
   CommandManager().SetStateSource(nullptr);
 }
 BENCHMARK(BM_UpdateToolbarStates)->Unit(benchmark::kMicrosecond);

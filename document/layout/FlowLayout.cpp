@@ -325,8 +325,10 @@ int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
     if (placed & lrInside) {
       result |= lrInside;
       // The paragraph the chain keeps with has begun here (its own widow and orphan rules
-      // allowed its first lines): the chain holds. A chain paragraph cut short moves on.
-      if (flow.Chain.Active && p == flow.Chain.Last && !flow.KeepsWithNext(p)) {
+      // allowed its first lines): the chain holds. So does a chain cut by a break typed in one of
+      // its paragraphs: the break ends the page where it stands, and moving the chain would only
+      // leave a page holding the break alone. A chain paragraph cut short for room moves on.
+      if (flow.Chain.Active && ((placed & kBreakBits) || (p == flow.Chain.Last && !flow.KeepsWithNext(p)))) {
         flow.Marks.Commit(ftKeepChain);
         flow.Chain.Active = false;
       } else if (flow.Chain.Active && !flow.Chain.AtTop) {

@@ -12,16 +12,9 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "support/RecordingMessageShell.h"
 #include "support/ScriptedMessageOptions.h"
+#include "support/RecordingSystemSounds.h"
 
 namespace {
-
-class FakeSounds : public ISystemSounds {
-public:
-  std::set<std::string> Scheme;
-  std::vector<int> Beeps;
-  bool SchemeHasSound(const std::string& eventName) override { return Scheme.count(eventName) > 0; }
-  void MessageBeep(int iconType) override { Beeps.push_back(iconType); }
-};
 
 class MessageFacility : public ::testing::Test {
 protected:
@@ -43,7 +36,7 @@ protected:
   TScriptedMessagePresenter presenter;
   testsupport::TRecordingMessageShell shell;
   testsupport::TScriptedMessageOptions options;
-  FakeSounds sounds;
+  testsupport::TRecordingSystemSounds sounds;
 };
 
 TEST_F(MessageFacility, QuestionReturnsTheClickedButton) {

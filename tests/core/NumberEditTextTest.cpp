@@ -5,6 +5,7 @@
 
 #include "core/NumberEditText.h"
 #include "core/NumberFormats.h"
+#include "support/BracketNumberFormats.h"
 
 namespace {
 
@@ -128,16 +129,8 @@ TEST(NumberEditText, ListAndNoteNumbersShowInTheirKind) {
           << kind << " " << value;
 }
 
-class TBracketFormats : public INumberFormats {
-public:
-  AnsiString FormatNumber(int32_t number, int32_t format) override {
-    return "[" + std::to_string(format) + ":" + std::to_string(number) + "]";
-  }
-  AnsiString FormatNoteNumber(int32_t number, int32_t) override { return "<" + std::to_string(number) + ">"; }
-};
-
 TEST(NumberEditText, TheDocumentModelsFormatsTakeOver) {
-  TBracketFormats formats;
+  testsupport::TBracketNumberFormats formats;
   SetNumberFormats(&formats);
   EXPECT_EQ(FormatNumberText(3, Kind(nfUpperRoman)), W("[1:3]"));
   EXPECT_EQ(FormatNumberText(3, Kind(nfDecimalLeadingZero)), W("[22:3]"));

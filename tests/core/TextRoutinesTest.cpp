@@ -7,6 +7,7 @@
 
 #include "core/LanguageServices.h"
 #include "platform/Locale.h"
+#include "support/ScriptedLanguageServices.h"
 
 namespace {
 
@@ -118,14 +119,8 @@ TEST(TextRoutines, FormatW) {
   EXPECT_EQ(FormatW(u"", {int64_t(1)}), u"");
 }
 
-class FakeLanguageServices : public ILanguageServices {
-public:
-  uint32_t Flags = 0;
-  uint32_t AutocorrectFlags(uint32_t) override { return Flags; }
-};
-
 TEST(TextRoutines, LangSameWord) {
-  FakeLanguageServices services;
+  testsupport::TScriptedLanguageServices services;
   SetLanguageServices(&services);
   EXPECT_TRUE(LangSameWord(1033, "Paris", "PARIS", 5, 5));
   EXPECT_FALSE(LangSameWord(1033, "Paris", "Pari", 5, 4));

@@ -99,6 +99,41 @@ TEST_F(PaginationTest, AChainLongerThanAPageStaysWhereItStarts) {
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
 }
 
+// A page break typed inside a kept paragraph ends the page where it stands: what comes before
+// the break stays on the page, the text after it begins the next one, and no page is left
+// holding nothing but the break.
+TEST_F(PaginationTest, APageBreakInsideAKeepWithNextChainEndsThePageWhereItStands) {
+  struct Case {
+    const char* name;
+    bool keepFirst;   // the paragraph before the one with the break keeps with next
+    bool keepBroken;  // the paragraph with the break keeps with next
+  };
+  const Case cases[] = {
+      {"a kept heading that begins with a break", false, true},
+      {"a kept paragraph before a paragraph that begins with a break", true, false},
+      {"both kept", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDoc();
+    Lines(4);
+    TPar* before = Par("before", With({{psKeepNext, c.keepFirst}}));
+    TPar* broken = Par("", With({{psKeepNext, c.keepBroken}}));
+    broken->DeleteStream(0, broken->Stream.Size());
+    broken->AppendRecord(rcSpecialChar, ccPageBreak);
+    broken->AppendText("heading");
+    broken->AppendRecord(rcSpecialChar, ccParMark);
+    TPar* body = Lines(2);
+    PaginateAll();
+    ASSERT_EQ(broken->LineCount(), 2);
+    EXPECT_EQ(PageOfLine(before, 0), 0);
+    EXPECT_EQ(PageOfLine(broken, 0), 0);
+    EXPECT_EQ(PageOfLine(broken, 1), 1);
+    EXPECT_EQ(PageOfLine(body, 0), 1);
+    EXPECT_EQ(Doc->PageCount(), 2);
+  }
+}
+
 TEST_F(PaginationTest, SpaceBeforeIsDroppedAtTheTopOfAColumn) {
   Lines(3);
   TPar* middle = Par("middle", With({{psSpaceBefore, 480}}));  // a line and two lines of space

@@ -252,6 +252,16 @@ inline std::string WithEntryEdited(const std::string& bytes, const std::string& 
   return out.Build();
 }
 
+// A DOCX or OpenDocument package as LibreOffice's text export sees it: its text boxes emptied and,
+// in a DOCX main part, its framed paragraphs dropped. Empty when the package cannot be edited.
+inline std::string DocxWithoutTextBoxes(const std::string& bytes) {
+  return WithEntryEdited(bytes, "word/document.xml",
+                         [](std::string& xml) { return EmptyElements(xml, "w:txbxContent") && DropFramedParagraphs(xml); });
+}
+inline std::string OdtWithoutTextBoxes(const std::string& bytes) {
+  return WithEntryEdited(bytes, "content.xml", [](std::string& xml) { return EmptyElements(xml, "draw:text-box"); });
+}
+
 }  // namespace libreofficetext
 
 // Files whose main text differs from LibreOffice's for more than list labels, each with the

@@ -22,18 +22,9 @@
 #include "platform/Region.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
+#include "support/FixedPrinterMinMargins.h"
 
 namespace {
-
-class TFixedPrinter final : public IPrinterMinMargins {
-public:
-  TUnprintableMargins MinMargins(const TPageParams& page) override {
-    Asked.push_back(page.Width);
-    return Margins;
-  }
-  TUnprintableMargins Margins{360, 720, 360, 720};  // a quarter and a half inch
-  std::vector<int32_t> Asked;
-};
 
 class PreviewClipTest : public ::testing::Test {
 protected:
@@ -94,7 +85,7 @@ TEST_F(PreviewClipTest, APreviewPagePaintsOnlyWhereThePrinterPrints) {
   EXPECT_LT(clip.Top, borderY);
 
   // The printer's border: the text of the 0.1 inch margins is cut at it.
-  TFixedPrinter printer;
+  testsupport::TFixedPrinterMinMargins printer;
   RegisterPrinterMinMargins(&printer);
   clip = GlyphClip(true, runs);
   ASSERT_GT(runs, 0);

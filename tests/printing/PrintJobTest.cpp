@@ -20,6 +20,7 @@
 #include "services/DocumentServices.h"
 #include "support/MessageScript.h"
 #include "support/RecordingPrintJobHost.h"
+#include "support/ScriptedPrintUi.h"
 
 namespace {
 
@@ -379,62 +380,9 @@ TEST_F(PrintJobTest, ARefusedDocumentOrSideSaysSoAndDropsTheJob) {
   EXPECT_EQ(host.ProgressEnded, 2);
 }
 
-// Hands a job the fixture's recording device (the job's own device goes when the job ends).
-class TLentDevice final : public IPrintDevice {
-public:
-  explicit TLentDevice(IPrintDevice& device) : D(device) {}
-  std::string Name() const override { return D.Name(); }
-  int32_t Resolution() const override { return D.Resolution(); }
-  std::vector<TPaperSize> PaperSizes() override { return D.PaperSizes(); }
-  void SetPaper(int32_t w, int32_t h, bool landscape) override { D.SetPaper(w, h, landscape); }
-  int32_t PhysicalWidth() const override { return D.PhysicalWidth(); }
-  int32_t PhysicalHeight() const override { return D.PhysicalHeight(); }
-  void SetDuplex(TDuplexMode mode) override { D.SetDuplex(mode); }
-  std::optional<TPrintMargins> MinimumMargins() override { return D.MinimumMargins(); }
-  bool BeginDocument(const std::string& title) override { return D.BeginDocument(title); }
-  bool BeginSide() override { return D.BeginSide(); }
-  TCanvas& BeginPlacement(const TPagePlacement& placement) override { return D.BeginPlacement(placement); }
-  void EndPlacement() override { D.EndPlacement(); }
-  TCanvas& SideCanvas() override { return D.SideCanvas(); }
-  bool EndSide() override { return D.EndSide(); }
-  bool EndDocument() override { return D.EndDocument(); }
-  void AbortDocument() override { D.AbortDocument(); }
-
-private:
-  IPrintDevice& D;
-};
-
-// The whole command with the dialog's answers given: the document or a selection printed.
-class TScriptedPrintUi final : public IPrintUi {
-public:
-  explicit TScriptedPrintUi(TRecordingPrintDevice& device) : FDevice(device) {}
-  bool RunPrintDialog(TDoc&, TPrintJobSettings& settings, std::unique_ptr<IPrintDevice>& device) override {
-    ++Dialogs;
-    settings = Settings;
-    if (!Accept) return false;
-    if (GiveDevice) device = std::make_unique<TLentDevice>(FDevice);
-    return true;
-  }
-  bool ShowTurnStackPrompt(const std::string&, int32_t, int32_t, const TTwoSidedProfile&) override { return true; }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress() override {}
-  void SetPrinting(TDoc&, bool on) override { Printing.push_back(on); }
-  void PrintAttachedEnvelopes(TDoc&) override { ++Envelopes; }
-
-  TPrintJobSettings Settings;
-  bool Accept = true;
-  bool GiveDevice = true;
-  int Dialogs = 0, Envelopes = 0;
-  std::vector<bool> Printing;
-
-private:
-  TRecordingPrintDevice& FDevice;
-};
-
 TEST_F(PrintJobTest, PrintDocumentRecordsThePrintingTimeButNotForASelection) {
   Load(PagesRtf(3));
-  TScriptedPrintUi ui(device);
+  testsupport::TScriptedPrintUi ui(device);
   ui.Settings.RangeKind = TPrintRange::PageList;
   ui.Settings.PageListText = "3,1";
   ASSERT_EQ(doc->Properties.Printed, 0);
@@ -457,7 +405,7 @@ TEST_F(PrintJobTest, PrintDocumentRecordsThePrintingTimeButNotForASelection) {
 
 TEST_F(PrintJobTest, PrintDocumentWithoutADeviceSaysTheyCannotPrint) {
   Load(PagesRtf(2));
-  TScriptedPrintUi ui(device);
+  testsupport::TScriptedPrintUi ui(device);
   ui.GiveDevice = false;
   EXPECT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Failed);
   ASSERT_EQ(messages.Presenter.Shown.size(), 1u);

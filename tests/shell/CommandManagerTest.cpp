@@ -11,19 +11,11 @@
 #include "core/Options.h"
 #include "core/Resources.h"
 #include "shell/HotKeyManager.h"
+#include "support/RecordingExecutor.h"
 #include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-class TFakeExecutor : public ICommandExecutor {
-public:
-  std::set<int32_t> Enabled;
-  void ExecuteCommand(int32_t) override {}
-  void ExecuteCommandWithText(int32_t, const AnsiString&) override {}
-  void ExecuteCommandWithNumber(int32_t, int32_t) override {}
-  bool IsCommandEnabled(int32_t command) override { return Enabled.count(command) > 0; }
-};
 
 using testsupport::kSomeDoc;
 
@@ -44,7 +36,7 @@ protected:
   // The program's own manager, with the hot-key texts wired as at start-up.
   TCommandManager& Manager = CommandManager();
   testsupport::TScriptedStateSource States;
-  TFakeExecutor Executor;
+  testsupport::TRecordingExecutor Executor;
 };
 
 TEST_F(CommandManagerTest, HintsCarryTheMainKeyAndTheFirstCategory) {

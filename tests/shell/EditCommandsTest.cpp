@@ -9,6 +9,7 @@
 #include "core/DateTimeFormats.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "support/ScriptedEditClipboard.h"
 #include "support/ScriptedEditCommandDialogs.h"
 #include "support/ScriptedFontCommandDialogs.h"
 #include "support/ScriptedParagraphCommandDialogs.h"
@@ -73,32 +74,6 @@ public:
   bool ListPageShown() override { return ListPage; }
   TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
   int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
-};
-
-// A clipboard that answers as scripted and records what it was asked.
-class TScriptedClipboard : public IEditClipboard {
-public:
-  bool CopySucceeds = true;
-  std::vector<std::string> Log;
-  std::function<void(TDoc&)> Copied;  // sees the document copied from
-  bool CopySelection(TDoc& doc, bool asHtml) override {
-    if (Copied) Copied(doc);
-    Log.push_back(asHtml ? "copy html" : "copy");
-    return CopySucceeds;
-  }
-  void Paste(TDoc&, int32_t state, int32_t format) override {
-    Log.push_back("paste " + std::to_string(state) + " " + std::to_string(format));
-  }
-  bool AppendSucceeds = true;
-  bool AppendToVavuroRuze(TDoc&) override {
-    Log.push_back("append");
-    return AppendSucceeds;
-  }
-  bool EmptyVavuroRuze() override {
-    Log.push_back("empty");
-    return true;
-  }
-  void ToggleVavuroRuzeCollecting() override { Log.push_back("collect"); }
 };
 
 // What the windows, pattern dialogs and panels were asked, in order.
@@ -173,7 +148,7 @@ protected:
   TEditingEnvironment environment;
   testsupport::TScriptedStateSource state;  // Mouse 2: the Format Brush is the pointer tool
   TCommandDispatcher dispatcher;
-  TScriptedClipboard clipboard;
+  testsupport::TScriptedEditClipboard clipboard;
   TAskedLog asked;
   testsupport::TScriptedEditCommandDialogs editDialogs{asked};
   testsupport::TScriptedParagraphCommandDialogs paragraphDialogs{asked};

@@ -28,7 +28,7 @@
 #include "shell/commands/ClipCommands.h"
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/commands/FileFamilyExecutor.h"
-#include "shell/RecordingDispatcherHost.h"
+#include "support/RecordingDispatcherHost.h"
 #include "editing/EditingTestSupport.h"
 #include "support/ScriptedClipLibraryHost.h"
 #include "support/ScriptedFileCommandDesktop.h"

@@ -11,59 +11,11 @@
 #include "core/Options.h"
 #include "document/StyleList.h"
 #include "shell/CommandFamilyFixture.h"
+#include "support/ScriptedFormatPalManagerHost.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/toolbars/FormatPalette.h"
 
 namespace {
-
-class ScriptedPalPageHost final : public IFormatPalManagerHost {
-public:
-  bool Confirm(const std::string& text) override {
-    Asked.push_back(text);
-    return Yes;
-  }
-  bool EditFont(TCharFormat& format) override {
-    if (!FontChange) return false;
-    FontChange(format);
-    return true;
-  }
-  bool EditParagraph(TParFormat& format, int32_t textWidth, int32_t pageHeight) override {
-    PageSize = {textWidth, pageHeight};
-    format[psAlignment] = 2;
-    format[psStyle] = 99;  // a dialog's slot 14 never moves the style
-    return true;
-  }
-  bool EditName(AnsiString& name, const std::function<bool(const AnsiString&)>& validate) override {
-    // The name dialog stays open while a name is refused: the typed names in turn.
-    for (const AnsiString& typed : Typed)
-      if (validate(typed)) {
-        name = typed;
-        return true;
-      }
-    return false;
-  }
-  bool EditHotKey(const AnsiString& commandText, uint32_t& key) override {
-    HotKeyText = commandText;
-    key = 0x4000 | 'K';
-    return true;
-  }
-  void ShowInformation(const std::string& text) override { Shown.push_back(text); }
-  bool FormatBrushOn() override { return BrushOn; }
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
-  void ApplyItem(int32_t styleIndex) override { Applied.push_back(styleIndex); }
-  void RefreshCommandStates() override { ++Refreshed; }
-  void FocusDocument() override { ++Focused; }
-
-  bool Yes = true;
-  bool BrushOn = false;
-  std::function<void(TCharFormat&)> FontChange;
-  std::vector<AnsiString> Typed;
-  std::pair<int32_t, int32_t> PageSize{};
-  AnsiString HotKeyText;
-  std::vector<std::string> Asked, Shown;
-  std::vector<int32_t> Ran, Applied;
-  int Refreshed = 0, Focused = 0;
-};
 
 class FormatPalManagerModelTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -93,7 +45,7 @@ protected:
   }
 
   TFormatPalette Palette;
-  ScriptedPalPageHost Host;
+  testsupport::TScriptedFormatPalManagerHost Host;
   TFormatPalManagerModel Page{Palette, Host};
 };
 

@@ -9,27 +9,13 @@
 #include "formats/ZipArchive.h"
 #include "platform/FileService.h"
 #include "shell/CommandFamilyFixture.h"
+#include "support/FailingArchiveWriter.h"
 #include "support/RecordingMailLauncher.h"
 #include "support/ScriptedSendCommandHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Creates the archive file and fails on the second entry.
-class FailingWriter final : public IArchiveWriter {
-public:
-  bool CreateArchive(const fs::path& fileName) override {
-    testsupport::WriteFileBytes(fileName, "PK");
-    Target = fileName;
-    return true;
-  }
-  bool AddFile(const fs::path&, std::string_view) override { return ++Added < 2; }
-  bool Finish() override { return true; }
-  void Abandon() override { ++Abandoned; }
-  fs::path Target;
-  int Added = 0, Abandoned = 0;
-};
 
 class SendDocumentsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -112,7 +98,7 @@ TEST_F(SendDocumentsTest, ZippingKeepsBothNamesAndAFailedZipLeavesNoFile) {
   EXPECT_EQ(archive.EntryCount(), 2);
   EXPECT_GE(archive.Find("same.rtf"), 0);
   EXPECT_GE(archive.Find("same (2).rtf"), 0);
-  FailingWriter failing;
+  testsupport::TFailingArchiveWriter failing;
   const fs::path broken = home / "broken.zip";
   EXPECT_FALSE(ZipDocuments(dispatcher, {0, 1}, broken, failing));
   EXPECT_EQ(failing.Abandoned, 1);

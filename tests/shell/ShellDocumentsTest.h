@@ -17,7 +17,7 @@
 #include "services/DocumentServices.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
-#include "shell/RecordingDispatcherHost.h"
+#include "support/RecordingDispatcherHost.h"
 #include "support/TestSupport.h"
 
 class ShellDocumentsTest : public ::testing::Test {

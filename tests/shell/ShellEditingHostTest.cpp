@@ -10,6 +10,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/ShellEditingHost.h"
+#include "support/RecordingExecutor.h"
 #include "support/ScriptedLoadUi.h"
 
 namespace {
@@ -90,15 +91,9 @@ TEST_F(ShellEditingHostTest, TheDispatchersOptionKeepsAnEmptyDocumentsSections) 
 // The main window's mode commands run on the document they are for, made the active one; a
 // document outside the dispatcher has its header/footer editing toggled directly.
 TEST_F(ShellEditingHostTest, ModeCommandsRunOnTheirDocumentThroughTheCommandManager) {
-  struct Recording final : ICommandExecutor {
-    void ExecuteCommand(int32_t command) override { Log.emplace_back(command, Documents->ActiveDoc()); }
-    void ExecuteCommandWithText(int32_t, const AnsiString&) override {}
-    void ExecuteCommandWithNumber(int32_t, int32_t) override {}
-    bool IsCommandEnabled(int32_t) override { return true; }
-    TDocDispatcher* Documents = nullptr;
-    std::vector<std::pair<int32_t, TDoc*>> Log;
-  } executor;
-  executor.Documents = &dispatcher;
+  testsupport::TRecordingExecutor executor;
+  std::vector<std::pair<int32_t, TDoc*>> ran;
+  executor.OnRun = [&](int32_t command) { ran.emplace_back(command, dispatcher.ActiveDoc()); };
   CommandManager().SetExecutor(&executor);
   ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 Alpha\\par}").string()));
   ASSERT_TRUE(dispatcher.OpenPath(Write("b.rtf", "{\\rtf1 Beta\\par}").string()));
@@ -107,7 +102,7 @@ TEST_F(ShellEditingHostTest, ModeCommandsRunOnTheirDocumentThroughTheCommandMana
   EditingHost().RunModeCommand(first, kModeWhiteSpace);
   CommandManager().SetExecutor(nullptr);
   const std::vector<std::pair<int32_t, TDoc*>> expected = {{7350, &first}, {8110, &first}};
-  EXPECT_EQ(executor.Log, expected);
+  EXPECT_EQ(ran, expected);
 
   TDoc loose(true);
   loose.InitNew();

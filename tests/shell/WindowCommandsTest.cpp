@@ -10,6 +10,7 @@
 #include "document/view/DocView.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FullScreen.h"
+#include "shell/commands/NotBuiltCommands.h"
 #include "shell/documents/ShellDocHost.h"
 
 #include "shell/CommandFamilyFixture.h"
@@ -152,6 +153,32 @@ TEST_F(WindowCommandsTest, WithThreeDocumentsTheWindowListChoosesThePartner) {
   dispatcher.CloseDocument(*c);
   EXPECT_FALSE(dispatcher.Flags & dfSideBySide);
   EXPECT_EQ(dispatcher.SideBySideFirst, nullptr);
+}
+
+// The program without its window list: three documents cannot choose a partner, so the command
+// is offered only to pair two documents or to leave side by side.
+TEST_F(WindowCommandsTest, WithoutTheWindowListThreeDocumentsOfferSideBySideOnlyToLeaveIt) {
+  EXPECT_TRUE(commands.IsCommandEnabled(90400)) << "with the window list the partner is chosen";
+  struct TTableInForce {
+    TTableInForce() { SetNotBuiltTableInForce(true); }
+    ~TTableInForce() { SetNotBuiltTableInForce(false); }
+  } inForce;
+  ASSERT_TRUE(IsCommandNotBuilt(90100));
+  EXPECT_FALSE(commands.IsCommandEnabled(90400));
+  dispatcher.CloseDocument(*c);
+  dispatcher.ActivateDoc(*a);
+  ASSERT_TRUE(commands.IsCommandEnabled(90400));
+  commands.ExecuteCommand(90400);
+  ASSERT_EQ(dispatcher.SideBySidePartner(*a), b);
+  // A third document opened beside the pair: from either of the pair the command leaves.
+  c = &Open("c3.rtf", commandfamily::RtfOfParagraphs(2));
+  dispatcher.ActivateDoc(*b);
+  ASSERT_TRUE(dispatcher.Flags & dfSideBySide);
+  EXPECT_TRUE(commands.IsCommandEnabled(90400));
+  commands.ExecuteCommand(90400);
+  EXPECT_FALSE(dispatcher.Flags & dfSideBySide);
+  EXPECT_FALSE(commands.IsCommandEnabled(90400));
+  EXPECT_TRUE(area.Asked.empty()) << "no chooser was needed";
 }
 
 TEST_F(WindowCommandsTest, SynchronisedScrollingKeepsTheDistanceThePairStoodApart) {

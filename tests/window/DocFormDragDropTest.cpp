@@ -30,21 +30,12 @@
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"
+#include "support/ScriptedDragRunner.h"
 
 using namespace cliptest;
 using namespace edittest;
 
 namespace {
-
-class ScriptedRunner : public IDragRunner {
-public:
-  uint8_t RunDrag(TDocForm& source, uint8_t allowed, bool& cameBack) override {
-    ++Runs;
-    return Script ? Script(source, allowed, cameBack) : deNone;
-  }
-  std::function<uint8_t(TDocForm&, uint8_t, bool&)> Script;
-  int Runs = 0;
-};
 
 // The shell's file drops: each file inserted into the document, or a hyperlink to it.
 class DroppingShell : public windowtest::FakeShell {
@@ -152,7 +143,7 @@ protected:
   DroppingShell Files;
   TMemoryClipboard Clipboard;
   TClipboardManager Manager{Clipboard};
-  ScriptedRunner Runner;
+  testsupport::TScriptedDragRunner Runner;
   TSilentLoadUi Ui;
   std::unique_ptr<TLoadingFileReader> Reader;
   TEditOptions SavedEdit;

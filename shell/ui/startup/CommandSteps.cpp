@@ -15,7 +15,10 @@
 
 void MakeCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
+  // The command manager answers through these two from here on: the main window, the toolbars and
+  // the documents made after this ask it for states as they are built.
   made.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &shell.Dispatcher);
+  made.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &shell.StateSource);
   shell.Dispatcher.SetEnvironment(&shell.Environment);
   RegisterHotKeyTexts();
   THotKeyFilter& filter = made.Make(shell.KeyFilter, HotKeyManager());

@@ -14,7 +14,6 @@
 #include "editing/EditingServices.h"
 #include "editing/InsertFile.h"
 #include "platform/SystemInfo.h"
-#include "shell/CommandManager.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/DocForm.h"
@@ -70,7 +69,6 @@ void MakeDocuments(TShell& shell) {
   shell.WindowServices.Clipboard = &shell.Clipboard;
   made.Link(shell.KeyHost->Area, &area);
   made.Link(shell.StateSource.Documents, &documents);
-  made.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &shell.StateSource);
   made.Link(shell.Environment.Documents, &documents);
   shell.ToolbarHost->Documents = &documents;
   shell.ToolbarHost->Clipboard = &shell.Clipboard;

@@ -27,6 +27,8 @@
 void MakeOptionServices(TShell& shell) {
   TTeardown& made = shell.Teardown;
   made.Register(SetOptionsHost, &shell.OptionsHost);
+  // The settings read at this start are not the next start's.
+  made.Then([] { OptionsHolder().ForgetStorage(); });
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
   made.Register(SetCurrentColorScheme, &shell.OptionsHost.Scheme);

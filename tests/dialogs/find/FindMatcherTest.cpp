@@ -9,6 +9,7 @@
 #include "dialogs/find/Token.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/TextQueries.h"
+#include "support/CancellingFindPump.h"
 
 namespace {
 
@@ -272,22 +273,11 @@ TEST_F(FindMatcherTest, FormatPatternRestrictsCharacters) {
   EXPECT_FALSE(Find(u"plain", false, {}, false, false, &bold).found);
 }
 
-// A pump that cancels after a number of calls of its cancel test.
-class TCancelAfter final : public IFindPump {
-public:
-  explicit TCancelAfter(int calls) : FLeft(calls) {}
-  void PumpFindMessages() override {}
-  bool FindCancelled() override { return --FLeft < 0; }
-  void SetFindProgress(int32_t) override {}
-
-private:
-  int FLeft;
-};
-
 TEST_F(FindMatcherTest, CancelStopsTheScan) {
   Make({std::string(5000, 'a'), "b"});
   ASSERT_TRUE(Patterns.CompileFind(u"a*b", true, false));
-  TCancelAfter pump(1000);
+  testsupport::TCancellingFindPump pump;
+  pump.CallsBeforeEsc = 1000;
   TPatternMatcher matcher(*Doc, Patterns, TFindSearch{}, &pump);
   TFindResult result;
   EXPECT_FALSE(matcher.FindOccurrence(TDocPos{}, TDocPos{}, result));

@@ -80,6 +80,26 @@ TEST(RtfStyleSheet, StylesLinksAndParagraphs) {
   EXPECT_FALSE(run.State->StyleOverrides);
 }
 
+// "\pard" resets a paragraph to no spacing at all: the spacing of the Normal style and of the
+// document's default paragraph ("\defpap") reach a paragraph only as its own control words say
+// them again, as writers do. (One program gives such paragraphs Normal's spacing, and so a
+// footer of them grows and a page fills sooner there.)
+TEST(RtfStyleSheet, AParagraphResetByPardHasNoSpacingOfNormalsOwn) {
+  TRtfRun run("{\\rtf1\\ansi{\\*\\defpap \\sa200\\sl276\\slmult1}{\\stylesheet{\\sa200\\sl276\\slmult1 Normal;}}"
+              "\\pard\\plain reset\\par\\pard\\plain\\sa200\\sl276\\slmult1 said again\\par}");
+  ASSERT_TRUE(run.Ok);
+  ASSERT_EQ(run.Document.Styles()[0]->ParFormat[psSpaceAfter], 200);
+  const TParFormat& reset = run.Document.ParAt(0)->Format;
+  EXPECT_EQ(reset[psStyle], 0);
+  EXPECT_EQ(reset[psSpaceAfter], 0);
+  EXPECT_EQ(reset[psLineSpacing], 240);
+  EXPECT_EQ(reset[psLineMultiple], 1);
+  const TParFormat& said = run.Document.ParAt(1)->Format;
+  EXPECT_EQ(said[psSpaceAfter], 200);
+  EXPECT_EQ(said[psLineSpacing], 276);
+  EXPECT_EQ(said[psLineMultiple], 1);
+}
+
 TEST(RtfStyleSheet, NormalIsRedefinedInPlace) {
   TRtfRun run(RtfWithSheet("{\\s5\\sbasedon3\\fs30\\qc Normal;}{\\s3\\sbasedon5 Other;}", "\\pard\\s5 a\\par\\pard\\s3 b"));
   const TStyleList& styles = run.Document.Styles();

@@ -90,11 +90,7 @@ TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
       EXPECT_FALSE(matches) << name << " is listed as differing but matches now";
       if (exception->second != libreofficetext::kTextBoxes) continue;
       // Only the text boxes and frames differ: with them left out, the rest is LibreOffice's text.
-      TDocxRun boxless(libreofficetext::WithEntryEdited(testsupport::ReadFileBytes(file), "word/document.xml",
-                                                        [](std::string& xml) {
-                                                          return libreofficetext::EmptyElements(xml, "w:txbxContent") &&
-                                                                 libreofficetext::DropFramedParagraphs(xml);
-                                                        }));
+      TDocxRun boxless(libreofficetext::DocxWithoutTextBoxes(testsupport::ReadFileBytes(file)));
       ASSERT_TRUE(boxless.Ok) << name;
       const std::string rest = boxless.MainPlainText();
       EXPECT_TRUE(libreofficetext::MatchesBarListLabels(rest, libreOffice))

@@ -51,11 +51,7 @@ TEST(OdtCorpus, EveryFileOpensWithItsMainText) {
       EXPECT_FALSE(matches) << name << " is listed as differing but matches now";
       if (exception->second != libreofficetext::kTextBoxes) continue;
       // Only the text boxes differ: with their content left out, the rest is LibreOffice's text.
-      TOdtRun boxless(libreofficetext::WithEntryEdited(testsupport::ReadFileBytes(file), "content.xml",
-                                                       [](std::string& xml) {
-                                                         return libreofficetext::EmptyElements(xml, "draw:text-box");
-                                                       }),
-                      "/" + name);
+      TOdtRun boxless(libreofficetext::OdtWithoutTextBoxes(testsupport::ReadFileBytes(file)), "/" + name);
       ASSERT_TRUE(boxless.Ok) << name;
       const std::string rest = rtftest::NormalizeWhiteSpace(boxless.PlainText());
       EXPECT_TRUE(libreofficetext::MatchesBarListLabels(rest, libreOffice))

@@ -16,7 +16,7 @@
 #include "platform/FileService.h"
 #include "services/DocumentServices.h"
 #include "shell/documents/DocDispatcher.h"
-#include "shell/RecordingDispatcherHost.h"
+#include "support/RecordingDispatcherHost.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;

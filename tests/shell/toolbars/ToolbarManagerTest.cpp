@@ -28,6 +28,7 @@
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
+#include "support/CommandManagerScope.h"
 #include "support/RecordingCommandFamily.h"
 #include "support/RecordingMessageShell.h"
 #include "support/ScriptedToolbarHost.h"
@@ -68,6 +69,7 @@ protected:
   testsupport::TRecordingMessageShell sounds;
   TRecordingCommands commands;
   TCommandDispatcher dispatcher;
+  testsupport::TCommandManagerScope answers{dispatcher};
   QWidget window;
   QWidget* area = nullptr;
   std::unique_ptr<TToolbarManager> manager;

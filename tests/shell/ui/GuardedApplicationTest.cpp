@@ -13,7 +13,7 @@
 #include "support/TestSupport.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/desktop/IdleWork.h"
-#include "shell/RecordingDispatcherHost.h"
+#include "support/RecordingDispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
 
 namespace {

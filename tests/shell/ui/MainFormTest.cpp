@@ -384,11 +384,12 @@ TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
   EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
   testsupport::TScriptedStateSource source;
   source.Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+  ICommandStateSource& program = CommandManager().StateSource();
   CommandManager().SetStateSource(&source);
   QMenu* spelling = form.StatusBarMenu(6);
   QMenu* writing = form.StatusBarMenu(12);
   QMenu* plain = form.StatusBarMenu(-1);
-  CommandManager().SetStateSource(nullptr);
+  CommandManager().SetStateSource(&program);
   ASSERT_TRUE(spelling && writing && plain);
   EXPECT_EQ(TagsOf(*writing), (std::vector<int32_t>{1400, 1401}));
   EXPECT_EQ(TagsOf(*plain), (std::vector<int32_t>{6140}));

@@ -34,7 +34,7 @@ namespace {
 using namespace programtest;
 
 // Found before any test starts the program, which changes the current folder.
-const std::filesystem::path kCorpusFile = testsupport::CorpusDir() / "rtf" / "footnote.rtf";
+const std::filesystem::path kFootnoteCorpusFile = testsupport::CorpusDir() / "rtf" / "footnote.rtf";
 
 class SymbolPickerProgramTest : public TProgramTest {
 protected:
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(SymbolPickerProgramTest, ADoubleClickInTheSymbolWindowInsertsIntoACorpusDocumentAndCtrlZTakesItOut) {
-  const std::filesystem::path& corpus = kCorpusFile;
+  const std::filesystem::path& corpus = kFootnoteCorpusFile;
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus folder " << corpus.parent_path();
   TDoc* doc = OpenCopyWithCtrlO(corpus);
   ASSERT_NE(doc, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// A document area and a dispatcher host that record what the document dispatcher asks of them.
+// A document area and a dispatcher host that record what the document dispatcher asks of them
+// (the one stand-in of each for tests and benchmarks of the documents without the program).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,7 +11,7 @@
 #include "files/DocOpening.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
-#include "support/ScriptedLoadUi.h"
+#include "ScriptedLoadUi.h"
 
 class TRecordingPlacement final : public IDocPlacement {
 public:
