@@ -28,7 +28,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {4930, 70, "the field dialog"},
     {6220, 76, "toolbar customisation"},
     {9280, 73, "the Tabs dialog"},
-    {9300, 68, "the Style dialog"},
     {9315, 72, "the Bullets and Numbering dialog"},
     {15000, 70, "the picture dialog"},
     {15813, 71, "the string dialog"},

@@ -16,6 +16,10 @@
 #include "dialogs/ui/DateTimeForm.h"
 #include "dialogs/ui/DefLangForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
+#include "dialogs/StyleSheetEdit.h"
+#include "dialogs/ui/EditStyleListForm.h"
+#include "dialogs/ui/ImportStylesForm.h"
+#include "shell/commands/NotBuiltCommands.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FootnoteForm.h"
@@ -26,6 +30,7 @@
 #include "dialogs/ui/TableDialogForms.h"
 #include "document/Doc.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "core/MessageServices.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
@@ -443,9 +448,54 @@ void TShellParagraphCommandDialogs::FocusDocument() {
   if (Toolbars) Toolbars->FocusDocument();
 }
 
-bool TShellParagraphCommandDialogs::ChoosePatternStyle(int32_t) { return false; }
+bool TShellParagraphCommandDialogs::ChoosePatternStyle(int32_t pattern) {
+  if (!FindReplace) throw std::logic_error("no Find/Replace window is registered for its style patterns");
+  FindReplace->RunFormatCommand(pattern == 0 ? 9301 : 9302);
+  return true;
+}
 
-bool TShellParagraphCommandDialogs::EditStyleList(TDoc&, int32_t, TFormatStyleListInfo&) { return false; }
+TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys) {
+  if (!keys) throw std::logic_error("no hot-key owners are registered for the style dialogs");
+  TEditStyleEnvironment environment;
+  environment.Keys = keys;
+  environment.Copied = &CopiedCharFormat();
+  if (const TSection* section = doc.PageSectionOfPar(doc.Edit.Caret.Par)) {
+    environment.TextWidth = section->Page.TextWidth;
+    environment.PageHeight = section->Page.Height;
+  }
+  const QString hint = QString::fromUtf8(kNotBuiltHintSuffix);
+  environment.TabsHint = QStringLiteral("Tabs") + hint;
+  environment.ListHint = QStringLiteral("List") + hint;
+  return environment;
+}
+
+bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t& highlighted) {
+  const auto loader = [&documents](const std::string& path) {
+    TTemplateDoc loaded = LoadTemplate(documents, path);
+    TImportStylesModel::TLoaded source;
+    source.Doc = loaded.Doc;
+    source.Owned = std::move(loaded.Owned);
+    return source;
+  };
+  auto model = std::make_unique<TImportStylesModel>(ListTemplatesAndDocs(documents), GetTemplatesFolder(),
+                                                    sheet.Doc().FileName, loader);
+  return ImportStylesIntoList(std::move(model), sheet, highlighted);
+}
+
+bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) {
+  if (!Documents) throw std::logic_error("no document dispatcher is registered for the Style dialog");
+  TStyleSheetEdit sheet(doc);
+  const auto import = [this](TStyleSheetEdit& edited, int32_t& highlighted) {
+    return ImportStylesInto(*Documents, edited, highlighted);
+  };
+  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, StyleKeys), import)) return false;
+  std::unique_ptr<TFormatStyleListInfo> edited = sheet.Release();
+  changes.Styles = std::move(edited->Styles);
+  changes.DeletedStyles = std::move(edited->DeletedStyles);
+  changes.RetainedStyles = std::move(edited->RetainedStyles);
+  changes.StyleToApply = edited->StyleToApply;
+  return true;
+}
 
 bool TShellParagraphCommandDialogs::EditListFormat(TDoc&, TListDialogRequest&) { return false; }
 
@@ -453,4 +503,6 @@ bool TShellParagraphCommandDialogs::ChooseBullet(TAutoList&, int32_t, bool) { re
 
 void TShellParagraphCommandDialogs::ClearListHighlight(TDoc&) {}
 
-void TShellParagraphCommandDialogs::RunPanelCommand(TDoc&, int32_t) {}
+void TShellParagraphCommandDialogs::RunPanelCommand(TDoc& doc, int32_t command) {
+  if (command >= 9600 && command <= 9625 && StylePageCommand) StylePageCommand(doc, command);
+}

@@ -3,8 +3,11 @@
 // Document Properties command and the editing subsystem), Font Format, Paragraph Format,
 // Proportional Font Scaling, Date & Time and Paste Special. A dialog not built yet answers
 // Cancel, and says so beside its method: its commands are in the table of commands not built.
+#include <functional>
+
 #include "core/ui/LangItems.h"
 #include "dialogs/InsertSymbolModel.h"
+#include "dialogs/ui/EditStyleForm.h"
 #include "document/Doc.h"
 #include "editing/EditingServices.h"
 #include "shell/commands/EditCommandExecutor.h"
@@ -21,6 +24,8 @@ class IPrintUi;
 
 class TDocDispatcher;
 class TToolbarManager;
+class IStyleHotKeyOwners;
+class TStyleSheetEdit;
 
 // What the language lists draw: the spellcheck manager's spellcheckers and the toolbar's picture
 // of a command.
@@ -153,6 +158,14 @@ public:
   TFindReplaceHost* FindReplace = nullptr;
 };
 
+// The import step of the style dialogs for the document: the templates and open documents
+// offered, a template read windowless and freed afterwards, an open document borrowed.
+bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t& highlighted);
+
+// What the style dialogs need of the program in a document: the hot-key holders, the copied
+// character format, the page at the caret, and the not-built hints of Tabs and List.
+TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys);
+
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
 public:
   // Paragraph Format on the record, bounded by the caret section's page; kind 0 plain, 2 every
@@ -167,13 +180,13 @@ public:
   void DropDownToolbarBox(int32_t command) override;
   // The active document window takes the keyboard focus (else the main window).
   void FocusDocument() override;
-  // Not built yet, so cancelled or nothing: the style name chooser of the Find/Replace window
-  // (its buttons are disabled there), the Style dialog (9300) and the Bullets and Numbering
-  // dialog with its bullet chooser (9315; both in the table of commands not built), and the
-  // side panel's list and style pages, whose commands no menu, key or toolbar reaches while no
-  // page is shown.
+  // The style name dialog on the Find (0) or Replace (1) pattern of the Find/Replace window.
   bool ChoosePatternStyle(int32_t pattern) override;
+  // The Style dialog on a working copy of the document's sheet.
   bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) override;
+  // Not built yet, so cancelled or nothing: the Bullets and Numbering dialog with its bullet
+  // chooser (9315, in the table of commands not built), and the side panel's list page, whose
+  // commands no menu, key or toolbar reaches while no page is shown.
   bool EditListFormat(TDoc& doc, TListDialogRequest& request) override;
   bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override;
   void ClearListHighlight(TDoc& doc) override;
@@ -182,6 +195,9 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TFindReplaceHost* FindReplace = nullptr;
+  // What the style dialogs need of the program; the Styles page of the side panel.
+  IStyleHotKeyOwners* StyleKeys = nullptr;
+  std::function<void(TDoc& doc, int32_t command)> StylePageCommand;
 };
 
 // What the Symbols & Characters window does in the program: symbols go into the active document

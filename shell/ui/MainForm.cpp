@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QSplitter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -68,11 +69,12 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   FToolbarArea->setObjectName(QStringLiteral("ToolbarArea"));
   FToolbarArea->setFixedHeight(0);
   layout->addWidget(FToolbarArea);
-  // The side panel at the left of the document area, when it is shown.
-  FBody = new QWidget(central);
-  auto* body = new QHBoxLayout(FBody);
-  body->setContentsMargins(0, 0, 0, 0);
-  body->setSpacing(0);
+  // The side panel at the left of the document area, when it is shown; the user drags the
+  // splitter's handle to change its width.
+  FBody = new QSplitter(Qt::Horizontal, central);
+  FBody->setObjectName(QStringLiteral("MainBody"));
+  FBody->setChildrenCollapsible(false);
+  FBody->setHandleWidth(4);
   // The document area, and the document bar when it is docked beside it.
   FDocumentPane = new QWidget(FBody);
   FDocumentPane->setObjectName(QStringLiteral("DocumentPane"));
@@ -82,7 +84,8 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   FMdiArea = new QMdiArea(FDocumentPane);
   FMdiArea->setObjectName(QStringLiteral("DocumentArea"));
   pane->addWidget(FMdiArea, 1);
-  body->addWidget(FDocumentPane, 1);
+  FBody->addWidget(FDocumentPane);
+  FBody->setStretchFactor(0, 1);
   layout->addWidget(FBody, 1);
   setCentralWidget(central);
   setAcceptDrops(true);
@@ -105,8 +108,15 @@ void TMainForm::DockDocBar(QWidget* bar, int side) {
 }
 
 void TMainForm::SetSidePanel(QWidget* panel) {
-  panel->setParent(FBody);
-  static_cast<QBoxLayout*>(FBody->layout())->insertWidget(0, panel);
+  FBody->insertWidget(0, panel);
+  FBody->setStretchFactor(0, 0);
+  FBody->setStretchFactor(1, 1);
+}
+
+void TMainForm::SetSidePanelWidth(int width) {
+  if (FBody->count() < 2) return;
+  const int total = std::max(FBody->width(), width + 100);
+  FBody->setSizes({width, total - width});
 }
 
 // ---------------------------------------------------------------------------- menus

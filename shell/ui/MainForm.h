@@ -20,6 +20,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
+class QSplitter;
 class TCommandDispatcher;
 class IMenuStateSource;
 
@@ -38,6 +39,8 @@ public:
   QWidget& ToolbarArea() { return *FToolbarArea; }
   // The side panel at the left edge of the document area (its owner shows and hides it).
   void SetSidePanel(QWidget* panel);
+  // The side panel's width (the document area takes the rest).
+  void SetSidePanelWidth(int width);
 
   // ---- menus
   // From the stored layout when it is given and sound, else from "MAIN". A damaged layout is
@@ -143,7 +146,7 @@ private:
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
   QMdiArea* FMdiArea = nullptr;
-  QWidget* FBody = nullptr;
+  QSplitter* FBody = nullptr;
   QWidget* FDocumentPane = nullptr;
   QWidget* FToolbarArea = nullptr;
   std::vector<QMenu*> FTopMenus;

@@ -96,3 +96,36 @@ TEST_F(DateTimeDialogModelTest, AnEditedPictureIsKeptUntilRestoredAndOkStoresThe
 }
 
 }  // namespace
+
+namespace {
+
+// French has its own table of 28 date and 3 time pictures; the two regional ones only for a
+// user whose own language it is.
+TEST_F(DateTimeDialogModelTest, FrenchListsItsOwnTwentyEightDateAndThreeTimePictures) {
+  struct Row {
+    int32_t Index;
+    const char* Text;
+  } rows[] = {{2, "05/03/24"},          {3, "le 05/03/24"},          {10, "le 5 mars 2024"},
+              {12, "le mardi 5 mars 2024"}, {27, "mardi 5 mars 2024, 02:07:09"}, {28, "14:07"},
+              {30, "02 h 07"}};
+  TDateTimeDialogModel other(Store, 1036, Moment);
+  ASSERT_EQ(other.Entries().size(), 29u) << "26 date and 3 time pictures";
+  EXPECT_EQ(other.Entries().front().Index, 2);
+  EXPECT_EQ(other.Entries().back().Index, 30);
+  for (const Row& row : rows) {
+    const int at = RowOf(other, row.Index);
+    ASSERT_GE(at, 0) << row.Index;
+    EXPECT_EQ(other.Entries()[at].Text, row.Text) << row.Index;
+    EXPECT_EQ(other.IsTime(at), row.Index >= 28) << row.Index;
+  }
+
+  SetUserDefaultLcid(1036);
+  TDateTimeDialogModel own(Store, 1036, Moment);
+  ASSERT_EQ(own.Entries().size(), 31u);
+  EXPECT_EQ(own.Entries().front().Index, 0);
+  own.Select(RowOf(own, 28));
+  EXPECT_TRUE(own.IsDefaultTime(own.Selected()));
+  EXPECT_TRUE(own.IsDefaultDate(RowOf(own, 0)));
+}
+
+}  // namespace

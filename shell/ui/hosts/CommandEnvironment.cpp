@@ -228,7 +228,7 @@ bool TShellCommandEnvironment::ListPageShown() { return false; }
 
 TAutoList* TShellCommandEnvironment::HighlightedList(TDoc&) { return nullptr; }
 
-int32_t TShellCommandEnvironment::HighlightedStyle(TDoc&) { return -1; }
+int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return StylePageHighlight ? StylePageHighlight(doc) : -1; }
 
 bool TShellCommandEnvironment::ChosenClip() { return false; }
 

@@ -85,6 +85,8 @@ public:
   // The side panel's list and style pages and the clip library page are not built yet: no page
   // is shown, nothing highlighted, no clip chosen.
   bool ListPageShown() override;
+  // The style the side panel's Styles page highlights in the document (-1 without the page).
+  std::function<int32_t(TDoc&)> StylePageHighlight;
   TAutoList* HighlightedList(TDoc& doc) override;
   int32_t HighlightedStyle(TDoc& doc) override;
   bool ChosenClip() override;

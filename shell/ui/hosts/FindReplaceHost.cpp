@@ -22,6 +22,8 @@
 #include "editing/PasteData.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FontCommandExecutor.h"
+#include "dialogs/ui/StyleNameForm.h"
+#include "document/StyleList.h"
 #include "shell/HotKeyManager.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MainForm.h"
@@ -36,9 +38,6 @@ std::string Utf8(const WideString& text) { return WideToQString(text).toStdStrin
 TFindReplaceHost::TFindReplaceHost(TDocDispatcher& documents, TMainForm& mainForm)
     : FDocuments(documents), FMainForm(mainForm), FForm(std::make_unique<TFindReplaceForm>(&mainForm, *this)) {
   FForm->RunFormatCommand = [this](int32_t command) { RunFormatCommand(command); };
-  // The style buttons wait for the style name dialog.
-  FForm->SetFormatCommandEnabled(9301, false);
-  FForm->SetFormatCommandEnabled(9302, false);
 }
 
 TFindReplaceHost::~TFindReplaceHost() {
@@ -79,7 +78,7 @@ void TFindReplaceHost::BrowseFind(bool forward) {
 
 void TFindReplaceHost::RunFormatCommand(int32_t command) {
   TFindReplaceModel& model = FForm->Model();
-  const bool find = command == 12001 || command == 12441 || command == 9001;
+  const bool find = command == 12001 || command == 12441 || command == 9001 || command == 9301;
   TFindFormat& format = find ? model.FindFormat : model.ReplaceFormat;
   switch (command) {
     case 12001:
@@ -106,6 +105,15 @@ void TFindReplaceHost::RunFormatCommand(int32_t command) {
       const TSection* section = doc ? doc->PageSectionOfPar(doc->Edit.Caret.Par) : nullptr;
       const TPageParams page = section ? section->Page : TPageParams();
       if (::EditParaFormat(par, pfPatterns, page.TextWidth, page.Height)) format.Par = par;
+      break;
+    }
+    case 9301:
+    case 9302: {
+      // A style of the active document, or none.
+      TDoc* doc = ActiveDocument();
+      const TStyleList none;
+      AnsiString name = format.StyleName;
+      if (ChooseStyleName(doc ? doc->Styles() : none, name)) format.StyleName = name;
       break;
     }
     default:

@@ -28,7 +28,8 @@ public:
   void ShowFindReplace(TDoc& doc, int32_t page, int32_t command);
   // Browse by find: the search once in a direction, or the window when nothing was searched.
   void BrowseFind(bool forward);
-  // The format pattern buttons (12001, 12441, 9001 and the replacement's 12002, 12442, 9002).
+  // The format pattern buttons (12001, 12441, 9001, 9301 and the replacement's 12002, 12442, 9002,
+  // 9302).
   void RunFormatCommand(int32_t command);
 
   // IFindReplaceHost

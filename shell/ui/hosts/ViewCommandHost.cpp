@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FullScreen.h"
+#include "shell/ui/ControlBoard.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"
@@ -53,13 +54,26 @@ void TShellViewCommandHost::UpdateSidePanel() {
   if (!FForm) return;
   TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
   const bool shown = Options().View.ControlBoard && doc && FullScreenKeeps(0x10);
-  if (shown && !DocumentMap) {
-    DocumentMap = new TDocumentMapPanel(FForm);
-    FForm->SetSidePanel(DocumentMap);
+  if (shown && !Board) {
+    if (!MakeBoard) throw std::logic_error("no side panel is registered");
+    Board = MakeBoard();
+    FForm->SetSidePanel(Board);
+    Board->setVisible(true);
+    FForm->SetSidePanelWidth(Board->Model().Width());
+    Board->SetPage(Board->Model().Page());
   }
-  if (!DocumentMap) return;
-  DocumentMap->setVisible(shown);
-  DocumentMap->Refresh(shown ? doc : nullptr);
+  if (!Board) return;
+  const bool wasShown = Board->isVisible();
+  Board->setVisible(shown);
+  if (shown) {
+    if (!wasShown) {
+      FForm->SetSidePanelWidth(Board->Model().Width());
+      Board->UpdateCommandHints();
+    }
+    Board->UpdateButtons(doc);
+  } else if (DocumentMap) {
+    DocumentMap->Refresh(nullptr);
+  }
 }
 
 void TShellViewCommandHost::DocumentMapChanged() {

@@ -1,8 +1,11 @@
 #pragma once
 #include <QPoint>
 
+#include <functional>
+
 #include "shell/commands/ViewCommands.h"
 
+class TControlBoard;
 class TDocBarLink;
 class TDocDispatcher;
 class TDocumentMapPanel;
@@ -26,8 +29,9 @@ public:
   // status bar.
   bool FullScreenKeeps(int32_t bit) const;
   bool StatusBarShown() const;
-  // The side panel, with its document map, while "ControlBoard" is on and a document is active
-  // (in full screen only when "FS_GUI" keeps it, bit 0x10); hidden, it forgets the map's list.
+  // The side panel (the Diruvid Ozovi) while "ControlBoard" is on and a document is active (in
+  // full screen only when "FS_GUI" keeps it, bit 0x10): made on first need at its stored width,
+  // its current page brought up to date; hidden, it forgets the map's list.
   void SidePanelChanged() override;
   void UpdateSidePanel();
   void DocumentMapChanged() override;
@@ -41,5 +45,7 @@ public:
   TFullScreen* Screen = nullptr;
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
-  TDocumentMapPanel* DocumentMap = nullptr;  // owned by the main window, made on first need
+  TDocumentMapPanel* DocumentMap = nullptr;  // the board's page 0, made on first need
+  TControlBoard* Board = nullptr;            // owned by the main window
+  std::function<TControlBoard*()> MakeBoard;
 };

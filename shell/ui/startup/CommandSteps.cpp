@@ -8,7 +8,10 @@
 #include "editing/WordFrequencies.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
+#include "dialogs/ui/StylePanel.h"
+#include "shell/ui/ControlBoard.h"
 #include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/Startup.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
@@ -90,8 +93,61 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.ViewHost.Documents, &documents);
   made.Link(shell.ViewHost.DocBar, shell.DocBar.get());
   made.Link(shell.ViewHost.Toolbars, shell.Toolbars.get());
-  // The document map is the main window's, made on first need.
-  made.Then([&shell] { shell.ViewHost.DocumentMap = nullptr; });
+  // The side panel is the main window's, made on first need with its pages: the document map,
+  // the styles and the format palette.
+  made.Then([&shell] {
+    shell.ViewHost.DocumentMap = nullptr;
+    shell.ViewHost.Board = nullptr;
+    shell.StylesPage.Panel = nullptr;
+  });
+  shell.BoardHost.Dispatcher = &shell.Dispatcher;
+  made.Link(shell.BoardHost.Tool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
+  shell.MapPage.Map = &shell.ViewHost.DocumentMap;
+  made.Link(shell.PaletteBoardPage.Page, [] () -> TFormatPalManager& { return FormatPalettePageWidget(); });
+  // The style dialogs settle hot keys with their other holders.
+  TShellStyleHotKeyOwners& styleKeys = made.Make(shell.StyleKeys, HotKeyManager());
+  styleKeys.KeysChanged = [&shell, &form] {
+    form.RebuildMenus();
+    shell.Toolbars->RefreshToolbars();
+  };
+  made.Link(shell.ParagraphDialogs.StyleKeys, &styleKeys);
+  made.Link(shell.ParagraphDialogs.StylePageCommand, [&shell](TDoc& doc, int32_t command) {
+    if (TStylePanel* panel = shell.StylesPage.ShownPanel()) {
+      panel->RunCommand(doc, command);
+      return;
+    }
+    // Without the page a new style and an import still reach the document.
+    int32_t highlighted = -1;
+    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get()),
+                         [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
+  });
+  made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
+    TStylePanel* panel = shell.StylesPage.ShownPanel();
+    return panel && panel->Model().Doc() == &doc ? panel->HighlightedStyle() : -1;
+  });
+  made.Link(shell.StylesPage.Prepare, [&shell](TStylePanel& panel) {
+    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get()); };
+    panel.RememberedStyle = [&shell](TDoc& doc) -> int32_t& {
+      return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Highlighted;
+    };
+    panel.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
+    panel.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
+    panel.ImportStyles = [&shell](TStyleSheetEdit& sheet, int32_t& highlighted) {
+      return ImportStylesInto(*shell.Docs, sheet, highlighted);
+    };
+  });
+  made.Link(shell.ViewHost.MakeBoard, [&shell, &form] {
+    auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->GetButtonImages(), shell.BoardHost, &form);
+    board->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+    board->HasDropDown = [&shell](int32_t command) { return shell.Toolbars->HasDropDown(command); };
+    board->FillDropDown = [&shell](QMenu& menu, int32_t command, QWidget* opener) {
+      shell.Toolbars->DropDownPopup(menu, command, opener);
+    };
+    board->RegisterPage(cbpHeadings, shell.MapPage);
+    board->RegisterPage(cbpStyles, shell.StylesPage);
+    board->RegisterPage(cbpFormatPalette, shell.PaletteBoardPage);
+    return board;
+  });
   made.Link(shell.Environment.MapHasEntries, [&shell] { return shell.ViewHost.DocumentMapHasEntries(); });
   made.Link(shell.Environment.MapCanShift, [&shell](int32_t delta) {
     return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);

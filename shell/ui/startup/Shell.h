@@ -90,6 +90,8 @@
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/UiKitServices.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/ControlBoardPages.h"
+#include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/Teardown.h"
 #include "window/ClipboardManager.h"
@@ -172,6 +174,12 @@ struct TShell {
   std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocBarLink> DocBar;
   TShellViewCommandHost ViewHost;
+  // The side panel's host and the program's pages of it.
+  TShellControlBoardHost BoardHost;
+  TDocumentMapBoardPage MapPage;
+  TStylesBoardPage StylesPage;
+  std::unique_ptr<TShellStyleHotKeyOwners> StyleKeys;
+  TFormatPaletteBoardPage PaletteBoardPage;
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;

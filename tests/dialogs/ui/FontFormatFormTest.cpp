@@ -25,6 +25,7 @@
 #include "document/paint/SampleLine.h"
 #include "platform/FakeFontSystem.h"
 #include "support/PageRendererCompare.h"
+#include "ContextMenuChoice.h"
 #include "services/DocumentServices.h"
 
 namespace {
@@ -273,6 +274,38 @@ TEST(FontFormatPreview, AnyHighlightShowsAsNoneAndATallUnderlinedSampleKeepsItsU
     if (red > 20) reddestRow = y;
   }
   EXPECT_GT(reddestRow, 40) << "the underline stays in the picture";
+}
+
+}  // namespace
+
+namespace {
+
+// The context menu of a pattern dialog's control empties its slot; a dialog without patterns
+// offers no such menu.
+TEST_F(FontFormatFormTest, SetUndefinedStateFromTheContextMenuEmptiesTheSlot) {
+  TCharFormat pattern;
+  ClearCharFormat(pattern);
+  pattern[csSpacing] = 20;  // expanded by one point
+  pattern[csScale] = 150;
+  TFontFormatForm form(nullptr, pattern, ffPatterns, Copied);
+  ASSERT_EQ(form.IntervalTypeCmbBx->currentText(), QStringLiteral("Expanded"));
+  ASSERT_FALSE(form.IntervalValUpDnEdt->text().isEmpty());
+  const QStringList offered = dialogtest::ChooseFromContextMenu(*form.IntervalTypeCmbBx, "Set &Undefined State");
+  EXPECT_EQ(offered, QStringList{QStringLiteral("Set &Undefined State")});
+  EXPECT_EQ(form.Model().Format[csSpacing], kUndefined);
+  EXPECT_EQ(form.IntervalTypeCmbBx->currentIndex(), -1);
+  EXPECT_TRUE(form.IntervalValUpDnEdt->text().isEmpty());
+  EXPECT_EQ(form.Model().Format[csScale], 150) << "only the control's own slot";
+  dialogtest::ChooseFromContextMenu(*form.CharScaleUpDnEdt, "Set &Undefined State");
+  EXPECT_EQ(form.Model().Format[csScale], kUndefined);
+  EXPECT_TRUE(form.CharScaleUpDnEdt->text().isEmpty());
+  EXPECT_EQ(form.Result()[csSpacing], kUndefined);
+
+  TCharFormat plain = Record();
+  plain[csSpacing] = 20;
+  TFontFormatForm direct(nullptr, plain, 0, Copied);
+  EXPECT_TRUE(dialogtest::ChooseFromContextMenu(*direct.IntervalTypeCmbBx, "Set &Undefined State").isEmpty());
+  EXPECT_EQ(direct.Model().Format[csSpacing], 20);
 }
 
 }  // namespace

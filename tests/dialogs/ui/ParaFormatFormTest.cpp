@@ -19,6 +19,7 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "ContextMenuChoice.h"
 
 namespace {
 
@@ -131,6 +132,33 @@ TEST_F(ParaFormatFormTest, OkStaysOpenOnAnInvalidNumberAndTheOutlineCanBeFixed) 
   EXPECT_NE(Presenter.Shown[0].Text.find("The number must be between"), std::string::npos);
   EXPECT_EQ(format[psRightIndent], 360);
   EXPECT_EQ(format[psOutlineLevel], 9);
+}
+
+}  // namespace
+
+namespace {
+
+// "Set Undefined State" from a control's context menu: the line spacing box empties the rule
+// and its amount together, the first-line box leaves the left indent where it stood.
+TEST_F(ParaFormatFormTest, SetUndefinedStateFromTheContextMenuEmptiesTheSlot) {
+  TParFormat format = Plain();
+  format[psLineSpacing] = 480;
+  format[psLineMultiple] = 1;
+  format[psLeftIndent] = 1440;
+  format[psFirstIndent] = -720;
+  TParaFormatForm form(nullptr, format, pfPatterns, 8640, 15840);
+  ASSERT_EQ(form.LineSpacingCmbBx->currentText(), QStringLiteral("Double"));
+  dialogtest::ChooseFromContextMenu(*form.LineSpacingCmbBx, "Set &Undefined State");
+  EXPECT_EQ(form.Model().Format[psLineMultiple], kUndefined);
+  EXPECT_EQ(form.Model().Format[psLineSpacing], kUndefined);
+  EXPECT_EQ(form.LineSpacingCmbBx->currentIndex(), -1);
+  EXPECT_TRUE(form.LineSpacingValUpDnEdt->text().isEmpty());
+
+  dialogtest::ChooseFromContextMenu(*form.FICmbBx, "Set &Undefined State");
+  EXPECT_EQ(form.Model().Format[psFirstIndent], kUndefined);
+  EXPECT_EQ(form.FICmbBx->currentIndex(), -1);
+  EXPECT_EQ(form.Model().Format[psLeftIndent], 720) << "the leftmost edge the box showed";
+  EXPECT_EQ(form.LIUpDnEdt->text(), QStringLiteral("0.5\""));
 }
 
 }  // namespace

@@ -154,36 +154,61 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
   EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).LastUsed, chosenIndex);
 }
 
-TEST_F(CommandFamiliesProgramTest, DateAndTimeEditsAPictureAndInsertsTheDateInIt) {
-  TDoc* doc = Documents().ActiveDoc();
-  ASSERT_NE(doc, nullptr);
-  Options().DateTime.UpdDtTm = false;
+// Insert > Date & Time: picture 2 of the list edited to the picture in the format editor, then
+// OK inserts the date in it; screenshots named after the prefix.
+void EditPictureTwoAndInsert(const QString& picture, const QString& previewStart, const std::string& shots) {
   bool shown = false, edited = false;
-  // The format editor from "&Edit...": a picture with a quoted word, previewed before OK.
-  TOnNextModal<TEditDateFmtForm> editor([&edited](TEditDateFmtForm& form) {
-    form.FormatEdt->setText(QStringLiteral("'Week' yyyy"));
-    EXPECT_TRUE(form.PreviewEdt->text().startsWith(QStringLiteral("Week 20"))) << form.PreviewEdt->text().toStdString();
-    form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/edit-date-format-program.png"));
+  // The format editor from "&Edit...": the picture previewed before OK.
+  TOnNextModal<TEditDateFmtForm> editor([&](TEditDateFmtForm& form) {
+    form.FormatEdt->setText(picture);
+    EXPECT_TRUE(form.PreviewEdt->text().startsWith(previewStart)) << form.PreviewEdt->text().toStdString();
+    form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/edit-date-format" + shots + ".png"));
     edited = true;
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   AnswerNextDialog<TDateTimeForm>(
       true,
-      [&edited](TDateTimeForm& form) {
+      [&](TDateTimeForm& form) {
         for (int row = 0; row < form.FmtLstBx->count(); ++row)
           if (form.Model().Entries()[row].Index == 2) form.FmtLstBx->setCurrentRow(row);
         ASSERT_TRUE(form.EditBtn->isEnabled());
         form.EditBtn->click();
         for (int i = 0; i < 200 && !edited; ++i) QTest::qWait(20);
-        EXPECT_TRUE(form.FmtLstBx->currentItem()->text().startsWith(QStringLiteral("Week 20")));
+        EXPECT_TRUE(form.FmtLstBx->currentItem()->text().startsWith(previewStart));
         EXPECT_TRUE(form.RestoreBtn->isEnabled());
-        form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/date-time-program.png"));
+        form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/date-time" + shots + ".png"));
       },
       &shown);
   CommandDispatcher().ExecuteCommand(3520);
   ASSERT_TRUE(shown);
   ASSERT_TRUE(edited);
+}
+
+TEST_F(CommandFamiliesProgramTest, DateAndTimeEditsAPictureAndInsertsTheDateInIt) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  Options().DateTime.UpdDtTm = false;
+  EditPictureTwoAndInsert(QStringLiteral("'Week' yyyy"), QStringLiteral("Week 20"), "-program");
   EXPECT_EQ(QString::fromStdU16String(GetParagraphTextW(*doc, 0)).left(7), QStringLiteral("Week 20"));
+}
+
+// Picture 2 edited in a run that keeps its settings is the picture the next start offers.
+TEST_F(CommandFamiliesProgramTest, AnEditedDatePictureSurvivesARestart) {
+  RestartWithSettings();
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const uint32_t language = static_cast<uint32_t>(GetCaretLanguage(*doc));
+  EditPictureTwoAndInsert(QStringLiteral("'Day' d"), QStringLiteral("Day "), "-restart");
+  ASSERT_EQ(Options().DateTime.GetLangInfo(language).Picture(2), "'Day' d");
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  Options().DateTime = TDateTimeFormatInfo();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  EXPECT_EQ(Options().DateTime.GetLangInfo(language).Picture(2), "'Day' d");
+  EXPECT_EQ(Options().DateTime.GetLangInfo(language).LastUsed, 2);
 }
 
 TEST_F(CommandFamiliesProgramTest, TilingPutsTheWindowsSideBySideWithoutOverlap) {

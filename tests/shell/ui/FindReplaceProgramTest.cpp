@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -23,8 +25,11 @@
 #include "ProgramTestSupport.h"
 #include "core/RegistryEx.h"
 #include "core/TextRoutines.h"
+#include "core/ui/DlgButtons.h"
 #include "dialogs/ui/FindReplaceForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/StyleNameForm.h"
+#include "document/StyleList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "editing/AttributeQueries.h"
@@ -178,6 +183,52 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
   // "Less" forgets the patterns.
   QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
   EXPECT_TRUE(form->Model().FindFormat.IsEmpty());
+}
+
+// The Style button of the format bar names a style of the document through the style name
+// dialog: a name typed in other letters is taken as typed; an unknown one is refused.
+TEST_F(FindReplaceProgramTest, TheStyleButtonSetsThePatternsStyle) {
+  // A new document has the template's styles.
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = *DocDispatcherInstance()->ActiveDoc();
+  ASSERT_GT(doc.Styles().Count(), 1);
+  TFindReplaceForm* form = ShowWindow(Qt::Key_F);
+  ASSERT_NE(form, nullptr);
+  if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  form->FindFormatBox()->click();
+  QAction* styleButton = form->FindFormatBar()->actions()[3];
+  ASSERT_TRUE(styleButton->isEnabled());
+  const QString name = QString::fromStdString(doc.Styles()[0]->DisplayName);
+  int step = 0;
+  programtest::TOnNextModal<TStyleNameForm> answer([&](TStyleNameForm& chooser) {
+    step = 1;
+    ASSERT_GT(chooser.LstBx->count(), 0);
+    chooser.Edt->setText(QStringLiteral("No such style"));
+    EXPECT_EQ(chooser.LstBx->currentRow(), -1);
+    chooser.DlgButtons()->Buttons[dbkOK]->Click();
+    EXPECT_TRUE(chooser.isVisible()) << "an unknown name keeps the dialog open";
+    chooser.Edt->setText(name.toUpper());
+    EXPECT_EQ(chooser.LstBx->currentItem()->text(), name);
+    EXPECT_FALSE(chooser.DescMemo->toPlainText().isEmpty());
+    Shot(chooser, "style-name-dialog.png");
+    step = 2;
+    chooser.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  styleButton->trigger();
+  EXPECT_EQ(step, 2);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_NE(presenter.Shown.back().Text.find("is not present in the active document"), std::string::npos);
+  EXPECT_EQ(form->Model().FindFormat.StyleName, name.toUpper().toStdString());
+  EXPECT_NE(styleButton->toolTip().indexOf(name.toUpper()), -1);
+
+  // Cleared, the pattern no longer asks for a style.
+  programtest::TOnNextModal<TStyleNameForm> clear([](TStyleNameForm& chooser) {
+    chooser.Edt->clear();
+    chooser.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  styleButton->trigger();
+  EXPECT_TRUE(form->Model().FindFormat.StyleName.empty());
 }
 
 TEST_F(FindReplaceProgramTest, ThirtyHistoryEntriesSurviveARestart) {

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include "core/RegistryEx.h"
 #include <string>
 
 #include "core/FormatSlots.h"
@@ -312,21 +311,15 @@ TEST_F(FormatDialogsProgramTest, APaletteChangedOnThePageSurvivesARestart) {
   SetMessagePresenter(nullptr);
   Shutdown();
 
-  // What the next start reads: the palette as rich text at the settings root, and the box (read
-  // under a running program, whose document services read the rich text).
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
-  {
-    TRegistryEx stored(TRegistryEx::DefaultFileName());
-    TFormatPalette loaded;
-    loaded.LoadFromSettings(stored);
-    EXPECT_TRUE(loaded.Customised);
-    EXPECT_EQ(loaded.Name(1), first);
-    EXPECT_EQ(loaded.Name(2), second);
-    EXPECT_EQ(loaded.Name(loaded.Count() - 1), "Format 1");
-    stored.KeyPrefix = kSettingsKeyPrefix;
-    stored.OpenKey("Internal");
-    EXPECT_TRUE(stored.ReadBool("FmtPal_ShowDesc", false));
-  }
+  // The program started again in this process reads the palette and the box from the settings
+  // (it used to keep the storage the first start of the process chose, and read nothing).
+  Options().Internal.FmtPal_ShowDesc = false;
+  ASSERT_TRUE(Startup({}));
+  EXPECT_TRUE(Options().Internal.FmtPal_ShowDesc);
+  EXPECT_TRUE(FormatPalette().Customised);
+  EXPECT_EQ(FormatPalette().Name(1), first);
+  EXPECT_EQ(FormatPalette().Name(2), second);
+  EXPECT_EQ(FormatPalette().Name(FormatPalette().Count() - 1), "Format 1");
   SetMessagePresenter(&presenter);
   MainForm().show();
 }

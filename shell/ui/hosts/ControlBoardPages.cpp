@@ -1,0 +1,53 @@
+#include "shell/ui/hosts/ControlBoardPages.h"
+
+#include <stdexcept>
+
+#include "dialogs/ui/StylePanel.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/FormatPalManager.h"
+
+int32_t TShellControlBoardHost::MouseTool() { return Tool ? Tool() : 0; }
+
+void TShellControlBoardHost::ExecuteCommand(int32_t command) {
+  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered for the side panel");
+  Dispatcher->ExecuteCommand(command);
+}
+
+QWidget* TDocumentMapBoardPage::CreatePageContent(QWidget& sheet) {
+  if (!Map) throw std::logic_error("no place for the side panel's document map");
+  *Map = new TDocumentMapPanel(&sheet);
+  return *Map;
+}
+
+void TDocumentMapBoardPage::RefreshPage(TDoc* doc) {
+  if (Map && *Map) (*Map)->Refresh(doc);
+}
+
+std::vector<int32_t> TDocumentMapBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpHeadings); }
+
+QWidget* TStylesBoardPage::CreatePageContent(QWidget& sheet) {
+  Panel = new TStylePanel(&sheet);
+  if (!Prepare) throw std::logic_error("the side panel's Styles page is not wired");
+  Prepare(*Panel);
+  return Panel;
+}
+
+void TStylesBoardPage::RefreshPage(TDoc* doc) {
+  if (Panel) Panel->Refresh(doc);
+}
+
+std::vector<int32_t> TStylesBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpStyles); }
+
+TStylePanel* TStylesBoardPage::ShownPanel() const { return Panel && Panel->isVisible() ? Panel : nullptr; }
+
+QWidget* TFormatPaletteBoardPage::CreatePageContent(QWidget&) {
+  if (!Page) throw std::logic_error("no format palette page is registered for the side panel");
+  return &Page();
+}
+
+void TFormatPaletteBoardPage::RefreshPage(TDoc*) {
+  if (Page) Page().RefreshList();
+}
+
+std::vector<int32_t> TFormatPaletteBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpFormatPalette); }

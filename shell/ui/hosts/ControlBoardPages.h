@@ -1,0 +1,52 @@
+#pragma once
+// The program's pages of the Diruvid Ozovi and what the board asks of the main window: page 0
+// the document map, page 3 the styles, page 5 the format palette; the mouse tool and the
+// commands the board runs.
+#include <functional>
+
+#include "shell/toolbars/ControlBoardModel.h"
+#include "shell/ui/ControlBoardPage.h"
+
+class TCommandDispatcher;
+class TDocumentMapPanel;
+class TFormatPalManager;
+class TStylePanel;
+
+class TShellControlBoardHost final : public IControlBoardHost {
+public:
+  int32_t MouseTool() override;
+  void ExecuteCommand(int32_t command) override;
+  std::function<int32_t()> Tool;
+  TCommandDispatcher* Dispatcher = nullptr;
+};
+
+// Page 0: the document map, made on its sheet; the view commands reach it through the pointer
+// the page fills.
+class TDocumentMapBoardPage final : public IControlBoardPage {
+public:
+  QWidget* CreatePageContent(QWidget& sheet) override;
+  void RefreshPage(TDoc* doc) override;
+  std::vector<int32_t> CommandRow() override;
+  TDocumentMapPanel** Map = nullptr;
+};
+
+// Page 3: the styles of the active document; made with what it needs of the program.
+class TStylesBoardPage final : public IControlBoardPage {
+public:
+  QWidget* CreatePageContent(QWidget& sheet) override;
+  void RefreshPage(TDoc* doc) override;
+  std::vector<int32_t> CommandRow() override;
+  // The page when it is made and shown, else nullptr.
+  TStylePanel* ShownPanel() const;
+  std::function<void(TStylePanel& panel)> Prepare;
+  TStylePanel* Panel = nullptr;
+};
+
+// Page 5: the format palette page the program keeps (made on first need).
+class TFormatPaletteBoardPage final : public IControlBoardPage {
+public:
+  QWidget* CreatePageContent(QWidget& sheet) override;
+  void RefreshPage(TDoc* doc) override;
+  std::vector<int32_t> CommandRow() override;
+  std::function<TFormatPalManager&()> Page;
+};

@@ -1,0 +1,363 @@
+// The Diruvid Ozovi in the real program: F6 shows it beside the document with the page buttons of
+// the pages that are built; a page button switches pages (ending the format picker unless the
+// page is the Format Palette's); the splitter holds the board between 172 pixels and half the
+// screen and the width comes back at the next start. The Style dialog from Format > Style...
+// makes a style that the selection takes, undone by one Ctrl+Z.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/Options.h"
+#include "dialogs/ui/EditStyleForm.h"
+#include "dialogs/ui/EditStyleListForm.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/ImportStylesForm.h"
+#include "dialogs/ui/StylePanel.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/commands/NotBuiltCommands.h"
+#include "shell/ui/CommandProgramFixture.h"
+#include "shell/ui/ControlBoard.h"
+#include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/FormatPalManager.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+using namespace programtest;
+
+// Found before any test starts the program, which changes the current folder.
+const std::filesystem::path kBoardStylesFile = testsupport::DataDir() / "shell" / "styles.rtf";
+
+class ControlBoardProgramTest : public CommandFamiliesProgramTest {
+protected:
+  TDoc& Doc() { return *Documents().ActiveDoc(); }
+  QWidget& Surface() { return DocFormWidgetOf(Doc())->Surface(); }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Surface().setFocus();
+    QTest::keyClick(&Surface(), key, modifiers);
+    QApplication::processEvents();
+  }
+  static TControlBoard* Board() {
+    return dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+  }
+  static QSplitter& Body() { return *MainForm().findChild<QSplitter*>(QStringLiteral("MainBody")); }
+  static void Shot(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+  int32_t MouseTool() {
+    // The picker shows as the pressed state of its command.
+    return CommandManager().GetCommandState(706) == 0 ? 6 : 0;
+  }
+};
+
+TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSwitchesPages) {
+  ASSERT_NE(Documents().ActiveDoc(), nullptr);
+  // Hidden first when the settings show it.
+  if (Options().View.ControlBoard) Press(Qt::Key_F6);
+  ASSERT_TRUE(Board() == nullptr || !Board()->isVisible());
+  Press(Qt::Key_F6);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(board->isVisible());
+  EXPECT_TRUE(Options().View.ControlBoard);
+  EXPECT_GE(board->width(), 172);
+  for (int32_t page : {cbpHeadings, cbpStyles, cbpFormatPalette}) EXPECT_TRUE(board->PageButton(page)->isEnabled()) << page;
+  for (int32_t page : {cbpBookmarks, cbpSections, cbpLists, cbpClipLibrary}) {
+    EXPECT_FALSE(board->PageButton(page)->isEnabled()) << page;
+    EXPECT_TRUE(board->PageButton(page)->toolTip().endsWith(QString::fromUtf8(kNotBuiltHintSuffix))) << page;
+  }
+  // Page 0: the document map and its toolbar.
+  EXPECT_EQ(board->Page(), cbpHeadings);
+  EXPECT_TRUE(board->PageButton(cbpHeadings)->isChecked());
+  ASSERT_NE(board->PageContent(cbpHeadings), nullptr);
+  EXPECT_NE(dynamic_cast<TDocumentMapPanel*>(board->PageContent(cbpHeadings)), nullptr);
+  ASSERT_NE(board->PageToolbar(cbpHeadings), nullptr);
+  EXPECT_NE(board->ToolbarButton(cbpHeadings, 6582), nullptr);
+  Shot(*board, "control-board-page0.png");
+  SaveShot("control-board-window.png");
+
+  // Page 5: the format palette page, its toolbar's buttons enabled by their commands.
+  QTest::mouseClick(board->PageButton(cbpFormatPalette), Qt::LeftButton);
+  EXPECT_EQ(board->Page(), cbpFormatPalette);
+  EXPECT_EQ(Options().View.ControlBoardTab, cbpFormatPalette);
+  auto* palette = dynamic_cast<TFormatPalManager*>(board->PageContent(cbpFormatPalette));
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  EXPECT_GT(palette->ListBox->count(), 0);
+  QToolButton* add = board->ToolbarButton(cbpFormatPalette, 15800);
+  ASSERT_NE(add, nullptr);
+  EXPECT_TRUE(add->isEnabled());
+  const int before = palette->ListBox->count();
+  QTest::mouseClick(add, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(palette->ListBox->count(), before + 1) << "Add new format from the page's toolbar";
+  Shot(*board, "control-board-page5.png");
+  EXPECT_FALSE(board->PageContent(cbpHeadings)->isVisible());
+
+  // F6 again hides it.
+  Press(Qt::Key_F6);
+  EXPECT_FALSE(board->isVisible());
+  EXPECT_FALSE(Options().View.ControlBoard);
+}
+
+TEST_F(ControlBoardProgramTest, AnotherPageEndsTheFormatPickerButTheFormatPalettePageKeepsIt) {
+  Options().View.ControlBoard = true;
+  MainForm().UpdateCommandStates();
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  CommandDispatcher().ExecuteCommand(706);
+  ASSERT_EQ(MouseTool(), 6);
+  QTest::mouseClick(board->PageButton(cbpFormatPalette), Qt::LeftButton);
+  EXPECT_EQ(MouseTool(), 6) << "the picker picks into the palette";
+  QTest::mouseClick(board->PageButton(cbpHeadings), Qt::LeftButton);
+  EXPECT_EQ(MouseTool(), 0);
+  EXPECT_EQ(board->Page(), cbpHeadings);
+}
+
+TEST_F(ControlBoardProgramTest, TheWidthStaysWithinItsBoundsAndComesBackAtTheNextStart) {
+  RestartWithSettings();
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  CommandDispatcher().ExecuteCommand(6500);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  QSplitter& body = Body();
+  const int screen = board->screen()->geometry().width();
+  const int total = body.width();
+  body.setSizes({60, total - 60});
+  QApplication::processEvents();
+  EXPECT_EQ(board->width(), 172) << "never narrower";
+  body.setSizes({total - 10, 10});
+  QApplication::processEvents();
+  EXPECT_LE(board->width(), std::max(172, screen / 2)) << "never wider than half the screen";
+  body.setSizes({250, total - 250});
+  QApplication::processEvents();
+  ASSERT_EQ(board->width(), 250);
+  EXPECT_EQ(Options().View.ControlBoardWidth, 250);
+
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  Options().View.ControlBoardWidth = 172;
+  Options().View.ControlBoard = false;
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  MainForm().resize(1000, 700);
+  MainForm().show();
+  EXPECT_TRUE(Options().View.ControlBoard);
+  EXPECT_EQ(Options().View.ControlBoardWidth, 250);
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  MainForm().UpdateCommandStates();
+  ASSERT_NE(Board(), nullptr);
+  EXPECT_TRUE(Board()->isVisible());
+  EXPECT_EQ(Board()->width(), 250);
+}
+
+// Format > Style...: New, Font... (bold) and OK make "Style 1"; Apply puts it over the caret's
+// paragraph; one Ctrl+Z takes the style and the sheet back.
+TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) {
+  TDoc& doc = Doc();
+  TTypeTextArgs typing;
+  typing.Text = u"A paragraph to style";
+  ExecuteCommand(doc, typing);
+  const int32_t styles = doc.Styles().Count();
+  bool listShown = false, styleShown = false, fontShown = false;
+  TOnNextModal<TFontFormatForm> font([&](TFontFormatForm& form) {
+    fontShown = true;
+    for (int i = 0; i < 3 && form.BoldChkBx->checkState() != Qt::Checked; ++i) form.BoldChkBx->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TOnNextModal<TEditStyleForm> style([&](TEditStyleForm& form) {
+    styleShown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("New Style"));
+    EXPECT_EQ(form.StyleNameEdt->text(), QStringLiteral("Style 1"));
+    EXPECT_FALSE(form.TabsBtn->isEnabled());
+    EXPECT_FALSE(form.ListBtn->isEnabled());
+    form.FntFmtBtn->click();
+    EXPECT_TRUE(fontShown);
+    EXPECT_EQ(form.Model().Style().CharFormat[csBold], 1);
+    EXPECT_NE(form.DescStrLbl->text().indexOf(QStringLiteral("Bold"), 0, Qt::CaseInsensitive), -1);
+    Shot(form, "edit-style-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TOnNextModal<TEditStyleListForm> list([&](TEditStyleListForm& form) {
+    listShown = true;
+    form.NewStyleBtn->click();
+    EXPECT_TRUE(styleShown);
+    ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
+    EXPECT_EQ(form.ItemOf(form.Model().Highlighted())->text(0), QStringLiteral("Style 1"));
+    Shot(form, "style-list-dialog.png");
+    form.DlgButtons()->Buttons[dbkApply]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(9300);
+  ASSERT_TRUE(listShown);
+  ASSERT_EQ(doc.Styles().Count(), styles + 1);
+  const int32_t made = doc.Styles().IndexOfName("Style 1");
+  ASSERT_GE(made, 0);
+  EXPECT_EQ(doc.ParAt(0)->Format[psStyle], made);
+  TCharFormat attrs;
+  GetCharAttrsAt(doc, TDocPos{0, 2, 0, 0}, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc.Styles().Count(), styles);
+  EXPECT_EQ(doc.Styles().IndexOfName("Style 1"), -1);
+  EXPECT_NE(doc.ParAt(0)->Format[psStyle], made);
+}
+
+// Import... of the Style dialog offers the templates and the other open documents, never the
+// document being edited; the chosen style comes in with OK, one Ctrl+Z takes it out.
+TEST_F(ControlBoardProgramTest, TheStyleDialogImportsAStyleFromAnotherOpenDocument) {
+  TDoc* source = OpenCopyWithCtrlO(kBoardStylesFile);
+  ASSERT_NE(source, nullptr);
+  const auto offered = [](TImportStylesForm& form) {
+    QStringList rows;
+    for (int row = 0; row < form.SrcStyleLstLstBx->count(); ++row) rows << form.SrcStyleLstLstBx->item(row)->text();
+    return rows;
+  };
+  // On the source itself: its own file is not offered.
+  QStringList ownRows;
+  TOnNextModal<TImportStylesForm> ownImport([&](TImportStylesForm& form) {
+    ownRows = offered(form);
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  TOnNextModal<TEditStyleListForm> ownList([&](TEditStyleListForm& form) {
+    ASSERT_TRUE(form.ImportStylesBtn->isEnabled());
+    form.ImportStylesBtn->click();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(9300);
+  EXPECT_FALSE(ownRows.isEmpty()) << "the templates";
+  EXPECT_FALSE(ownRows.contains(QStringLiteral("Document \"styles.rtf\"")));
+
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = Doc();
+  ASSERT_NE(&doc, source);
+  const int32_t styles = doc.Styles().Count();
+  ASSERT_LT(doc.Styles().IndexOfName("Quote"), 0);
+  bool imported = false;
+  TOnNextModal<TImportStylesForm> import([&](TImportStylesForm& form) {
+    const int row = offered(form).indexOf(QStringLiteral("Document \"styles.rtf\""));
+    ASSERT_GE(row, 0);
+    form.SrcStyleLstLstBx->setCurrentRow(row);
+    const QList<QListWidgetItem*> quote = form.StylesToImportLstBx->findItems(QStringLiteral("Quote"), Qt::MatchExactly);
+    ASSERT_EQ(quote.size(), 1);
+    // OK with nothing chosen is refused.
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    EXPECT_TRUE(form.isVisible());
+    quote.front()->setSelected(true);
+    Shot(form, "import-styles-dialog.png");
+    imported = true;
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TOnNextModal<TEditStyleListForm> list([&](TEditStyleListForm& form) {
+    form.ImportStylesBtn->click();
+    ASSERT_TRUE(imported);
+    ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
+    EXPECT_EQ(form.ItemOf(form.Model().Highlighted())->text(0), QStringLiteral("Quote"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(9300);
+  EXPECT_TRUE(std::any_of(presenter.Shown.begin(), presenter.Shown.end(), [](const TMessageRequest& shown) {
+    return shown.Text == "Please select the styles to be imported.";
+  }));
+  EXPECT_EQ(doc.Styles().Count(), styles + 1);
+  EXPECT_GE(doc.Styles().IndexOfName("Quote"), 0);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc.Styles().Count(), styles);
+  EXPECT_LT(doc.Styles().IndexOfName("Quote"), 0);
+}
+
+// The Styles page on a document of four styles: a drag of "heading 2" onto "Normal" in the tree
+// re-bases it as one undoable step (a drag of "Normal" is refused); each document keeps the style
+// highlighted in it.
+TEST_F(ControlBoardProgramTest, TheStylesPageRebasesByDragAndKeepsEachDocumentsHighlight) {
+  TDoc* first = OpenCopyWithCtrlO(kBoardStylesFile);
+  ASSERT_NE(first, nullptr);
+  TDoc& doc = *first;
+  const int32_t second = doc.Styles().IndexOfName("heading 2");
+  const int32_t heading = doc.Styles().IndexOfName("heading 1");
+  const int32_t quote = doc.Styles().IndexOfName("Quote");
+  ASSERT_GT(second, 0);
+  ASSERT_EQ(doc.Styles()[second]->BasedOn, heading);
+  CommandDispatcher().ExecuteCommand(6500);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  QTest::mouseClick(board->PageButton(cbpStyles), Qt::LeftButton);
+  auto* panel = dynamic_cast<TStylePanel*>(board->PageContent(cbpStyles));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->ListBox->count(), doc.Styles().Count());
+  Options().Internal.StyleManViewKind = 1;
+  panel->ListRadBtn->click();
+  EXPECT_TRUE(panel->ListBox->isVisible());
+  Shot(*board, "control-board-page3.png");
+
+  panel->TreeRadBtn->click();
+  ASSERT_TRUE(panel->TreeView->isVisible());
+  const auto itemOf = [panel](int32_t style) { return panel->TreeView->ItemOfStyle(style); };
+  ASSERT_NE(itemOf(0), nullptr);
+  ASSERT_EQ(itemOf(second)->parent(), itemOf(heading)) << "the tree stands a style under its base";
+  QWidget* viewport = panel->TreeView->viewport();
+  const auto drag = [&](int32_t dragged, int32_t target) {
+    QMimeData data;
+    data.setData(QString::fromLatin1(TStyleTreeWidget::kStyleMime), QByteArray::number(dragged));
+    const QPoint at = panel->TreeView->visualItemRect(itemOf(target)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QApplication::processEvents();
+    return true;
+  };
+  EXPECT_FALSE(drag(0, quote)) << "the default style is not dragged";
+  EXPECT_FALSE(drag(heading, second)) << "not onto a style derived from it";
+  ASSERT_TRUE(drag(second, 0));
+  EXPECT_EQ(doc.Styles()[second]->BasedOn, 0);
+  EXPECT_EQ(panel->HighlightedStyle(), second);
+  EXPECT_EQ(itemOf(second)->parent(), itemOf(0));
+  Shot(*board, "control-board-page3-tree.png");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc.Styles()[second]->BasedOn, heading) << "one Ctrl+Z";
+
+  // Each document keeps its own highlighted style.
+  panel->ListRadBtn->click();
+  panel->ListBox->setCurrentRow(panel->Model().RowOf(quote));
+  EXPECT_EQ(panel->HighlightedStyle(), quote);
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* other = Documents().ActiveDoc();
+  ASSERT_NE(other, &doc);
+  MainForm().UpdateCommandStates();
+  panel->ListBox->setCurrentRow(panel->Model().RowOf(0));
+  EXPECT_EQ(panel->HighlightedStyle(), 0);
+  Documents().ActivateDoc(doc);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(panel->Model().Doc(), &doc);
+  EXPECT_EQ(panel->HighlightedStyle(), quote);
+  Documents().ActivateDoc(*other);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(panel->HighlightedStyle(), 0);
+}
+
+}  // namespace
