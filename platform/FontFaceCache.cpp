@@ -45,6 +45,8 @@ bool ParseFaceLine(std::string_view line, TFaceInfo& face) {
       !ParseFaceNumber(fields[6], face.WeightClass) || !ParseFaceNumber(fields[7], italic) ||
       !ParseFaceNumber(fields[8], symbol) || !ParseFaceNumber(fields[9], pitch))
     return false;
+  // What the writer would not write is not read either (a name with a NUL or a carriage return).
+  if (!FitsOnFaceLine(fields[1]) || !FitsOnFaceLine(fields[11])) return false;
   if (fields[1].empty() || fields[1][0] != '/' || face.Index < 0 || face.FileSize < 0 || face.WeightClass < 1 ||
       face.WeightClass > 1000 || italic < 0 || italic > 1 || symbol < 0 || symbol > 1 || pitch < 0 || pitch > 255)
     return false;

@@ -111,6 +111,8 @@ TEST(FontFaceCache, DamagedLinesAreLeftOut) {
       {"a charset above 255", field(10, "0,300")},
       {"an empty charset", field(10, "0,,204")},
       {"a field too many", field(11, "Sample\tSans")},
+      {"a family with a NUL", field(11, std::string("Sample\0Sans", 11))},
+      {"a file with a carriage return", field(1, "/fonts/Sample\rSans.ttf")},
       {"a field too few", good.substr(0, good.rfind('\t')) + "\n"},
       {"an empty line", "\n"},
   };

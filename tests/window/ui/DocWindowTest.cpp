@@ -351,6 +351,37 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
   for (int32_t index = 1; index < original.ParCount(); ++index) EXPECT_EQ(parText(saved, index), parText(original, index));
 }
 
+// A window's first paint comes before the spellcheckers are loaded; the misspellings on the
+// shown page are underlined by the repaint that the background check asks for.
+TEST_F(DocWindowTest, TheMisspellingsOfAnOpenedDocumentAreUnderlinedAfterItsFirstPaint) {
+  const std::filesystem::path file = home / "misspelt.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\lang1033 The teh house\\par}");
+  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(file.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+  TDoc& doc = *widget->Form()->Document();
+  const auto redPixels = [&] {
+    const QImage& image = widget->SurfaceImage();
+    int64_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
+      }
+    return count;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Flag(dfPainted); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return redPixels() > 0; }, 10000)) << "the marks were not painted";
+  std::vector<TSpellMark> marks;
+  LanguageTools().Misspellings(*doc.ParAt(0), marks);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].First, 4);
+  EXPECT_EQ(marks[0].Last, 7);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened-misspelt.png")));
+}
+
 // Spelling as you type in the program: a misspelt word typed into the window gets its red
 // underline once the space after it goes in; a correct word gets none.
 TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
