@@ -7,6 +7,7 @@
 
 #include "platform/FontFaceCache.h"
 #include "platform/FontSystem.h"
+#include "support/RenamedFont.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -30,22 +31,6 @@ TFaceInfo SampleFace() {
   face.FileTime = 1700000000123456789;
   face.FileSize = 410712;
   return face;
-}
-
-// A copy of a font file whose family name (name id 1) ends in another letter.
-std::string RenamedFont(char last) {
-  std::string data = testsupport::ReadFileBytes(kSansFile);
-  auto u16 = [&](size_t at) { return (static_cast<uint8_t>(data[at]) << 8) | static_cast<uint8_t>(data[at + 1]); };
-  auto u32 = [&](size_t at) { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); };
-  size_t name = 0;
-  for (int i = 0, n = u16(4); i < n; ++i)
-    if (data.compare(12 + 16 * i, 4, "name") == 0) name = u32(12 + 16 * i + 8);
-  const size_t storage = name + u16(name + 4);
-  for (int i = 0, n = u16(name + 2); i < n; ++i) {
-    const size_t record = name + 6 + 12 * i;
-    if (u16(record + 6) == 1) data[storage + u16(record + 10) + u16(record + 8) - 1] = last;
-  }
-  return data;
 }
 
 bool Lists(TFontSystem& system, const std::string& family) {
@@ -134,7 +119,7 @@ TEST(FontFaceCache, DamagedLinesAreLeftOut) {
 TEST(FontFaceCache, TheFontSystemReadsOnlyFacesThatChangedSinceTheLastRun) {
   testsupport::TempDir dir;
   const fs::path font = dir / "Renamed.ttf";
-  testsupport::WriteFileBytes(font, RenamedFont('z'));
+  testsupport::WriteFileBytes(font, testsupport::RenamedFontCopy(kSansFile, 'z'));
   {
     auto first = CreateFontconfigFontSystem(kAnsiCharset);
     ASSERT_TRUE(first->AddPrivateFontFile(font));
@@ -162,7 +147,7 @@ TEST(FontFaceCache, TheFontSystemReadsOnlyFacesThatChangedSinceTheLastRun) {
     EXPECT_FALSE(Lists(*second, "Liberation Sanz"));
   }
   // The same size, another time: read again.
-  testsupport::WriteFileBytes(font, RenamedFont('y'));
+  testsupport::WriteFileBytes(font, testsupport::RenamedFontCopy(kSansFile, 'y'));
   fs::last_write_time(font, fs::last_write_time(font) + std::chrono::seconds(2));
   {
     auto third = CreateFontconfigFontSystem(kAnsiCharset);

@@ -10,6 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"
+#include "support/RenamedFont.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -118,25 +119,6 @@ const TFontFamilyInfo* FindFamily(const std::vector<TFontFamilyInfo>& families, 
   return nullptr;
 }
 
-// A copy of a font file whose family name (name id 1) ends in another letter, so that it is a
-// family of its own.
-std::string RenamedFontCopy(const fs::path& source, char last) {
-  std::string data = testsupport::ReadFileBytes(source);
-  auto u16 = [&](size_t at) { return (static_cast<uint8_t>(data[at]) << 8) | static_cast<uint8_t>(data[at + 1]); };
-  auto u32 = [&](size_t at) { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); };
-  size_t name = 0;
-  for (int i = 0, n = u16(4); i < n; ++i)
-    if (data.compare(12 + 16 * i, 4, "name") == 0) name = u32(12 + 16 * i + 8);
-  const size_t storage = name + u16(name + 4);
-  for (int i = 0, n = u16(name + 2); i < n; ++i) {
-    const size_t record = name + 6 + 12 * i;
-    if (u16(record + 6) != 1) continue;
-    const size_t end = storage + u16(record + 10) + u16(record + 8);
-    data[end - 1] = last;
-  }
-  return data;
-}
-
 }  // namespace
 
 // 12 points at 96 dpi are an em of 16 pixels.
@@ -213,7 +195,7 @@ TEST_F(FontSystemTest, HeightRuleAndStyles) {
   // slanted.
   testsupport::TempDir dir;
   testsupport::WriteFileBytes(dir / "Single.ttf",
-                              RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'z'));
+                              testsupport::RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'z'));
   auto system = CreateFontconfigFontSystem(kAnsiCharset);
   ASSERT_TRUE(system->AddPrivateFontFile(dir / "Single.ttf"));
   const auto single = MakeFont(*system, "Liberation Sanz", -16);
@@ -276,8 +258,8 @@ TEST_F(FontSystemTest, DamagedFontFilesFallBackInsteadOfFailing) {
   testsupport::TempDir dir;
   const fs::path source = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
   const fs::path good = dir / "Good.ttf", broken = dir / "Broken.ttf", garbage = dir / "Garbage.ttf";
-  testsupport::WriteFileBytes(good, RenamedFontCopy(source, 'z'));
-  testsupport::WriteFileBytes(broken, RenamedFontCopy(source, 'q'));
+  testsupport::WriteFileBytes(good, testsupport::RenamedFontCopy(source, 'z'));
+  testsupport::WriteFileBytes(broken, testsupport::RenamedFontCopy(source, 'q'));
   testsupport::WriteFileBytes(garbage, std::string(4096, 'x'));
 
   auto system = CreateFontconfigFontSystem(kAnsiCharset);
@@ -318,7 +300,7 @@ TEST(FontconfigNotice, AFontAddedToAFontFolderIsNoticedUntilTheFontsAreReadAgain
   // The configuration compares whole seconds with the moment it was loaded.
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   testsupport::WriteFileBytes(fonts / "Added.ttf",
-                              RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'w'));
+                              testsupport::RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'w'));
   EXPECT_TRUE(system->InstalledFontsChanged());
   system->Rescan();
   EXPECT_FALSE(system->InstalledFontsChanged());

@@ -63,6 +63,17 @@
 
 namespace {
 
+// The pixels of a window's surface in the red of spelling marks.
+int64_t RedPixelCount(const QImage& image) {
+  int64_t count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
+    }
+  return count;
+}
+
 // While it lives, a word typed at a sentence's start keeps its case (the spelling tests look at
 // the words as typed).
 struct TKeepTypedCase {
@@ -362,16 +373,7 @@ TEST_F(DocWindowTest, TheMisspellingsOfAnOpenedDocumentAreUnderlinedAfterItsFirs
   auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
   ASSERT_NE(widget, nullptr);
   TDoc& doc = *widget->Form()->Document();
-  const auto redPixels = [&] {
-    const QImage& image = widget->SurfaceImage();
-    int64_t count = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb pixel = image.pixel(x, y);
-        if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
-      }
-    return count;
-  };
+  const auto redPixels = [&] { return RedPixelCount(widget->SurfaceImage()); };
   ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Flag(dfPainted); }, 5000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return redPixels() > 0; }, 10000)) << "the marks were not painted";
   std::vector<TSpellMark> marks;
@@ -392,16 +394,7 @@ TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
   QWidget& surface = widget->Surface();
   surface.setFocus();
   QApplication::processEvents();
-  const auto redPixels = [&] {
-    const QImage& image = widget->SurfaceImage();
-    int64_t count = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb pixel = image.pixel(x, y);
-        if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
-      }
-    return count;
-  };
+  const auto redPixels = [&] { return RedPixelCount(widget->SurfaceImage()); };
   const int64_t redBefore = redPixels();
   const auto marksOfFirstParagraph = [&] {
     std::vector<TSpellMark> marks;
