@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/HexDigits.h"
+#include "core/TextRoutines.h"
 #include "core/Url.h"
 
 namespace {
@@ -24,10 +25,7 @@ constexpr std::string_view kProgramRefused =
     "Unable to open \"%s\".\rIt is a program or a script, and Quillora never starts programs from hyperlinks.";
 
 AnsiString Format(std::string_view pattern, std::string_view value) {
-  AnsiString out(pattern);
-  const size_t at = out.find("%s");
-  if (at != AnsiString::npos) out.replace(at, 2, value);
-  return out;
+  return FillIn(AnsiString(pattern), AnsiString(value));
 }
 
 AnsiString Lower(std::string_view s) {

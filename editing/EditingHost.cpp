@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/TextRoutines.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/view/DocView.h"
@@ -72,8 +73,5 @@ TEditingHost& EditingHost() {
 }
 
 std::string FormatProgressText(const char* pattern, const char* name) {
-  std::string text = pattern;
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, name);
-  return text;
+  return FillIn(pattern, name);
 }

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "core/Messages.h"
+#include "core/TextRoutines.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ char ZipLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c -
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return ZipLowerAscii(x) == ZipLowerAscii(y); });
-}
-
-std::string Format(std::string_view pattern, const std::string& value) {
-  std::string text(pattern);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
 }
 
 }  // namespace
@@ -321,7 +315,7 @@ bool TZipFile::AddFile(const std::filesystem::path& source, std::string_view ent
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd >= 0) ::close(fd);
-    ShowErrorMsg(Format("Cannot open file \"%s\".", source.string()));
+    ShowErrorMsg(FillIn("Cannot open file \"%s\".", source.string()));
     Failed = true;
     return false;
   }
