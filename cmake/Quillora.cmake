@@ -38,11 +38,12 @@ function(quillora_test_compile_settings target)
   # configuration's level): optimising their long sanitized test bodies took three quarters of
   # the test build's time and finds nothing the sanitizers do not find at -O0.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  # The test files are checked by AddressSanitizer only: the undefined-behaviour checks on
-  # every pointer use and sum of their long bodies made a third of their compile time, and the
-  # program code they call keeps both sanitizers.
+  # The test files themselves are not instrumented by the sanitizers (they are linked with their
+  # run-time, and the program code they call keeps both): the undefined-behaviour checks on every
+  # pointer use and sum of their long bodies made a third of their compile time, and the address
+  # checks on every load and store of their unoptimised bodies another third of what was left.
   if(QUILLORA_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined,address)
   endif()
   # Position-independent in every test, as Qt makes the widget tests: one precompiled header
   # serves them all only when the setting is the same.
