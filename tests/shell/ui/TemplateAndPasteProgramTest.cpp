@@ -79,7 +79,7 @@ TEST_F(TemplateAndPasteProgramTest, ApplyTemplatePreviewsAndAppliesTheDefaultTem
   TDoc& doc = Doc();
   TOpenDoc reread;
   reread.Doc = std::make_unique<TDoc>(true);
-  ASSERT_TRUE(documents.LoadInto(reread, home / fixture.filename(), 7, false));
+  ASSERT_TRUE(documents.LoadInto(reread, fixture, 7, false));
   ASSERT_EQ(CompareDocs(doc, *reread.Doc), "");
   const size_t operations = UndoHistory(doc).Operations.size();
   int shown = 0;
