@@ -15,6 +15,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldCommands.h"
+#include "editing/FieldRegistry.h"
 #include "editing/Operation.h"
 #include "editing/TableOfContents.h"
 #include "editing/Typing.h"
@@ -68,8 +69,13 @@ void TFieldDialogCommands::ExecuteCommand(int32_t command) {
   const TDocFormObjects* objects = form ? &form->Objects() : nullptr;
   if (command == kTableOfContents)
     TableOfContents(*doc, objects && !objects->Tocs.empty() ? objects->Tocs.front() : nullptr);
-  // A copy: the change refreshes the form's lists.
-  if (command == kFieldProperties && objects) FieldProperties(*doc, std::vector<TField*>(objects->Fields));
+  if (command == kFieldProperties) {
+    // A copy: the change refreshes the form's lists. Without a menu's list, the field at the caret.
+    std::vector<TField*> fields = objects ? objects->Fields : std::vector<TField*>();
+    if (fields.empty())
+      if (TField* field = FindFieldAtCaret(*doc, nullptr); field && field->Type == rtField) fields.push_back(field);
+    FieldProperties(*doc, fields);
+  }
 }
 
 void TFieldDialogCommands::FieldProperties(TDoc& doc, const std::vector<TField*>& fields) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
+#include "editing/CaretMoves.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
@@ -189,6 +192,49 @@ TEST_F(FieldDialogsProgramTest, InsertFieldPutsACurrentDateThatShiftF9Updates) {
   surface.setFocus();
   QTest::keyClick(&surface, Qt::Key_F9, Qt::ShiftModifier);
   EXPECT_EQ(GetParagraphTextW(*doc, 0), year);
+}
+
+TEST_F(FieldDialogsProgramTest, ModifyPropertiesOfTheFieldMenuChangesTheFieldInOneUndoStep) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain Saved as "
+      "{\\field{\\*\\fldinst FILENAME \\\\* MERGEFORMAT}{\\fldrslt old.rtf}} today.\\par}";
+  fs::create_directories(home / "made");
+  testsupport::WriteFileBytes(home / "made" / "fields.rtf", rtf);
+  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "fields.rtf");
+  ASSERT_NE(doc, nullptr);
+  std::vector<TField*> names = Fields(*doc, 29);
+  ASSERT_EQ(names.size(), 1u);
+  SetCaretPos(*doc, TDocPos{0, names[0]->Start.Char + 2, 0, 0}, cmDeselect);
+  TDocFormWidget::SetPopupsModal(false);
+  QMenu* menu = programtest::OpenContextMenu(*doc);
+  ASSERT_NE(menu, nullptr);
+  QAction* modify = programtest::MenuActionOf(*menu, 4930);
+  ASSERT_NE(modify, nullptr);
+  EXPECT_TRUE(modify->isVisible());
+  EXPECT_TRUE(modify->isEnabled());
+  bool shown = false;
+  programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+    shown = true;
+    EXPECT_EQ(form.FieldLstBx->currentRow(), 6) << "Document Filename";
+    form.FieldLstBx->setCurrentRow(7);  // with the path
+    form.CaseLstBx->setCurrentRow(1);
+    Shot(form, "field-properties-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  menu->hide();
+  modify->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  TDocFormWidget::SetPopupsModal(true);
+  ASSERT_TRUE(shown);
+  names = Fields(*doc, 29);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0]->Text, "FILENAME \\p \\* Upper \\* MERGEFORMAT");
+  const std::u16string path = QString::fromStdString(doc->FileName.string()).toUpper().toStdU16String();
+  EXPECT_NE(GetParagraphTextW(*doc, 0).find(path), std::u16string::npos) << "the result is updated";
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Fields(*doc, 29)[0]->Text, "FILENAME \\* MERGEFORMAT");
 }
 
 }  // namespace
