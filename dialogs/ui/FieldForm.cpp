@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "core/Messages.h"
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/FormatDialogControls.h"
 

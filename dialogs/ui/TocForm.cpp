@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "core/Messages.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/DlgFormManager.h"
 #include "core/ui/ValidationEdit.h"
