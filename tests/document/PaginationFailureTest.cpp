@@ -9,18 +9,8 @@
 namespace pagination {
 namespace {
 
-class FailingHost : public doctest::FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc& doc, const std::string& message) override {
-    Failures.push_back(message);
-    FailedDoc = &doc;
-  }
-  std::vector<std::string> Failures;
-  TDoc* FailedDoc = nullptr;
-};
-
 TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
-  FailingHost host;
+  doctest::FakeHost host;
   const doctest::ScopedDocHost registered(&host);
   Lines(3);
   ThrowingFormatter throwing;
@@ -53,7 +43,7 @@ TEST_F(PaginationTest, LayoutWithoutARegisteredProviderFailsNamingIt) {
       {"no line formatter", true, false, "line formatter"},
   };
   for (const Case& c : cases) {
-    FailingHost host;
+    doctest::FakeHost host;
     const doctest::ScopedDocHost registered(&host);
     RegisterDocLayoutFactory(c.layoutFactory ? &PaginatedLayoutFactory() : nullptr);
     RegisterLineFormatter(c.lineFormatter ? &TextLineFormatter() : nullptr);
@@ -108,7 +98,7 @@ TEST_F(PaginationTest, AFailedNestedLayoutPassLeavesTheDocumentToBeLaidOutAgain)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FailingHost host;
+    doctest::FakeHost host;
     const doctest::ScopedDocHost registered(&host);
     Doc = std::make_unique<TDoc>(Windowless);
     SetPage(Doc->SectionAt(0), 30, 60);

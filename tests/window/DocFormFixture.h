@@ -1,7 +1,8 @@
 #pragma once
 // A document window without a display: the form over a recording host, and fakes of the
-// editing operations, the shell and the typing helpers that record what the window asks of
-// them. Documents are paginated with the fixed-advance font (8 pixels a character).
+// editing operations, the shell (the shared recording one) and the typing helpers that record
+// what the window asks of them. Documents are paginated with the fixed-advance font (8 pixels a
+// character).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "document/view/DocView.h"
 #include "document/view/DocWindowFactory.h"
 #include "editing/Selection.h"
+#include "support/RecordingWindowShell.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/DocFormSpellingMenu.h"
@@ -205,60 +207,6 @@ public:
   std::vector<std::pair<TField*, int32_t>> Entered;
 };
 
-class FakeShell : public TWindowShell {
-public:
-  bool CommandManagerBusy() const override { return Busy; }
-  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
-  bool CommandEnabled(int32_t command) override { return Enabled.count(command) > 0; }
-  void DocWindowActivated(TDoc&) override { ++Activated; }
-  bool FullScreen() const override { return IsFullScreen; }
-  int32_t MouseMode() const override { return Mode; }
-  void FollowAddress(const AnsiString& address) override { Followed.push_back(address); }
-  void FollowHyperlink(TDoc&, TField& link) override { FollowedLinks.push_back(&link); }
-  void DropFiles(TDoc&, const std::vector<std::string>& files, int mode) override { Dropped.push_back({files, mode}); }
-  std::vector<std::pair<std::vector<std::string>, int>> Dropped;
-  std::vector<TField*> FollowedLinks;
-  AnsiString MenuItemCaption(int32_t command) override { return "command " + std::to_string(command); }
-  struct Zoom {
-    bool In;
-    TPoint Point;
-    int32_t Page;
-    TPoint PagePoint;
-    int32_t Step;
-  };
-  void ZoomAtPoint(bool zoomIn, TPoint point, int32_t page, TPoint pagePoint, int32_t step) override {
-    Zooms.push_back({zoomIn, point, page, pagePoint, step});
-  }
-  int32_t StatusMode() const override { return Status.empty() ? 0 : 2; }
-  void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
-  void EndStatusMessage() override { Status.clear(); }
-  void HoverActivateDocTab() override { ++TabHovers; }
-  bool SidePanelTakesWheel(TDoc&, const TWheelMessage& message) override {
-    WheelsOffered.push_back(message.Delta);
-    return PanelTakesWheel;
-  }
-  std::vector<int32_t> WheelsOffered;
-  bool PanelTakesWheel = false;
-  int TabHovers = 0;
-  void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override { Symbols.push_back({fontName, code}); }
-  std::vector<std::pair<AnsiString, int32_t>> Symbols;
-  void AddFormatToPalette(const TCharFormat& format) override { PaletteFormats.push_back(format); }
-  // The bullets toolbar: true shown and placed, false shown, and closings.
-  void ShowBulletToolbar(bool place) override { BulletBars.push_back(place); }
-  void CloseBulletToolbar() override { ++BulletBarsClosed; }
-  std::vector<bool> BulletBars;
-  int BulletBarsClosed = 0;
-  std::vector<TCharFormat> PaletteFormats;
-  std::vector<Zoom> Zooms;
-  std::vector<AnsiString> Status;
-  std::vector<AnsiString> Followed;
-  bool Busy = false, IsFullScreen = false;
-  int32_t Mode = 0;
-  std::vector<int32_t> Commands;
-  std::set<int32_t> Enabled;
-  int Activated = 0;
-};
-
 class FakeHelpers : public TTypingHelpers {
 public:
   bool TypingSoundsEnabled() const override { return SoundsOn; }
@@ -343,7 +291,7 @@ protected:
 
   FormFactory Factory;
   FakeEditing Editing;
-  FakeShell Shell;
+  testsupport::TRecordingWindowShell Shell;
   FakeHelpers Helpers;
 };
 
