@@ -61,26 +61,6 @@ TEST_F(PaginationTest, LayoutWithoutARegisteredProviderFailsNamingIt) {
   FreshDoc();
 }
 
-// Formats as the text fake does, but fails at the paragraph it is told: a table row's end, which
-// is laid out with forced growth, or an item formatted again, which only a trial height of column
-// balancing does.
-class FailingAt : public TLineFormatter {
-public:
-  FailingAt(const TPar* rowEnd) : RowEnd(rowEnd) {}
-  void BeginParagraph(TPar& par, const TCharFormat& state) override {
-    if (RowEnd ? &par == RowEnd : !Formatted.insert(&par).second) {
-      Failed = true;
-      throw std::runtime_error("measuring failed");
-    }
-    TextLineFormatter().BeginParagraph(par, state);
-  }
-  void MeasureLine(TLine& line, TStreamInput& input) override { TextLineFormatter().MeasureLine(line, input); }
-  void FinishLine(TLine& line) override { TextLineFormatter().FinishLine(line); }
-  const TPar* RowEnd;
-  std::set<const TPar*> Formatted;
-  bool Failed = false;
-};
-
 // An error in a nested layout pass (a table row's end laid out with forced growth, the trials of
 // column balancing) is reported once and leaves nothing pushed on the document: the next run
 // lays the document out in full.
@@ -123,7 +103,11 @@ TEST_F(PaginationTest, AFailedNestedLayoutPassLeavesTheDocumentToBeLaidOutAgain)
       BreakSection(item, sbContinuous);
       Lines(1);
     }
-    FailingAt failing(rowEnd);
+    // Fails at the table row's end, which is laid out with forced growth, or at an item formatted
+    // again, which only a trial height of column balancing does.
+    ThrowingFormatter failing;
+    failing.FailAt = rowEnd;
+    failing.FailOnRepeat = rowEnd == nullptr;
     RegisterLineFormatter(&failing);
     if (c.afterAnEdit)
       Doc->RepaginateFrom(0);

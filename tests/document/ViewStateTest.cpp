@@ -45,6 +45,8 @@ protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
   void SetUp() override {
     Host.Active = nullptr;  // no document is the active one
+    // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
+    Formatter.LineHeight = 5000;
     Doc = std::make_unique<TDoc>(false);
     Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     Shown->View.Extent.Width = 2000;
@@ -55,10 +57,7 @@ protected:
   FakeHost Host;
   CountingLayoutFactory Layouts;
   ScopedDocServices Services{&Host, &Layouts};
-  // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
-  struct TallLines : docfakes::FakeLineFormatter {
-    void FinishLine(TLine& line) override { line.Height = 5000; }
-  } Formatter;
+  docfakes::FakeLineFormatter Formatter;
   docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};
   std::unique_ptr<TDoc> Doc;
   std::unique_ptr<doctest::ShownDoc> Shown;
