@@ -8,6 +8,7 @@
 #include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "support/ScriptedEditingHost.h"
+#include "support/ViewWindowFactory.h"
 #include "tests/document/DocTestSupport.h"
 #include "tests/editing/EditingTestSupport.h"
 
@@ -195,18 +196,12 @@ TEST_F(DispatcherTest, ALinkedMoveBetweenTwoDocumentsUndoesInBoth) {
 
 namespace {
 
-class TrackingView : public TFixedDocView {
-public:
-  bool IsTrackingMouse() const override { return Tracking; }
-  bool Tracking = false;
-};
-
 TEST(EditActionTable, MouseTrackingIsTheWindowsAnswer) {
   auto windowless = MakeDoc({"x"}, true);
   EXPECT_FALSE(IsTrackingMouse(*windowless));
   auto doc = MakeDoc({"x"});
   EXPECT_FALSE(IsTrackingMouse(*doc)) << "the built-in window tracks nothing";
-  TrackingView view;
+  testsupport::TViewWindow view;
   view.Tracking = true;
   EXPECT_TRUE(view.IsTrackingMouse());
   EXPECT_FALSE(view.IsDraggingInWindow());

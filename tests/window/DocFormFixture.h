@@ -1,8 +1,7 @@
 #pragma once
-// A document window without a display: the form over a recording host, and fakes of the
-// editing operations, the shell (the shared recording one) and the typing helpers that record
-// what the window asks of them. Documents are paginated with the fixed-advance font (8 pixels a
-// character).
+// A document window without a display: the form over a recording host, with the shared
+// recording editing operations, shell and typing helpers that record what the window asks of
+// them. Documents are paginated with the fixed-advance font (8 pixels a character).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +15,8 @@
 #include "document/view/DocView.h"
 #include "document/view/DocWindowFactory.h"
 #include "editing/Selection.h"
+#include "support/RecordingTypingHelpers.h"
+#include "support/RecordingWindowEditing.h"
 #include "support/RecordingWindowShell.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -117,139 +118,6 @@ public:
   std::vector<std::unique_ptr<RecordingHost>> Hosts;
 };
 
-// The editing operations: key moves and caret placements are recorded and carried out on the
-// editing state (the caret moves; extending keeps the anchor and selects up to the caret).
-class FakeEditing : public TWindowEditing {
-public:
-  struct Move {
-    TDocPos Pos;
-    int32_t Mode;
-    uint8_t Key;
-  };
-  // Typed keeps the characters of the first 256 codes as bytes, TypedText every character.
-  void TypeCharacter(TDoc&, const WideString& character) override {
-    if (character.size() == 1 && character[0] < 0x100) Typed += static_cast<char>(character[0]);
-    TypedText += character;
-  }
-  WideString TypedText;
-  void RemoveTypedKey(TDoc&, const TDocRange& key) override { RemovedKeys.push_back(key); }
-  std::vector<TDocRange> RemovedKeys;
-  void InsertSymbol(TDoc&, int32_t code, const AnsiString& font, uint8_t kind) override {
-    Symbols.push_back({code, kind});
-    SymbolFonts.push_back(font);
-  }
-  bool FindFontForChar(TDoc&, int32_t code, AnsiString& font) override {
-    if (code == NoFontFor) return false;
-    font = "Fixed";
-    return true;
-  }
-  AnsiString TypingFontName(TDoc&) override { return "Typing"; }
-  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key, const TViewFollow& follow) override {
-    Moves.push_back({pos, mode, key});
-    Follows.push_back(follow);
-    if (mode == 0 && !Extending) {
-      Anchor = doc.Edit.Caret;
-      Extending = true;
-    } else if (mode == 1) {
-      Extending = false;
-    }
-    doc.Edit.Caret = pos;
-    doc.Edit.Caret.Page = 0;
-    // The caret's place follows, as the editing side's move computes it.
-    doc.LocatePosition(doc.Edit.Caret, false);
-    if (TDocView* view = FirstView(doc)) view->CalcCaretPoint();
-    if (mode == 2) return;  // a block of cells keeps its selection
-    if (mode == 0) {
-      const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
-      const TDocPos& a = forward ? Anchor : pos;
-      const TDocPos& b = forward ? pos : Anchor;
-      doc.Edit.Selection.SetRange(a.Par, a.Char, b.Par, b.Char);
-    } else {
-      doc.Edit.Selection.SetRange(pos.Par, pos.Char, pos.Par, pos.Char);
-    }
-  }
-  void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) override {
-    doc.Edit.Caret = pos;
-    ++CaretPlacements;
-    Follows.push_back(follow);
-  }
-  TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
-  TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }
-  TDocPos SelectionAnchor(TDoc&) override { return Anchor; }
-  bool IsCellSelection(TDoc& doc) override { return ::IsCellSelection(doc, doc.Edit.Selection); }
-  void SelectCells(TDoc& doc, const TCompoundFragment& cells) override { doc.Edit.Selection.Assign(cells); }
-  void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) override {
-    Entered.push_back({container, page});
-    doc.EditedHeaderFooter = container;
-    doc.EditedHeaderFooterPage = page;
-    doc.Edit.Caret = container->Start;
-  }
-  bool SelectionWithinOneTable(TDoc& doc) override { return doc.IsTablePar(doc.Edit.Caret.Par); }
-  void NextCell(TDoc&, bool backward) override { Cells.push_back(backward); }
-  void InsertRowBelow(TDoc&, int32_t par) override { RowsBelow.push_back(par); }
-  void InsertAtMarker(TDoc&, const TInsertionHandle& marker) override { Markers.push_back(marker); }
-  std::vector<TInsertionHandle> Markers;
-  void RemoveListFormat(TDoc&) override { ++ListsRemoved; }
-
-  std::string Typed;
-  std::vector<std::pair<int32_t, uint8_t>> Symbols;
-  std::vector<AnsiString> SymbolFonts;
-  int32_t NoFontFor = -1;
-  std::vector<Move> Moves;
-  // How far each move let the view follow it.
-  std::vector<TViewFollow> Follows;
-  TDocPos Anchor;
-  bool Extending = false;
-  int CaretPlacements = 0;
-  std::vector<bool> Cells;  // true: backward
-  std::vector<int32_t> RowsBelow;
-  int ListsRemoved = 0;
-  std::vector<std::pair<TField*, int32_t>> Entered;
-};
-
-class FakeHelpers : public TTypingHelpers {
-public:
-  bool TypingSoundsEnabled() const override { return SoundsOn; }
-  bool EventHasSound(int32_t event) const override { return event != NoSound; }
-  void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
-  void CharacterTyped(TDoc&, char32_t character) override {
-    if (character < 0x100) AfterTyping += static_cast<char>(character);
-    TypedCodes.push_back(character);
-  }
-  std::vector<char32_t> TypedCodes;
-  bool PopupShown(TDoc&) const override { return PopupOpen; }
-  bool ClipChooserKey(TDoc&, TDocRange& key) const override {
-    if (!PopupOpen || !ClipKey) return false;
-    key = *ClipKey;
-    return true;
-  }
-  std::optional<TDocRange> ClipKey;  // the clip chooser's key while the pop-up is open
-  bool MisspelledAtCaret(TDoc&, TSpellingFinding& finding) override {
-    finding = Spelling;
-    return Spelling.Problem != spNone;
-  }
-  void SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice& choice) override {
-    SpellingChoices.push_back(choice);
-  }
-  // What the spellchecker reports at the caret, and the choices the menu passed on.
-  TSpellingFinding Spelling;
-  std::vector<TSpellingChoice> SpellingChoices;
-  void AcceptPopupEntry(TDoc&) override { ++Accepted; }
-  bool ClosePopups(TDoc&) override {
-    ++CloseRequests;
-    const bool shown = PopupOpen;
-    PopupOpen = false;
-    return shown;
-  }
-  bool SoundsOn = true;
-  int32_t NoSound = -1;
-  std::vector<std::pair<int32_t, bool>> Played;
-  std::string AfterTyping;
-  bool PopupOpen = false;
-  int CloseRequests = 0;
-  int Accepted = 0;
-};
-
 class DocFormTest : public pagination::PaginationTest {
 protected:
   void SetUp() override {
@@ -280,7 +148,7 @@ protected:
     Form().View().CalcCaretPoint();
   }
   // A key-down as the window gets it; returns the move it made (the last one).
-  FakeEditing::Move Press(uint8_t key, uint8_t shift = 0) {
+  testsupport::TRecordingWindowEditing::Move Press(uint8_t key, uint8_t shift = 0) {
     const size_t before = Editing.Moves.size();
     Form().KeyDown({key, shift, false});
     Form().KeyUp({key, shift, false});
@@ -290,9 +158,9 @@ protected:
   TDocPos Caret() const { return Doc->Edit.Caret; }
 
   FormFactory Factory;
-  FakeEditing Editing;
+  testsupport::TRecordingWindowEditing Editing;
   testsupport::TRecordingWindowShell Shell;
-  FakeHelpers Helpers;
+  testsupport::TRecordingTypingHelpers Helpers;
 };
 
 }  // namespace windowtest
