@@ -21,6 +21,7 @@
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -216,22 +217,6 @@ TEST_F(TableOfContentsTest, InTwoColumnsThePageNumbersStandAtTheColumnWidth) {
   EXPECT_EQ(TabKind(tabs->Stops[0]), tkRight);
 }
 
-// Template documents offered through the editing host: the format's (empty name) and a named
-// one.
-class TTemplateHost final : public TEditingHost {
-public:
-  TTemplateHost(TDoc& formatTemplate, TDoc& named) : Format(formatTemplate), Named(named) { RegisterEditingHost(this); }
-  ~TTemplateHost() override { RegisterEditingHost(nullptr); }
-  bool UseTemplate(TDoc&, const AnsiString& name, const std::function<void(const TDoc&)>& use) override {
-    Names.push_back(name);
-    use(name.empty() ? Format : Named);
-    return true;
-  }
-  TDoc& Format;
-  TDoc& Named;
-  std::vector<AnsiString> Names;
-};
-
 int32_t OwnLeftIndent(const TDoc& doc, int32_t builtinId) {
   const TStyle* style = doc.Styles().At(doc.Styles().IndexOfStdId(builtinId));
   if (!style) return -1;
@@ -299,7 +284,11 @@ TEST_F(TableOfContentsTest, TocStylesComeFromTheSourceDocumentAndTheTemplatesInT
   // The named template replaces too: its "TOC 3" is taken rather than made.
   auto named = MakeDoc({"named"});
   KeepTocStyles(*named, {{bsToc1 + 2, 3333}});
-  TTemplateHost host(*templ, *named);
+  // Template documents offered through the editing host: the format's (empty name) and a named
+  // one.
+  testsupport::TScriptedEditingHost host;
+  host.Templates = {{"", templ.get()}, {"Named.rtf", named.get()}};
+  const testsupport::TEditingHostRegistration registration(host);
   TTocRequest request = Options();
   request.StyleSourceDoc = source.get();
   request.Options.Template = "Named.rtf";
@@ -310,9 +299,9 @@ TEST_F(TableOfContentsTest, TocStylesComeFromTheSourceDocumentAndTheTemplatesInT
   EXPECT_GE(doc->Styles().IndexOfName("Quote Block"), 0);
   EXPECT_EQ(OwnLeftIndent(*doc, bsToc1 + 2), 3333);
   // The named template first, then the format's (empty name).
-  ASSERT_EQ(host.Names.size(), 2u);
-  EXPECT_EQ(host.Names[0], "Named.rtf");
-  EXPECT_EQ(host.Names[1], "");
+  ASSERT_EQ(host.TemplatesAsked.size(), 2u);
+  EXPECT_EQ(host.TemplatesAsked[0], "Named.rtf");
+  EXPECT_EQ(host.TemplatesAsked[1], "");
 }
 
 TEST_F(TableOfContentsTest, UpdatingATableKeepsItsInstructionOptionsAndRestyledLines) {
@@ -347,6 +336,37 @@ TEST_F(TableOfContentsTest, UpdatingATableKeepsItsInstructionOptionsAndRestyledL
   ASSERT_TRUE(tabs);
   ASSERT_EQ(tabs->Count(), 1);
   EXPECT_EQ(TabLeader(tabs->Stops[0]), 2);
+}
+
+// The dialog's undecided leader (-1, its TOC styles disagree) and 255 keep the leader each line's
+// style gives its right tab; 0 to 3 set that leader on every line.
+TEST_F(TableOfContentsTest, AnUndecidedLeaderKeepsTheLeaderOfEachLinesStyle) {
+  const std::pair<int32_t, int> cases[] = {{-1, tlHyphens}, {255, tlHyphens}, {0, tlNone}, {3, tlUnderline}};
+  for (const auto& [choice, expected] : cases) {
+    auto doc = LoadHeadings();
+    ASSERT_TRUE(doc);
+    Caret(*doc, 0, 0);
+    ASSERT_EQ(Insert(*doc), 3);
+    // The TOC styles the first table brought in get a right tab with dashes.
+    TTabTable dashes;
+    dashes.AddTab(PackTabStop(4000, tkRight, tlHyphens));
+    const int32_t table = TabManager->FindOrAdd(dashes);
+    for (int32_t id = bsToc1; id < bsToc1 + 3; ++id) {
+      TStyle* style = doc->Styles().At(doc->Styles().IndexOfStdId(id));
+      ASSERT_TRUE(style) << id;
+      style->ParFormat[psTabs] = table;
+    }
+    TTocRequest request = Options();
+    request.Options.TabLeader = choice;
+    Caret(*doc, 1, 2);
+    ASSERT_EQ(Insert(*doc, request), 3) << choice;
+    for (int32_t line = 0; line < 3; ++line) {
+      const TTabTable* tabs = TabManager->GetTable(doc->ParAt(line)->Format[psTabs]);
+      ASSERT_TRUE(tabs) << choice;
+      ASSERT_EQ(tabs->Count(), 1) << choice;
+      EXPECT_EQ(TabLeader(tabs->Stops[0]), expected) << "leader choice " << choice << ", line " << line;
+    }
+  }
 }
 
 TEST_F(TableOfContentsTest, HeaderFooterAndNoteStylesComeFromTheDefaultSheetWhenNoTemplateHasThem) {
