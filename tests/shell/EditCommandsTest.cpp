@@ -74,6 +74,8 @@ public:
   bool ListPageShown() override { return ListPage; }
   TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
   int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
+  int32_t HighlightedSectionIndex = -1;
+  int32_t HighlightedSection(TDoc&) override { return HighlightedSectionIndex; }
 };
 
 // What the windows, pattern dialogs and panels were asked, in order.

@@ -35,6 +35,7 @@ public:
   bool ListPageShown() override { return false; }
   TAutoList* HighlightedList(TDoc&) override { return nullptr; }
   int32_t HighlightedStyle(TDoc&) override { return -1; }
+  int32_t HighlightedSection(TDoc&) override { return -1; }
   bool MisspelledAtCaret(TDoc&) override { return false; }
   bool ChosenClip() override { return false; }
   bool DocumentMapHasEntries() override { return false; }
