@@ -99,6 +99,7 @@ TEST_F(ObjectCommandsTest, TheSectionsPageCommandsActOnTheHighlightedSection) {
   doc.UpdateSectionBounds();
   ASSERT_EQ(doc.SectionCount(), 3);
   const int32_t second = doc.SectionAt(1)->FirstPar;
+  // The fixture has no Sections page: the executor is run directly, past the enable test.
   struct Case {
     int32_t Command;
     int32_t CaretPar;  // before the command
@@ -112,7 +113,7 @@ TEST_F(ObjectCommandsTest, TheSectionsPageCommandsActOnTheHighlightedSection) {
     doc.Edit.Selection.SetRange(c.CaretPar, 1, c.CaretPar, 1);
     host.Section = 1;
     host.Focused = 0;
-    commands.ExecuteCommand(c.Command);
+    objects.ExecuteCommand(c.Command);
     EXPECT_EQ(doc.Edit.Caret.Par, c.CaretAfter);
     EXPECT_EQ(doc.Edit.Caret.Char, c.CaretPar == c.CaretAfter ? 1 : 0);
     EXPECT_EQ(doc.Edit.HasSelection(), c.Selected);
@@ -127,20 +128,23 @@ TEST_F(ObjectCommandsTest, TheSectionsPageCommandsActOnTheHighlightedSection) {
   }
   // Merging: the second with the third, then (undone) with the first; one undo step each.
   host.Section = 1;
-  commands.ExecuteCommand(15663);
+  objects.ExecuteCommand(15663);
   doc.UpdateSectionBounds();
   EXPECT_EQ(doc.SectionCount(), 2);
   Undo(doc);
   doc.UpdateSectionBounds();
   EXPECT_EQ(doc.SectionCount(), 3);
-  commands.ExecuteCommand(15662);
+  objects.ExecuteCommand(15662);
   doc.UpdateSectionBounds();
   EXPECT_EQ(doc.SectionCount(), 2);
-  EXPECT_EQ(doc.SectionAt(0)->LastPar, second + 1) << "the first section runs over the second's text";
+  const TSection* last = doc.SectionOfPar(doc.StoryEnd(stMain));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Number, 1);
+  EXPECT_EQ(last->FirstPar, last->LastPar) << "the first section runs over the second's text; the third stays alone";
   // Nothing highlighted: nothing moves.
   host.Section = -1;
   doc.Edit.Caret = TDocPos{0, 1, 0, 0};
-  commands.ExecuteCommand(15675);
+  objects.ExecuteCommand(15675);
   EXPECT_EQ(doc.Edit.Caret.Par, 0);
   EXPECT_EQ(doc.Edit.Caret.Char, 1);
 }

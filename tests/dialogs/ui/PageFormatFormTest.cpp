@@ -54,9 +54,10 @@ TEST_F(PageFormatForm, TheCustomSizeComesAndGoesAndOnlyAnOblongPageTurns) {
     int Items;
     int32_t WidthAfter, HeightAfter;
   };
-  for (const Step& step : {Step{10000, 0, kCustomPage + 1, 10000, 15840}, Step{12240, 0, kCustomPage, 12240, 15840},
+  // Seven inches (10080 twips) are typed exactly in every unit of measure.
+  for (const Step& step : {Step{10080, 0, kCustomPage + 1, 10080, 15840}, Step{12240, 0, kCustomPage, 12240, 15840},
                            Step{0, 0, kCustomPage, 15840, 12240}, Step{-1, 0, kCustomPage, 12240, 15840},
-                           Step{10000, 10000, kCustomPage + 1, 10000, 10000}, Step{0, 0, kCustomPage + 1, 10000, 10000}}) {
+                           Step{10080, 10080, kCustomPage + 1, 10080, 10080}, Step{0, 0, kCustomPage + 1, 10080, 10080}}) {
     SCOPED_TRACE(testing::Message() << "step " << step.Width << " x " << step.Height);
     if (step.Width > 0) {
       Type(form.PageWidthUpDnEdt, step.Width);
@@ -97,8 +98,9 @@ TEST_F(PageFormatForm, MarginsInsideThePrintersBorderAreRaisedKeptOrLeftToCorrec
     Presenter.Click(c.Answer);
     Ok(form);
     ASSERT_EQ(Presenter.Shown.size(), 1u);
-    EXPECT_EQ(Presenter.Shown[0].Text.substr(0, 81),
-              "One or more margins are set outside the printable area of the default printer.\r\r");
+    EXPECT_EQ(Presenter.Shown[0].Text.find("One or more margins are set outside the printable area of the default "
+                                           "printer.\r\rIf you click \"Yes\""),
+              0u);
     EXPECT_EQ(form.PageControl->currentIndex(), 0) << "the margins page is shown";
     EXPECT_EQ(form.isVisible(), !c.Closed);
     EXPECT_EQ(form.Page().Top, c.TopAfter);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +45,7 @@ using namespace programtest;
 // Found before any test starts the program, which changes the current folder.
 const std::filesystem::path kCorpusTwoSections = testsupport::CorpusDir() / "docx" / "table_variable_width.docx";
 const std::filesystem::path kTwoPages = testsupport::DataDir() / "shell" / "two-pages.rtf";
+const std::filesystem::path kOnePage = testsupport::DataDir() / "shell" / "one-page.rtf";
 
 class SectionsPageProgramTest : public CommandFamiliesProgramTest {
 protected:
@@ -75,7 +77,12 @@ protected:
     QTest::mouseClick(panel.SectionList->viewport(), Qt::LeftButton, {}, panel.SectionList->visualItemRect(item).center());
     Settle();
   }
+  // Scrolls the box, as a person does, until the link shows; then clicks it.
   static void ClickLink(TSectionPanel& panel, int32_t code) {
+    QScrollBar* bar = panel.PropBox->ScrollBar;
+    if (bar->isVisible() && panel.PropBox->LinkPoint(code).x() < 0)
+      for (int value = bar->minimum(); value <= bar->maximum() && panel.PropBox->LinkPoint(code).x() < 0; ++value)
+        bar->setValue(value);
     const QPoint at = panel.PropBox->LinkPoint(code);
     ASSERT_GE(at.x(), 0) << "link " << code << " is not shown";
     QTest::mouseClick(panel.PropBox, Qt::LeftButton, {}, at);
@@ -102,7 +109,7 @@ TEST_F(SectionsPageProgramTest, MarginsOfTheSecondSectionChangeInOneStepThatCtrl
   EXPECT_EQ(panel->SectionList->item(1)->text(), "Section 2");
   ClickRow(*panel, 1);
   EXPECT_EQ(panel->Highlighted(), 1);
-  EXPECT_NE(Summary(*panel).find("Section 1"), std::string::npos) << "the breaks group names the section before";
+  EXPECT_NE(Summary(*panel).find(" section break\x01 before."), std::string::npos) << "the break before it";
   EXPECT_NE(Summary(*panel).find("first page of Section 2."), std::string::npos);
   Shot(*Board(), "sections-page.png");
   SaveShot("sections-page-window.png");
@@ -181,6 +188,7 @@ TEST_F(SectionsPageProgramTest, TheSummarysLinksOpenTheColumnsNumberingAndNoteDi
     EXPECT_FALSE(form.ApplyCmbBx->isVisible());
     EXPECT_EQ(form.ApplyBtn->text(), "OK");
     form.NumberingCmbBx->setCurrentIndex(1);  // restart each section
+    emit form.NumberingCmbBx->activated(1);
     Shot(form, "sections-page-notes.png");
     form.ApplyBtn->click();
   });
@@ -191,13 +199,12 @@ TEST_F(SectionsPageProgramTest, TheSummarysLinksOpenTheColumnsNumberingAndNoteDi
 }
 
 TEST_F(SectionsPageProgramTest, HeadersAreCreatedAfterTheQuestionOrUndoneWhenNoPageShowsThem) {
-  TDoc* doc = OpenCopyWithCtrlO(kTwoPages);
-  ASSERT_NE(doc, nullptr);
+  // An even-page header for a section whose one page is odd: the option is switched on, the
+  // header made, found on no page, undone and explained.
+  TDoc* single = OpenCopyWithCtrlO(kOnePage);
+  ASSERT_NE(single, nullptr);
   TSectionPanel* panel = ShowSectionsPage();
   ASSERT_NE(panel, nullptr);
-
-  // An even-page header for the first section, whose one page is odd: the option is switched
-  // on, the header made, found on no page, undone and explained.
   ClickRow(*panel, 0);
   presenter.Click(mbkYes);
   ClickLink(*panel, slHeaderFooter + 4 * hfEvenHeader);
@@ -206,9 +213,15 @@ TEST_F(SectionsPageProgramTest, HeadersAreCreatedAfterTheQuestionOrUndoneWhenNoP
   EXPECT_EQ(presenter.Shown[1].Text,
             "This header cannot be created because currently no page of the required type belongs to Section 1.\r"
             "Please create the required page type for Section 1, and try again.");
-  EXPECT_EQ(doc->SectionAt(0)->HeaderFooter[hfEvenHeader], nullptr) << "undone";
-  EXPECT_EQ(doc->SectionAt(0)->Page.DiffOddEven, 1) << "the option stays on: a step of its own";
+  EXPECT_EQ(single->SectionAt(0)->HeaderFooter[hfEvenHeader], nullptr) << "undone";
+  EXPECT_EQ(single->SectionAt(0)->Page.DiffOddEven, 1) << "the option stays on: a step of its own";
   EXPECT_EQ(panel->Highlighted(), 0);
+  CtrlZ(*single);
+  EXPECT_EQ(single->SectionAt(0)->Page.DiffOddEven, 0) << "the option's own step";
+
+  TDoc* doc = OpenCopyWithCtrlO(kTwoPages);
+  ASSERT_NE(doc, nullptr);
+  Settle();
 
   // A first-page header for the second section: asked, switched on, made and edited.
   presenter.Shown.clear();
@@ -224,7 +237,7 @@ TEST_F(SectionsPageProgramTest, HeadersAreCreatedAfterTheQuestionOrUndoneWhenNoP
   ASSERT_NE(second->HeaderFooter[hfFirstHeader], nullptr);
   EXPECT_TRUE(doc->IsEditingHeaderFooter());
   EXPECT_EQ(doc->EditedHeaderFooter, second->HeaderFooter[hfFirstHeader]);
-  EXPECT_NE(Summary(*panel).find("\rFirst Page header. "), std::string::npos);
+  EXPECT_NE(Summary(*panel).find("\rBlank First Page header. "), std::string::npos) << "made empty";
   SaveShot("sections-page-first-header.png");
 
   // Declining the question changes nothing.
