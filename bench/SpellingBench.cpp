@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/DataLocations.h"
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
@@ -47,25 +49,57 @@ std::unique_ptr<TDoc> MakeDocument() {
   return doc;
 }
 
-// A Spellcheck folder with only the en_US hunspell package.
-std::string HunspellFolder() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillora-bench-hunspell";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "en_US.qsc") << "[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n\r\n[Fixed Lexicons]\r\n"
-                                         "Count=1\r\nLexicon1=en_US.dic\r\n\r\n[Editable Lexicons]\r\nCount=0\r\n";
-  return folder.string() + "/";
+// The run's own folders under the temporary folder, removed at its end: the user's Spellcheck
+// folder, which the spelling manager writes to (packages it makes for installed hunspell
+// dictionaries, a package it could not start renamed aside), and a folder holding only the en_US
+// hunspell package. Each run has its own, so that no run changes the program's read-only system
+// folder or another run's files.
+class TBenchFolders {
+public:
+  TBenchFolders()
+      : Root(std::filesystem::temp_directory_path() / ("quillora-bench-spelling-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(Root / "user");
+    std::filesystem::create_directories(Root / "hunspell");
+    std::ofstream(Root / "hunspell" / "en_US.qsc")
+        << "[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n\r\n[Fixed Lexicons]\r\n"
+           "Count=1\r\nLexicon1=en_US.dic\r\n\r\n[Editable Lexicons]\r\nCount=0\r\n";
+  }
+  ~TBenchFolders() {
+    std::error_code ec;
+    std::filesystem::remove_all(Root, ec);
+  }
+  std::string User() const { return (Root / "user").string() + "/"; }
+  std::string Hunspell() const { return (Root / "hunspell").string() + "/"; }
+
+private:
+  std::filesystem::path Root;
+};
+
+const TBenchFolders& BenchFolders() {
+  static const TBenchFolders folders;
+  return folders;
 }
 
-void Engine(bool hunspell) {
+// The spelling manager started afresh with one engine for American English: the program's own
+// lexicons from its system folder, or hunspell's dictionary. Empty when it is there; otherwise
+// what is missing, for the benchmark's error.
+std::string Engine(bool hunspell) {
   FreeSpellcheckGlobals();
   InitProgramLocation();
-  SetSpellcheckFolders({hunspell ? HunspellFolder() : SystemSpellcheckFolder()});
+  const std::string system = SystemSpellcheckFolder();
+  SetSpellcheckFolders({BenchFolders().User(), hunspell ? BenchFolders().Hunspell() : system});
   SetHunspellDictionaryFolder("/usr/share/hunspell/");
+  if (SpellcheckManager().FindSpellchecker(1033, true)) return {};
+  return std::string("no spellchecker for 1033 in ") +
+         (hunspell ? "/usr/share/hunspell/ (en_US.dic)" : system.empty() ? "the program's share folder" : system);
 }
 
 void BackgroundPass(benchmark::State& state) {
   TLanguageServices services;
-  Engine(state.range(0) == 1);
+  if (const std::string missing = Engine(state.range(0) == 1); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
   std::unique_ptr<TDoc> doc = MakeDocument();
   AddSpellingDocument(doc.get());
   for (auto _ : state) {
@@ -113,9 +147,8 @@ void BackgroundPassManyWords(benchmark::State& state) {
   AddSpellingDocument(doc.get());
   for (auto _ : state) {
     state.PauseTiming();
-    Engine(state.range(0) == 1);
-    if (!SpellcheckManager().FindSpellchecker(1033, true)) {
-      state.SkipWithError("no spellchecker for 1033");
+    if (const std::string missing = Engine(state.range(0) == 1); !missing.empty()) {
+      state.SkipWithError(missing.c_str());
       break;
     }
     // A new manager counts its generations from the start again: the marks of the last pass go.
@@ -134,7 +167,10 @@ BENCHMARK(BackgroundPassManyWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 // checking it, and the painter's check of the line.
 void TypingKeystroke(benchmark::State& state) {
   TLanguageServices services;
-  Engine(state.range(0) == 1);
+  if (const std::string missing = Engine(state.range(0) == 1); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
   auto doc = std::make_unique<TDoc>(true);
   TPar* par = doc->AppendPar(stMain, DefaultParFormat);
   par->AppendRecord(csLanguage, 1033);

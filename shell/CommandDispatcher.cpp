@@ -447,12 +447,8 @@ bool TCommandDispatcher::TableTest(int32_t command, TDoc* doc) {
 bool TCommandDispatcher::WindowTest(int32_t command, TDoc* doc) {
   const int32_t open = Environment().OpenDocCount();
   if (In(command, 90105, 90113)) return open >= command - 90104;
-  if (command == 90400) {
-    if (open < 2) return false;
-    // With three or more documents the partner is chosen in the window list; while that list is
-    // not built the command offers what it can do: pairing two documents, or leaving side by side.
-    return open == 2 || !IsCommandNotBuilt(90100) || (doc && Environment().SideBySidePartner(*doc));
-  }
+  // With three or more documents the partner is chosen in the window list.
+  if (command == 90400) return open >= 2;
   if (command == 90060) return doc && open > 0;
   if (command == 90080) return Environment().WindowsMinimizedByCommand();
   return doc != nullptr;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kNoLanguage = 1024;
-
 // Each line drawn as the language lists draw their items.
 class TLangItemDelegate final : public QStyledItemDelegate {
 public:
@@ -38,55 +36,27 @@ public:
 
 QAbstractItemDelegate* NewLangItemDelegate(QObject* parent) { return new TLangItemDelegate(parent); }
 
-std::vector<TLanguageLine> LanguageLines(bool offerNoLanguage) {
-  std::vector<TLanguageLine> lines;
-  TLangManager& languages = LangManager();
-  const size_t recent = std::min<size_t>(languages.History.size(), TLangManager::kHistoryMax);
-  for (size_t i = 0; i < recent; ++i) lines.push_back({languages.History[i], i + 1 == recent});
-  if (offerNoLanguage) lines.push_back({kNoLanguage, false});
-  for (int i = 0; i < languages.Names.Count(); ++i)
-    lines.push_back({static_cast<uint32_t>(reinterpret_cast<uintptr_t>(languages.Names.Object(i))), false});
-  return lines;
-}
-
-TChooseLangForm::TChooseLangForm(QWidget* parent, int32_t initial, uint8_t flags) : TStdDlgForm(parent, 280, 320) {
+TChooseLangForm::TChooseLangForm(QWidget* parent, int32_t initial, uint8_t flags)
+    : TStdDlgForm(parent, 280, 320), FModel(initial, flags) {
   Position = TFormPosition::poScreenCenter;
   LangLstBx = new QListWidget(this);
   LangLstBx->setGeometry(8, 8, 264, 262);
   LangLstBx->setItemDelegate(NewLangItemDelegate(LangLstBx));
-  const auto add = [this](uint32_t lcid, bool separator) {
+  for (const TLanguageLine& line : FModel.Lines()) {
     auto* item = new QListWidgetItem(LangLstBx);
-    item->setData(Qt::UserRole, lcid);
-    item->setData(kLangSeparatorRole, separator);
-  };
-  for (const TLanguageLine& line : LanguageLines(flags & clOfferNoLanguage)) add(line.Language, line.Separator);
-  bool listed = false;
-  for (int row = 0; row < LangLstBx->count() && !listed; ++row)
-    if (LangLstBx->item(row)->data(Qt::UserRole).toUInt() == static_cast<uint32_t>(initial)) {
-      LangLstBx->setCurrentRow(row);
-      listed = true;
-    }
-  if (!listed && initial != kUndefined) {
-    add(static_cast<uint32_t>(initial), false);
-    LangLstBx->setCurrentRow(LangLstBx->count() - 1);
+    item->setData(Qt::UserRole, line.Language);
+    item->setData(kLangSeparatorRole, line.Separator);
   }
+  LangLstBx->setCurrentRow(FModel.Selected());
+  connect(LangLstBx, &QListWidget::currentRowChanged, this, [this](int row) { FModel.Select(row); });
   connect(LangLstBx, &QListWidget::itemDoubleClicked, this, [this] { DlgButtons()->Buttons[dbkOK]->Click(); });
   LangLstBx->setFocus();
 }
 
-int32_t TChooseLangForm::Chosen() const {
-  const QListWidgetItem* item = LangLstBx->currentItem();
-  return item ? static_cast<int32_t>(item->data(Qt::UserRole).toUInt()) : kUndefined;
-}
-
-bool ChooseLanguage(int32_t& language, uint8_t flags, const char* caption) {
+bool ChooseLanguage(int32_t& language, uint8_t flags, const char* caption, int32_t helpTopic) {
   TChooseLangForm form(MainFormWidget(), language, flags);
   form.setWindowTitle(QString::fromUtf8(caption));
+  form.SetHelpTopic(helpTopic);
   if (form.ShowModal() != mrOk) return false;
-  const int32_t chosen = form.Chosen();
-  if (chosen == kUndefined) return false;
-  LangManager().AddToHistory(static_cast<uint32_t>(chosen));
-  if (chosen == language && !(flags & clReportSame)) return false;
-  language = chosen;
-  return true;
+  return form.Model().Accept(language);
 }

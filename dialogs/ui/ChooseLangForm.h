@@ -7,41 +7,32 @@
 #include <vector>
 
 #include "core/ui/Forms.h"
+#include "dialogs/ChooseLangModel.h"
 
 class QAbstractItemDelegate;
 class QListWidget;
 
-// One line of a language list: its language and whether a separator follows it (after the last
-// recently used language).
-struct TLanguageLine {
-  uint32_t Language;
-  bool Separator;
-};
-// The recently used languages, "no language" (1024) when offered, then every language known.
-std::vector<TLanguageLine> LanguageLines(bool offerNoLanguage);
 // Draws the lines of a list or combo box whose items hold the language (Qt::UserRole) and the
 // separator flag (kLangSeparatorRole).
 QAbstractItemDelegate* NewLangItemDelegate(QObject* parent);
 inline constexpr int kLangSeparatorRole = Qt::UserRole + 1;
-
-// The chooser's flags.
-enum TChooseLangFlag : uint8_t {
-  clOfferNoLanguage = 1,  // the "no language" line (1024)
-  clReportSame = 2,       // OK answers true even for the language given
-};
 
 class TChooseLangForm : public TStdDlgForm {
   Q_OBJECT
 public:
   TChooseLangForm(QWidget* parent, int32_t initial, uint8_t flags);
 
+  TChooseLangModel& Model() { return FModel; }
   // The selected line's language; kUndefined when none is selected.
-  int32_t Chosen() const;
+  int32_t Chosen() const { return FModel.Chosen(); }
 
   QListWidget* LangLstBx;
+
+private:
+  TChooseLangModel FModel;
 };
 
-// Runs the chooser under the caption on language; on OK the choice moves to the front of the
-// recently used languages, and true is answered when it differs from the language given (or with
-// clReportSame), language then holding it.
-bool ChooseLanguage(int32_t& language, uint8_t flags, const char* caption);
+// Runs the chooser under the caption (and the caller's help topic, 0 none) on language; on OK
+// the choice moves to the front of the recently used languages, and true is answered when it
+// differs from the language given (or with clReportSame), language then holding it.
+bool ChooseLanguage(int32_t& language, uint8_t flags, const char* caption, int32_t helpTopic = 0);

@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "core/ui/Forms.h"
+#include "dialogs/PasteSpecialModel.h"
 
 class QListWidget;
-
-// The offered forms in their order, with the number that stands for each (0: the program's RTF).
-struct TPasteForm {
-  const char* Name;
-  int32_t Number;
-};
-extern const TPasteForm kPasteForms[6];
 
 class TPasteSpecialForm : public TStdDlgForm {
   Q_OBJECT
@@ -27,13 +21,13 @@ public:
   // Fills the list again from the clipboard (at creation and on every clipboard change).
   void FillList();
   // The number of the selected form; -1 when none.
-  int32_t Chosen() const;
+  int32_t Chosen() const { return FModel.Chosen(); }
 
   QListWidget* FmtLstBx;
 
 private:
-  std::function<bool(int32_t)> FHeld;
-  int32_t FRemembered;
+  TPasteSpecialModel FModel;
+  bool FFilling = false;
 };
 
 // Runs the dialog; on OK the chosen number goes to format and to "PasteSpec_Fmt".

@@ -7,7 +7,13 @@
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 
-TScaleFontForm::TScaleFontForm(QWidget* parent, int32_t percent) : TStdDlgForm(parent, 250, 90) {
+namespace {
+
+constexpr int32_t kScaleFontHelp = 17000;
+
+}  // namespace
+
+TScaleFontForm::TScaleFontForm(QWidget* parent) : TStdDlgForm(parent, 250, 90) {
   setWindowTitle(QStringLiteral("Proportional Font Scaling"));
   Position = TFormPosition::poScreenCenter;
   auto* label = new QLabel(QStringLiteral("&Scale by"), this);
@@ -19,27 +25,26 @@ TScaleFontForm::TScaleFontForm(QWidget* parent, int32_t percent) : TStdDlgForm(p
   PercentageUpDnEdt->Increment = 1;
   PercentageUpDnEdt->SetNrOfDigitsAfterSeparator(0);
   PercentageUpDnEdt->SetTailString(u"%");
-  PercentageUpDnEdt->SetValue(percent);
+  PercentageUpDnEdt->SetValue(FModel.Percent());
   PercentageUpDnEdt->ShowValue();
   label->setBuddy(PercentageUpDnEdt);
   PercentageUpDnEdt->setFocus();
   PercentageUpDnEdt->selectAll();
+  SetHelpTopic(kScaleFontHelp);
 }
 
 void TScaleFontForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (button && button->Kind() == dbkCancel) return;
-  if (PercentageUpDnEdt->IsValid()) return;
-  PercentageUpDnEdt->ReportInvalid();
+  FModel.SetText(PercentageUpDnEdt->text().toStdString());
+  if (FModel.Accept()) return;
+  PercentageUpDnEdt->setFocus();
+  ShowWarningMsg(FModel.Refusal());
   SetModalResult(mrNone);
 }
 
 bool AskFontScale(int32_t& percent) {
-  int32_t& last = Options().Internal.LastFntScaleFactor;
-  TScaleFontForm form(MainFormWidget(), last);
+  TScaleFontForm form(MainFormWidget());
   if (form.ShowModal() != mrOk) return false;
-  last = form.PercentageUpDnEdt->Value();
-  if (last == 100) return false;
-  percent = last;
-  return true;
+  return form.Model().Result(percent);
 }

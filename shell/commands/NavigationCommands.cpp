@@ -119,6 +119,7 @@ TNavigationCommandExecutor::~TNavigationCommandExecutor() { FCommands.Unregister
 
 void TNavigationCommandExecutor::Register() {
   FCommands.RegisterExecutor(4225, 4226, this);
+  FCommands.RegisterExecutor(4500, 4500, this);
   FCommands.RegisterExecutor(4230, 4241, this);
   FCommands.RegisterExecutor(4531, 4531, this);
   FCommands.RegisterExecutor(4534, 4535, this);
@@ -142,6 +143,10 @@ void TNavigationCommandExecutor::ExecuteCommand(int32_t command) {
   }
   if (command == 5105) {
     FHost.ManageAddressBooks();
+    return;
+  }
+  if (command == 4500) {
+    FCommands.Environment().ShowGoTo(-1);
     return;
   }
   if (!doc) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The navigation half of the edit family: browsing by object (4225, 4226 and the browse-object
-// choice 4230-4241), new bookmarks and their sort order, inserting footnotes and endnotes (5051,
+// choice 4230-4241), the Go To window (4500, through the command environment), new bookmarks and their sort order, inserting footnotes and endnotes (5051,
 // 5052) and moving between them (5065-5070), addresses from the address books (5100, 5105). The
 // dialogs come from other subsystems through INavigationHost. The note options (5050) go to the
 // sections through the same host.

@@ -9,6 +9,12 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 
+namespace {
+
+constexpr int32_t kActivateWindowHelp = 35000;
+
+}  // namespace
+
 std::vector<TRect> TileRects(const TRect& area, int count, bool horizontal) {
   std::vector<TRect> rects;
   if (count <= 0 || area.IsEmpty()) return rects;
@@ -93,7 +99,7 @@ void TWindowCommandExecutor::ExecuteCommand(int32_t command) {
     case 90060: MinimizeAll(); return;
     case 90080: UndoMinimizeAll(); return;
     case 90100:
-      if (TDoc* chosen = FArea.ChooseDocWindow("Activate Window", nullptr)) FDocuments.ActivateDoc(*chosen);
+      if (TDoc* chosen = FArea.ChooseDocWindow("Activate Window", nullptr, kActivateWindowHelp)) FDocuments.ActivateDoc(*chosen);
       return;
     case 90400:
     case 90401:
@@ -130,7 +136,7 @@ void TWindowCommandExecutor::SideBySideCommand(int32_t command) {
       if (FDocuments.DocCount() == 2)
         other = FDocuments.Docs()[0]->Doc.get() == active ? FDocuments.Docs()[1]->Doc.get() : FDocuments.Docs()[0]->Doc.get();
       else
-        other = FArea.ChooseDocWindow("View Side by Side With ...", active);
+        other = FArea.ChooseDocWindow("View Side by Side With ...", active, 0);
       if (other && other != active) SideBySide(active, other);
       return;
     }

@@ -30,8 +30,9 @@ public:
   virtual void SetWindowRect(TDoc& doc, const TRect& rect) = 0;
   // Where the window stands when it is in normal state.
   virtual TRect WindowRect(const TDoc& doc) const = 0;
-  // The window list dialog with a caption; the chosen document, or nullptr when cancelled.
-  virtual TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) = 0;
+  // The window list dialog with a caption, every open document but the excluded one, and a help
+  // topic (0 none); the chosen document, or nullptr when cancelled.
+  virtual TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded, int32_t helpTopic) = 0;
 };
 
 // count rectangles that cover the area without overlapping: horizontal tiling stacks them one

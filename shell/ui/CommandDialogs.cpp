@@ -45,6 +45,9 @@
 #include "printing/PrintJob.h"
 #include "shell/documents/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
+#include "dialogs/ui/ApplyTemplateForm.h"
+#include "dialogs/ui/StrEditForm.h"
+#include "shell/ui/hosts/ApplyTemplateSources.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
@@ -57,6 +60,7 @@
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/hosts/GoToHost.h"
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "shell/HotKeyManager.h"
@@ -148,7 +152,8 @@ bool TShellFontCommandDialogs::AskFontScale(int32_t& percent) { return ::AskFont
 
 bool TShellFontCommandDialogs::ChooseLanguage(int32_t pattern, int32_t& language) {
   if (pattern >= 0) return false;
-  return ::ChooseLanguage(language, clOfferNoLanguage, "Language");
+  constexpr int32_t kLanguageHelp = 16000;
+  return ::ChooseLanguage(language, clOfferNoLanguage, "Language", kLanguageHelp);
 }
 
 void TShellFontCommandDialogs::EditDefaultLanguage(TDoc& doc) {
@@ -410,6 +415,14 @@ bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns,
 bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
 
 void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
+  constexpr int32_t kApplyTemplate = 15500;
+  if (command == kApplyTemplate) {
+    TDoc* doc = CommandManager().CommandDoc();
+    if (!Documents) throw std::logic_error("Apply Document Template needs the document dispatcher");
+    TShellApplyTemplateSources sources(*Documents);
+    if (doc) ApplyDocumentTemplate(*doc, sources);
+    return;
+  }
   if (command < TFormatPalManagerModel::kAddFormat || command > TFormatPalManagerModel::kApply) return;
   if (TFormatPalManagerModel* page = FormatPalettePage())
     page->ExecuteCommand(command);
@@ -432,13 +445,16 @@ void TShellObjectCommandDialogs::UpdateDocWindows() {
   if (Documents) Documents->UpdateDocWindows();
 }
 
-bool TShellNavigationCommandDialogs::AskString(const char*, AnsiString&, int, const std::function<bool(const AnsiString&)>&) {
-  return false;
+bool TShellNavigationCommandDialogs::AskString(const char* caption, AnsiString& text, int maxLength,
+                                               const std::function<bool(const AnsiString&)>& validate) {
+  return EditString(text, caption, maxLength, validate);
 }
 
 void TShellNavigationCommandDialogs::BrowseOverusedWords(bool, bool) {}
 
-void TShellNavigationCommandDialogs::BookmarksChanged() {}
+void TShellNavigationCommandDialogs::BookmarksChanged() {
+  if (GoTo) GoTo->BookmarksChanged();
+}
 
 bool TShellEditCommandDialogs::EditField(TDoc&, uint8_t&, AnsiString&) { return false; }
 

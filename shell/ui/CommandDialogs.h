@@ -23,6 +23,7 @@
 class IPrintUi;
 
 class TDocDispatcher;
+class TShellGoToHost;
 class TToolbarManager;
 class IStyleHotKeyOwners;
 class TStyleSheetEdit;
@@ -233,11 +234,10 @@ public:
   void FocusDocument() override;
   std::function<int32_t()> SectionHighlight;
   std::function<void()> Focus;
-  // The Format Palette page's commands (15800 .. 15830) go to the page; without a page 15800
-  // still adds a format to the palette. The picture and Table Properties dialogs are not built
-  // yet (their commands are in the table of commands not built), and the template and section
-  // commands that come here belong to side panel pages not built, which no menu, key or toolbar
-  // reaches: none opens.
+  // "Apply Document Template" (15500) on the command's document. The Format Palette page's
+  // commands (15800 .. 15830) go to the page; without a page 15800 still adds a format to the
+  // palette. The picture and Table Properties dialogs are not built yet (their commands are in
+  // the table of commands not built); the Sections page's commands run in the executor itself.
   void ShowDialog(int32_t command) override;
   // Gridlines switched: every document window is laid out and painted again.
   void UpdateDocWindows() override;
@@ -263,16 +263,16 @@ public:
   // Browsing by find (hosts/FindReplaceHost.cpp).
   void BrowseFind(bool forward) override;
   TFindReplaceHost* FindReplace = nullptr;
-  // The bookmark dialog is not built yet: New Bookmark (4531) is in the table of commands not
-  // built, so nothing asks for a name; were it asked, no bookmark is made.
+  // The one-line string dialog (New Bookmark's name).
   bool AskString(const char* caption, AnsiString& text, int maxLength,
                  const std::function<bool(const AnsiString&)>& validate) override;
   // The overused-words tool is not built yet (issue 82's dialog 890): browsing by repetition or
   // overlong sentence moves nothing.
   void BrowseOverusedWords(bool repetitions, bool forward) override;
-  // No window lists bookmarks yet (the Go To window and the bookmark dialog are not built); the
-  // command states, which the commands refresh themselves, are all that show them.
+  // The Go To window's bookmark list follows; the command states are refreshed by the commands
+  // themselves.
   void BookmarksChanged() override;
+  TShellGoToHost* GoTo = nullptr;
   // The symbol picker behind the custom mark's "&Symbol...".
   TShellSymbolHost* Symbols = nullptr;
 

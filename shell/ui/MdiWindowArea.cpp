@@ -5,6 +5,10 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "dialogs/ui/WindowListForm.h"
+#include "shell/documents/DocDispatcher.h"
 
 #include "shell/ui/DocArea.h"
 
@@ -71,4 +75,9 @@ TRect TMdiWindowArea::WindowRect(const TDoc& doc) const {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-TDoc* TMdiWindowArea::ChooseDocWindow(const char*, const TDoc*) { return nullptr; }
+TDoc* TMdiWindowArea::ChooseDocWindow(const char* caption, const TDoc* excluded, int32_t helpTopic) {
+  if (!Documents) throw std::logic_error("the window list needs the document dispatcher");
+  std::vector<TWindowListLine> lines;
+  for (const auto& entry : Documents->Docs()) lines.push_back({entry->Doc.get(), Documents->CaptionOf(*entry)});
+  return ::ChooseDocWindow(caption, excluded, helpTopic, lines, Documents->ActiveDoc());
+}

@@ -5,6 +5,7 @@
 
 class QMdiArea;
 class TMdiDocArea;
+class TDocDispatcher;
 
 class TMdiWindowArea final : public IDocWindowArea {
 public:
@@ -15,10 +16,9 @@ public:
   void SetWindowState(TDoc& doc, int32_t state) override;
   void SetWindowRect(TDoc& doc, const TRect& rect) override;
   TRect WindowRect(const TDoc& doc) const override;
-  // The window list dialog is not built yet: Window > Other... (90100) is in the table of
-  // commands not built, and View Side by Side with three or more documents open chooses no
-  // partner, so nothing changes.
-  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) override;
+  // The window list over the documents in the dispatcher's order, by their window captions.
+  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded, int32_t helpTopic) override;
+  TDocDispatcher* Documents = nullptr;
 
 private:
   QMdiArea& FArea;

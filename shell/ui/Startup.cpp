@@ -58,6 +58,7 @@ bool Startup(const std::vector<std::string>& args) {
   MakeEditing(shell);
   LoadOptions(shell);
   MakeFindReplace(shell);
+  MakeGoTo(shell);
   MakeDocumentBar(shell);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);

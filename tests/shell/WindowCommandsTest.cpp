@@ -92,9 +92,15 @@ TEST_F(WindowCommandsTest, ActivateDocumentByNumberOnlyForOpenPositions) {
   EXPECT_FALSE(commands.IsCommandEnabled(90109));  // document #5 of three
   commands.ExecuteCommand(90161);
   EXPECT_EQ(area.States[c], wsMinimized);
-  // The window list cancelled by its built-in answer activates nothing.
+  // The window list: cancelled it activates nothing; a choice is activated.
   commands.ExecuteCommand(90100);
   EXPECT_EQ(dispatcher.ActiveDoc(), c);
+  ASSERT_EQ(area.Asked, std::vector<std::string>{"Activate Window"});
+  EXPECT_EQ(area.Excluded, nullptr);
+  EXPECT_EQ(area.HelpTopic, 35000);
+  area.Chosen = a;
+  commands.ExecuteCommand(90100);
+  EXPECT_EQ(dispatcher.ActiveDoc(), a);
 }
 
 // ---- side by side
@@ -155,30 +161,29 @@ TEST_F(WindowCommandsTest, WithThreeDocumentsTheWindowListChoosesThePartner) {
   EXPECT_EQ(dispatcher.SideBySideFirst, nullptr);
 }
 
-// The program without its window list: three documents cannot choose a partner, so the command
-// is offered only to pair two documents or to leave side by side.
-TEST_F(WindowCommandsTest, WithoutTheWindowListThreeDocumentsOfferSideBySideOnlyToLeaveIt) {
-  EXPECT_TRUE(commands.IsCommandEnabled(90400)) << "with the window list the partner is chosen";
+// Three documents, with the table of commands not built in force as in the program: the window
+// list chooses the partner, and from either of the pair the command leaves side by side.
+TEST_F(WindowCommandsTest, WithThreeDocumentsSideBySideAsksTheWindowListAndLeavesFromEitherOfThePair) {
   struct TTableInForce {
     TTableInForce() { SetNotBuiltTableInForce(true); }
     ~TTableInForce() { SetNotBuiltTableInForce(false); }
   } inForce;
-  ASSERT_TRUE(IsCommandNotBuilt(90100));
-  EXPECT_FALSE(commands.IsCommandEnabled(90400));
-  dispatcher.CloseDocument(*c);
+  ASSERT_FALSE(IsCommandNotBuilt(90100));
   dispatcher.ActivateDoc(*a);
   ASSERT_TRUE(commands.IsCommandEnabled(90400));
+  area.Chosen = b;
   commands.ExecuteCommand(90400);
+  ASSERT_EQ(area.Asked, std::vector<std::string>{"View Side by Side With ..."});
+  EXPECT_EQ(area.HelpTopic, 0);
   ASSERT_EQ(dispatcher.SideBySidePartner(*a), b);
-  // A third document opened beside the pair: from either of the pair the command leaves.
-  c = &Open("c3.rtf", commandfamily::RtfOfParagraphs(2));
   dispatcher.ActivateDoc(*b);
-  ASSERT_TRUE(dispatcher.Flags & dfSideBySide);
-  EXPECT_TRUE(commands.IsCommandEnabled(90400));
+  ASSERT_TRUE(commands.IsCommandEnabled(90400));
   commands.ExecuteCommand(90400);
   EXPECT_FALSE(dispatcher.Flags & dfSideBySide);
-  EXPECT_FALSE(commands.IsCommandEnabled(90400));
-  EXPECT_TRUE(area.Asked.empty()) << "no chooser was needed";
+  EXPECT_EQ(area.Asked.size(), 1u) << "leaving asks nothing";
+  dispatcher.CloseDocument(*c);
+  dispatcher.CloseDocument(*b);
+  EXPECT_FALSE(commands.IsCommandEnabled(90400)) << "one document has no partner";
 }
 
 TEST_F(WindowCommandsTest, SynchronisedScrollingKeepsTheDistanceThePairStoodApart) {

@@ -18,6 +18,7 @@ public:
   int Cascades = 0;
   std::vector<std::string> Asked;
   const TDoc* Excluded = nullptr;
+  int32_t HelpTopic = -1;
   TDoc* Chosen = nullptr;
 
   TRect AreaRect() const override { return Area; }
@@ -32,9 +33,10 @@ public:
     auto it = Rects.find(&doc);
     return it == Rects.end() ? UnplacedRect : it->second;
   }
-  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) override {
+  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded, int32_t helpTopic) override {
     Asked.push_back(caption);
     Excluded = excluded;
+    HelpTopic = helpTopic;
     return Chosen;
   }
 };

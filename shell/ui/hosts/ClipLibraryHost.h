@@ -10,7 +10,7 @@ public:
   std::filesystem::path SelectedClip() override;
   void SelectClip(const std::filesystem::path& clip) override;
   void ClipLibraryChanged() override;
-  // Only Rename Clip asks, and only for a highlighted clip.
+  // Only Rename Clip asks, and only for a highlighted clip: the string dialog.
   bool AskString(const char* caption, AnsiString& text, int maxLength,
                  const std::function<bool(const AnsiString&)>& validate) override;
 };

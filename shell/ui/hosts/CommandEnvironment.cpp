@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
 #include "core/DataLocations.h"
 #include "core/FormatSlots.h"
 #include "core/Options.h"
@@ -37,6 +39,7 @@
 
 void TShellCommandEnvironment::InvalidateCommandStates() {
   if (FForm) FForm->InvalidateCommandStates();
+  if (CommandRan) CommandRan();
 }
 
 void TShellCommandEnvironment::UpdateCommandStates() {
@@ -236,7 +239,10 @@ int32_t TShellCommandEnvironment::HighlightedSection(TDoc& doc) {
 
 bool TShellCommandEnvironment::ChosenClip() { return false; }
 
-void TShellCommandEnvironment::ShowGoTo(int32_t) {}
+void TShellCommandEnvironment::ShowGoTo(int32_t targetKind) {
+  if (!GoTo) throw std::logic_error("Go To needs the program's Go To window");
+  GoTo(targetKind);
+}
 
 void TShellCommandEnvironment::EditTabs(TDoc&, int32_t) {}
 

@@ -93,9 +93,13 @@ public:
   std::function<int32_t(TDoc&)> SectionPageHighlight;
   int32_t HighlightedSection(TDoc& doc) override;
   bool ChosenClip() override;
-  // The Go To window and the Tabs dialog are not built yet; their commands are in the table of
-  // commands not built, so these do nothing.
+  // The Go To window (a kind of -1 keeps the kind chosen last).
   void ShowGoTo(int32_t targetKind) override;
+  std::function<void(int32_t)> GoTo;
+  // Told after every command (the Go To window hides when it has nothing to work on).
+  std::function<void()> CommandRan;
+  // The Tabs dialog is not built yet; its command is in the table of commands not built, so
+  // this does nothing.
   void EditTabs(TDoc& doc, int32_t tabPosition) override;
   void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) override;
   TMainForm* FForm = nullptr;

@@ -95,7 +95,9 @@ void TFindReplaceHost::RunFormatCommand(int32_t command) {
     case 12441:
     case 12442: {
       int32_t language = format.Char[csLanguage] == kUndefined ? 0 : format.Char[csLanguage];
-      if (ChooseLanguage(language, clOfferNoLanguage | clReportSame, "Language")) format.Char[csLanguage] = language;
+      constexpr int32_t kLanguageHelp = 16000;
+      if (ChooseLanguage(language, clOfferNoLanguage | clReportSame, "Language", kLanguageHelp))
+        format.Char[csLanguage] = language;
       break;
     }
     case 9001:

@@ -5,6 +5,7 @@
 #include "dialogs/ParaFormatModel.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/StrEditForm.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/ui/MainFormToolbarHost.h"
@@ -25,7 +26,9 @@ bool TFormatPalManagerHost::EditParagraph(TParFormat& format, int32_t textWidth,
   });
 }
 
-bool TFormatPalManagerHost::EditName(AnsiString&, const std::function<bool(const AnsiString&)>&) { return false; }
+bool TFormatPalManagerHost::EditName(AnsiString& name, const std::function<bool(const AnsiString&)>& validate) {
+  return EditString(name, "Format Name", 0, validate);
+}
 
 bool TFormatPalManagerHost::EditHotKey(const AnsiString&, uint32_t&) { return false; }
 

@@ -13,9 +13,10 @@ public:
   bool Confirm(const std::string& text) override;
   bool EditFont(TCharFormat& format) override;
   bool EditParagraph(TParFormat& format, int32_t textWidth, int32_t pageHeight) override;
-  // The string dialog and the hot-key dialog come with their own subsystems; until then the
-  // page's Name and Hot Key commands are listed as not built and these take no change.
+  // The string dialog captioned "Format Name".
   bool EditName(AnsiString& name, const std::function<bool(const AnsiString&)>& validate) override;
+  // The hot-key dialog comes with its own subsystem; until then the page's Hot Key command is
+  // listed as not built and this takes no change.
   bool EditHotKey(const AnsiString& commandText, uint32_t& key) override;
   void ShowInformation(const std::string& text) override;
   bool FormatBrushOn() override;

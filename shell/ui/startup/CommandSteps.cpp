@@ -178,6 +178,7 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.WindowServices.DocBar, shell.DocBar.get());
   made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
   TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea);
+  area.Documents = &documents;
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
   made.Link(shell.Environment.WindowCommands, &windows);

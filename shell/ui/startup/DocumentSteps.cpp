@@ -145,5 +145,6 @@ void MakeDocumentBar(TShell& shell) {
   made.Link(shell.DispatcherHost->OnDocListsChanged, [&shell, &bar] {
     bar.Sync();
     shell.Spelling->ActiveDocChanged();
+    if (shell.GoTo) shell.GoTo->DocumentsChanged();
   });
 }

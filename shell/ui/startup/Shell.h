@@ -81,6 +81,7 @@
 #include "shell/ui/hosts/FileCommandDesktop.h"
 #include "shell/ui/hosts/FullScreenHost.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/hosts/GoToHost.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
@@ -199,6 +200,7 @@ struct TShell {
   TShellToolCommandHost ToolHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;
+  std::unique_ptr<TShellGoToHost> GoTo;
   TShellNavigationCommandDialogs NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
   TShellObjectCommandDialogs ObjectHost;

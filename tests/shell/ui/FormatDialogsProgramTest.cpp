@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -16,11 +17,13 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/FormatSlots.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/StrEditForm.h"
 #include "core/ui/DlgButtons.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -236,12 +239,36 @@ TEST_F(FormatDialogsProgramTest, ThePalettePageAddsMovesDeletesAndAppliesThrough
   EXPECT_EQ(page.ListBox->currentRow(), builtIn);
   EXPECT_EQ(FormatPalette().Name(builtIn + 1), "Format 1");
   EXPECT_TRUE(CommandDispatcher().IsCommandEnabled(15820));
-  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(15813)) << "the name dialog is not built";
+  // "Name..." (15813): the string dialog refuses a name the palette has and stays open; the
+  // next name is taken.
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(15813));
+  int named = 0;
+  std::function<void(TStrEditForm&)> name = [&](TStrEditForm& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Format Name"));
+    ++named;
+    if (named == 1) {
+      EXPECT_EQ(form.StrEdt->text(), QStringLiteral("Format 1"));
+      form.StrEdt->setText(QStringLiteral("Bold Red"));
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+      QApplication::processEvents();
+      EXPECT_TRUE(form.isVisible()) << "a name in use keeps the dialog open";
+      Shot(form, "string-dialog-format-name.png");
+      form.StrEdt->setText(QStringLiteral("Headline Blue"));
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    }
+  };
+  TOnNextModal<TStrEditForm> naming(name);
+  CommandDispatcher().ExecuteCommand(15813);
+  ASSERT_EQ(named, 1);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_NE(presenter.Shown.back().Text.find("already includes a format"), std::string::npos);
+  EXPECT_EQ(FormatPalette().Name(builtIn + 1), "Headline Blue");
+  EXPECT_EQ(page.ListBox->count(), builtIn + 1);
   // Up moves it; the highlight follows.
   ASSERT_TRUE(page.UpBtn->isEnabled());
   EXPECT_FALSE(page.DownBtn->isEnabled());
   QTest::mouseClick(page.UpBtn, Qt::LeftButton);
-  EXPECT_EQ(FormatPalette().Name(builtIn), "Format 1");
+  EXPECT_EQ(FormatPalette().Name(builtIn), "Headline Blue");
   EXPECT_EQ(page.ListBox->currentRow(), builtIn - 1);
   EXPECT_TRUE(page.DownBtn->isEnabled());
   Shot(page, "format-palette-page.png");
@@ -251,7 +278,7 @@ TEST_F(FormatDialogsProgramTest, ThePalettePageAddsMovesDeletesAndAppliesThrough
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_EQ(presenter.Shown.back().Text, "Are you sure that you want to delete the highlighted format?");
   EXPECT_EQ(page.ListBox->count(), builtIn);
-  EXPECT_EQ(FormatPalette().Doc().Styles().IndexOfName("Format 1"), -1);
+  EXPECT_EQ(FormatPalette().Doc().Styles().IndexOfName("Headline Blue"), -1);
 
   // "Font..." (15811) edits the highlighted format's pattern in the Font dialog.
   model.Select(0);

@@ -1,0 +1,56 @@
+#include "shell/ui/hosts/GoToHost.h"
+
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/startup/Shell.h"
+
+TShellGoToHost::TShellGoToHost(TDocDispatcher& documents, TCommandDispatcher& commands, QWidget& mainForm)
+    : FDocuments(documents), FCommands(commands), FMainForm(mainForm) {}
+
+TShellGoToHost::~TShellGoToHost() = default;
+
+void TShellGoToHost::ShowGoTo(int32_t kind) {
+  if (!ActiveDocument()) return;
+  if (!FForm) FForm = std::make_unique<TGoToForm>(&FMainForm, *this);
+  FForm->ShowGoToForm();
+  if (kind >= 0) FForm->SelectTarget(kind);
+}
+
+void TShellGoToHost::DocumentsChanged() {
+  if (!FForm || !FForm->isVisible()) return;
+  TDoc* doc = ActiveDocument();
+  if (!doc || doc->IsEditingHeaderFooter()) FForm->hide();
+}
+
+void TShellGoToHost::BookmarksChanged() {
+  if (FForm && FForm->isVisible() && FForm->Model().Kind() == gkBookmark) FForm->UpdateControls();
+}
+
+TDoc* TShellGoToHost::ActiveDocument() { return FDocuments.ActiveDoc(); }
+
+void TShellGoToHost::LeaveHeaderFooter(TDoc& doc) {
+  CommandManager().PushCommandDoc(&doc);
+  try {
+    FCommands.ExecuteCommand(7200);
+  } catch (...) {
+    CommandManager().PopCommandDoc();
+    throw;
+  }
+  CommandManager().PopCommandDoc();
+}
+
+void TShellGoToHost::BookmarkSortChanged() { FCommands.ExecuteCommand(Options().Internal.BkmkSort == 1 ? 4535 : 4534); }
+
+void TShellGoToHost::ShowRangeMessage(const std::string& text) { ShowWarningMsg(text); }
+
+void MakeGoTo(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TShellGoToHost& host = made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form);
+  made.Link(shell.Environment.GoTo, [&host](int32_t kind) { host.ShowGoTo(kind); });
+  made.Link(shell.Environment.CommandRan, [&host] { host.DocumentsChanged(); });
+  made.Link(shell.NavigationHost.GoTo, &host);
+}

@@ -1,0 +1,238 @@
+// The navigation dialogs in the running program: New Bookmark (Shift+Alt+B) through the string
+// dialog, the Go To window from Ctrl+G and from the status bar's panels, moving by number, by
+// step and to a bookmark.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/GoToForm.h"
+#include "dialogs/ui/StrEditForm.h"
+#include "dialogs/ui/WindowListForm.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace programtest;
+
+namespace {
+
+// A corpus document of several pages.
+const fs::path kLongCorpusFile = testsupport::CorpusDir() / "rtf" / "testRTFTIKA_2899.rtf";
+
+class NavigationDialogsProgramTest : public TProgramTest {
+protected:
+  TDoc& Doc() { return *DocDispatcherInstance()->ActiveDoc(); }
+  QWidget& Surface() { return DocFormWidgetOf(Doc())->Surface(); }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Surface().setFocus();
+    QTest::keyClick(&Surface(), key, modifiers);
+    QApplication::processEvents();
+  }
+  static void Shot(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+  // The Go To window once Ctrl+G or a panel made it.
+  static TGoToForm* GoToWindow() { return MainForm().findChild<TGoToForm*>(); }
+  int32_t CaretPage() {
+    TDocPos caret = Doc().Edit.Caret;
+    Doc().LocatePosition(caret, false);
+    return caret.Page;
+  }
+  static void ChooseKind(TGoToForm& form, const char* line) {
+    const QList<QListWidgetItem*> found = form.GoToLstBx->findItems(QString::fromUtf8(line), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << line;
+    form.GoToLstBx->setCurrentItem(found.front());
+  }
+  static void TypeNumber(TGoToForm& form, const char* text) {
+    form.NumUpDnEdt->selectAll();
+    QTest::keyClicks(form.NumUpDnEdt, QString::fromUtf8(text));
+  }
+};
+
+TEST_F(NavigationDialogsProgramTest, ShiftAltBNamesABookmarkThatGoToFinds) {
+  ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(Doc().Edit.HasSelection());
+  int asked = 0;
+  TOnNextModal<TStrEditForm> naming([&](TStrEditForm& form) {
+    ++asked;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("New bookmark"));
+    EXPECT_FALSE(form.StrEdt->text().isEmpty()) << "a name is proposed from the selection";
+    // A 41st character cannot be typed.
+    form.StrEdt->selectAll();
+    QTest::keyClicks(form.StrEdt, QString(45, QLatin1Char('q')));
+    EXPECT_EQ(form.StrEdt->text().size(), 40);
+    // A name the check refuses keeps the dialog open.
+    form.StrEdt->setText(QStringLiteral("9lives"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    form.StrEdt->setText(QStringLiteral("Chapter_One"));
+    Shot(form, "string-dialog-new-bookmark.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Press(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
+  for (int i = 0; i < 200 && asked == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(asked, 1);
+  ASSERT_FALSE(presenter.Shown.empty()) << "the refusal said why";
+  const TField* bookmark = Doc().FindBookmark("Chapter_One");
+  ASSERT_NE(bookmark, nullptr);
+
+  // Go To ▸ Bookmark from the end of the document takes the caret back to it.
+  Press(Qt::Key_End, Qt::ControlModifier);
+  Press(Qt::Key_G, Qt::ControlModifier);
+  TGoToForm* form = GoToWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  ChooseKind(*form, "Bookmark");
+  EXPECT_TRUE(form->NameCmbBx->isVisible());
+  EXPECT_FALSE(form->NumUpDnEdt->isVisible());
+  const int index = form->NameCmbBx->findText(QStringLiteral("Chapter_One"));
+  ASSERT_GE(index, 0);
+  form->NameCmbBx->setCurrentIndex(index);
+  EXPECT_EQ(form->GoToBtn->text(), QStringLiteral("&Go"));
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  EXPECT_EQ(ComparePositions(Doc().Edit.Caret, bookmark->Start), 0);
+  EXPECT_TRUE(Doc().Edit.HasSelection());
+  Shot(*form, "go-to-bookmark.png");
+}
+
+TEST_F(NavigationDialogsProgramTest, CtrlGStepsByPagesAndTheStatusBarOpensItOnTheirKind) {
+  if (!fs::exists(kLongCorpusFile)) GTEST_SKIP() << "no corpus folder " << kLongCorpusFile.parent_path();
+  ASSERT_NE(OpenCopyWithCtrlO(kLongCorpusFile), nullptr);
+  Doc().PaginateRest();
+  const int32_t pages = Doc().PageCount();
+  ASSERT_GE(pages, 3) << "the document has pages to step over";
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Press(Qt::Key_G, Qt::ControlModifier);
+  TGoToForm* form = GoToWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  ChooseKind(*form, "Page");
+  EXPECT_EQ(form->NumLbl->text(), QStringLiteral("&Enter page number:"));
+  EXPECT_EQ(form->GoToBtn->text(), QStringLiteral("&Next"));
+  EXPECT_FALSE(form->PrevBtn->isEnabled()) << "on the first page";
+
+  TypeNumber(*form, "2");
+  EXPECT_EQ(form->GoToBtn->text(), QStringLiteral("&Go"));
+  QTest::keyClick(form->NumUpDnEdt, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(CaretPage(), 1);
+  TypeNumber(*form, "+3");
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  EXPECT_EQ(CaretPage(), std::min(4, pages - 1));
+  EXPECT_EQ(form->NumUpDnEdt->text(), QStringLiteral("+3")) << "the step stays for the next time";
+  QTest::qWait(50);
+  Shot(*form, "go-to-page.png");
+  Shot(MainForm(), "go-to-page-main-window.png");
+
+  // A page past the last moves nothing and says the range.
+  const TDocPos before = Doc().Edit.Caret;
+  TypeNumber(*form, std::to_string(pages + 1).c_str());
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown.back().Text, "The number must be between 1 and " + std::to_string(pages) + ".");
+  EXPECT_EQ(ComparePositions(Doc().Edit.Caret, before), 0);
+
+  // The status bar: the page panel's left half opens Go To on "Page", the line panel on "Line".
+  QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+  ASSERT_FALSE(form->isVisible());
+  ChooseKind(*form, "Section");
+  QWidget* pagePanel = MainForm().StatusPanel(0);
+  ASSERT_NE(pagePanel, nullptr);
+  QTest::mouseDClick(pagePanel, Qt::LeftButton, {}, QPoint(3, pagePanel->height() / 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(form->isVisible());
+  ASSERT_NE(form->GoToLstBx->currentItem(), nullptr);
+  EXPECT_EQ(form->GoToLstBx->currentItem()->text(), QStringLiteral("Page"));
+  EXPECT_TRUE(form->NumUpDnEdt->text().isEmpty()) << "a kind chosen from outside empties the box";
+  QWidget* linePanel = MainForm().StatusPanel(1);
+  ASSERT_NE(linePanel, nullptr);
+  QTest::mouseDClick(linePanel, Qt::LeftButton, {}, QPoint(3, linePanel->height() / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(form->GoToLstBx->currentItem()->text(), QStringLiteral("Line"));
+  EXPECT_EQ(form->NumLbl->text(), QStringLiteral("&Enter line number:"));
+  Shot(*form, "go-to-line.png");
+
+  // Closing the last document hides the window.
+  Press(Qt::Key_W, Qt::ControlModifier);
+  for (int i = 0; i < 100 && DocDispatcherInstance()->DocCount() > 0; ++i) QTest::qWait(20);
+  EXPECT_FALSE(form->isVisible());
+}
+
+// Alt+0 lists the open documents and activates the one chosen; View Side by Side With ... from
+// the Window menu chooses the partner from the same list, the active document left out.
+TEST_F(NavigationDialogsProgramTest, TheWindowListActivatesAndPairsTheChosenDocument) {
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  TDoc* census = OpenCopyWithCtrlO(CensusDocument());
+  ASSERT_NE(census, nullptr);
+  ASSERT_TRUE(documents.NewDocumentQuietly());
+  ASSERT_TRUE(documents.NewDocumentQuietly());
+  QApplication::processEvents();
+  ASSERT_GE(documents.DocCount(), 3);
+  TDoc* last = documents.ActiveDoc();
+  ASSERT_NE(last, census);
+  int shown = 0;
+  TOnNextModal<TWindowListForm> activate([&](TWindowListForm& form) {
+    ++shown;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Activate Window"));
+    EXPECT_EQ(form.HelpTopic(), 35000);
+    EXPECT_EQ(form.WndLstBx->count(), documents.DocCount());
+    EXPECT_EQ(form.Model().Chosen(), last) << "the active document is chosen at first";
+    int censusRow = -1;
+    for (int row = 0; row < form.WndLstBx->count(); ++row)
+      if (form.Model().Lines()[static_cast<size_t>(row)].Doc == census) censusRow = row;
+    ASSERT_GE(censusRow, 0);
+    form.WndLstBx->setCurrentRow(censusRow);
+    Shot(form, "window-list-activate.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Press(Qt::Key_0, Qt::AltModifier);
+  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(shown, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(documents.ActiveDoc(), census);
+
+  // Side by side from the census document: the others are offered, a double click chooses.
+  QAction* sideBySide = MainForm().FindMenuAction(90400);
+  ASSERT_NE(sideBySide, nullptr);
+  MainForm().UpdateCommandStates();
+  ASSERT_TRUE(sideBySide->isEnabled()) << "three documents choose their partner";
+  int paired = 0;
+  TOnNextModal<TWindowListForm> partner([&](TWindowListForm& form) {
+    ++paired;
+    EXPECT_EQ(form.WndLstBx->count(), documents.DocCount() - 1);
+    for (const TWindowListLine& line : form.Model().Lines()) EXPECT_NE(line.Doc, census) << "the active document is left out";
+    QListWidgetItem* item = form.WndLstBx->item(form.WndLstBx->count() - 1);
+    const QRect rect = form.WndLstBx->visualItemRect(item);
+    QTest::mouseClick(form.WndLstBx->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(form.WndLstBx->viewport(), Qt::LeftButton, {}, rect.center());
+  });
+  sideBySide->trigger();
+  for (int i = 0; i < 200 && paired == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(paired, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(documents.SideBySidePartner(*census), last);
+  Shot(MainForm(), "window-list-side-by-side.png");
+}
+
+}  // namespace
