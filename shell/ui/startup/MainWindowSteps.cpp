@@ -114,6 +114,8 @@ void MakeFloatingToolbars(TShell& shell) {
     shell.Toolbars->UpdateStates();
     shell.ViewHost.UpdateSidePanel();
     shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
+    // Header/footer editing started by the mouse hides the Go To window too.
+    if (shell.GoTo) shell.GoTo->DocumentsChanged();
   });
 }
 

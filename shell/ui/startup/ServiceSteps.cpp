@@ -46,6 +46,7 @@ void MakeLanguageServices(TShell& shell) {
   made.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
   made.Register(RegisterStringListDialog, &shell.StringListDialog);
   made.Register(RegisterWordCaseQuestion, &shell.WordCaseQuestion);
+  made.Register(RegisterLanguageChooser, &shell.LanguageChooser);
 }
 
 void MakeDocumentWindows(TShell& shell) {

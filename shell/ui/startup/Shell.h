@@ -82,6 +82,7 @@
 #include "shell/ui/hosts/FullScreenHost.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/hosts/GoToHost.h"
+#include "shell/ui/hosts/LanguageChooser.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
@@ -111,6 +112,7 @@ struct TShell {
   std::optional<TLanguageServices> LanguageServices;
   std::optional<TAutocorrectManager> Autocorrect;
   TStringListEditDialog StringListDialog;
+  TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;

@@ -23,6 +23,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
@@ -39,21 +40,11 @@ const fs::path kLongCorpusFile = testsupport::CorpusDir() / "rtf" / "testRTFTIKA
 
 class NavigationDialogsProgramTest : public TProgramTest {
 protected:
-  TDoc& Doc() { return *DocDispatcherInstance()->ActiveDoc(); }
-  QWidget& Surface() { return DocFormWidgetOf(Doc())->Surface(); }
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    Surface().setFocus();
-    QTest::keyClick(&Surface(), key, modifiers);
-    QApplication::processEvents();
-  }
-  static void Shot(QWidget& widget, const char* name) {
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
-  }
   // The Go To window once Ctrl+G or a panel made it.
   static TGoToForm* GoToWindow() { return MainForm().findChild<TGoToForm*>(); }
   int32_t CaretPage() {
-    TDocPos caret = Doc().Edit.Caret;
-    Doc().LocatePosition(caret, false);
+    TDocPos caret = ActiveDocument().Edit.Caret;
+    ActiveDocument().LocatePosition(caret, false);
     return caret.Page;
   }
   static void ChooseKind(TGoToForm& form, const char* line) {
@@ -69,9 +60,9 @@ protected:
 
 TEST_F(NavigationDialogsProgramTest, ShiftAltBNamesABookmarkThatGoToFinds) {
   ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
-  Press(Qt::Key_Home, Qt::ControlModifier);
-  Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-  ASSERT_TRUE(Doc().Edit.HasSelection());
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(ActiveDocument().Edit.HasSelection());
   int asked = 0;
   TOnNextModal<TStrEditForm> naming([&](TStrEditForm& form) {
     ++asked;
@@ -87,19 +78,19 @@ TEST_F(NavigationDialogsProgramTest, ShiftAltBNamesABookmarkThatGoToFinds) {
     QApplication::processEvents();
     EXPECT_TRUE(form.isVisible());
     form.StrEdt->setText(QStringLiteral("Chapter_One"));
-    Shot(form, "string-dialog-new-bookmark.png");
+    KeepPicture(form, "string-dialog-new-bookmark.png");
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  Press(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
+  PressInDocument(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
   for (int i = 0; i < 200 && asked == 0; ++i) QTest::qWait(20);
   ASSERT_EQ(asked, 1);
   ASSERT_FALSE(presenter.Shown.empty()) << "the refusal said why";
-  const TField* bookmark = Doc().FindBookmark("Chapter_One");
+  const TField* bookmark = ActiveDocument().FindBookmark("Chapter_One");
   ASSERT_NE(bookmark, nullptr);
 
   // Go To ▸ Bookmark from the end of the document takes the caret back to it.
-  Press(Qt::Key_End, Qt::ControlModifier);
-  Press(Qt::Key_G, Qt::ControlModifier);
+  PressInDocument(Qt::Key_End, Qt::ControlModifier);
+  PressInDocument(Qt::Key_G, Qt::ControlModifier);
   TGoToForm* form = GoToWindow();
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->isVisible());
@@ -111,19 +102,19 @@ TEST_F(NavigationDialogsProgramTest, ShiftAltBNamesABookmarkThatGoToFinds) {
   form->NameCmbBx->setCurrentIndex(index);
   EXPECT_EQ(form->GoToBtn->text(), QStringLiteral("&Go"));
   QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
-  EXPECT_EQ(ComparePositions(Doc().Edit.Caret, bookmark->Start), 0);
-  EXPECT_TRUE(Doc().Edit.HasSelection());
-  Shot(*form, "go-to-bookmark.png");
+  EXPECT_EQ(ComparePositions(ActiveDocument().Edit.Caret, bookmark->Start), 0);
+  EXPECT_TRUE(ActiveDocument().Edit.HasSelection());
+  KeepPicture(*form, "go-to-bookmark.png");
 }
 
 TEST_F(NavigationDialogsProgramTest, CtrlGStepsByPagesAndTheStatusBarOpensItOnTheirKind) {
   if (!fs::exists(kLongCorpusFile)) GTEST_SKIP() << "no corpus folder " << kLongCorpusFile.parent_path();
   ASSERT_NE(OpenCopyWithCtrlO(kLongCorpusFile), nullptr);
-  Doc().PaginateRest();
-  const int32_t pages = Doc().PageCount();
+  ActiveDocument().PaginateRest();
+  const int32_t pages = ActiveDocument().PageCount();
   ASSERT_GE(pages, 3) << "the document has pages to step over";
-  Press(Qt::Key_Home, Qt::ControlModifier);
-  Press(Qt::Key_G, Qt::ControlModifier);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_G, Qt::ControlModifier);
   TGoToForm* form = GoToWindow();
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->isVisible());
@@ -142,16 +133,16 @@ TEST_F(NavigationDialogsProgramTest, CtrlGStepsByPagesAndTheStatusBarOpensItOnTh
   EXPECT_EQ(CaretPage(), std::min(4, pages - 1));
   EXPECT_EQ(form->NumUpDnEdt->text(), QStringLiteral("+3")) << "the step stays for the next time";
   QTest::qWait(50);
-  Shot(*form, "go-to-page.png");
-  Shot(MainForm(), "go-to-page-main-window.png");
+  KeepPicture(*form, "go-to-page.png");
+  KeepPicture(MainForm(), "go-to-page-main-window.png");
 
   // A page past the last moves nothing and says the range.
-  const TDocPos before = Doc().Edit.Caret;
+  const TDocPos before = ActiveDocument().Edit.Caret;
   TypeNumber(*form, std::to_string(pages + 1).c_str());
   QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_EQ(presenter.Shown.back().Text, "The number must be between 1 and " + std::to_string(pages) + ".");
-  EXPECT_EQ(ComparePositions(Doc().Edit.Caret, before), 0);
+  EXPECT_EQ(ComparePositions(ActiveDocument().Edit.Caret, before), 0);
 
   // The status bar: the page panel's left half opens Go To on "Page", the line panel on "Line".
   QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
@@ -171,10 +162,10 @@ TEST_F(NavigationDialogsProgramTest, CtrlGStepsByPagesAndTheStatusBarOpensItOnTh
   QApplication::processEvents();
   EXPECT_EQ(form->GoToLstBx->currentItem()->text(), QStringLiteral("Line"));
   EXPECT_EQ(form->NumLbl->text(), QStringLiteral("&Enter line number:"));
-  Shot(*form, "go-to-line.png");
+  KeepPicture(*form, "go-to-line.png");
 
   // Closing the last document hides the window.
-  Press(Qt::Key_W, Qt::ControlModifier);
+  PressInDocument(Qt::Key_W, Qt::ControlModifier);
   for (int i = 0; i < 100 && DocDispatcherInstance()->DocCount() > 0; ++i) QTest::qWait(20);
   EXPECT_FALSE(form->isVisible());
 }
@@ -203,10 +194,10 @@ TEST_F(NavigationDialogsProgramTest, TheWindowListActivatesAndPairsTheChosenDocu
       if (form.Model().Lines()[static_cast<size_t>(row)].Doc == census) censusRow = row;
     ASSERT_GE(censusRow, 0);
     form.WndLstBx->setCurrentRow(censusRow);
-    Shot(form, "window-list-activate.png");
+    KeepPicture(form, "window-list-activate.png");
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  Press(Qt::Key_0, Qt::AltModifier);
+  PressInDocument(Qt::Key_0, Qt::AltModifier);
   for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
   ASSERT_EQ(shown, 1);
   QApplication::processEvents();
@@ -232,7 +223,25 @@ TEST_F(NavigationDialogsProgramTest, TheWindowListActivatesAndPairsTheChosenDocu
   ASSERT_EQ(paired, 1);
   QApplication::processEvents();
   EXPECT_EQ(documents.SideBySidePartner(*census), last);
-  Shot(MainForm(), "window-list-side-by-side.png");
+  KeepPicture(MainForm(), "window-list-side-by-side.png");
+}
+
+// Header/footer editing and Go To exclude each other: starting it hides the window, and Ctrl+G
+// leaves it before the window shows again.
+TEST_F(NavigationDialogsProgramTest, GoToHidesForHeaderFooterEditingAndLeavesIt) {
+  ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
+  PressInDocument(Qt::Key_G, Qt::ControlModifier);
+  TGoToForm* form = GoToWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  CommandDispatcher().ExecuteCommand(7200);
+  QApplication::processEvents();
+  ASSERT_TRUE(ActiveDocument().IsEditingHeaderFooter());
+  for (int i = 0; i < 50 && form->isVisible(); ++i) QTest::qWait(20);
+  EXPECT_FALSE(form->isVisible());
+  PressInDocument(Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(ActiveDocument().IsEditingHeaderFooter());
+  EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

@@ -146,6 +146,19 @@ protected:
     });
   }
 
+  // The active document, and a key pressed in its window as a person does.
+  static TDoc& ActiveDocument() { return *DocDispatcherInstance()->ActiveDoc(); }
+  static void PressInDocument(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget& surface = DocFormWidgetOf(ActiveDocument())->Surface();
+    surface.setFocus();
+    QTest::keyClick(&surface, key, modifiers);
+    QApplication::processEvents();
+  }
+  // A picture of the widget in the build folder, to be looked at.
+  static void KeepPicture(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+
   testsupport::TempDir home;
   std::unique_ptr<QApplication> app;
   TScriptedMessagePresenter presenter;

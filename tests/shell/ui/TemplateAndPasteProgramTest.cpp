@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMimeData>
@@ -17,6 +18,7 @@
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ApplyTemplateModel.h"
 #include "dialogs/ui/ApplyTemplateForm.h"
+#include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
@@ -40,16 +42,6 @@ namespace {
 
 class TemplateAndPasteProgramTest : public TProgramTest {
 protected:
-  TDoc& Doc() { return *DocDispatcherInstance()->ActiveDoc(); }
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget& surface = DocFormWidgetOf(Doc())->Surface();
-    surface.setFocus();
-    QTest::keyClick(&surface, key, modifiers);
-    QApplication::processEvents();
-  }
-  static void Shot(QWidget& widget, const char* name) {
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
-  }
   // The menu item of a command, enabled, triggered as a click on it does.
   static void RunMenuItem(int32_t command) {
     MainForm().UpdateCommandStates();
@@ -60,8 +52,8 @@ protected:
   }
   std::string Text() {
     std::string text;
-    for (int32_t p = Doc().StoryStart(stMain); p <= Doc().StoryEnd(stMain); ++p) {
-      const TPar* par = Doc().ParAt(p);
+    for (int32_t p = ActiveDocument().StoryStart(stMain); p <= ActiveDocument().StoryEnd(stMain); ++p) {
+      const TPar* par = ActiveDocument().ParAt(p);
       for (int32_t i = 0; i < par->CharCount(); ++i) {
         const uint8_t code = par->CharCodes().Data()[i];
         text += code >= 32 ? static_cast<char>(code) : '\n';
@@ -76,7 +68,7 @@ TEST_F(TemplateAndPasteProgramTest, ApplyTemplatePreviewsAndAppliesTheDefaultTem
   ASSERT_NE(OpenCopyWithCtrlO(fixture), nullptr);
   // What the document was, read again from the same file.
   TDocDispatcher& documents = *DocDispatcherInstance();
-  TDoc& doc = Doc();
+  TDoc& doc = ActiveDocument();
   TOpenDoc reread;
   reread.Doc = std::make_unique<TDoc>(true);
   ASSERT_TRUE(documents.LoadInto(reread, fixture, 7, false));
@@ -95,7 +87,7 @@ TEST_F(TemplateAndPasteProgramTest, ApplyTemplatePreviewsAndAppliesTheDefaultTem
     form.DocLstBx->setCurrentItem(normal.front());
     QApplication::processEvents();
     previewed = form.Model().PreviewApplied() && CompareDocs(doc, *reread.Doc) != "";
-    Shot(form, "apply-template.png");
+    KeepPicture(form, "apply-template.png");
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   RunMenuItem(15500);
@@ -106,14 +98,14 @@ TEST_F(TemplateAndPasteProgramTest, ApplyTemplatePreviewsAndAppliesTheDefaultTem
   EXPECT_EQ(UndoHistory(doc).Operations.back()->Kind, TApplyTemplateModel::kOperationKind);
   EXPECT_NE(CompareDocs(doc, *reread.Doc), "");
   QTest::qWait(50);
-  Shot(MainForm(), "apply-template-applied.png");
-  Press(Qt::Key_Z, Qt::ControlModifier);
+  KeepPicture(MainForm(), "apply-template-applied.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(CompareDocs(doc, *reread.Doc), "") << "one Ctrl+Z restores";
 }
 
 TEST_F(TemplateAndPasteProgramTest, PasteSpecialPastesTheRichTextAnotherProgramCopied) {
   ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
-  Press(Qt::Key_End, Qt::ControlModifier);
+  PressInDocument(Qt::Key_End, Qt::ControlModifier);
   // Another program's copy: rich text and its plain form.
   auto* data = new QMimeData;
   data->setData(QStringLiteral("text/rtf"), QByteArrayLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b Bolded} end}"));
@@ -130,7 +122,7 @@ TEST_F(TemplateAndPasteProgramTest, PasteSpecialPastesTheRichTextAnotherProgramC
     const QList<QListWidgetItem*> rtf = form.FmtLstBx->findItems(QStringLiteral("Rich Text Format"), Qt::MatchExactly);
     ASSERT_EQ(rtf.size(), 1);
     form.FmtLstBx->setCurrentItem(rtf.front());
-    Shot(form, "paste-special.png");
+    KeepPicture(form, "paste-special.png");
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   RunMenuItem(3400);
@@ -141,13 +133,37 @@ TEST_F(TemplateAndPasteProgramTest, PasteSpecialPastesTheRichTextAnotherProgramC
   const size_t at = text.find("Plain Bolded end");
   ASSERT_NE(at, std::string::npos) << text;
   // The bold run came with it: the caret stands behind "end"; "Bolded" is bold, "end" is not.
-  int32_t par = Doc().Edit.Caret.Par;
-  const int32_t endChar = Doc().Edit.Caret.Char;
+  int32_t par = ActiveDocument().Edit.Caret.Par;
+  const int32_t endChar = ActiveDocument().Edit.Caret.Char;
   TCharFormat bolded{}, plain{};
-  GetCharAttrsAt(Doc(), TDocPos{par, endChar - 5, 0, 0}, bolded);
-  GetCharAttrsAt(Doc(), TDocPos{par, endChar - 1, 0, 0}, plain);
+  GetCharAttrsAt(ActiveDocument(), TDocPos{par, endChar - 5, 0, 0}, bolded);
+  GetCharAttrsAt(ActiveDocument(), TDocPos{par, endChar - 1, 0, 0}, plain);
   EXPECT_EQ(bolded[csBold], 1);
   EXPECT_NE(plain[csBold], 1);
+}
+
+// File ▸ Document Properties: Cancel leaves the record, OK writes the five texts back.
+TEST_F(TemplateAndPasteProgramTest, DocumentPropertiesFromTheFileMenu) {
+  ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
+  const TDocProperties before = ActiveDocument().Properties;
+  for (const bool ok : {false, true}) {
+    int shown = 0;
+    TOnNextModal<TDocPropertiesForm> properties([&](TDocPropertiesForm& form) {
+      ++shown;
+      form.TitleEdt->setText(QStringLiteral("Census of the commands"));
+      form.KeywordsEdt->setText(QStringLiteral("census, commands"));
+      if (ok) KeepPicture(form, "document-properties.png");
+      form.DlgButtons()->Buttons[ok ? dbkOK : dbkCancel]->Click();
+    });
+    RunMenuItem(240);
+    for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+    ASSERT_EQ(shown, 1);
+    const TDocProperties& after = ActiveDocument().Properties;
+    EXPECT_EQ(after.Title, ok ? "Census of the commands" : before.Title);
+    EXPECT_EQ(after.Keywords, ok ? "census, commands" : before.Keywords);
+    EXPECT_EQ(after.Author, before.Author);
+    EXPECT_EQ(after.LastSavedBy, before.LastSavedBy);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The language chooser and the font scaling dialog in the running program: Format ▸ Language
+// puts the chosen language on the selection, Shift+Alt+S scales its font sizes (100 % changes
+// nothing), and a spellcheck run's question for a language is the same chooser.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include <string>
+
+#include "core/LangManager.h"
+#include "core/Options.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/ChooseLangForm.h"
+#include "dialogs/ui/ScaleFontForm.h"
+#include "document/CharFormat.h"
+#include "document/Doc.h"
+#include "editing/AttributeQueries.h"
+#include "editing/UndoHistory.h"
+#include "language/SpellcheckDialog.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+using namespace programtest;
+
+namespace {
+
+constexpr int32_t kFrench = 1036;
+
+class LanguageDialogsProgramTest : public TProgramTest {
+protected:
+  TCharFormat AttrsAt(int32_t par, int32_t ch) {
+    TCharFormat attrs{};
+    GetCharAttrsAt(ActiveDocument(), TDocPos{par, ch, 0, 0}, attrs);
+    return attrs;
+  }
+  // Selects the first word of the census document.
+  void SelectFirstWord() {
+    ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
+    PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+    PressInDocument(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(ActiveDocument().Edit.HasSelection());
+  }
+  static void ChooseLine(TChooseLangForm& form, uint32_t language) {
+    for (int row = 0; row < form.LangLstBx->count(); ++row)
+      if (form.LangLstBx->item(row)->data(Qt::UserRole).toUInt() == language) {
+        form.LangLstBx->setCurrentRow(row);
+        return;
+      }
+    ADD_FAILURE() << "no line for " << language;
+  }
+};
+
+TEST_F(LanguageDialogsProgramTest, FormatLanguagePutsTheChoiceOnTheSelectionAndFirstAmongTheRecentOnes) {
+  SelectFirstWord();
+  const int32_t before = AttrsAt(0, 0)[csLanguage];
+  ASSERT_NE(before, kFrench);
+  int shown = 0;
+  TOnNextModal<TChooseLangForm> choose([&](TChooseLangForm& form) {
+    ++shown;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Language"));
+    EXPECT_EQ(form.HelpTopic(), 16000);
+    EXPECT_EQ(form.Chosen(), before) << "the selection's language is chosen at first";
+    ChooseLine(form, kFrench);
+    form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/choose-language-program.png"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().UpdateCommandStates();
+  QAction* language = MainForm().FindMenuAction(12440);
+  ASSERT_NE(language, nullptr);
+  language->trigger();
+  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(shown, 1);
+  EXPECT_EQ(AttrsAt(0, 0)[csLanguage], kFrench);
+  ASSERT_FALSE(LangManager().History.empty());
+  EXPECT_EQ(LangManager().History.front(), static_cast<uint32_t>(kFrench));
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(AttrsAt(0, 0)[csLanguage], before);
+}
+
+TEST_F(LanguageDialogsProgramTest, ShiftAltSScalesTheSelectionAndAHundredPercentChangesNothing) {
+  SelectFirstWord();
+  const int32_t size = AttrsAt(0, 0)[csSize];
+  ASSERT_GT(size, 0);
+  const uint32_t serial = GetLastOperationSerial(ActiveDocument());
+  struct TCase {
+    const char* Typed;
+    int32_t Expected;
+  };
+  for (const TCase& c : {TCase{"100", size}, TCase{"1001", size}, TCase{"200", size * 2}}) {
+    int shown = 0;
+    TOnNextModal<TScaleFontForm> scale([&](TScaleFontForm& form) {
+      ++shown;
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("Proportional Font Scaling"));
+      form.PercentageUpDnEdt->selectAll();
+      QTest::keyClicks(form.PercentageUpDnEdt, QString::fromUtf8(c.Typed));
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+      QApplication::processEvents();
+      if (form.isVisible()) {
+        // Refused: the dialog stays open with the range message given.
+        EXPECT_EQ(presenter.Shown.back().Text, "The number must be between 1% and 1000%.");
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+      }
+    });
+    PressInDocument(Qt::Key_S, Qt::ShiftModifier | Qt::AltModifier);
+    for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+    ASSERT_EQ(shown, 1) << c.Typed;
+    EXPECT_EQ(AttrsAt(0, 0)[csSize], c.Expected) << c.Typed;
+    if (c.Expected == size) {
+      EXPECT_EQ(GetLastOperationSerial(ActiveDocument()), serial) << c.Typed << ": nothing recorded";
+    }
+  }
+  EXPECT_EQ(Options().Internal.LastFntScaleFactor, 200);
+}
+
+TEST_F(LanguageDialogsProgramTest, ASpellcheckRunAsksForALanguageWithTheSameChooser) {
+  int shown = 0;
+  TOnNextModal<TChooseLangForm> choose([&](TChooseLangForm& form) {
+    ++shown;
+    EXPECT_EQ(form.HelpTopic(), 16000);
+    ChooseLine(form, kFrench);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  int32_t language = 1033;
+  EXPECT_TRUE(LanguageChooser().ChooseLanguage("Language", 16000, language));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(language, kFrench);
+}
+
+}  // namespace
