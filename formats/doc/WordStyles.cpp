@@ -183,9 +183,10 @@ void TWordReader::ReadWordStyleGroup(TStyleList& list, int kind, const std::vect
         const size_t count = std::min<size_t>(WordGet16(std + nameAt) & 0xFF, (item.Size - nameAt - 2) / 2);
         std::u16string wide;
         for (size_t c = 0; c < count; ++c) wide.push_back(static_cast<char16_t>(WordGet16(std + nameAt + 2 + 2 * c)));
-        std::string bytes(wide.size() * 2 + 1, '\0');
-        const int written = WideToAnsiBestCodePage(wide.data(), bytes.data(), static_cast<int>(wide.size()));
-        name.assign(bytes.data(), static_cast<size_t>(std::clamp(written, 0, static_cast<int>(bytes.size()))));
+        // One byte per character, in the code page that suits the name best.
+        std::string bytes(wide.size(), '\0');
+        WideToAnsiBestCodePage(wide.data(), bytes.data(), static_cast<int>(wide.size()));
+        name = bytes;
         upxAt = nameAt + 2 + 2 * (count + 1);
       } else if (!IsWord97 && nameAt + 1 <= item.Size) {
         const size_t count = std::min<size_t>(std[nameAt], item.Size - nameAt - 1);

@@ -164,6 +164,7 @@ private:
   // ---- WordWriterTables.cpp
   void NumberFonts();
   void NumberStyles();
+  void StyleOwnFormats(const TStyle* style, TCharFormat& chars, TParFormat& par) const;
   void WriteStyleSheet();
   void WriteLists();
   void WriteFontTable();

@@ -118,6 +118,28 @@ void TWordWriter::NumberStyles() {
   FStyles[12].Own = kOwnEndnoteReference;
 }
 
+// A style's UPXs carry the slots the style sets itself, as a reader of the file takes them: a
+// slot the style leaves unset follows its base, and the program's defaults under a style with
+// no base. Two defaults the file cannot leave to the reader, who gives a style without base
+// Word's 10 points and widow control: such a style gets the program's size and no widow
+// control. Without a style (the writer's own Normal), the program's font and size.
+void TWordWriter::StyleOwnFormats(const TStyle* style, TCharFormat& chars, TParFormat& par) const {
+  ClearCharFormat(chars);
+  ClearParaFormat(par);
+  if (style == nullptr) {
+    chars[csFont] = DefaultCharAttrs[csFont];
+    chars[csSize] = DefaultCharAttrs[csSize];
+    par[psWidowControl] = 0;
+    return;
+  }
+  chars = style->CharFormat;
+  par = style->ParFormat;
+  chars[csCharStyle] = kUndefined;
+  if (Doc.Styles().At(style->BasedOn) != nullptr) return;
+  if (!IsDefined(chars[csSize])) chars[csSize] = DefaultCharAttrs[csSize];
+  if (!IsDefined(par[psWidowControl])) par[psWidowControl] = 0;
+}
+
 void TWordWriter::WriteStyleSheet() {
   FTable.PadTo(512);
   const uint32_t start = FTable.Position();
@@ -188,16 +210,9 @@ void TWordWriter::WriteStyleSheet() {
       AppendWord(std, static_cast<uint16_t>(grpprl.size()));
       std.insert(std.end(), grpprl.begin(), grpprl.end());
     } else {
-      TCharFormat chars = DefaultCharAttrs;
-      TParFormat par = DefaultParFormat;
-      TCharFormat baseChars = StyleCharBase;
-      TParFormat basePar = StyleParBaseWidow;
-      if (entry.Style != nullptr) {
-        entry.Style->GetFormats(&chars, &par, 0);
-        if (const TStyle* base = styles.At(entry.Style->BasedOn)) base->GetFormats(&baseChars, &basePar, 0);
-      }
-      ClearUnchangedParFormat(par, basePar);
-      ClearUnchangedCharAttrs(chars, baseChars);
+      TCharFormat chars;
+      TParFormat par;
+      StyleOwnFormats(entry.Style, chars, par);
       par[psStyle] = entry.Index >= 0 ? entry.Index : kUndefined;
       par[psList] = entry.Style != nullptr ? entry.Style->ParFormat[psList] : kUndefined;
       if (par[psList] == 0) par[psList] = kUndefined;

@@ -2,6 +2,7 @@
 // Small builders of elements shared by the parts of the DOCX writer. Every element gets all its
 // attributes before any other element is made: the run keeps one attribute list for all of
 // them, and an element's attributes must stand together in it.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -31,15 +32,21 @@ inline std::string Num(int64_t value) { return std::to_string(value); }
 
 // An attribute whose name is given whole ("w:val", "r:id", "Id").
 inline void Attr(TXML& element, std::string_view name, std::string_view value) {
-  element.AddAttrWide(name, Wide(value));
+  element.AddAttrLatin1(name, value);
 }
 inline void Attr(TXML& element, std::string_view name, int64_t value) { Attr(element, name, Num(value)); }
 
 // "w:"+name.
 inline void WAttr(TXML& element, std::string_view name, std::string_view value) {
-  std::string full("w:");
-  full += name;
-  element.AddAttrWide(full, Wide(value));
+  char full[64];
+  if (name.size() + 2 > sizeof full) {
+    element.AddAttrLatin1("w:" + std::string(name), value);
+    return;
+  }
+  full[0] = 'w';
+  full[1] = ':';
+  std::copy(name.begin(), name.end(), full + 2);
+  element.AddAttrLatin1(std::string_view(full, name.size() + 2), value);
 }
 inline void WAttr(TXML& element, std::string_view name, int64_t value) { WAttr(element, name, Num(value)); }
 
@@ -47,14 +54,14 @@ inline void WAttr(TXML& element, std::string_view name, int64_t value) { WAttr(e
 inline TXML& WChild(TXML& parent, std::string_view name) { return parent.AddWChild(name); }
 inline TXML& WVal(TXML& parent, std::string_view name, std::string_view value) {
   TXML& element = parent.AddWChild(name);
-  element.AddAttrWide("w:val", Wide(value));
+  element.AddAttrLatin1("w:val", value);
   return element;
 }
 inline TXML& WVal(TXML& parent, std::string_view name, int64_t value) { return WVal(parent, name, Num(value)); }
 // An on/off element: no "val" when on, "val" "0" when off.
 inline TXML& WOnOff(TXML& parent, std::string_view name, int32_t value) {
   TXML& element = parent.AddWChild(name);
-  if (value == 0) element.AddAttrWide("w:val", u"0");
+  if (value == 0) element.AddAttrLatin1("w:val", "0");
   return element;
 }
 

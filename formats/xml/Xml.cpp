@@ -16,10 +16,16 @@ constexpr size_t kBytesPerBlock = 64 * 1024;
 
 // UTF-16 as an attribute value is stored: every unit as its own UTF-8 sequence.
 std::string StoredForm(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  char sequence[4];
-  for (const char16_t unit : text) bytes.append(sequence, static_cast<size_t>(EncodeUtf8(unit, sequence)));
+  // At most three bytes a unit; ASCII, the usual case, one.
+  std::string bytes(3 * text.size(), '\0');
+  char* out = bytes.data();
+  for (const char16_t unit : text) {
+    if (unit < 0x80)
+      *out++ = static_cast<char>(unit);
+    else
+      out += EncodeUtf8(unit, out);
+  }
+  bytes.resize(static_cast<size_t>(out - bytes.data()));
   return bytes;
 }
 
@@ -185,10 +191,26 @@ bool TXML::IsNull() const { return this == &XmlNull(); }
 
 TXML& TXML::AddChild(std::string_view name) { return Adopt(FRun->NewElement(name)); }
 
+namespace {
+
+// "w:" + name, passed to use; names of ordinary length are put together on the stack.
+template <class TUse>
+decltype(auto) WithWPrefix(std::string_view name, TUse&& use) {
+  char joined[64];
+  if (name.size() + 2 <= sizeof joined) {
+    joined[0] = 'w';
+    joined[1] = ':';
+    std::copy(name.begin(), name.end(), joined + 2);
+    return use(std::string_view(joined, name.size() + 2));
+  }
+  const std::string full = "w:" + std::string(name);
+  return use(std::string_view(full));
+}
+
+}  // namespace
+
 TXML& TXML::AddWChild(std::string_view name) {
-  std::string full = "w:";
-  full += name;
-  return AddChild(full);
+  return WithWPrefix(name, [this](std::string_view full) -> TXML& { return AddChild(full); });
 }
 
 TXML& TXML::Adopt(TXML& child) {
@@ -216,9 +238,21 @@ void TXML::AddAttr(std::string_view name, std::string_view value) {
 }
 
 void TXML::AddWAttr(std::string_view name, std::string_view value) {
-  std::string full = "w:";
-  full += name;
-  AddAttr(full, value);
+  WithWPrefix(name, [&](std::string_view full) { AddAttr(full, value); });
+}
+
+void TXML::AddAttrLatin1(std::string_view name, std::string_view value) {
+  if (FRun == nullptr) return;
+  const bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) {
+    WideString wide;
+    for (const char c : value) wide.push_back(static_cast<unsigned char>(c));
+    AddAttrWide(name, std::move(wide));
+    return;
+  }
+  FRun->XmlAttrs.push_back(TXmlAttr{FRun->Intern(name).Text, FRun->Store(value)});
+  LastAttr = static_cast<int32_t>(FRun->XmlAttrs.size()) - 1;
+  if (FirstAttr < 0) FirstAttr = LastAttr;
 }
 
 void TXML::AddAttrWide(std::string_view name, WideString value) {

@@ -186,6 +186,9 @@ public:
   void AddAttr(std::string_view name, std::string_view value);
   void AddWAttr(std::string_view name, std::string_view value);
   void AddAttrWide(std::string_view name, WideString value);
+  // Appends an attribute whose 8-bit value is taken byte for byte as characters U+0000 to U+00FF
+  // (numbers, identifiers); plain ASCII is stored without a detour through UTF-16.
+  void AddAttrLatin1(std::string_view name, std::string_view value);
 
   int AttrCount() const { return FirstAttr < 0 ? 0 : LastAttr - FirstAttr + 1; }
   std::string_view AttrName(int index) const;

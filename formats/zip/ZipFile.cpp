@@ -38,9 +38,10 @@ uint32_t DosDateTime(time_t moment) {
 
 char ZipLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return ZipLowerAscii(x) == ZipLowerAscii(y); });
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = ZipLowerAscii(c);
+  return folded;
 }
 
 }  // namespace
@@ -90,6 +91,7 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   Failed = false;
   FOffset = 0;
   FNames.clear();
+  FFoldedNames.clear();
   FDirectory.clear();
   FFileName = fileName;
   const std::filesystem::path folder = fileName.has_parent_path() ? fileName.parent_path() : ".";
@@ -107,6 +109,7 @@ void TZipFile::CreateArchive(TZipSink& sink) {
   Failed = false;
   FOffset = 0;
   FNames.clear();
+  FFoldedNames.clear();
   FDirectory.clear();
   FSink = &sink;
   FPendingStart = 0;
@@ -148,9 +151,7 @@ bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t length) {
 }
 
 std::string TZipFile::FreeName(std::string_view entryName) const {
-  auto used = [&](std::string_view name) {
-    return std::any_of(FNames.begin(), FNames.end(), [&](const std::string& n) { return SameNameNoCase(n, name); });
-  };
+  auto used = [&](std::string_view name) { return FFoldedNames.count(FoldedName(name)) != 0; };
   if (!used(entryName)) return std::string(entryName);
   const size_t slash = entryName.find_last_of('/');
   size_t dot = entryName.find_last_of('.');
@@ -266,6 +267,7 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
   }
   ++Count;
   FNames.push_back(name);
+  FFoldedNames.insert(FoldedName(name));
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <zlib.h>
@@ -87,6 +88,7 @@ private:
   uint64_t FPendingStart = 0;
   uint64_t FOffset = 0;
   std::vector<std::string> FNames;
+  std::unordered_set<std::string> FFoldedNames;  // FNames in lower case, for the free-name check
   std::string FDirectory;
 };
 

@@ -286,6 +286,32 @@ TEST(XmlWriter, WritesElementsTextAndEscapes) {
   EXPECT_EQ(XmlToText(root.Child(0), ""), "<empty xml:space=\"preserve\"> s</empty>");
 }
 
+TEST(XmlWriter, ALatinOneValueIsTheSameAttributeAsItsWideForm) {
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    std::u16string Wide;
+  };
+  const TCase cases[] = {
+      {"empty", "", u""},
+      {"a number", "-1440", u"-1440"},
+      {"escaped characters", "a<&\"'>b", u"a<&\"'>b"},
+      {"bytes over 127", "Caf\xE9 \xA0\xFF", u"Caf\u00E9 \u00A0\u00FF"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TXmlRun run;
+    TXML& latin = run.AddTree("e");
+    latin.AddAttrLatin1("w:val", c.Bytes);
+    TXML& wide = run.AddTree("e");
+    wide.AddAttrWide("w:val", c.Wide);
+    ASSERT_EQ(latin.AttrCount(), 1);
+    EXPECT_EQ(latin.AttrName(0), "w:val");
+    EXPECT_EQ(latin.AttrValue(0), c.Wide);
+    EXPECT_EQ(XmlToText(latin, ""), XmlToText(wide, ""));
+  }
+}
+
 TEST(XmlWriter, EncodesSurrogatesAndDropsControlCharacters) {
   TXmlRun run;
   TXML& root = run.AddTree("a");

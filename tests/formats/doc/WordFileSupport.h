@@ -10,7 +10,9 @@
 
 #include "core/Memory.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "document/StyleList.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "files/SavingOptions.h"
@@ -229,5 +231,28 @@ private:
   TFileOpenResult FOpened;
   std::unique_ptr<TCompoundFile> FStorage;
 };
+
+// Word file bytes read back by the program's own Word reader (through a file, as the program
+// opens one); false when the reader refused them.
+inline bool ReadWordBack(TDoc& doc, const TBytes& bytes) {
+  testsupport::TempDir dir;
+  const auto file = dir / "again.doc";
+  testsupport::WriteFileBytes(file, std::string(bytes.begin(), bytes.end()));
+  return ReadDocumentFile(doc, file);
+}
+
+// What a Word file keeps of the style sheet: a style without a base has its size and its widow
+// control in the file (where the file gives none, a reader takes Word's own: 10 points, widow
+// control on), so the writer gives such a style the values its unset slots stand for, and they
+// read back set. Applied to a document before it is compared with its reading.
+inline void AsTheWordFileKeepsStyles(TDoc& doc) {
+  TStyleList& styles = doc.Styles();
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    TStyle& style = *styles[i];
+    if (styles.At(style.BasedOn) != nullptr) continue;
+    if (!IsDefined(style.CharFormat[csSize])) style.CharFormat[csSize] = DefaultCharAttrs[csSize];
+    if (!IsDefined(style.ParFormat[psWidowControl])) style.ParFormat[psWidowControl] = 0;
+  }
+}
 
 }  // namespace wordtest

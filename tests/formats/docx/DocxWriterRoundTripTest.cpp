@@ -2,7 +2,7 @@
 // written as DOCX and read back by our DOCX reader, is the document it was, bar what the format
 // cannot keep (the reviewed list below). The sweep runs in parts, which the test shards share out;
 // the table of each part's results goes to build/docx-roundtrip-<part>.txt, the packages and our main text of each go to build/docx-roundtrip/ for the checks with other
-// programs (scripts/docx-roundtrip-check).
+// programs (scripts/roundtrip-check docx).
 #include <gtest/gtest.h>
 
 #include <algorithm>

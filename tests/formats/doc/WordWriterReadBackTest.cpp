@@ -1,0 +1,53 @@
+// Small documents written as Word files and read back by our own Word reader: the style sheet
+// keeps what each style sets itself, and names come back as they were.
+#include "WordFileSupport.h"
+
+#include "document/DocCompare.h"
+#include "document/StyleList.h"
+
+using namespace wordtest;
+
+namespace {
+
+class WordWriterReadBack : public ::testing::Test {
+protected:
+  TDocumentServices FServices;
+};
+
+TEST_F(WordWriterReadBack, AStyleKeepsTheSlotsItSetsAndNoOthers) {
+  struct TCase {
+    const char* Name;
+    const char* Sheet;
+  };
+  const TCase cases[] = {
+      {"a sheet that sets nothing", "{\\s0 Normal;}{\\s1\\sbasedon0 Plain;}"},
+      {"a font only in the base", "{\\s0\\f1 Normal;}{\\s1\\sbasedon0\\b Strong;}"},
+      {"the base's font set again", "{\\s0\\f1 Normal;}{\\s1\\sbasedon0\\f1\\i Again;}"},
+      {"size, colour and language", "{\\s0\\fs20\\lang1036 Normal;}{\\s1\\sbasedon0\\cf1\\fs28 Red;}"},
+      {"paragraph slots", "{\\s0\\sa120 Normal;}{\\s1\\sbasedon0\\qc\\li720\\keepn Centred;}"},
+      {"a second root style", "{\\s0 Normal;}{\\s2\\ul Loose;}"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto doc = DocFromRtf(Rtf("\\s1 one\\par\\s0 two\\par", std::string("{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet") +
+                                                           c.Sheet + "}"));
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
+TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
+  auto doc = DocFromRtf(Rtf("\\s1 x", "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 Body Text;}{\\s2\\sbasedon0 Caf\\'e9;}}"));
+  const TBytes bytes = WriteWord(*doc);
+  TDoc again(true);
+  ASSERT_TRUE(ReadWordBack(again, bytes));
+  std::vector<AnsiString> names;
+  for (int32_t i = 0; i < again.Styles().Count(); ++i) names.push_back(again.Styles()[i]->Name);
+  EXPECT_EQ(names, (std::vector<AnsiString>{"Normal", "Body Text", "Caf\xE9"}));
+}
+
+}  // namespace
