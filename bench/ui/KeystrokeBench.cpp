@@ -23,6 +23,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingStartUp.h"
+#include "tests/support/RecordingWindowShell.h"
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -32,17 +33,6 @@ namespace {
 const char kText[] =
     "A key typed in a long document costs what the lines it changed cost: the rest of the "
     "document is neither laid out nor painted again. ";
-
-// The command manager of a program that runs no command meanwhile.
-class TIdleShell final : public TWindowShell {
-public:
-  bool CommandManagerBusy() const override { return false; }
-  void ExecuteCommand(int32_t) override {}
-  bool CommandEnabled(int32_t) override { return false; }
-  void DocWindowActivated(TDoc&) override {}
-  bool FullScreen() const override { return false; }
-  int32_t MouseMode() const override { return 0; }
-};
 
 void SendKey(QWidget& surface, Qt::Key key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -59,7 +49,7 @@ void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
     return true;
   }();
   (void)started;
-  TIdleShell shell;
+  testsupport::TRecordingWindowShell shell;  // a command manager that runs no command meanwhile
   RegisterWindowShell(&shell);
   TDocFormFactory windows;
   RegisterDocWindowFactory(&windows);

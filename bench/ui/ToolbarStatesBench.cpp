@@ -31,22 +31,6 @@
 
 namespace {
 
-// What the command states read of the document, as the program answers them.
-class TBenchDocument : public testsupport::TScriptedStateSource, public TNoProgramEnvironment {
-public:
-  explicit TBenchDocument(TDoc& doc) { Doc = &doc; }
-  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
-  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
-    std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
-    const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
-    const TParFormat& format = par ? par->Format.Get() : doc.Edit.CurrentParFormat;
-    std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
-  }
-  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
-  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
-  int32_t OpenDocCount() override { return 1; }
-};
-
 const char kText[] =
     "The toolbars follow the caret: every button asks the command manager for its state and whether "
     "its command may run now. ";
@@ -86,8 +70,14 @@ void BM_UpdateToolbarStates(benchmark::State& state) {
 
   TDoc doc(false);
   BuildDocument(doc);
-  TBenchDocument answers(doc);
-  CommandManager().SetStateSource(&answers);
+  // What the command states read of the document, as the program answers them.
+  testsupport::TScriptedStateSource states;
+  states.Doc = &doc;
+  states.FromDocument = true;
+  TNoProgramEnvironment answers;
+  answers.FromEditing = true;
+  answers.OpenDocs = 1;
+  CommandManager().SetStateSource(&states);
   TCommandDispatcher dispatcher;
   dispatcher.SetEnvironment(&answers);
   CommandManager().SetExecutor(&dispatcher);

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/HotKeyServices.h"
+#include "support/PrefixHotKeyServices.h"
 
 namespace {
 
 constexpr uint8_t kShift = 1, kAlt = 2, kCtrl = 4;
 constexpr uint8_t kVkShift = 16, kVkCtrl = 17, kVkF5 = 0x74;
-
-// Ctrl+K starts two-stroke keys.
-class TPrefixServices : public THotKeyServices {
-public:
-  bool IsSpecialTable(uint32_t key) override { return key == (kCtrl | 'K' << 8); }
-};
 
 class HotKeyCapture : public ::testing::Test {
 protected:
@@ -80,7 +75,7 @@ TEST_F(HotKeyCapture, WhichStrokesAreHotKeys) {
 }
 
 TEST_F(HotKeyCapture, APrefixKeyWaitsForItsSecondStroke) {
-  TPrefixServices services;
+  testsupport::TPrefixHotKeyServices services;  // Ctrl+K starts two-stroke keys
   SetHotKeyServices(&services);
   Capture.KeyDown(kVkCtrl, kCtrl, 0);
   Capture.KeyDown('K', kCtrl, 0x0B);

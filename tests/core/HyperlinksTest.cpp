@@ -5,48 +5,10 @@
 
 #include <vector>
 
+#include "support/RecordingHyperlinkServices.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// Records what following a hyperlink asked of the program and the desktop.
-class FakeServices : public THyperlinkServices {
-public:
-  std::vector<std::string> Log;
-  std::filesystem::path OpenDocument;
-  bool InPlace = false;
-  bool AnswerYes = false;
-  bool DesktopWorks = true;
-
-  bool ActivateOpenDocument(const std::filesystem::path& file) override {
-    if (file != OpenDocument) return false;
-    Log.push_back("activate " + file.string());
-    return true;
-  }
-  bool OpenHyperlinksInPlace() override { return InPlace; }
-  bool IsDocumentFileName(const std::filesystem::path& file) override { return file.extension() == ".rtf"; }
-  int PictureFormatFromFileName(const std::filesystem::path& file) override {
-    return file.extension() == ".png" ? 0 : 255;
-  }
-  bool IsPictureFileName(const std::filesystem::path& file) override {
-    return file.extension() == ".png" || file.extension() == ".xyzpic";
-  }
-  void OpenPath(const std::filesystem::path& file) override { Log.push_back("in place " + file.string()); }
-  bool ConfirmOpenFile(const AnsiString& message) override {
-    Log.push_back("ask " + message.substr(0, message.find('\r')));
-    return AnswerYes;
-  }
-  void ShowError(const AnsiString& message) override { Log.push_back("error " + message.substr(0, message.find('\r'))); }
-  void SetClipboardText(const AnsiString& text) override { Log.push_back("clipboard " + text); }
-  bool OpenUrl(const AnsiString& url) override {
-    Log.push_back("url " + url);
-    return DesktopWorks;
-  }
-  bool OpenFile(const std::filesystem::path& file) override {
-    Log.push_back("file " + file.string());
-    return DesktopWorks;
-  }
-};
 
 using Log = std::vector<std::string>;
 
@@ -70,7 +32,7 @@ TEST(FollowHyperlink, WebAndMailAddresses) {
       {"ftp://example.org/f.txt", true, {"error Unable to open \"ftp://example.org/f.txt\"."}},
   };
   for (const auto& c : cases) {
-    FakeServices services;
+    testsupport::TRecordingHyperlinkServices services;
     services.DesktopWorks = c.Works;
     FollowHyperlink(c.Target, services);
     EXPECT_EQ(services.Log, c.Expected) << c.Target;
@@ -80,7 +42,7 @@ TEST(FollowHyperlink, WebAndMailAddresses) {
 class FollowFileHyperlink : public testing::Test {
 protected:
   testsupport::TempDir Dir;
-  FakeServices Services;
+  testsupport::TRecordingHyperlinkServices Services;
 
   std::string Make(const std::string& name, const std::string& bytes, bool executable = false) {
     const auto file = Dir / name;

@@ -5,6 +5,7 @@
 #include "core/LangManager.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayouts.h"
+#include "support/ScriptedKeyboard.h"
 
 namespace {
 
@@ -55,22 +56,10 @@ TEST_F(LayoutManagerTest, UntypableCharactersStayAndControlsBecomeBlanks) {
   EXPECT_EQ(us.KeyTable['a'] & kKeyShift, 0);
 }
 
-// A keyboard whose active layout is the second of three.
-class FakeKeyboard : public TKeyboardSystem {
-public:
-  int LayoutCount() override { return 3; }
-  TXkbLayoutName LayoutName(int layout) override { return {layout == 1 ? "de" : "us", ""}; }
-  int ActiveLayout() override { return 1; }
-  bool KeyForChar(int, char32_t ch, TKeyboardLayoutKey& key) override {
-    key = {static_cast<uint8_t>(ch), false};
-    return ch >= 'a' && ch <= 'z';
-  }
-  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override { return layout == 1 ? key.KeyCode - 32 : key.KeyCode; }
-  bool ActivateLayout(int) override { return true; }
-};
-
 TEST(KeyboardLayouts, ActiveIndexAndLastLayoutOfALanguage) {
-  FakeKeyboard keyboard;
+  testsupport::TScriptedKeyboard keyboard;  // the active layout is the second of three
+  keyboard.Count = 3;
+  keyboard.Active = 1;
   TKeyboardLayouts manager(&keyboard);
   manager.LoadLayouts();
   EXPECT_EQ(manager.ActiveIndex, 1);

@@ -8,24 +8,9 @@
 #include "core/SettingsStorage.h"
 #include "core/Vocabulary.h"
 #include "platform/Locale.h"
+#include "support/MemorySettingsStorage.h"
 
 namespace {
-
-// Keeps integer values by key and name, like a settings tree.
-class MemoryStorage : public TSettingsStorage {
-public:
-  std::map<std::string, int32_t> Values;
-  void OpenKey(const AnsiString& name) override { FKey = name; }
-  bool ValueExists(const AnsiString& name) override { return Values.count(FKey + "\\" + name) > 0; }
-  int32_t ReadInteger(const AnsiString& name, int32_t minValue, int32_t maxValue, int32_t defaultValue) override {
-    auto found = Values.find(FKey + "\\" + name);
-    return found == Values.end() ? defaultValue : std::clamp(found->second, minValue, maxValue);
-  }
-  void WriteInteger(const AnsiString& name, int32_t value) override { Values[FKey + "\\" + name] = value; }
-
-private:
-  AnsiString FKey;
-};
 
 class LangManagerTest : public testing::Test {
 protected:
@@ -64,26 +49,26 @@ TEST_F(LangManagerTest, HistoryKeepsTheEightNewestWithoutDuplicates) {
 }
 
 TEST_F(LangManagerTest, FirstRunStartsWithTheUsersLanguageThenSpellcheckers) {
-  MemoryStorage storage;
+  testsupport::TMemorySettingsStorage storage;
   TLangManager manager;
   manager.Init(&storage, {1031, 1033, 1036});
   EXPECT_EQ(manager.History, (std::vector<uint32_t>{1033, 1031, 1036}));
 }
 
 TEST_F(LangManagerTest, HistoryRoundTripsThroughTheSettings) {
-  MemoryStorage storage;
+  testsupport::TMemorySettingsStorage storage;
   TLangManager saved;
   for (uint32_t lang : {1036u, 1031u, 1049u}) saved.AddToHistory(lang);
   saved.SaveHistory(storage);
-  EXPECT_EQ(storage.Values["LangHistory\\Count"], 3);
-  EXPECT_EQ(storage.Values["LangHistory\\A"], 1049);
-  EXPECT_EQ(storage.Values["LangHistory\\C"], 1036);
+  EXPECT_EQ(storage.Keys["LangHistory"]["Count"], "3");
+  EXPECT_EQ(storage.Keys["LangHistory"]["A"], "1049");
+  EXPECT_EQ(storage.Keys["LangHistory"]["C"], "1036");
 
   TLangManager loaded;
   loaded.Init(&storage, {2057});
   EXPECT_EQ(loaded.History, saved.History);
 
-  storage.Values["LangHistory\\Count"] = 50;  // clamped to 8; missing letters give the user's language
+  storage.Keys["LangHistory"]["Count"] = "50";  // clamped to 8; missing letters give the user's language
   TLangManager clamped;
   clamped.Init(&storage, {});
   EXPECT_EQ(clamped.History, (std::vector<uint32_t>{1049, 1031, 1036, 1033}));
@@ -91,7 +76,7 @@ TEST_F(LangManagerTest, HistoryRoundTripsThroughTheSettings) {
 
 class FakeLangServices : public TLangManagerServices {
 public:
-  MemoryStorage Storage;
+  testsupport::TMemorySettingsStorage Storage;
   int Asked = 0;
   TSettingsStorage* LoadStorage() override { return &Storage; }
   std::vector<uint32_t> UsableSpellcheckerLanguages() override {

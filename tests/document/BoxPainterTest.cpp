@@ -16,6 +16,7 @@
 #include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
+#include "support/FailingCanvas.h"
 
 namespace pagination {
 namespace {
@@ -302,16 +303,6 @@ TEST_F(HeaderRowPaintTest, AnEmptyBoxOfTheTableIsNoSourceOfHeaderRows) {
 }
 
 // Fails on the first glyph run that starts with the letter.
-class FailingCanvas : public TRecordingCanvas {
-public:
-  explicit FailingCanvas(uint32_t letter) : Letter(letter) {}
-  void DrawGlyphRun(const TGlyphRun& run) override {
-    if (run.Count > 0 && run.Glyphs[0] == Letter) throw std::runtime_error("drawing failed");
-    TRecordingCanvas::DrawGlyphRun(run);
-  }
-  uint32_t Letter;
-};
-
 // Painting that fails while the continuing box shows the header rows gives their cell boxes back
 // to the box where the table began, at their places and in its geometry.
 TEST_F(HeaderRowPaintTest, APaintThatFailsGivesTheHeaderRowsBack) {
@@ -323,7 +314,7 @@ TEST_F(HeaderRowPaintTest, APaintThatFailsGivesTheHeaderRowsBack) {
   const int32_t ownChildren = continuing->ChildCount();
   for (uint32_t letter : {'H', 'b'}) {  // a header cell's text, a continuing row's text
     SCOPED_TRACE(static_cast<char>(letter));
-    FailingCanvas failing(letter);
+    testsupport::TFailingCanvas failing(letter);
     Context.Canvas = &failing;
     TPage& second = *Doc->PageAt(1);
     second.ViewRect = {0, 0, 0, 0};

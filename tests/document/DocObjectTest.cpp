@@ -39,7 +39,7 @@ protected:
   TDocPicture* Picture(TDoc& doc, int32_t width, int32_t height, TPictureKind kind = pkPng) {
     TDocPicture* picture = doc.NewPicture();
     picture->Image->Kind = kind;
-    const std::vector<uint8_t> data = FakePictureServices::Encode(width, height);
+    const std::vector<uint8_t> data = testsupport::TScriptedPictureServices::Encode(width, height);
     EXPECT_TRUE(picture->Image->StoreData({}, data.data(), data.size()));
     return picture;
   }
@@ -50,7 +50,7 @@ protected:
   int64_t SavedLimit = 0;
   int64_t StartTotal = 0;
   FakeHost Host;
-  FakePictureServices Pictures;
+  testsupport::TScriptedPictureServices Pictures;
   ScopedDocServices Services{&Host, nullptr, &Pictures};
 };
 
@@ -80,7 +80,7 @@ TEST_F(DocObjectTest, BackingFilesArePrivateAndGoWithTheirPicture) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::vector<uint8_t> data;
     ASSERT_TRUE(picture->Image->ReadData(data));
-    EXPECT_EQ(data, FakePictureServices::Encode(2, 3));
+    EXPECT_EQ(data, testsupport::TScriptedPictureServices::Encode(2, 3));
   }
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -105,7 +105,7 @@ TEST_F(DocObjectTest, DeclaredSizesBeyondTheBudgetAreRefusedBeforeDecoding) {
   TDoc doc(true);
   // 65536 x 65536 x 3 wraps to 0 in 32 bits; in 64 bits it is far above any budget.
   TDocPicture* huge = Picture(doc, 0, 0);
-  std::vector<uint8_t> header = FakePictureServices::Encode(0, 0);
+  std::vector<uint8_t> header = testsupport::TScriptedPictureServices::Encode(0, 0);
   const int32_t side = 65536;
   std::memcpy(&header[3], &side, 4);
   std::memcpy(&header[7], &side, 4);
@@ -224,7 +224,7 @@ TEST_F(DocObjectTest, ClonesHaveTheirOwnBackingFile) {
   source.DeleteObject(picture);
   std::vector<uint8_t> data;
   ASSERT_TRUE(copy->Image->ReadData(data));
-  EXPECT_EQ(data, FakePictureServices::Encode(3, 3));
+  EXPECT_EQ(data, testsupport::TScriptedPictureServices::Encode(3, 3));
 }
 
 TEST_F(DocObjectTest, ListsTakenIntoAnotherDocumentGetTheirOwnBulletPictures) {
@@ -254,7 +254,7 @@ TEST_F(DocObjectTest, ListsTakenIntoAnotherDocumentGetTheirOwnBulletPictures) {
   EXPECT_EQ(target.ObjectCount(), 3);
   std::vector<uint8_t> data;
   ASSERT_TRUE(multi->Levels[4].BulletPicture->Image->ReadData(data)) << "the copies outlive the source";
-  EXPECT_EQ(data, FakePictureServices::Encode(3, 3));
+  EXPECT_EQ(data, testsupport::TScriptedPictureServices::Encode(3, 3));
   EXPECT_EQ(single->Level(7).BulletPicture, single->Levels[0].BulletPicture);
 }
 
@@ -332,7 +332,7 @@ TEST_F(DocObjectTest, MetafilesAreKeptByteForByte) {
   picture->Image->SetUnloaded(false);
   EXPECT_EQ(picture->Image->MemoryEstimate, static_cast<int64_t>(wmf.size()));
   const std::vector<uint8_t>& png = picture->Image->BuildPNGCache();
-  EXPECT_EQ(png, FakePictureServices::Encode(96, 96));
+  EXPECT_EQ(png, testsupport::TScriptedPictureServices::Encode(96, 96));
   std::vector<uint8_t> data;
   ASSERT_TRUE(picture->Image->ReadData(data));
   EXPECT_EQ(data, wmf);

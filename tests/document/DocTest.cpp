@@ -12,6 +12,7 @@
 #include "document/Section.h"
 #include "document/view/DocWindowFactory.h"
 #include "platform/CodePage.h"
+#include "support/ViewWindowFactory.h"
 
 using namespace doctest;
 
@@ -130,31 +131,9 @@ TEST_F(DocTest, ViewsAttachToTheirDocumentAndLetGoOfIt) {
 // windowless one: the view comes first, at the factory's screen resolution, then the window that
 // is handed it; the document frees the window and the window its view.
 TEST_F(DocTest, TheViewAndThenTheWindowAreMadeAfterTheDocumentAndOnlyWhenAsked) {
-  struct KeepingWindow : TFixedDocView {
-    explicit KeepingWindow(std::unique_ptr<TDocView> view) : TFixedDocView(640, 480, 144), View(std::move(view)) {
-      View->SetWindow(this);
-    }
-    std::unique_ptr<TDocView> View;
-  };
-  struct Call {
-    bool Constructing = true;
-    int32_t Sections = 0;
-    bool DocHadWindow = true;
-    std::vector<TDocViewLink*> Views;  // of the document, when the window is asked for
-    TDocView* Handed = nullptr;
-    TDocWindow* HandedWindow = nullptr;  // the window the handed view knew of
-    int32_t Resolution = 0;              // the handed view's
-  };
-  struct Factory : TDocWindowFactory {
-    int32_t ScreenResolution() const override { return 144; }
-    std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
-      TDoc& doc = view->Doc();
-      Calls.push_back({doc.Flag(dfConstructing), doc.SectionCount(), doc.Window() != nullptr, doc.Views(),
-                       view.get(), view->Window(), view->Metrics.Resolution});
-      return std::make_unique<KeepingWindow>(std::move(view));
-    }
-    std::vector<Call> Calls;
-  } factory;
+  testsupport::TViewWindowFactory factory;
+  factory.Resolution = 144;
+  factory.Width = 640, factory.Height = 480;
   TDoc unopened(false);
   EXPECT_EQ(OpenDocWindow(unopened), nullptr) << "no factory, no window";
   EXPECT_TRUE(unopened.Views().empty());
@@ -162,21 +141,21 @@ TEST_F(DocTest, TheViewAndThenTheWindowAreMadeAfterTheDocumentAndOnlyWhenAsked) 
   {
     TDoc doc(false);
     EXPECT_EQ(doc.Window(), nullptr);
-    EXPECT_TRUE(factory.Calls.empty());
+    EXPECT_TRUE(factory.Requests.empty());
     TDocWindow* window = OpenDocWindow(doc);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(doc.Window(), window);
     EXPECT_EQ(OpenDocWindow(doc), window);  // one window per document
-    ASSERT_EQ(factory.Calls.size(), 1u);
-    const Call& call = factory.Calls[0];
+    ASSERT_EQ(factory.Requests.size(), 1u);
+    const testsupport::TViewWindowFactory::TRequest& call = factory.Requests[0];
     EXPECT_FALSE(call.Constructing);
     EXPECT_EQ(call.Sections, 1);
     EXPECT_FALSE(call.DocHadWindow);
     EXPECT_EQ(call.Views, std::vector<TDocViewLink*>{call.Handed}) << "the view is made and attached first";
-    EXPECT_EQ(call.HandedWindow, nullptr);
+    EXPECT_EQ(call.HandedViewsWindow, nullptr);
     EXPECT_EQ(call.Resolution, 144);
     // The window shows the view it was handed; it is the document's first view.
-    EXPECT_EQ(static_cast<KeepingWindow*>(window)->View.get(), call.Handed);
+    EXPECT_EQ(static_cast<testsupport::TViewWindow*>(window)->View.get(), call.Handed);
     EXPECT_EQ(call.Handed->Window(), window);
     EXPECT_EQ(FirstView(doc), call.Handed);
     EXPECT_TRUE(doc.Flag(dfOwnWindow));
@@ -185,7 +164,7 @@ TEST_F(DocTest, TheViewAndThenTheWindowAreMadeAfterTheDocumentAndOnlyWhenAsked) 
     TDoc windowless(true);
     EXPECT_EQ(OpenDocWindow(windowless), nullptr);
     EXPECT_TRUE(windowless.Views().empty());
-    EXPECT_EQ(factory.Calls.size(), 1u);
+    EXPECT_EQ(factory.Requests.size(), 1u);
   }
   RegisterDocWindowFactory(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
+#include "support/ScriptedPictureServices.h"
 
 namespace doctest {
 
@@ -54,6 +56,18 @@ public:
     PreviewMode = mode;
   }
   void InvalidateCommandStates() override { ++CommandStateRefreshes; }
+  // The emergency path is recorded: the messages and the last document that failed.
+  void SensitiveOperationFailed(TDoc& doc, const std::string& message) override {
+    Failures.push_back(message);
+    FailedDoc = &doc;
+  }
+  bool IsActiveDoc(const TDoc& doc) const override { return !Active || &doc == *Active; }
+  TDoc* SyncScrollPartner(const TDoc& doc) const override {
+    if (&doc == SideBySide[0]) return SideBySide[1];
+    if (&doc == SideBySide[1]) return SideBySide[0];
+    return nullptr;
+  }
+  bool PagelessDisplay() const override { return Pageless; }
 
   struct Record {
     std::string file;
@@ -72,13 +86,13 @@ public:
   int32_t ViewMode = 0;
   int32_t PreviewZoom = 75, PreviewMode = 0;
   int CommandStateRefreshes = 0;
-};
-
-// A host that keeps the messages of the sensitive operations that failed.
-class FailureRecordingHost : public FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
   std::vector<std::string> Failures;
+  TDoc* FailedDoc = nullptr;
+  // Unset: every document is the active one; set: that one only (nullptr: none).
+  std::optional<const TDoc*> Active;
+  // Two documents side by side with synchronised scrolling.
+  TDoc* SideBySide[2] = {nullptr, nullptr};
+  bool Pageless = false;
 };
 
 // Pages given by the test: each page shows text of the paragraphs in its range.
@@ -121,54 +135,6 @@ public:
   int LayOuts = 0;
   // How far each layout run asked the views to follow it.
   std::vector<TViewFollow> Follows;
-};
-
-// Pictures in a format of its own: "PIC" w h and then w x h pixels of one colour byte each.
-class FakePictureServices : public TPictureServices {
-public:
-  static std::vector<uint8_t> Encode(int32_t width, int32_t height, uint8_t colour = 7) {
-    std::vector<uint8_t> data = {'P', 'I', 'C'};
-    data.resize(11);
-    std::memcpy(&data[3], &width, 4);
-    std::memcpy(&data[7], &height, 4);
-    data.insert(data.end(), static_cast<size_t>(width) * static_cast<size_t>(std::max(height, 0)), colour);
-    return data;
-  }
-  bool ReadDeclaredSize(TPictureKind, const uint8_t* data, size_t size, int32_t& width,
-                        int32_t& height) const override {
-    if (size < 11 || std::memcmp(data, "PIC", 3) != 0) return false;
-    std::memcpy(&width, data + 3, 4);
-    std::memcpy(&height, data + 7, 4);
-    return true;
-  }
-  std::unique_ptr<TDecodedPicture> Decode(TPictureKind kind, const uint8_t* data, size_t size) const override {
-    ++Decodes;
-    int32_t width = 0, height = 0;
-    if (!ReadDeclaredSize(kind, data, size, width, height)) return nullptr;
-    if (size < 11 + static_cast<size_t>(width) * static_cast<size_t>(height)) return nullptr;
-    auto picture = std::make_unique<TDecodedPicture>(width, height);
-    for (int32_t k = 0; k < width * height; ++k) picture->Pixels[static_cast<size_t>(k) * 4] = data[11 + k];
-    return picture;
-  }
-  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t width,
-                                                    int32_t height) const override {
-    if (width <= 0 || height <= 0) return nullptr;
-    return std::make_unique<TDecodedPicture>(width, height);
-  }
-  bool EncodePng(const TDecodedPicture& picture, std::vector<uint8_t>& png) const override {
-    png = Encode(picture.Width, picture.Height);
-    return true;
-  }
-  void DrawPlaceholderCaption(TCanvas&, const TRect& rect, const AnsiString& caption,
-                              int32_t fontHeight) const override {
-    Captions.push_back(caption);
-    CaptionRect = rect;
-    CaptionHeight = fontHeight;
-  }
-  mutable int Decodes = 0;
-  mutable std::vector<AnsiString> Captions;
-  mutable TRect CaptionRect;
-  mutable int32_t CaptionHeight = 0;
 };
 
 // Registers fakes for a test's lifetime and puts the built-in answers back afterwards.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,15 +156,19 @@ public:
 };
 
 // Breaks lines after CharsPerLine characters and after column, line and page breaks. The
-// zero-width records behind a line's last character stay on that line.
-class FakeLineFormatter : public TLineFormatter {
+// zero-width records behind a line's last character stay on that line. Twists: a formatter that
+// stalls (consumes nothing), lines of one height.
+class FakeLineFormatter final : public TLineFormatter {
 public:
   int32_t CharsPerLine = 4;
   std::vector<TCharFormat> States;  // what BeginParagraph was given
   int Finished = 0;
+  bool Stalls = false;
+  std::optional<int32_t> LineHeight;
 
   void BeginParagraph(TPar&, const TCharFormat& state) override { States.push_back(state); }
   void MeasureLine(TLine& line, TStreamInput& input) override {
+    if (Stalls) return;
     const uint8_t* data = line.Par->Stream.Data();
     const int32_t start = static_cast<int32_t>(input.Pos - data);
     TStreamWalker walker(data, start + input.Left, start);
@@ -195,7 +200,10 @@ public:
     input.Pos = data + consumed;
     input.Left -= line.StreamLength;
   }
-  void FinishLine(TLine&) override { ++Finished; }
+  void FinishLine(TLine& line) override {
+    ++Finished;
+    if (LineHeight) line.Height = *LineHeight;
+  }
 };
 
 class ScopedLineFormatter {

@@ -207,10 +207,7 @@ TEST_F(FragmentPaintTest, TheWindowReceivesOnlyTheBands) {
 // With the dispatcher's pageless display the window is one sheet of page background: no space
 // between pages, no fill of each page and no frame or shadow.
 TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
-  struct PagelessHost : doctest::FakeHost {
-    bool PagelessDisplay() const override { return Pageless; }
-    bool Pageless = false;
-  } host;
+  doctest::FakeHost host;
   const doctest::ScopedDocHost registered(&host);
   TRecordingCanvas& canvas = UseRecordingBitmap();
   const TPage& page = *Doc->PageAt(0);

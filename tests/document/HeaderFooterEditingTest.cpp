@@ -246,17 +246,11 @@ TEST_F(HeaderFooterEditingTest, EachPagesHeaderIsSizedWithItsOwnPageNumber) {
   EXPECT_EQ(Doc->PageAt(9)->HeaderBox->Height(), std::max(least, 2 * LineTwips));
 }
 
-class RecordingFailures : public doctest::FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
-  std::vector<std::string> Failures;
-};
-
 TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   TMade header;
   ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
   const TLine* line = header.Par->Lines[0];
-  RecordingFailures host;
+  doctest::FakeHost host;
   const doctest::ScopedDocHost registered(&host);
   ThrowingFormatter throwing;
   RegisterLineFormatter(&throwing);

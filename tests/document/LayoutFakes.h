@@ -25,6 +25,7 @@
 #include "document/layout/LineFormatter.h"
 #include "platform/ServiceBitmap.h"
 #include "support/FixedAdvanceFonts.h"
+#include "support/ScriptedHyphenation.h"
 
 namespace layoutfakes {
 
@@ -93,19 +94,6 @@ public:
   }
 };
 
-// Hyphenation points for listed words; every language but the ones left out has data.
-class FakeHyphenation : public THyphenation {
-public:
-  std::map<std::string, std::vector<int32_t>> Words;
-  mutable std::vector<std::string> Asked;
-  bool HasHyphenationData(int32_t language) const override { return language != 0x0407; }
-  void HyphenateWordPositions(int32_t, const AnsiString& word, std::vector<int32_t>& positions) const override {
-    Asked.push_back(word);
-    auto it = Words.find(word);
-    positions = it != Words.end() ? it->second : std::vector<int32_t>{};
-  }
-};
-
 // Fonts on the fixed-advance system, the global managers, the character classes and the line
 // formatter, for one test. Font "Fixed": every character 500/1000 em (64 layout units, 8 pixels
 // at 12 points).
@@ -154,7 +142,7 @@ protected:
   static int32_t CharsWide(int32_t chars) { return chars * 120; }
 
   testsupport::TFixedAdvanceFontSystem Fonts;
-  FakeHyphenation Hyph;
+  testsupport::TScriptedHyphenation Hyph;
   LayoutDoc Doc;
   int32_t FixedFont = 0;
   std::vector<std::unique_ptr<TPar>> Pars;

@@ -17,6 +17,8 @@
 #include "document/paint/PaintGeometry.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
+#include "support/FailingCanvas.h"
+#include "support/ScriptedLinePaintHost.h"
 
 using docfakes::Stream;
 using namespace layoutfakes;
@@ -302,9 +304,8 @@ TEST_F(LinePainterTest, SuperscriptAndSubscriptTextTops) {
 }
 
 TEST_F(LinePainterTest, SelectedCharactersGoToTheSelectionRegion) {
-  struct Host : TLinePaintHost {
-    void SelectionSpans(const TLine&, std::vector<TCharSpan>& spans) const override { spans.push_back({1, 3}); }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
+  host.Selection = {{1, 3}};
   TLine& line = Format(Stream().Text("abcd").ParMark());
   TRegion selection;
   Context.Host = &host;
@@ -321,9 +322,8 @@ TEST_F(LinePainterTest, SelectedCharactersGoToTheSelectionRegion) {
 }
 
 TEST_F(LinePainterTest, SpellingMarksAreAZigZagAnchoredToTheDocument) {
-  struct Host : TLinePaintHost {
-    void SpellingMarks(const TLine&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 1, 0xFF}); }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
+  host.Misspelt = {{0, 1, 0xFF}};
   TLine& line = Format(Stream().Text("ab").ParMark());
   Context.Host = &host;
   Context.ScrollX = 3;
@@ -469,14 +469,10 @@ protected:
     Fonts.AddFace("Other");
     Fonts.AddFace("Sym").Charset = kSymbolCharset;
   }
-  struct Host : TLinePaintHost {
-    int32_t Font = -1;
-    int32_t FirstStyleFont() const override { return Font; }
-  };
 };
 
 TEST_F(LinePainterFontsTest, SpacesAndMarksTheFontCannotShowAreDrawnInTheFirstStylesFont) {
-  Host host;
+  testsupport::TScriptedLinePaintHost host;
   host.Font = FontManager->GetFontIndex("Other", static_cast<int32_t>(kUndefined), false);
   const int32_t sym = FontManager->GetFontIndex("Sym", static_cast<int32_t>(kUndefined), false);
   Context.Host = &host;
@@ -552,10 +548,7 @@ TEST_F(LinePainterFontsTest, ASymbolFieldsFontHoldsForItsOneCharacter) {
 }
 
 TEST_F(LinePainterTest, ANoteMarkInSymbolNumberingSharesItsCellOutOneUnitAtATime) {
-  struct Host : TLinePaintHost {
-    bool Symbols = false;
-    bool NoteUsesSymbols(uint32_t) const override { return Symbols; }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
   docfakes::ScopedField reference(rtNoteRef);
   reference.Field.Mark = "**";
   // Expanded by 60 twips, the cell is 20 pixels for two 8-pixel asterisks.
@@ -616,16 +609,6 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
 }
 
 // Fails on the first glyph run that starts with the character.
-class FailingCanvas : public TRecordingCanvas {
-public:
-  explicit FailingCanvas(uint32_t glyph) : Glyph(glyph) {}
-  void DrawGlyphRun(const TGlyphRun& run) override {
-    if (run.Count > 0 && run.Glyphs[0] == Glyph) throw std::runtime_error("drawing failed");
-    TRecordingCanvas::DrawGlyphRun(run);
-  }
-  uint32_t Glyph;
-};
-
 // A list paragraph that starts with a lone page break shows its label on its first line of
 // text, which takes the paragraph's space before: the label stands on that line's baseline too.
 TEST_F(LinePainterTest, AListLabelBehindALonePageBreakStandsOnItsLinesBaseline) {
@@ -659,7 +642,7 @@ TEST_F(LinePainterTest, AListLabelKeepsItsOwnPlaceAndFormatWhenItsPaintFails) {
   const TParFormat labelFormat = labelPar.Format;
   const int32_t labelTop = labelLine.Top, labelHeight = labelLine.Height, labelAscent = labelLine.Ascent;
   ASSERT_NE(labelAscent, line.Ascent);  // the line's metrics, which the label is painted with, differ
-  FailingCanvas failing('1');
+  testsupport::TFailingCanvas failing('1');
   Context.Canvas = &failing;
   Context.Zoom = Doc.Zoom;
   EXPECT_THROW(PaintLine(line, Context, {0, 0, 400, 30}), std::runtime_error);
@@ -760,10 +743,7 @@ TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExac
 
 TEST_F(LinePainterTest, BookmarkBracketsTakeTheTextColourUnlessTheSchemeSetsTheSymbolColour) {
   constexpr TColor kRed = RgbColor(255, 0, 0);
-  struct Host : TLinePaintHost {
-    bool Inactive = false;
-    bool IsParInactive(const TPar&) const override { return Inactive; }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
   docfakes::ScopedField bookmark(rtBookmark);
   TLine& line = Format(Stream().Rec(csColor, static_cast<int32_t>(kRed)).Text("x").Rec(rcRangeStart, bookmark.H()).Text("ab")
                            .Rec(rcRangeEnd, bookmark.H()).ParMark());
@@ -794,9 +774,8 @@ TEST_F(LinePainterTest, BookmarkBracketsTakeTheTextColourUnlessTheSchemeSetsTheS
 TEST_F(LinePainterTest, SpellingMarksAreAdaptedToTheHighlightBehindThem) {
   constexpr TColor kRed = RgbColor(255, 0, 0);
   constexpr TColor kBlack = RgbColor(0, 0, 0);
-  struct Host : TLinePaintHost {
-    void SpellingMarks(const TLine&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 2, kRed}); }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
+  host.Misspelt = {{0, 2, kRed}};
   TLine& line = Format(Stream().Rec(csHighlight, static_cast<int32_t>(kBlack)).Text("a")
                            .Rec(csHighlight, static_cast<int32_t>(kAutoColor)).Text("b").ParMark());
   Context.Host = &host;
@@ -810,10 +789,7 @@ TEST_F(LinePainterTest, SpellingMarksAreAdaptedToTheHighlightBehindThem) {
 }
 
 TEST_F(LinePainterTest, APictureBulletIsSizedByItsLabelsScale) {
-  struct Host : TLinePaintHost {
-    std::vector<TRect> Rects;
-    void PaintObject(TCanvas&, uint8_t, uint32_t, const TRect& rect, int) override { Rects.push_back(rect); }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
   Context.Host = &host;
   // 480 twips square: 32 pixels at its own scale.
   Doc.Objects[3] = TLayoutObject{480, 480, 100, 100, false, 0};
@@ -837,10 +813,7 @@ TEST_F(LinePainterTest, APictureBulletIsSizedByItsLabelsScale) {
 }
 
 TEST_F(LinePainterTest, AnObjectIsToldWhenItIsPaintedForAPrinter) {
-  struct Host : TLinePaintHost {
-    std::vector<int> Flags;
-    void PaintObject(TCanvas&, uint8_t, uint32_t, const TRect&, int flags) override { Flags.push_back(flags); }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
   Context.Host = &host;
   Doc.Objects[3] = TLayoutObject{480, 480, 100, 100, false, 0};
   TLine& line = Format(Stream().Text("a").Rec(rcPicture, 3).Text("b").ParMark());
@@ -854,9 +827,8 @@ TEST_F(LinePainterTest, AnObjectIsToldWhenItIsPaintedForAPrinter) {
 }
 
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
-  struct Host : TLinePaintHost {
-    void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }
-  } host;
+  testsupport::TScriptedLinePaintHost host;
+  host.Fields = {{3, 5}};
   TLine& line = Format(Stream().Text("a").Rec(csHighlight, RgbColor(255, 255, 0)).Text("bc").Rec(csHighlight, static_cast<int32_t>(kAutoColor))
                            .Text("de").ParMark());
   Context.Host = &host;

@@ -9,18 +9,8 @@
 namespace pagination {
 namespace {
 
-class FailingHost : public doctest::FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc& doc, const std::string& message) override {
-    Failures.push_back(message);
-    FailedDoc = &doc;
-  }
-  std::vector<std::string> Failures;
-  TDoc* FailedDoc = nullptr;
-};
-
 TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
-  FailingHost host;
+  doctest::FakeHost host;
   const doctest::ScopedDocHost registered(&host);
   Lines(3);
   ThrowingFormatter throwing;
@@ -53,7 +43,7 @@ TEST_F(PaginationTest, LayoutWithoutARegisteredProviderFailsNamingIt) {
       {"no line formatter", true, false, "line formatter"},
   };
   for (const Case& c : cases) {
-    FailingHost host;
+    doctest::FakeHost host;
     const doctest::ScopedDocHost registered(&host);
     RegisterDocLayoutFactory(c.layoutFactory ? &PaginatedLayoutFactory() : nullptr);
     RegisterLineFormatter(c.lineFormatter ? &TextLineFormatter() : nullptr);
@@ -70,26 +60,6 @@ TEST_F(PaginationTest, LayoutWithoutARegisteredProviderFailsNamingIt) {
   RegisterLineFormatter(&TextLineFormatter());
   FreshDoc();
 }
-
-// Formats as the text fake does, but fails at the paragraph it is told: a table row's end, which
-// is laid out with forced growth, or an item formatted again, which only a trial height of column
-// balancing does.
-class FailingAt : public TLineFormatter {
-public:
-  FailingAt(const TPar* rowEnd) : RowEnd(rowEnd) {}
-  void BeginParagraph(TPar& par, const TCharFormat& state) override {
-    if (RowEnd ? &par == RowEnd : !Formatted.insert(&par).second) {
-      Failed = true;
-      throw std::runtime_error("measuring failed");
-    }
-    TextLineFormatter().BeginParagraph(par, state);
-  }
-  void MeasureLine(TLine& line, TStreamInput& input) override { TextLineFormatter().MeasureLine(line, input); }
-  void FinishLine(TLine& line) override { TextLineFormatter().FinishLine(line); }
-  const TPar* RowEnd;
-  std::set<const TPar*> Formatted;
-  bool Failed = false;
-};
 
 // An error in a nested layout pass (a table row's end laid out with forced growth, the trials of
 // column balancing) is reported once and leaves nothing pushed on the document: the next run
@@ -108,7 +78,7 @@ TEST_F(PaginationTest, AFailedNestedLayoutPassLeavesTheDocumentToBeLaidOutAgain)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FailingHost host;
+    doctest::FakeHost host;
     const doctest::ScopedDocHost registered(&host);
     Doc = std::make_unique<TDoc>(Windowless);
     SetPage(Doc->SectionAt(0), 30, 60);
@@ -133,7 +103,11 @@ TEST_F(PaginationTest, AFailedNestedLayoutPassLeavesTheDocumentToBeLaidOutAgain)
       BreakSection(item, sbContinuous);
       Lines(1);
     }
-    FailingAt failing(rowEnd);
+    // Fails at the table row's end, which is laid out with forced growth, or at an item formatted
+    // again, which only a trial height of column balancing does.
+    ThrowingFormatter failing;
+    failing.FailAt = rowEnd;
+    failing.FailOnRepeat = rowEnd == nullptr;
     RegisterLineFormatter(&failing);
     if (c.afterAnEdit)
       Doc->RepaginateFrom(0);

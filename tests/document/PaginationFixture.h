@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -195,12 +196,34 @@ protected:
   bool FirstUsed = false;
 };
 
-// A line formatter that measures nothing: every paragraph's first line throws.
+// A line formatter that fails. Unless told where, it measures nothing: every paragraph's first
+// line throws. Told a paragraph, or to fail at a paragraph formatted a second time, it formats
+// the others as the text formatter does and throws at that one (Failed is then set).
 class ThrowingFormatter : public TLineFormatter {
 public:
-  void BeginParagraph(TPar&, const TCharFormat&) override {}
-  void MeasureLine(TLine&, TStreamInput&) override { throw std::runtime_error("measuring failed"); }
-  void FinishLine(TLine&) override {}
+  const TPar* FailAt = nullptr;
+  bool FailOnRepeat = false;
+  bool Failed = false;
+
+  void BeginParagraph(TPar& par, const TCharFormat& state) override {
+    if (!Selective()) return;
+    if (FailAt ? &par == FailAt : !Formatted.insert(&par).second) {
+      Failed = true;
+      throw std::runtime_error("measuring failed");
+    }
+    TextLineFormatter().BeginParagraph(par, state);
+  }
+  void MeasureLine(TLine& line, TStreamInput& input) override {
+    if (!Selective()) throw std::runtime_error("measuring failed");
+    TextLineFormatter().MeasureLine(line, input);
+  }
+  void FinishLine(TLine& line) override {
+    if (Selective()) TextLineFormatter().FinishLine(line);
+  }
+
+private:
+  bool Selective() const { return FailAt || FailOnRepeat; }
+  std::set<const TPar*> Formatted;
 };
 
 }  // namespace pagination

@@ -639,9 +639,8 @@ TEST(Par, WithoutALineFormatterLayoutFailsNamingIt) {
 
 // A formatter that consumes nothing must not hang paragraph formatting.
 TEST(Par, AStallingLineFormatterEndsTheBuild) {
-  struct Stalling : FakeLineFormatter {
-    void MeasureLine(TLine&, TStreamInput&) override {}
-  } stalling;
+  FakeLineFormatter stalling;
+  stalling.Stalls = true;
   ScopedLineFormatter scoped(&stalling);
   TPar par(nullptr);
   Fill(par, Stream().Text("abc").ParMark());

@@ -19,19 +19,6 @@ using namespace doctest;
 
 namespace {
 
-class SyncHost : public FakeHost {
-public:
-  TDoc* SyncScrollPartner(const TDoc& doc) const override {
-    if (&doc == A) return B;
-    if (&doc == B) return A;
-    return nullptr;
-  }
-  bool IsActiveDoc(const TDoc& doc) const override { return &doc == Active; }
-  TDoc* A = nullptr;
-  TDoc* B = nullptr;
-  TDoc* Active = nullptr;
-};
-
 // The paginated layout, counting how often the whole document is laid out again.
 class CountingLayout : public TPaginatedLayout {
 public:
@@ -57,6 +44,9 @@ class ViewStateTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
   void SetUp() override {
+    Host.Active = nullptr;  // no document is the active one
+    // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
+    Formatter.LineHeight = 5000;
     Doc = std::make_unique<TDoc>(false);
     Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     Shown->View.Extent.Width = 2000;
@@ -64,13 +54,10 @@ protected:
   }
   TFixedDocView& View() { return Shown->Window; }
 
-  SyncHost Host;
+  FakeHost Host;
   CountingLayoutFactory Layouts;
   ScopedDocServices Services{&Host, &Layouts};
-  // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
-  struct TallLines : docfakes::FakeLineFormatter {
-    void FinishLine(TLine& line) override { line.Height = 5000; }
-  } Formatter;
+  docfakes::FakeLineFormatter Formatter;
   docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};
   std::unique_ptr<TDoc> Doc;
   std::unique_ptr<doctest::ShownDoc> Shown;
@@ -198,8 +185,8 @@ TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
   other->Extent.Height = 5000;
   other->ScrollTo(40, 0);
   Shown->View.SyncScrollOffset = 50;
-  Host.A = Doc.get();
-  Host.B = otherDoc.get();
+  Host.SideBySide[0] = Doc.get();
+  Host.SideBySide[1] = otherDoc.get();
   Host.Active = Doc.get();
   Shown->View.ScrollTo(0, 300);
   EXPECT_EQ(other->ScrollY, 350);
@@ -217,7 +204,8 @@ TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
   Shown->View.ScrollTo(0, 1000);
   EXPECT_EQ(other->ScrollY, 700);
   Options().Internal.SideBySide_SyncScroll = true;
-  Host.A = Host.B = Host.Active = nullptr;
+  Host.SideBySide[0] = Host.SideBySide[1] = nullptr;
+  Host.Active = nullptr;
 }
 
 TEST_F(ViewStateTest, PreviewFromADraftViewShowsPagesAndReturns) {

@@ -26,7 +26,7 @@ TEST(WholeDocument, FilledQueriedAndFreed) {
   setenv("TMPDIR", tmp.Path().c_str(), 1);
   FakeHost host;
   host.Placeholders = true;
-  FakePictureServices pictures;
+  testsupport::TScriptedPictureServices pictures;
   ScopedDocServices services(&host, nullptr, &pictures);
   const int32_t handlesBefore = ObjectHandles().LiveCount();
   const int64_t memoryBefore = PictureMemory().Total;
@@ -77,7 +77,7 @@ TEST(WholeDocument, FilledQueriedAndFreed) {
     AppendTableRow(doc, stMain, {2000, 4000, 6000});
     TDocPicture* picture = doc.NewPicture();
     picture->Width = picture->Height = 1440;
-    const std::vector<uint8_t> png = FakePictureServices::Encode(8, 8);
+    const std::vector<uint8_t> png = testsupport::TScriptedPictureServices::Encode(8, 8);
     ASSERT_TRUE(picture->Image->StoreData({}, png.data(), png.size()));
     TPar* figure = doc.AppendPar(stMain, DefaultParFormat);
     figure->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));

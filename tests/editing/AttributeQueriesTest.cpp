@@ -7,6 +7,8 @@
 #include "document/Services.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditingHost.h"
+#include "support/ScriptedEditingHost.h"
+#include "tests/document/DocumentFakes.h"
 
 namespace {
 
@@ -76,14 +78,10 @@ TEST_F(AttributeQueriesTest, CommonAttributesOfARange) {
   }
 }
 
-class TwoCharsetsOfOneFace : public TFontFaces {
-public:
-  bool SameFace(int32_t a, int32_t b) const override { return (a == 5 || a == 6) && (b == 5 || b == 6); }
-  int32_t CharSet(int32_t font) const override { return font == 6 ? 204 : 0; }
-};
-
 TEST_F(AttributeQueriesTest, OneFaceInTwoCharacterSetsKeepsTheFontSlot) {
-  TwoCharsetsOfOneFace faces;
+  // Fonts 5 and 6 are one face in two character sets.
+  docfakes::FakeFontFaces faces{{{"Zero", 0}, {"One", 0}, {"Two", 0}, {"Three", 0}, {"Four", 0}, {"Face", 0},
+                                 {"Face", 204}, {"Other", 0}}};
   TPar* par = EmptyFirstPar();
   par->AppendRecord(csFont, 5);
   par->AppendText("ab");
@@ -147,16 +145,6 @@ TEST_F(AttributeQueriesTest, LineHeightUnderTheLineSpacing) {
   }
 }
 
-class ToolHost : public TEditingHost {
-public:
-  TPointerTool PointerTool() const override { return Tool; }
-  void BrushCharAttrs(TCharFormat& attrs) const override {
-    ClearCharFormat(attrs);
-    attrs[csItalic] = 1;
-  }
-  TPointerTool Tool = ptNormal;
-};
-
 TEST_F(AttributeQueriesTest, TypingAtTheEndOfAHighlightIsNotHighlighted) {
   TPar* par = EmptyFirstPar();
   par->AppendRecord(csHighlight, kYellow);
@@ -175,7 +163,8 @@ TEST_F(AttributeQueriesTest, TypingAtTheEndOfAHighlightIsNotHighlighted) {
     EXPECT_EQ(Doc->Edit.TypingAttrs[csHighlight], c.highlight) << c.caret;
   }
   // The pointer tools override what typing applies.
-  ToolHost host;
+  testsupport::TScriptedEditingHost host;
+  host.Brush[csItalic] = 1;
   RegisterEditingHost(&host);
   Options().Internal.HiliteCol = 0x00FF00;
   Options().Internal.FontCol = 0x0000FF;

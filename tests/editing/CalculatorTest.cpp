@@ -8,6 +8,7 @@
 #include "editing/EditingHost.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedEditingHost.h"
 
 using namespace edittest;
 
@@ -84,13 +85,6 @@ TEST(Calculator, ErrorPartsPointAtTheOffendingText) {
   ASSERT_FALSE(TryEvaluate(AnsiString(5000, '(') + "1" + AnsiString(5000, ')'), context, value));
 }
 
-// The event sounds the command plays.
-class SoundRecorder : public TEditingHost {
-public:
-  void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
-  std::vector<int32_t> Sounds;
-};
-
 class CalculateCommandTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -103,7 +97,7 @@ protected:
     RegisterCalculationClipboard(nullptr);
   }
   RecordingClipboard Clipboard;
-  SoundRecorder Sound;
+  testsupport::TScriptedEditingHost Sound;  // the event sounds the command plays
   testsupport::TMessageScript Messages;
 };
 

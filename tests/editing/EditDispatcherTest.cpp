@@ -7,6 +7,8 @@
 
 #include "editing/EditingHost.h"
 #include "editing/Operation.h"
+#include "support/ScriptedEditingHost.h"
+#include "support/ViewWindowFactory.h"
 #include "tests/document/DocTestSupport.h"
 #include "tests/editing/EditingTestSupport.h"
 
@@ -14,17 +16,11 @@ namespace {
 
 using namespace edittest;
 
-class CountingHost : public doctest::FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
-  std::vector<std::string> Failures;
-};
-
 class DispatcherTest : public testing::Test {
 protected:
   void SetUp() override { RegisterDocHost(&Host); }
   void TearDown() override { RegisterDocHost(nullptr); }
-  CountingHost Host;
+  doctest::FakeHost Host;
 };
 
 TEST(EditActionTable, KindsAndHoldViewAreThoseOfTheTable) {
@@ -137,18 +133,8 @@ TEST_F(DispatcherTest, TheWindowsHeldCaretUpdatesSurviveACommand) {
   EXPECT_FALSE(doc->Flag(dfPaintingDeferred));
 }
 
-class RecordingEditingHost : public TEditingHost {
-public:
-  void ShowProgress(const AnsiString& text, int32_t steps) override { Log.push_back(text + " " + std::to_string(steps)); }
-  void StepProgress(int32_t done) override { Last = done; }
-  void ActivateDocument(TDoc& doc) override { Activated.push_back(&doc); }
-  std::vector<std::string> Log;
-  int32_t Last = 0;
-  std::vector<TDoc*> Activated;
-};
-
 TEST_F(DispatcherTest, LongOperationsShowTheirProgress) {
-  RecordingEditingHost host;
+  testsupport::TScriptedEditingHost host;
   RegisterEditingHost(&host);
   for (int count : {49, 50}) {
     auto doc = MakeDoc({""});
@@ -158,21 +144,22 @@ TEST_F(DispatcherTest, LongOperationsShowTheirProgress) {
                                    }));
     TTypeTextArgs args;
     ExecuteCommand(*doc, args);
-    host.Log.clear();
+    host.Progress.clear(), host.ProgressSteps.clear();
     Undo(*doc);
     Redo(*doc);
     if (count == 49) {
-      EXPECT_TRUE(host.Log.empty());
+      EXPECT_TRUE(host.Progress.empty());
     } else {
-      EXPECT_EQ(host.Log, (std::vector<std::string>{"Undoing text input ... 50", "Redoing text input ... 50"}));
-      EXPECT_EQ(host.Last, 50);
+      EXPECT_EQ(host.Progress, (std::vector<AnsiString>{"Undoing text input ...", "Redoing text input ..."}));
+      EXPECT_EQ(host.ProgressSteps, (std::vector<int32_t>{50, 50}));
+      EXPECT_EQ(host.LastStep, 50);
     }
   }
   RegisterEditingHost(nullptr);
 }
 
 TEST_F(DispatcherTest, ALinkedMoveBetweenTwoDocumentsUndoesInBoth) {
-  RecordingEditingHost host;
+  testsupport::TScriptedEditingHost host;
   RegisterEditingHost(&host);
   auto source = MakeDoc({"moved text"});
   auto target = MakeDoc({"target"});
@@ -209,18 +196,12 @@ TEST_F(DispatcherTest, ALinkedMoveBetweenTwoDocumentsUndoesInBoth) {
 
 namespace {
 
-class TrackingView : public TFixedDocView {
-public:
-  bool IsTrackingMouse() const override { return Tracking; }
-  bool Tracking = false;
-};
-
 TEST(EditActionTable, MouseTrackingIsTheWindowsAnswer) {
   auto windowless = MakeDoc({"x"}, true);
   EXPECT_FALSE(IsTrackingMouse(*windowless));
   auto doc = MakeDoc({"x"});
   EXPECT_FALSE(IsTrackingMouse(*doc)) << "the built-in window tracks nothing";
-  TrackingView view;
+  testsupport::TViewWindow view;
   view.Tracking = true;
   EXPECT_TRUE(view.IsTrackingMouse());
   EXPECT_FALSE(view.IsDraggingInWindow());

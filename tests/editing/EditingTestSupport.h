@@ -250,13 +250,6 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
 
 namespace edittest {
 
-// An editing host that lists the fields it is given.
-class ListingHost : public TEditingHost {
-public:
-  std::vector<TField*> Listed;
-  std::vector<TField*> ListedFields(TDoc&) override { return Listed; }
-};
-
 // Puts a test routine in place of an action's for the life of the object.
 class TScopedEditAction {
 public:

@@ -19,6 +19,7 @@
 #include "editing/Typing.h"
 #include "support/MessageScript.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -220,7 +221,7 @@ TEST_F(FieldRegistryTest, FieldCommandsRecordOneUndoableStep) {
   TField* pageRef = AddField(*doc, rtField, fkPageRef, "PAGEREF _Toc1", {0, 9, 0, 0}, {0, 10, 0, 0});
   const std::string before = SerializeModel(*doc);
   testsupport::TMessageScript messages;
-  ListingHost host;
+  testsupport::TScriptedEditingHost host;
   RegisterEditingHost(&host);
   host.Listed = {toc};
   messages.Presenter.Click(mbkNo);

@@ -14,33 +14,12 @@
 #include "editing/JumpHistory.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
+#include "support/RecordingHyperlinkServices.h"
+#include "support/ScriptedEditingHost.h"
 
 using namespace edittest;
 
 namespace {
-
-class RecordingLinkServices : public THyperlinkServices {
-public:
-  bool ActivateOpenDocument(const std::filesystem::path&) override { return false; }
-  bool OpenHyperlinksInPlace() override { return false; }
-  bool IsDocumentFileName(const std::filesystem::path&) override { return false; }
-  int PictureFormatFromFileName(const std::filesystem::path&) override { return 255; }
-  bool IsPictureFileName(const std::filesystem::path&) override { return false; }
-  void OpenPath(const std::filesystem::path& file) override { Opened.push_back(file.string()); }
-  bool ConfirmOpenFile(const AnsiString&) override { return Confirm; }
-  void ShowError(const AnsiString& message) override { Errors.push_back(message); }
-  void SetClipboardText(const AnsiString&) override {}
-  bool OpenUrl(const AnsiString& url) override {
-    Opened.push_back(url);
-    return true;
-  }
-  bool OpenFile(const std::filesystem::path& file) override {
-    Opened.push_back(file.string());
-    return true;
-  }
-  bool Confirm = true;
-  std::vector<std::string> Opened, Errors;
-};
 
 class HyperlinksTest : public ::testing::Test {
 protected:
@@ -164,7 +143,7 @@ TEST_F(HyperlinksTest, ListedLinksShowTheirTargetsAndKeepTheirMarks) {
   TInsertHyperlinkArgs second;
   second.Target = u"http://two.example/";
   ExecuteCommand(*doc, second);
-  ListingHost host;
+  testsupport::TScriptedEditingHost host;
   host.Listed = {LinkAt(*doc, 0, 1), LinkAt(*doc, 0, 9)};
   RegisterEditingHost(&host);
   const std::string before = SerializeModel(*doc);
@@ -207,7 +186,8 @@ TEST_F(HyperlinksTest, ABookmarkLinkFollowedThenBackReturnsToTheLink) {
   AddBookmark(*doc, 3, 0, 6, "goal");
   TField* link = AddLink(*doc, 1, 5, 10, u"#goal");
   ASSERT_TRUE(link);
-  RecordingLinkServices services;
+  testsupport::TRecordingHyperlinkServices services;
+  services.AnswerYes = true;
   FollowHyperlink(*doc, *link, services);
   EXPECT_TRUE(services.Opened.empty());
   EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{3, 0, 0, 0}));
@@ -230,7 +210,8 @@ TEST_F(HyperlinksTest, FileTargetsResolveAgainstTheDocumentFolder) {
   ExecuteCommand(*doc, insert);
   TField* link = LinkAt(*doc, 0, 1);
   ASSERT_TRUE(link);
-  RecordingLinkServices services;
+  testsupport::TRecordingHyperlinkServices services;
+  services.AnswerYes = true;
   FollowHyperlink(*doc, *link, services);
   EXPECT_EQ(services.Opened, std::vector<std::string>{"/docs/reports/sub/todo.txt"});
   // A script is never handed over.
@@ -272,37 +253,28 @@ TEST_F(HyperlinksTest, LinksToDeletedBookmarksAreSelectedAfterAsking) {
   EXPECT_TRUE(none.Presenter.Shown.empty());
 }
 
-class OpenDocumentHost : public TEditingHost {
-public:
-  TDoc* Open = nullptr;
-  std::vector<std::string> Asked;
-  TDoc* ActivateOpenDocument(const std::filesystem::path& file) override {
-    Asked.push_back(file.string());
-    return Open && Open->FileName == file ? Open : nullptr;
-  }
-};
-
 TEST_F(HyperlinksTest, ABookmarkInAnotherOpenDocumentIsGoneToThere) {
   auto other = MakeDoc({"first", "second place"});
   other->FileName = "/docs/other.rtf";
   AddBookmark(*other, 1, 0, 6, "place");
   other->Edit.Caret = TDocPos{0, 0, 0, 0};
   other->Edit.Selection.SetRange(0, 0, 0, 0);
-  OpenDocumentHost host;
-  host.Open = other.get();
+  testsupport::TScriptedEditingHost host;
+  host.OpenDocument = other.get();
   RegisterEditingHost(&host);
   auto doc = MakeDoc({"go there"});
   doc->FileName = "/docs/here.rtf";
   TField* link = AddLink(*doc, 0, 0, 8, u"other.rtf#place");
   ASSERT_TRUE(link);
-  RecordingLinkServices services;
+  testsupport::TRecordingHyperlinkServices services;
+  services.AnswerYes = true;
   FollowHyperlink(*doc, *link, services);
   EXPECT_TRUE(services.Opened.empty());
-  ASSERT_EQ(host.Asked.size(), 1u);
-  EXPECT_EQ(host.Asked[0], "/docs/other.rtf");
+  ASSERT_EQ(host.OpenAsked.size(), 1u);
+  EXPECT_EQ(host.OpenAsked[0], "/docs/other.rtf");
   EXPECT_TRUE(SamePosition(other->Edit.Caret, TDocPos{1, 0, 0, 0}));
   // Not open here: the desktop gets the file.
-  host.Open = nullptr;
+  host.OpenDocument = nullptr;
   FollowHyperlink(*doc, *link, services);
   EXPECT_EQ(services.Opened, std::vector<std::string>{"/docs/other.rtf"});
 }

@@ -17,6 +17,7 @@
 #include "files/InsertedFileReading.h"
 #include "support/MessageScript.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -270,10 +271,8 @@ TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
 
 // The document dispatcher's option keeps an empty document's own section settings.
 TEST_F(InsertFileTest, AnEmptyDocumentKeepsItsSectionsWhenTheProgramSaysSo) {
-  class KeepingHost final : public TEditingHost {
-  public:
-    bool MayTakeSourceSections() const override { return false; }
-  } host;
+  testsupport::TScriptedEditingHost host;
+  host.TakesSourceSections = false;
   RegisterEditingHost(&host);
   const auto file = Folder / "wide.rtf";
   testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\ftnrestart{\\header\\pard Head\\par}\\pard Body\\par}");

@@ -13,6 +13,7 @@
 #include "editing/TextEditActions.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedEditingDialogs.h"
 
 using namespace edittest;
 
@@ -286,23 +287,9 @@ TEST_F(ListCommandsTest, ACopyOfAListKeepsItsParagraphsFormats) {
   EXPECT_EQ(doc->ParAt(2)->Format[psLeftIndent], 720);
 }
 
-// The list-format dialog as a person would answer it: the first list copy at level 1, or Cancel.
-class ScriptedListDialog : public TEditingDialogs {
-public:
-  bool EditListFormat(TDoc&, TListFormatRequest& request) override {
-    Requests.push_back(request.Caption);
-    if (!Ok) return false;
-    request.Chosen = request.Lists->front().get();
-    request.Level = 1;
-    return true;
-  }
-  bool Ok = true;
-  std::vector<std::string> Requests;
-};
-
 TEST_F(ListCommandsTest, AStyleControlledListIsChangedThroughItsStyleAfterAQuestion) {
   testsupport::TMessageScript script;
-  ScriptedListDialog dialog;
+  testsupport::TScriptedEditingDialogs dialog;  // the first list copy at level 1, or Cancel
   RegisterEditingDialogs(&dialog);
   auto doc = MakeDoc({"one", "two"});
   TAutoList& list = Numbered(*doc);
@@ -323,13 +310,13 @@ TEST_F(ListCommandsTest, AStyleControlledListIsChangedThroughItsStyleAfterAQuest
   EXPECT_FALSE(CanFormatListDirectly(*doc));
   ASSERT_EQ(script.Presenter.Shown.size(), 1u);
   EXPECT_NE(script.Presenter.Shown[0].Text.find("the associated \"Heading 2\" style"), std::string::npos);
-  EXPECT_TRUE(dialog.Requests.empty());
+  EXPECT_TRUE(dialog.ListRequests.empty());
 
   // Yes: the style's list format dialog; OK gives the style (and its paragraph) the level chosen.
   script.Presenter.Click(mbkYes);
   EXPECT_FALSE(CanFormatListDirectly(*doc));
-  ASSERT_EQ(dialog.Requests.size(), 1u);
-  EXPECT_EQ(dialog.Requests[0], "\"Heading 2\" Style - List Format");
+  ASSERT_EQ(dialog.ListRequests.size(), 1u);
+  EXPECT_EQ(dialog.ListRequests[0], "\"Heading 2\" Style - List Format");
   const TStyle& now = *doc->Styles()[doc->Styles().IndexOfName("Heading 2")];
   EXPECT_EQ(now.ParFormat[psList], static_cast<int32_t>(doc->ListAt(0)->Handle));
   EXPECT_EQ(now.ParFormat[psListLevel], 1);
@@ -338,7 +325,7 @@ TEST_F(ListCommandsTest, AStyleControlledListIsChangedThroughItsStyleAfterAQuest
   EXPECT_EQ(doc->ParAt(0)->Format[psList], 0);
 
   // Cancel changes nothing.
-  dialog.Ok = false;
+  dialog.ListOk = false;
   const std::string before = SerializeModel(*doc);
   EditStyleListFormat(*doc, now.Index());
   EXPECT_EQ(SerializeModel(*doc), before);

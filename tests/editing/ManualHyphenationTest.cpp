@@ -8,19 +8,11 @@
 #include "editing/AttributeQueries.h"
 #include "editing/ManualHyphenation.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedHyphenation.h"
 
 using namespace edittest;
 
 namespace {
-
-// "wonderful" breaks after 3 and 6 letters in every language.
-class ScriptedHyphenation : public THyphenation {
-public:
-  bool HasHyphenationData(int32_t) const override { return true; }
-  void HyphenateWordPositions(int32_t, const AnsiString& word, std::vector<int32_t>& positions) const override {
-    if (word == "wonderful") positions = {3, 6};
-  }
-};
 
 // Chooses the break after six letters, or cancels at the given offer.
 class ScriptedDialog : public TManualHyphenationDialog {
@@ -52,6 +44,7 @@ class ManualHyphenationTest : public ::testing::Test {
 protected:
   void SetUp() override {
     EnsureServices();
+    Patterns.Words = {{"wonderful", {3, 6}}};  // breaks after 3 and 6 letters
     RegisterHyphenation(&Patterns);
     RegisterManualHyphenationDialog(&Dialog);
   }
@@ -69,7 +62,7 @@ protected:
   }
 
   testsupport::TMessageScript Messages;
-  ScriptedHyphenation Patterns;
+  testsupport::TScriptedHyphenation Patterns;
   ScriptedDialog Dialog;
 };
 

@@ -13,6 +13,8 @@
 #include "editing/SectionCommands.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedEditingHost.h"
+#include "support/ScriptedPageNumberDialog.h"
 
 using namespace edittest;
 
@@ -121,12 +123,7 @@ TEST_F(PageNumbersTest, TheCommandAsksTheDialogAndACancelChangesNothing) {
   TPageNumOptions options;
   EXPECT_FALSE(InsertPageNumbers(*Doc, options)) << "the built-in dialog cancels";
   EXPECT_EQ(Model(*Doc), before);
-  struct OkDialog : TPageNumberDialog {
-    bool EditPageNumbers(TDoc&, TPageNumOptions& o) override {
-      o.PageNumPos = 0, o.PageNumAlign = 0;
-      return true;
-    }
-  } dialog;
+  testsupport::TScriptedPageNumberDialog dialog;  // header, left
   RegisterPageNumberDialog(&dialog);
   EXPECT_TRUE(InsertPageNumbers(*Doc, options));
   RegisterPageNumberDialog(nullptr);
@@ -138,15 +135,8 @@ TEST_F(PageNumbersTest, TheCommandAsksTheDialogAndACancelChangesNothing) {
 // The page-numbering format command: the dialog sees the caret section's format; a confirmed
 // change is one undo step, an unchanged or cancelled one records nothing.
 TEST_F(PageNumbersTest, TheFormatCommandAppliesAConfirmedChangeAsOneStep) {
-  struct FormatDialog : TPageNumberDialog {
-    bool EditPageNumberFormat(TDoc&, TPageNumbering& numbering) override {
-      Seen = numbering;
-      numbering = Chosen;
-      return Confirm;
-    }
-    TPageNumbering Seen, Chosen{pnUpperRoman, 4};
-    bool Confirm = true;
-  } dialog;
+  testsupport::TScriptedPageNumberDialog dialog;
+  dialog.Chosen = TPageNumbering{pnUpperRoman, 4};
   const std::string before = Model(*Doc);
   EXPECT_FALSE(EditPageNumbering(*Doc)) << "the built-in dialog cancels";
   RegisterPageNumberDialog(&dialog);
@@ -172,23 +162,17 @@ namespace {
 
 // The main window switches header/footer editing on (command 7200).
 TEST_F(PageNumbersTest, HeaderFooterEditingIsSwitchedOnThroughTheMainWindowsCommand) {
-  struct Host final : TEditingHost {
-    void RunModeCommand(TDoc& doc, int32_t command) override {
-      Commands.push_back(command);
-      TEditingHost::RunModeCommand(doc, command);
-    }
-    std::vector<int32_t> Commands;
-  } host;
+  testsupport::TScriptedEditingHost host;
   RegisterEditingHost(&host);
   TPageNumOptions options;
   options.PageNumPos = 0, options.PageNumAlign = 0, options.FirstPage = true;
   const bool inserted = InsertPageNumbersAs(*Doc, options);
-  const std::vector<int32_t> first = host.Commands;
+  const std::vector<int32_t> first = host.ModeCommands;
   const bool editing = Doc->IsEditingHeaderFooter();
   // Already editing: no second switch.
-  host.Commands.clear();
+  host.ModeCommands.clear();
   const bool again = InsertPageNumbersAs(*Doc, options);
-  const std::vector<int32_t> second = host.Commands;
+  const std::vector<int32_t> second = host.ModeCommands;
   RegisterEditingHost(nullptr);
   EXPECT_TRUE(inserted);
   EXPECT_EQ(first, std::vector<int32_t>{kModeHeaderFooter});

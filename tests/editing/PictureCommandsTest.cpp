@@ -159,7 +159,7 @@ TEST_F(PictureCommandsTest, ReducingColoursReplacesOnlyPicturesWithTooManyAndUnd
 
 TEST_F(PictureCommandsTest, ReducingWithoutAReducerNamesTheMissingProviderAndChangesNothing) {
   RegisterPictureColourReducer(nullptr);
-  doctest::FailureRecordingHost host;
+  doctest::FakeHost host;
   RegisterDocHost(&host);
   auto doc = TwoPictures(16, 16);
   const std::vector<uint8_t> firstBytes = Bytes(*First);

@@ -13,6 +13,8 @@
 #include "editing/TextEditActions.h"
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
+#include "support/ScriptedEditingDialogs.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -183,13 +185,7 @@ TEST_F(SectionCommandsTest, HeaderFooterEditingMakesTheMissingContainersInOneOpe
 // Header/footer editing begins with the pages in view: print preview ends, hidden white space
 // comes back; both are the main window's commands.
 TEST_F(SectionCommandsTest, HeaderFooterEditingLeavesPreviewAndHiddenWhiteSpaceThroughTheMainWindow) {
-  struct Host final : TEditingHost {
-    void RunModeCommand(TDoc& doc, int32_t command) override {
-      Commands.push_back(command);
-      if (command == kModePrintPreview) doc.PrintPreview = 0;
-    }
-    std::vector<int32_t> Commands;
-  } host;
+  testsupport::TScriptedEditingHost host;
   RegisterEditingHost(&host);
   const TOptions saved = Options();
   Options().View.HideWhiteSpace = true;
@@ -199,29 +195,18 @@ TEST_F(SectionCommandsTest, HeaderFooterEditingLeavesPreviewAndHiddenWhiteSpaceT
   ToggleHeaderFooter(*Doc, -1, nullptr);
   RegisterEditingHost(nullptr);
   Options() = saved;
-  EXPECT_EQ(host.Commands, (std::vector<int32_t>{kModePrintPreview, kModeWhiteSpace}));
+  EXPECT_EQ(host.ModeCommands, (std::vector<int32_t>{kModePrintPreview, kModeWhiteSpace}));
   EXPECT_TRUE(Doc->IsEditingHeaderFooter());
 }
 
-class PropertiesDialog : public TEditingDialogs {
-public:
-  bool EditDocProperties(TDoc& doc) override {
-    ++Shown;
-    if (Ok) doc.Properties.Title = "Changed";
-    return Ok;
-  }
-  bool Ok = false;
-  int Shown = 0;
-};
-
 TEST_F(SectionCommandsTest, DocumentPropertiesMarkTheDocumentModifiedOnOkOnly) {
-  PropertiesDialog dialog;
+  testsupport::TScriptedEditingDialogs dialog;
   RegisterEditingDialogs(&dialog);
   Doc->SetModified(0);
   EditProperties(*Doc);  // Cancel
-  EXPECT_EQ(dialog.Shown, 1);
+  EXPECT_EQ(dialog.PropertiesShown, 1);
   EXPECT_EQ(Doc->Modified, 0);
-  dialog.Ok = true;
+  dialog.PropertiesOk = true;
   EditProperties(*Doc);
   EXPECT_EQ(Doc->Modified, 1);
   EXPECT_EQ(Doc->Edit.SaveIndex, kUndefined);

@@ -12,6 +12,7 @@
 #include "editing/EditingHost.h"
 #include "editing/Statistics.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -106,17 +107,9 @@ TEST_F(StatisticsTest, ASelectionCountsOnlyItsRanges) {
   EXPECT_EQ(stats.Paragraphs, 1);
 }
 
-class SoundHost : public TEditingHost {
-public:
-  void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
-  void ShowProgress(const AnsiString& text, int32_t) override { Progress.push_back(text); }
-  std::vector<int32_t> Sounds;
-  std::vector<AnsiString> Progress;
-};
-
 TEST_F(StatisticsTest, TheReportShowsInAMessageWithOnlyOK) {
   testsupport::TMessageScript script;
-  SoundHost host;
+  testsupport::TScriptedEditingHost host;
   RegisterEditingHost(&host);
   MakeDoc({"Hello world. Second sentence here.", "Next line"});
   TDateTime created = 0, revised = 0;

@@ -21,6 +21,7 @@
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -216,22 +217,6 @@ TEST_F(TableOfContentsTest, InTwoColumnsThePageNumbersStandAtTheColumnWidth) {
   EXPECT_EQ(TabKind(tabs->Stops[0]), tkRight);
 }
 
-// Template documents offered through the editing host: the format's (empty name) and a named
-// one.
-class TTemplateHost final : public TEditingHost {
-public:
-  TTemplateHost(TDoc& formatTemplate, TDoc& named) : Format(formatTemplate), Named(named) { RegisterEditingHost(this); }
-  ~TTemplateHost() override { RegisterEditingHost(nullptr); }
-  bool UseTemplate(TDoc&, const AnsiString& name, const std::function<void(const TDoc&)>& use) override {
-    Names.push_back(name);
-    use(name.empty() ? Format : Named);
-    return true;
-  }
-  TDoc& Format;
-  TDoc& Named;
-  std::vector<AnsiString> Names;
-};
-
 int32_t OwnLeftIndent(const TDoc& doc, int32_t builtinId) {
   const TStyle* style = doc.Styles().At(doc.Styles().IndexOfStdId(builtinId));
   if (!style) return -1;
@@ -299,7 +284,11 @@ TEST_F(TableOfContentsTest, TocStylesComeFromTheSourceDocumentAndTheTemplatesInT
   // The named template replaces too: its "TOC 3" is taken rather than made.
   auto named = MakeDoc({"named"});
   KeepTocStyles(*named, {{bsToc1 + 2, 3333}});
-  TTemplateHost host(*templ, *named);
+  // Template documents offered through the editing host: the format's (empty name) and a named
+  // one.
+  testsupport::TScriptedEditingHost host;
+  host.Templates = {{"", templ.get()}, {"Named.rtf", named.get()}};
+  const testsupport::TEditingHostRegistration registration(host);
   TTocRequest request = Options();
   request.StyleSourceDoc = source.get();
   request.Options.Template = "Named.rtf";
@@ -310,9 +299,9 @@ TEST_F(TableOfContentsTest, TocStylesComeFromTheSourceDocumentAndTheTemplatesInT
   EXPECT_GE(doc->Styles().IndexOfName("Quote Block"), 0);
   EXPECT_EQ(OwnLeftIndent(*doc, bsToc1 + 2), 3333);
   // The named template first, then the format's (empty name).
-  ASSERT_EQ(host.Names.size(), 2u);
-  EXPECT_EQ(host.Names[0], "Named.rtf");
-  EXPECT_EQ(host.Names[1], "");
+  ASSERT_EQ(host.TemplatesAsked.size(), 2u);
+  EXPECT_EQ(host.TemplatesAsked[0], "Named.rtf");
+  EXPECT_EQ(host.TemplatesAsked[1], "");
 }
 
 TEST_F(TableOfContentsTest, UpdatingATableKeepsItsInstructionOptionsAndRestyledLines) {

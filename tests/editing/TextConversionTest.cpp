@@ -14,6 +14,7 @@
 #include "editing/TextConversion.h"
 #include "platform/KeyboardLayouts.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedKeyboard.h"
 #include "tests/document/DocTestSupport.h"
 
 using namespace edittest;
@@ -234,7 +235,7 @@ TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacte
 TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager) {
   TKeyboardLayouts* const saved = KeyboardLayouts;
   KeyboardLayouts = nullptr;
-  doctest::FailureRecordingHost host;
+  doctest::FakeHost host;
   RegisterDocHost(&host);
   auto doc = MakeDoc({"ghbdtn"});
   const std::string before = SerializeModel(*doc);
@@ -248,38 +249,12 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager)
   EXPECT_NE(host.Failures[0].find("keyboard-layout manager"), std::string::npos);
 }
 
-// Two layouts: "us" (1033) types what each key names, "de" (1031, active) types it in capitals
-// through the same keys. Only letters have keys.
-class TwoLayoutKeyboard : public TKeyboardSystem {
-public:
-  explicit TwoLayoutKeyboard(int count) : FCount(count) {}
-  int LayoutCount() override { return FCount; }
-  TXkbLayoutName LayoutName(int layout) override { return {layout == 1 ? "de" : "us", ""}; }
-  int ActiveLayout() override { return FCount - 1; }
-  bool KeyForChar(int layout, char32_t ch, TKeyboardLayoutKey& key) override {
-    const char32_t lower = layout == 1 && ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
-    key = {static_cast<uint8_t>(lower), false};
-    return lower >= 'a' && lower <= 'z';
-  }
-  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override {
-    return layout == 1 ? key.KeyCode - 32 : key.KeyCode;
-  }
-  bool ActivateLayout(int layout) override {
-    Activated = layout;
-    return true;
-  }
-  int Activated = -1;
-
-private:
-  int FCount;
-};
-
 // The selection becomes what the same keys give in the layout before the active one, in that
 // layout's language, and that layout becomes active: one undo step. With one layout the command
 // says it needs two and changes nothing; given indexes choose the pair.
 TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayout) {
   TKeyboardLayouts* const saved = KeyboardLayouts;
-  TwoLayoutKeyboard keyboard(2);
+  testsupport::TScriptedKeyboard keyboard;  // "us" (1033), then "de" (1031, active)
   TKeyboardLayouts layouts(&keyboard);
   KeyboardLayouts = &layouts;
   auto doc = MakeDoc({"HELLO, World"});
@@ -339,7 +314,9 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
   RegisterKeyboardLayoutsDialog(nullptr);
   EXPECT_EQ(dialog.Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}}));
 
-  TwoLayoutKeyboard single(1);
+  testsupport::TScriptedKeyboard single;
+  single.Count = 1;
+  single.Active = 0;
   TKeyboardLayouts one(&single);
   KeyboardLayouts = &one;
   Select(*lower, 0, 0, 0, 5);

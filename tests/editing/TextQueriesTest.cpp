@@ -9,6 +9,8 @@
 #include "editing/EditingServices.h"
 #include "editing/TextQueries.h"
 #include "document/Services.h"
+#include "support/FixedAutoCorrectRules.h"
+#include "tests/document/DocumentFakes.h"
 
 namespace {
 
@@ -168,12 +170,8 @@ TEST_F(TextQueriesTest, SentenceStarts) {
 }
 
 TEST_F(TextQueriesTest, AbbreviationListsComeFromTheLanguageTools) {
-  class Abbreviations : public TAutoCorrectRules {
-  public:
-    Abbreviations() { Rules.Abbreviations = {"approx.", "etc."}; }
-    const TAutoCorrectRuleSet& RulesFor(int32_t) const override { return Rules; }
-    TAutoCorrectRuleSet Rules;
-  } abbreviations;
+  testsupport::TFixedAutoCorrectRules abbreviations;
+  abbreviations.Rules.Abbreviations = {"approx.", "etc."};
   MakeDoc({""});
   SetPar(0, "It is approx. ten", kEnglish);
   EXPECT_TRUE(IsSentenceStart(*Doc, Pos(0, 14)));
@@ -247,13 +245,6 @@ TEST_F(TextQueriesTest, FilePathAndLinkTextAtAPosition) {
 }
 
 
-// Font 6 is a Cyrillic font, font 7 a symbol font; the rest are Western.
-class CyrillicAndSymbolFonts : public TFontFaces {
-public:
-  bool SameFace(int32_t a, int32_t b) const override { return a == b; }
-  int32_t CharSet(int32_t font) const override { return font == 6 ? 204 : font == 7 ? 2 : 0; }
-};
-
 class TextOfRunsTest : public TextQueriesTest {
 protected:
   void SetUp() override {
@@ -280,7 +271,9 @@ protected:
     par->AppendText("\xC0");
     par->AppendRecord(rcSpecialChar, ccParMark);
   }
-  CyrillicAndSymbolFonts Faces;
+  // Font 6 is a Cyrillic font, font 7 a symbol font; the rest are Western.
+  docfakes::FakeFontFaces Faces{{{"Western 0", 0}, {"Western 1", 0}, {"Western 2", 0}, {"Western 3", 0},
+                                 {"Western 4", 0}, {"Western 5", 0}, {"Cyrillic", 204}, {"Symbol", 2}}};
 };
 
 TEST_F(TextOfRunsTest, RunsTurnIntoUtf16InTheirStringForms) {

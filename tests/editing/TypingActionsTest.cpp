@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "support/FixedAutoCorrectRules.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 #include "document/Field.h"
 #include "document/Section.h"
@@ -22,11 +24,6 @@
 using namespace edittest;
 
 namespace {
-
-class OverwriteHost : public TEditingHost {
-public:
-  bool OverwriteMode() const override { return true; }
-};
 
 class TypingActionsTest : public ::testing::Test {
 protected:
@@ -65,7 +62,8 @@ protected:
 TEST_F(TypingActionsTest, OverwriteReplacesTheNextCharacterOnlyInsideTheParagraph) {
   auto doc = MakeDoc({"abcd"});
   const std::string before = SerializeModel(*doc);
-  OverwriteHost host;
+  testsupport::TScriptedEditingHost host;
+  host.Overwrite = true;
   RegisterEditingHost(&host);
   Caret(*doc, 0, 1);
   Type(*doc, u"X");
@@ -168,14 +166,9 @@ TEST_F(TypingActionsTest, TypingInAHyperlinkThatShowsItsAddressRetargetsIt) {
 }
 
 TEST_F(TypingActionsTest, SmartSpacingAroundPastedAndDeletedWords) {
-  struct Rules : TAutoCorrectRules {
-    Rules() {
-      for (int c : std::initializer_list<int>{'.', ',', ')'}) Set.Closing[c] = 1;
-      Set.Opening['('] = 1;
-    }
-    const TAutoCorrectRuleSet& RulesFor(int32_t) const override { return Set; }
-    TAutoCorrectRuleSet Set;
-  } rules;
+  testsupport::TFixedAutoCorrectRules rules;
+  for (int c : std::initializer_list<int>{'.', ',', ')'}) rules.Rules.Closing[c] = 1;
+  rules.Rules.Opening['('] = 1;
   RegisterAutoCorrectRules(&rules);
   auto doc = MakeDoc({"one word", "a word b", "end. word next", "a word."});
   // A word pasted right after a word gets one space.
@@ -191,7 +184,7 @@ TEST_F(TypingActionsTest, SmartSpacingAroundPastedAndDeletedWords) {
   EXPECT_EQ(ParText(*doc, 1), "a b<2>");
   Delete(*doc, 3, 2, 3, 6, idSmartSpacing);
   EXPECT_EQ(ParText(*doc, 3), "a.<2>") << "no space before a closing character";
-  rules.Set.TwoSpacesAfterSentence = true;
+  rules.Rules.TwoSpacesAfterSentence = true;
   Delete(*doc, 2, 5, 2, 9, idSmartSpacing);
   EXPECT_EQ(ParText(*doc, 2), "end.  next<2>");
   RegisterAutoCorrectRules(nullptr);

@@ -12,6 +12,7 @@
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "files/LoadFixups.h"
+#include "support/ScriptedPictureDownloader.h"
 #include "support/TestSupport.h"
 
 using rtftest::TRtfRun;
@@ -45,21 +46,6 @@ std::vector<const TDocPicture*> Pictures(const TDoc& doc) {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-class TFakeDownloader : public TPictureDownloader {
-public:
-  bool Download(const std::string& url, const std::filesystem::path& file, int64_t maxBytes, int32_t timeoutSeconds,
-                uint32_t, uint32_t&) override {
-    Urls.push_back(url);
-    EXPECT_GT(maxBytes, 0);
-    EXPECT_GT(timeoutSeconds, 0);
-    if (!Succeed) return false;
-    testsupport::WriteFileBytes(file, kPng);
-    return true;
-  }
-  std::vector<std::string> Urls;
-  bool Succeed = true;
-};
-
 TEST(LoadFixups, LinkedLocalPictureReplacesItsPlaceholder) {
   testsupport::TempDir folder;
   testsupport::WriteFileBytes(folder / "pic.png", kPng);
@@ -91,7 +77,8 @@ TEST(LoadFixups, WebPicturesOnlyWhenAllowedAndOnlyOverHttp) {
   const std::string body = Rtf("{\\field{\\*\\fldinst INCLUDEPICTURE \"http://h/p.png\"}{\\fldrslt }}"
                                "{\\field{\\*\\fldinst INCLUDEPICTURE \"http://h/p.png\"}{\\fldrslt }}"
                                "{\\field{\\*\\fldinst INCLUDEPICTURE \"ftp://h/q.png\"}{\\fldrslt }}");
-  TFakeDownloader downloader;
+  testsupport::TScriptedPictureDownloader downloader;
+  downloader.Bytes = kPng;
   {
     TRtfRun off(body);
     off.Services.Downloader = &downloader;
@@ -109,7 +96,7 @@ TEST(LoadFixups, WebPicturesOnlyWhenAllowedAndOnlyOverHttp) {
   EXPECT_EQ(Fields(on.Document)[0]->Text, "INCLUDEPICTURE \"ftp://h/q.png\"");
   EXPECT_EQ(on.Ui.StatusText, "Retrieving \"h/p.png\" ...");
   // A failed download leaves the field.
-  TFakeDownloader failing;
+  testsupport::TScriptedPictureDownloader failing;
   failing.Succeed = false;
   TRtfRun failed(body);
   failed.Services.Downloader = &failing;

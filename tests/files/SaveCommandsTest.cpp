@@ -24,9 +24,12 @@
 #include "files/rtf/RtfReader.h"
 #include "platform/FakeFileService.h"
 #include "support/Fixtures.h"
+#include "support/RecordingSaveCommandHost.h"
+#include "support/RecordingSaveHost.h"
 #include "support/ScriptedCommonDialogs.h"
 #include "support/ScriptedPictureDialog.h"
 #include "support/ScriptedSaveDialog.h"
+#include "support/ScriptedScratchCopy.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -35,44 +38,6 @@ using loadfakes::TMessages;
 namespace {
 
 namespace fs = std::filesystem;
-
-class TRecordingHost : public TSaveCommandHost {
-public:
-  std::vector<fs::path> OpenElsewhere;
-  std::vector<fs::path> Backups;
-  bool BackupRefused = false;
-  std::deque<std::string> Passwords;
-  int PasswordQuestions = 0;
-  int SafeCopiesDiscarded = 0;
-
-  bool IsOpenElsewhere(const TDoc&, const fs::path& fileName) override {
-    return std::find(OpenElsewhere.begin(), OpenElsewhere.end(), fileName) != OpenElsewhere.end();
-  }
-  bool AskPasswordForSaving(std::string& password) override {
-    ++PasswordQuestions;
-    if (Passwords.empty()) return false;
-    password = Passwords.front();
-    Passwords.pop_front();
-    return true;
-  }
-  bool BackupDocument(TDoc&, const fs::path& fileName) override {
-    Backups.push_back(fileName);
-    return !BackupRefused;
-  }
-  void DiscardSafeCopy(TDoc&) override { ++SafeCopiesDiscarded; }
-  bool IsInTemporaryFolder(const fs::path& fileName) override { return fileName.parent_path() == "/tmp/q"; }
-  fs::path DocumentsFolder() override { return "/home/u/Documents"; }
-  fs::path TemplatesFolder() override { return Templates; }
-  bool EditDocProperties(TDocProperties& properties) override {
-    OfferedTitles.push_back(properties.Title);
-    if (!PropertiesAnswer) return false;
-    properties.Subject = "asked";
-    return true;
-  }
-  fs::path Templates = "/nonexistent-folder";
-  std::vector<AnsiString> OfferedTitles;
-  bool PropertiesAnswer = true;
-};
 
 class SaveCommands : public ::testing::Test {
 protected:
@@ -98,7 +63,7 @@ protected:
   TDoc Doc{true};
   TDocSaveState State;
   testsupport::TScriptedSaveDialog Dialog;
-  TRecordingHost Host;
+  testsupport::TRecordingSaveCommandHost Host;
   TSaveCommands Commands;
 };
 
@@ -376,16 +341,7 @@ TEST_F(SaveSelection, AnOpenDocumentsNameEndsIt) {
   EXPECT_EQ(Files.Find("/d/other.rtf"), nullptr);
 }
 
-// A scratch copy that writes the ranges of a selection one after another.
-class TJoiningScratchCopy : public TScratchCopy {
-public:
-  bool WriteSelection(TDoc&, uint32_t, TMemory& out) override {
-    static const char kText[] = "{\\rtf1 First\\par Last\\par}";
-    out.Append(kText, sizeof(kText) - 1);
-    return true;
-  }
-};
-
+// A selection of several ranges is written through the scratch copy, which joins its ranges.
 TEST_F(SaveSelection, SeveralRangesGoThroughTheScratchCopy) {
   Source.Edit.Selection.SetRange(0, 0, 0, 5);
   TDocRange last;
@@ -397,7 +353,8 @@ TEST_F(SaveSelection, SeveralRangesGoThroughTheScratchCopy) {
   EXPECT_EQ(SaveSelectionAs(Source, State, Commands), srFailed);
   EXPECT_EQ(Files.Find("/e/two.txt"), nullptr);
 
-  TJoiningScratchCopy scratch;
+  testsupport::TScriptedScratchCopy scratch;
+  scratch.RichText = "{\\rtf1 First\\par Last\\par}";
   TFilesRichTextMemory richText;
   RegisterScratchCopy(&scratch);
   RegisterRichTextMemory(&richText);
@@ -409,16 +366,6 @@ TEST_F(SaveSelection, SeveralRangesGoThroughTheScratchCopy) {
   RegisterRichTextMemory(nullptr);
   EXPECT_EQ(Data("/e/two.txt"), "First\nLast") << "without the last paragraph mark";
 }
-
-// A scratch copy that only counts the selections it is asked for.
-class TCountingScratchCopy : public TScratchCopy {
-public:
-  bool WriteSelection(TDoc&, uint32_t, TMemory&) override {
-    ++Calls;
-    return false;
-  }
-  int Calls = 0;
-};
 
 TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
   TFilesRichTextMemory richText;
@@ -434,7 +381,7 @@ TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
   const TDocRange cells{table.GetCellRange(0).Start, table.GetCellRange(1).End};
   table.Edit.Selection.SetRange(cells.Start.Par, cells.Start.Char, cells.End.Par, cells.End.Char);
   ASSERT_TRUE(IsCellSelection(table, table.Edit.Selection));
-  TCountingScratchCopy scratch;
+  testsupport::TScriptedScratchCopy scratch;  // only counts the selections it is asked for
   RegisterScratchCopy(&scratch);
   EXPECT_FALSE(SaveSelectionToFile(table, Commands, "/e/cells.docx", kFormatDocx, ""));
   EXPECT_EQ(scratch.Calls, 1);
@@ -442,12 +389,6 @@ TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
   EXPECT_EQ(scratch.Calls, 1) << "other formats write the cells as they stand";
   RegisterScratchCopy(nullptr);
 }
-
-class TSoundRecordingHost : public TPlainSaveHost {
-public:
-  void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
-  std::vector<int32_t> Sounds;
-};
 
 TEST(ClipNames, TheSelectionsFirstSentenceWithoutItsEndAndWithoutFileNameCharacters) {
   struct Case {
@@ -476,7 +417,7 @@ TEST_F(SaveSelection, AClipOfTextIsNamedFromItsSentenceAndStaysInTheLibrary) {
   testsupport::TempDir library;
   fs::create_directories(library / "Letters");
   TClipLibraryRecents recents;
-  TSoundRecordingHost sounds;
+  testsupport::TRecordingSaveHost sounds;
   Commands.Services.Host = &sounds;
   testsupport::TScriptedPictureDialog pictures;
   Source.Edit.Selection.SetRange(1, 0, 1, 25);

@@ -17,6 +17,7 @@
 #include "language/SpellcheckLexicon.h"
 #include "LanguageFixture.h"
 #include "services/DocumentServices.h"
+#include "support/ScriptedEditingHost.h"
 
 using namespace languagetest;
 
@@ -260,22 +261,20 @@ TEST_F(AutoSpellTest, ThePassOfAnEditedHeaderWalksThatHeaderAndChangeAllWordsAre
 // undoing it does the same in the old one.
 class LanguageChangeSpellingTest : public AutoSpellTest {
 protected:
-  // Restarts the pass after a change as the program does.
-  struct RestartingHost : TEditingHost {
-    void RestartSpellChecking(TDoc& doc) override { RestartAutoSpellcheck(doc); }
-  };
   void SetUp() override {
     static TDocumentServices services;
     AutoSpellTest::SetUp();
     Package("fr", 1036, {"la", "maison", "est", "rouge"});
     ReplaceDocument(false);
+    // Restarts the pass after a change as the program does.
+    Host.RestartSpelling = [](TDoc& doc) { RestartAutoSpellcheck(doc); };
     RegisterEditingHost(&Host);
   }
   void TearDown() override {
     RegisterEditingHost(nullptr);
     AutoSpellTest::TearDown();
   }
-  RestartingHost Host;
+  testsupport::TScriptedEditingHost Host;
 };
 
 TEST_F(LanguageChangeSpellingTest, TheChangedParagraphsAreCheckedAgainInTheNewLanguage) {

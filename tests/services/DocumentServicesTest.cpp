@@ -175,7 +175,7 @@ TEST(DocumentServices, ADocumentOpenedWithoutALayoutProviderFailsNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    doctest::FailureRecordingHost host;
+    doctest::FakeHost host;
     const doctest::ScopedDocHost registered(&host);
     RegisterLineFormatter(c.lineFormatter ? &TextLineFormatter() : nullptr);
     RegisterDocLayoutFactory(c.layoutFactory ? &PaginatedLayoutFactory() : nullptr);

@@ -134,22 +134,12 @@ TEST_F(ClipCommandsTest, AClipAnotherProcessHoldsLockedIsKept) {
 
 // Edit clip follows the clip's file as a hyperlink to it is followed (an open clip comes to the
 // front, a document opens in the program, nothing is ever started).
-class FollowingEnvironment final : public testsupport::TDocumentsOnlyEnvironment {
-public:
-  void FollowHyperlink(const AnsiString& target) override { Followed.push_back(target); }
-  std::vector<AnsiString> Followed;
-};
-
 TEST_F(ClipCommandsTest, EditingAClipFollowsItsFile) {
-  FollowingEnvironment following;
-  following.Documents = &dispatcher;
-  commands.SetEnvironment(&following);
   clips.ExecuteCommand(5210);
-  EXPECT_TRUE(following.Followed.empty()) << "no clip highlighted";
+  EXPECT_TRUE(environment.Followed.empty()) << "no clip highlighted";
   library.Selected = folder / "gamma.rtf";
   clips.ExecuteCommand(5210);
-  EXPECT_EQ(following.Followed, std::vector<AnsiString>{(folder / "gamma.rtf").string()});
-  commands.SetEnvironment(&environment);
+  EXPECT_EQ(environment.Followed, std::vector<AnsiString>{(folder / "gamma.rtf").string()});
 }
 
 }  // namespace

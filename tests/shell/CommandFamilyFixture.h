@@ -16,30 +16,9 @@
 #include "shell/ShellDocumentsTest.h"
 #include "support/DocumentsOnlyEnvironment.h"
 #include "support/ScriptedStateSource.h"
+#include "support/ViewWindowFactory.h"
 
 namespace commandfamily {
-
-// A window of 800 by 600 pixels that shows the view it is handed.
-class ViewWindow final : public TFixedDocView {
-public:
-  explicit ViewWindow(std::unique_ptr<TDocView> view) : TFixedDocView(800, 600), View(std::move(view)) {
-    View->SetWindow(this);
-  }
-  void DetachAndClose() override {
-    View.reset();
-    delete this;
-  }
-  ~ViewWindow() override { View.reset(); }
-  std::unique_ptr<TDocView> View;
-};
-
-class ViewWindowFactory final : public TDocWindowFactory {
-public:
-  int32_t ScreenResolution() const override { return 96; }
-  std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
-    return std::make_unique<ViewWindow>(std::move(view));
-  }
-};
 
 class CommandFamilyTest : public ShellDocumentsTest {
 protected:
@@ -64,7 +43,7 @@ protected:
   }
   TDocView& ViewOf(TDoc& doc) { return *FirstView(doc); }
 
-  ViewWindowFactory windows;
+  testsupport::TViewWindowFactory windows;  // windows of 800 by 600 pixels that show their views
   testsupport::TDocumentsOnlyEnvironment environment;
   TCommandDispatcher commands;
   // The command document is the dispatcher's active one.

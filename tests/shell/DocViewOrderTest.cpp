@@ -13,52 +13,9 @@
 #include "document/view/DocView.h"
 #include "document/view/DocWindowFactory.h"
 #include "shell/ShellDocumentsTest.h"
+#include "support/ViewWindowFactory.h"
 
 namespace {
-
-// What stood when the factory was asked for a window.
-struct WindowRequest {
-  TDoc* Doc = nullptr;
-  bool Constructing = true;
-  bool DocHadWindow = true;
-  std::vector<TDocViewLink*> Views;  // the document's
-  TDocView* Handed = nullptr;
-  TDocWindow* HandedViewsWindow = nullptr;
-  int32_t Resolution = 0;  // the handed view's
-};
-
-// A window of 800 by 600 pixels that shows the view it is handed and tells when it goes.
-class ShowingWindow final : public TFixedDocView {
-public:
-  ShowingWindow(std::unique_ptr<TDocView> view, std::function<void()> gone)
-      : TFixedDocView(800, 600), View(std::move(view)), FGone(std::move(gone)) {
-    View->SetWindow(this);
-  }
-  ~ShowingWindow() override {
-    View.reset();
-    FGone();
-  }
-  std::unique_ptr<TDocView> View;
-
-private:
-  std::function<void()> FGone;
-};
-
-class NotingFactory final : public TDocWindowFactory {
-public:
-  int32_t ScreenResolution() const override { return 96; }
-  std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
-    TDoc& doc = view->Doc();
-    Requests.push_back({&doc, doc.Flag(dfConstructing), doc.Window() != nullptr, doc.Views(), view.get(),
-                        view->Window(), view->Metrics.Resolution});
-    auto window = std::make_unique<ShowingWindow>(std::move(view), [this] { ++WindowsGone; });
-    Made.push_back(window.get());
-    return window;
-  }
-  std::vector<WindowRequest> Requests;
-  std::vector<ShowingWindow*> Made;
-  int WindowsGone = 0;
-};
 
 class DocViewOrderTest : public ShellDocumentsTest {
 protected:
@@ -70,7 +27,7 @@ protected:
     ShellDocumentsTest::TearDown();
     RegisterDocWindowFactory(nullptr);
   }
-  NotingFactory windows;
+  testsupport::TViewWindowFactory windows;  // windows of 800 by 600 pixels; each request noted
 };
 
 TEST_F(DocViewOrderTest, TheDispatcherMakesTheDocumentThenItsViewThenTheWindowThatShowsIt) {
@@ -88,7 +45,7 @@ TEST_F(DocViewOrderTest, TheDispatcherMakesTheDocumentThenItsViewThenTheWindowTh
     const size_t before = windows.Requests.size();
     ASSERT_TRUE(way.Open());
     ASSERT_EQ(windows.Requests.size(), before + 1) << "one window per document";
-    const WindowRequest& request = windows.Requests.back();
+    const testsupport::TViewWindowFactory::TRequest& request = windows.Requests.back();
     TDoc& doc = *dispatcher.ActiveDoc();
     ASSERT_EQ(request.Doc, &doc);
     // When the window was asked for, the document was finished and had no window, and the view
@@ -101,7 +58,7 @@ TEST_F(DocViewOrderTest, TheDispatcherMakesTheDocumentThenItsViewThenTheWindowTh
 
     // The window shows that view: the view works through the window, and it is the view the
     // caret and edits act in.
-    ShowingWindow* window = windows.Made.back();
+    testsupport::TViewWindow* window = windows.Made.back();
     EXPECT_EQ(doc.Window(), window);
     EXPECT_EQ(window->View.get(), request.Handed);
     EXPECT_EQ(request.Handed->Window(), window);
@@ -112,9 +69,9 @@ TEST_F(DocViewOrderTest, TheDispatcherMakesTheDocumentThenItsViewThenTheWindowTh
     EXPECT_GT(window->ScrollBarRanges, arranged) << "the view arranges its pages in that window";
   }
   // Closing a document frees its window and the view with it.
-  EXPECT_EQ(windows.WindowsGone, 0);
+  EXPECT_EQ(windows.WindowsGone(), 0);
   dispatcher.CloseDocument(*dispatcher.ActiveDoc());
-  EXPECT_EQ(windows.WindowsGone, 1);
+  EXPECT_EQ(windows.WindowsGone(), 1);
 }
 
 // A preview beside the page view: a second view of the open document, at a whole-page zoom in a
@@ -138,7 +95,7 @@ TEST_F(DocViewOrderTest, ASecondViewOfADocumentIsMadeAndShownTheSameWayBesideThe
   {
     std::unique_ptr<TDocWindow> previewWindow =
         windows.CreateDocWindow(std::make_unique<TDocView>(doc, windows.ScreenResolution()));
-    auto& preview = *static_cast<ShowingWindow*>(previewWindow.get());
+    auto& preview = *static_cast<testsupport::TViewWindow*>(previewWindow.get());
     preview.Width = 400;
     preview.Height = 300;
     TDocView& second = *preview.View;

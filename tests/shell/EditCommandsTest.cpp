@@ -9,9 +9,11 @@
 #include "core/DateTimeFormats.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "support/FixedAutoCorrectRules.h"
 #include "support/ScriptedEditClipboard.h"
 #include "support/ScriptedEditCommandDialogs.h"
 #include "support/ScriptedFontCommandDialogs.h"
+#include "support/ScriptedKeyboard.h"
 #include "support/ScriptedParagraphCommandDialogs.h"
 #include "document/AutoList.h"
 #include "document/DocObject.h"
@@ -47,47 +49,8 @@ using namespace edittest;
 
 namespace {
 
-// The document's answers to the enabled tests, from the editing queries.
-class TEditingEnvironment : public TNoProgramEnvironment {
-public:
-  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
-  bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
-  bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
-  bool SelectionWithinOneTable(TDoc& doc) override { return ::SelectionWithinOneTable(doc); }
-  bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
-  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
-  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
-  bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
-  bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
-  bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
-  bool CanPaste() override { return true; }
-  bool Overwrite = false;
-  void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
-  std::vector<AnsiString> StylesApplied;
-  void ApplyStyleByName(TDoc&, const AnsiString& name) override { StylesApplied.push_back(name); }
-  bool EmbeddedObjects = false;
-  bool HasEmbeddedObjects(TDoc&) override { return EmbeddedObjects; }
-  // The Diruvid Ozovi's pages.
-  bool ListPage = false;
-  TAutoList* Highlighted = nullptr;
-  int32_t HighlightedStyleIndex = -1;
-  bool ListPageShown() override { return ListPage; }
-  TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
-  int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
-  int32_t HighlightedSectionIndex = -1;
-  int32_t HighlightedSection(TDoc&) override { return HighlightedSectionIndex; }
-};
-
 // What the windows, pattern dialogs and panels were asked, in order.
 using TAskedLog = std::vector<std::string>;
-
-// Every language asks for nonbreaking spaces.
-class TNonbreakingRules final : public TAutoCorrectRules {
-public:
-  TNonbreakingRules() { Rules.NonbrSpcs = true; }
-  const TAutoCorrectRuleSet& RulesFor(int32_t) const override { return Rules; }
-  TAutoCorrectRuleSet Rules;
-};
 
 class EditCommandsTest : public ::testing::Test {
 protected:
@@ -97,6 +60,9 @@ protected:
     SetMessagePresenter(&presenter);
     CommandManager().SetExecutor(&dispatcher);
     CommandManager().SetStateSource(&state);
+    // The document's answers to the enabled tests, from the editing queries; pasting is possible.
+    environment.FromEditing = true;
+    environment.Pastable = true;
     dispatcher.SetEnvironment(&environment);
     edit.Register(dispatcher);
     paragraph.Register(dispatcher);
@@ -147,7 +113,7 @@ protected:
 
   testsupport::TempDir home;
   TScriptedMessagePresenter presenter;
-  TEditingEnvironment environment;
+  TNoProgramEnvironment environment;
   testsupport::TScriptedStateSource state;  // Mouse 2: the Format Brush is the pointer tool
   TCommandDispatcher dispatcher;
   testsupport::TScriptedEditClipboard clipboard;
@@ -434,7 +400,8 @@ TEST_F(EditCommandsTest, ADateTypedAsTextTakesNonbreakingSpacesWhereTheLanguageA
   for (int32_t i = 0; i < info.PictureCount() && spaced < 0; ++i)
     if (info.Picture(i).find(' ') != std::string::npos) spaced = i;
   ASSERT_GE(spaced, 0) << "no picture with a space";
-  TNonbreakingRules rules;
+  testsupport::TFixedAutoCorrectRules rules;  // every language asks for nonbreaking spaces
+  rules.Rules.NonbrSpcs = true;
   RegisterAutoCorrectRules(&rules);
   Run(4260 + spaced);
   RegisterAutoCorrectRules(nullptr);
@@ -870,24 +837,11 @@ TEST_F(EditCommandsTest, TheFieldDialogsFieldIsInsertedAsOneStep) {
   EXPECT_EQ(attrs[csLanguage], caretLanguage);
 }
 
-// Two layouts: the second types capitals through the keys that type small letters in the first.
-class TCapitalsKeyboard : public TKeyboardSystem {
-public:
-  int LayoutCount() override { return 2; }
-  TXkbLayoutName LayoutName(int layout) override { return {layout == 1 ? "de" : "us", ""}; }
-  int ActiveLayout() override { return 0; }
-  bool KeyForChar(int layout, char32_t ch, TKeyboardLayoutKey& key) override {
-    const char32_t lower = layout == 1 && ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
-    key = {static_cast<uint8_t>(lower), false};
-    return lower >= 'a' && lower <= 'z';
-  }
-  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override { return layout == 1 ? key.KeyCode - 32 : key.KeyCode; }
-  bool ActivateLayout(int) override { return true; }
-};
-
 TEST_F(EditCommandsTest, TheKeyboardLayoutsChosenConvertTheSelection) {
   TKeyboardLayouts* const saved = KeyboardLayouts;
-  TCapitalsKeyboard keyboard;
+  // Two layouts: the second types capitals through the keys that type small letters in the first.
+  testsupport::TScriptedKeyboard keyboard;
+  keyboard.Active = 0;
   TKeyboardLayouts layouts(&keyboard);
   KeyboardLayouts = &layouts;
   TDoc& doc = Load("\\pard quiet words\\par");

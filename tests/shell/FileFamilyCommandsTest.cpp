@@ -31,6 +31,7 @@
 #include "support/RecordingDispatcherHost.h"
 #include "editing/EditingTestSupport.h"
 #include "support/ScriptedClipLibraryHost.h"
+#include "support/ScriptedEditingDialogs.h"
 #include "support/ScriptedFileCommandDesktop.h"
 #include "support/ScriptedFileCommandDialogs.h"
 #include "support/ScriptedPictureDialog.h"
@@ -39,29 +40,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-// The document properties dialog sets a title.
-class TPropertiesDialog : public TEditingDialogs {
-public:
-  bool Ok = false;
-  bool EditDocProperties(TDoc& doc) override {
-    if (Ok) doc.Properties.Title = "A title";
-    return Ok;
-  }
-};
-
-class TEnvironment : public TNoProgramEnvironment {
-public:
-  bool VavuroRuze = false;
-  bool IsVavuroRuzeDoc(TDoc&) override { return VavuroRuze; }
-  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
-  bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
-  bool AnyWritingStatistics() override { return true; }
-  bool DocumentProjectOpen() override { return Project; }
-  bool Project = false;
-  std::filesystem::path Favorites;
-  std::filesystem::path FavoritesFolder() override { return Favorites; }
-};
 
 class FileFamilyCommandsTest : public ::testing::Test {
 protected:
@@ -76,6 +54,9 @@ protected:
     OptionsHolder().RecentDocs.Clear();
     CommandManager().SetExecutor(&commands);
     CommandManager().SetStateSource(&source);
+    // The document's answers as the program's main window reads them.
+    environment.FromEditing = true;
+    environment.AnyStatistics = true;
     commands.SetEnvironment(&environment);
     saving.Register(commands);
     family.Register(commands);
@@ -108,7 +89,7 @@ protected:
   testsupport::TScriptedFileCommandDialogs dialogs;
   testsupport::TScriptedFileCommandDesktop desktop;
   TFileFamilyExecutor family{documents, saving, dialogs, desktop};
-  TEnvironment environment;
+  TNoProgramEnvironment environment;
   TCommandDispatcher commands;
   testsupport::TScriptedStateSource source = [this] {
     testsupport::TScriptedStateSource states;
@@ -243,14 +224,15 @@ TEST_F(FileFamilyCommandsTest, AddToFavoritesLinksTheDocumentInTheChosenSubfolde
 }
 
 TEST_F(FileFamilyCommandsTest, DocumentPropertiesModifyTheDocumentOnlyOnOk) {
-  TPropertiesDialog properties;
+  testsupport::TScriptedEditingDialogs properties;  // the document properties dialog sets a title
+  properties.Title = "A title";
   RegisterEditingDialogs(&properties);
   TDoc& doc = NewDoc();
   doc.SetModified(0);
   CommandManager().PushCommandDoc(&doc);
   commands.ExecuteCommand(240);
   EXPECT_EQ(doc.Modified, 0) << "cancelled";
-  properties.Ok = true;
+  properties.PropertiesOk = true;
   commands.ExecuteCommand(240);
   CommandManager().PopCommandDoc();
   RegisterEditingDialogs(nullptr);

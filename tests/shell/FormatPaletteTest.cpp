@@ -12,6 +12,7 @@
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ParagraphCommandExecutor.h"
 #include "support/DocumentsOnlyEnvironment.h"
+#include "support/RecordingFormatPaletteHost.h"
 #include "support/ScriptedFontCommandDialogs.h"
 #include "support/ScriptedParagraphCommandDialogs.h"
 #include "support/TestSupport.h"
@@ -237,40 +238,24 @@ TEST_F(FormatPaletteTest, EntriesAreDrawnByTheDocumentEngineInTheirOwnLook) {
   EXPECT_GE(framed(red, matching, 0x0000FF), 12) << "three red frames besides the red text";
 }
 
-// The program's answer about the copied formats, which enables the paste-format commands.
-class CopiedFormatsEnvironment final : public testsupport::TDocumentsOnlyEnvironment {
-public:
-  bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
-  bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
-};
-
 // Applies through the real paste-format commands of the font and paragraph families.
-class ApplyingFormatPaletteTest : public FormatPaletteTest, public IFormatPaletteHost {
+class ApplyingFormatPaletteTest : public FormatPaletteTest {
 protected:
   void SetUp() override {
     FormatPaletteTest::SetUp();
-    copiedFormats.Documents = &dispatcher;
-    commands.SetEnvironment(&copiedFormats);
+    // The program's answer about the copied formats, which enables the paste-format commands.
+    environment.FromEditing = true;
     font.Register(commands);
     paragraph.Register(commands);
+    paletteHost.Active = [this] { return dispatcher.ActiveDoc(); };
+    paletteHost.Commands = &commands;
   }
-  TDoc* ActiveDoc() override { return dispatcher.ActiveDoc(); }
-  bool FormatBrushOn() override { return BrushOn; }
-  void ExecuteCommand(int32_t command) override {
-    Ran.push_back(command);
-    if (command == 702) BrushOn = true;
-    else commands.ExecuteCommand(command);
-  }
-  void AfterApply() override { ++Refreshed; }
 
-  CopiedFormatsEnvironment copiedFormats;
   testsupport::TScriptedFontCommandDialogs fontDialogs;
   testsupport::TScriptedParagraphCommandDialogs paragraphDialogs;
   TFontCommandExecutor font{fontDialogs};
   TParagraphCommandExecutor paragraph{paragraphDialogs};
-  bool BrushOn = false;
-  std::vector<int32_t> Ran;
-  int Refreshed = 0;
+  testsupport::TRecordingFormatPaletteHost paletteHost;
 };
 
 TEST_F(ApplyingFormatPaletteTest, AFormatGoesOverTheSelectionAsOneUndoStep) {
@@ -280,13 +265,13 @@ TEST_F(ApplyingFormatPaletteTest, AFormatGoesOverTheSelectionAsOneUndoStep) {
   palette.Format(bold).ParFormat[psAlignment] = 1;
   doc.Edit.Selection.SetRange(0, 0, 0, 4);
   const int32_t before = doc.Edit.LastDoneIndex;
-  ApplyFormatPaletteItem(palette, bold, *this);
-  EXPECT_EQ(Ran, (std::vector<int32_t>{12040, 9040}));
+  ApplyFormatPaletteItem(palette, bold, paletteHost);
+  EXPECT_EQ(paletteHost.Ran, (std::vector<int32_t>{12040, 9040}));
   TCharFormat attrs;
   GetCharAttrsAt(doc, TDocPos{0, 1, 0, 0}, attrs);
   EXPECT_EQ(attrs[csBold], 1);
   EXPECT_EQ(doc.ParAt(0)->Format[psAlignment], 1);
-  EXPECT_EQ(Refreshed, 1);
+  EXPECT_EQ(paletteHost.Refreshed, 1);
   Undo(doc);
   EXPECT_EQ(doc.Edit.LastDoneIndex, before) << "one Undo takes both steps back";
   GetCharAttrsAt(doc, TDocPos{0, 1, 0, 0}, attrs);
@@ -298,16 +283,16 @@ TEST_F(ApplyingFormatPaletteTest, WithoutASelectionTheFormatBrushIsLoadedWithThe
   TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(2));
   TFormatPalette palette;
   const int32_t italic = palette.Doc().Styles().IndexOfName("Italic");
-  ApplyFormatPaletteItem(palette, italic, *this);
-  EXPECT_EQ(Ran, (std::vector<int32_t>{702}));
-  EXPECT_TRUE(BrushOn);
+  ApplyFormatPaletteItem(palette, italic, paletteHost);
+  EXPECT_EQ(paletteHost.Ran, (std::vector<int32_t>{702}));
+  EXPECT_TRUE(paletteHost.BrushOn);
   EXPECT_EQ(palette.GetMatchingFormatName(), "Italic");
   EXPECT_EQ(doc.Edit.LastDoneIndex, -1) << "the document is untouched";
   // With the brush already on, the next format only reloads it.
-  Ran.clear();
+  paletteHost.Ran.clear();
   doc.Edit.Selection.SetRange(0, 0, 0, 4);
-  ApplyFormatPaletteItem(palette, palette.Doc().Styles().IndexOfName("Bold"), *this);
-  EXPECT_TRUE(Ran.empty());
+  ApplyFormatPaletteItem(palette, palette.Doc().Styles().IndexOfName("Bold"), paletteHost);
+  EXPECT_TRUE(paletteHost.Ran.empty());
   EXPECT_EQ(palette.GetMatchingFormatName(), "Bold");
 }
 

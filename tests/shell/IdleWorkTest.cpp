@@ -498,23 +498,15 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationInTheVavuroRuzeFreesIt) {
 }
 
 TEST_F(IdleWorkTest, TheIdlePassDoesNotRunWithinItself) {
-  // Refreshing the command states lets the event loop empty again (a menu being rebuilt).
-  class ReenteringHost final : public testsupport::TRecordingIdleHost {
-  public:
-    bool CommandStatesInvalid() override { return true; }
-    void UpdateCommandStates() override {
-      ++Refreshes;
-      if (Idle) Idle->IdleHandler();
-    }
-    TIdleWork* Idle = nullptr;
-    int Refreshes = 0;
-  } host;
+  testsupport::TRecordingIdleHost host;
+  host.StatesInvalid = true;
   TIdleWork work(commands, dispatcher, host);
-  host.Idle = &work;
+  // Refreshing the command states lets the event loop empty again (a menu being rebuilt).
+  host.AfterUpdate = [&work] { work.IdleHandler(); };
   work.IdleHandler();
-  EXPECT_EQ(host.Refreshes, 1);
+  EXPECT_EQ(host.Updates, 1);
   work.IdleHandler();
-  EXPECT_EQ(host.Refreshes, 2);
+  EXPECT_EQ(host.Updates, 2);
 }
 
 TEST(EmergencyNameTest, TheNameKeepsItsFolderAndExtension) {

@@ -15,12 +15,6 @@ namespace {
 
 using testsupport::kSomeDoc;
 
-class TUndoEnvironment : public TNoProgramEnvironment {
-public:
-  bool Undo = false;
-  bool CanUndo(TDoc&) override { return Undo; }
-};
-
 AnsiString KeyOf(int32_t command) { return command == 3840 ? "Ctrl+Z" : command == 100 ? "Ctrl+N" : ""; }
 
 class MenuUpdateTest : public ::testing::Test {
@@ -30,7 +24,7 @@ protected:
     CommandManager().PushCommandDoc(kSomeDoc);
   }
   void TearDown() override { CommandManager().PopCommandDoc(); }
-  TUndoEnvironment environment;
+  TNoProgramEnvironment environment;
   TCommandDispatcher dispatcher;
   testsupport::TScriptedMenuStates states;
 };

@@ -17,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The main window's insert/overwrite switch.
-class SwitchEnvironment final : public TNoProgramEnvironment {
-public:
-  bool OverwriteMode() override { return Overwrite; }
-  void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
-  bool Overwrite = false;
-};
-
 class ShellEditingHostTest : public ShellDocumentsTest {
 protected:
   void SetUp() override {
@@ -36,7 +28,7 @@ protected:
     ShellDocumentsTest::TearDown();
   }
   testsupport::TScriptedLoadUi progress;
-  SwitchEnvironment environment;
+  TNoProgramEnvironment environment;  // the main window's insert/overwrite switch
   TShellEditingHost editingHost{dispatcher, progress, environment};
 };
 

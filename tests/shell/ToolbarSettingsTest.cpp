@@ -6,36 +6,10 @@
 
 #include "core/RegistryEx.h"
 #include "core/SettingsStorage.h"
+#include "support/MemorySettingsStorage.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// Keeps every value as text under its full key name, so tests can see what was written where.
-class TMemoryStorage : public TSettingsStorage {
-public:
-  std::map<AnsiString, std::map<AnsiString, AnsiString>> Keys;
-  AnsiString Current;
-
-  void OpenKey(const AnsiString& name) override { Current = KeyPrefix + name; }
-  bool ReadBool(const AnsiString& name, bool defaultValue) override {
-    const AnsiString* value = Find(name);
-    return value ? *value == "1" : defaultValue;
-  }
-  AnsiString ReadString(const AnsiString& name, const AnsiString& defaultValue) override {
-    const AnsiString* value = Find(name);
-    return value ? *value : defaultValue;
-  }
-  void WriteBool(const AnsiString& name, bool value) override { Keys[Current][name] = value ? "1" : "0"; }
-  void WriteString(const AnsiString& name, const AnsiString& value) override { Keys[Current][name] = value; }
-
-private:
-  const AnsiString* Find(const AnsiString& name) const {
-    const auto key = Keys.find(Current);
-    if (key == Keys.end()) return nullptr;
-    const auto value = key->second.find(name);
-    return value == key->second.end() ? nullptr : &value->second;
-  }
-};
 
 const AnsiString kPath = kToolbarSettingsKeyPath;
 
@@ -93,7 +67,7 @@ TEST(ToolbarSettings, SaveWritesOnlyStoredToolbarsAndRestoresKeyPath) {
   saved.Toolbars[2].Commands = {kToolbarSeparator, 206100};
   saved.Toolbars[2].AlternativeCommands.clear();
   saved.Toolbars[3].Commands = {100};  // never written, so never read back either
-  TMemoryStorage storage;
+  testsupport::TMemorySettingsStorage storage;
   storage.KeyPrefix = kSettingsKeyPrefix;
   saved.Save(storage);
   EXPECT_EQ(storage.KeyPrefix, kSettingsKeyPrefix);
@@ -120,7 +94,7 @@ TEST(ToolbarSettings, SaveWritesOnlyStoredToolbarsAndRestoresKeyPath) {
 }
 
 TEST(ToolbarSettings, LoadReportsAvailabilityAndReadsShortValues) {
-  TMemoryStorage storage;
+  testsupport::TMemorySettingsStorage storage;
   storage.KeyPrefix = kPath;
   storage.Keys[kPath + "STANDARD"]["Commands"] = "00000064ABCD";  // 12 characters: one entry
   storage.Keys[kPath + "FORMATTING"]["Commands"] = "";

@@ -1,15 +1,18 @@
 #pragma once
 // The main window and the program as the background work sees them, answered by a test: a
 // window that is enabled and paints, whose answers the test sets, and whose refreshes, sorts and
-// clipboard collections are counted. A test that needs more derives and overrides.
+// clipboard collections are counted. Twists: one collection can fail, and refreshing the command
+// states can run more (the event loop emptying again while a menu is rebuilt).
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "shell/desktop/IdleWork.h"
 
 namespace testsupport {
 
-class TRecordingIdleHost : public IIdleHost {
+class TRecordingIdleHost final : public IIdleHost {
 public:
   bool Ending = false, Starting = false, OperationRunning = false, NoPainting = false, StatesInvalid = false;
   const TDoc* VavuroRuze = nullptr;
@@ -17,7 +20,11 @@ public:
   std::optional<bool> Counts;
   // What the work asked for, in order ("invalidate update sort check collect leave").
   std::string Calls;
-  int Invalidations = 0, Collections = 0;
+  int Invalidations = 0, Collections = 0, Updates = 0;
+  // The collection of this number (1: the first) throws; 0: none does.
+  int FailingCollection = 0;
+  // Run after each refresh of the command states.
+  std::function<void()> AfterUpdate;
 
   bool Terminating() override { return Ending; }
   bool StartingUp() override { return Starting; }
@@ -28,11 +35,16 @@ public:
     ++Invalidations;
     Calls += "invalidate ";
   }
-  void UpdateCommandStates() override { Calls += "update "; }
+  void UpdateCommandStates() override {
+    ++Updates;
+    Calls += "update ";
+    if (AfterUpdate) AfterUpdate();
+  }
   void SortFontCache() override { Calls += "sort "; }
   void CollectClipboard() override {
     ++Collections;
     Calls += "collect ";
+    if (Collections == FailingCollection) throw std::runtime_error("the clipboard chain broke");
   }
   void LeaveHoveredDocTab() override { Calls += "leave "; }
   void CheckInstalledFonts() override { Calls += "check "; }

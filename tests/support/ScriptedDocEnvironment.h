@@ -20,7 +20,6 @@ public:
   int32_t BrowseObjectKind() override { return Browse; }
   int32_t Zoom = 100, Mode = 3;
   std::vector<std::string> Log;
-  std::filesystem::path Favorites;
 
   bool HasSelection(TDoc&) override { return Selection; }
   bool SelectionOnRowEndsOnly(TDoc&) override { return RowEndsOnly; }
@@ -42,7 +41,6 @@ public:
   void ApplyFontSlot(TDoc&, int32_t slot, int32_t value, const AnsiString& name) override {
     Log.push_back("slot " + std::to_string(slot) + " " + std::to_string(value) + " " + name);
   }
-  std::filesystem::path FavoritesFolder() override { return Favorites; }
   bool Preview = false;
   bool InPrintPreview(TDoc&) override { return Preview; }
   void SetPreviewZoom(int32_t percent, int32_t mode) override {

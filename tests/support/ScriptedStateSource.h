@@ -1,10 +1,15 @@
 #pragma once
 // The command document and the main window as the checked states read them, set by a test: no
 // active document, page layout at 100 %, no selection, undefined attributes, the pointer tool,
-// no toolbars, unless told otherwise. A test that needs more derives and overrides.
+// no toolbars, unless told otherwise. With FromDocument the selection and the attributes are read
+// from the document's editing state as the program reads them.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "core/FormatSlots.h"
+#include "document/Doc.h"
+#include "document/Par.h"
 #include "shell/CommandManager.h"
 
 namespace testsupport {
@@ -16,7 +21,7 @@ public:
   std::function<TDoc*()> Active;
   bool PrintPreview = false, Hyphenation = false, HeaderFooter = false, InheritedHeaderFooter = false,
        HiddenText = false, Selection = false, RowEndAlone = false, FullScreenOn = false, Collecting = false,
-       VavuroRuzeOn = false, Portable = false;
+       VavuroRuzeOn = false, Portable = false, FromDocument = false;
   int32_t Zoom = 100, ZoomKind = 0, View = 0, Mouse = 0;
   int32_t CharSlots[kCharFormatSlotCount];
   int32_t ParSlots[kParaFormatSlotCount];
@@ -35,9 +40,17 @@ public:
   bool EditingHeaderFooter(TDoc&) override { return HeaderFooter; }
   bool EditingInheritedHeaderFooter(TDoc&) override { return InheritedHeaderFooter; }
   bool HidesDocumentText(TDoc&) override { return HiddenText; }
-  bool HasSelection(TDoc&) override { return Selection; }
+  bool HasSelection(TDoc& doc) override { return FromDocument ? doc.Edit.HasSelection() : Selection; }
   bool CaretOnRowEndAlone(TDoc&) override { return RowEndAlone; }
-  void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) override {
+  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
+    if (FromDocument) {
+      // The caret paragraph's format, as the program's answer without a selection.
+      std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
+      const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+      const TParFormat& format = par ? par->Format.Get() : doc.Edit.CurrentParFormat;
+      std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
+      return;
+    }
     MoveInts(CharSlots, charSlots, kCharFormatSlotCount);
     MoveInts(ParSlots, parSlots, kParaFormatSlotCount);
   }

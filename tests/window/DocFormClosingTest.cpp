@@ -16,33 +16,16 @@
 namespace windowtest {
 namespace {
 
-// The shell's answers for the close: the Vavuro Ruze document, the save and the close.
-class ClosingShell : public FakeShell {
-public:
-  bool IsVavuroRuzeDoc(TDoc&) const override { return VavuroRuze; }
-  int32_t SaveDocument(TDoc& doc) override {
-    ++Saves;
-    if (SaveResult == 0) doc.Modified = 0;
-    return SaveResult;
-  }
-  void CloseDocument(TDoc&) override { ++Closes; }
-  bool VavuroRuze = false;
-  int32_t SaveResult = 0;
-  int Saves = 0, Closes = 0;
-};
-
 class ClosingTest : public DocFormTest {
 protected:
   void SetUp() override {
     DocFormTest::SetUp();
-    RegisterWindowShell(&Closing);
     SetMessagePresenter(&Presenter);
   }
   void TearDown() override {
     SetMessagePresenter(nullptr);
     DocFormTest::TearDown();
   }
-  ClosingShell Closing;
   TScriptedMessagePresenter Presenter;
 };
 
@@ -67,9 +50,9 @@ TEST_F(ClosingTest, TheCloseQuestionFollowsTheDocumentTheAnswerAndTheSave) {
   for (const Case& c : cases) {
     const std::string name = std::to_string(&c - cases);
     Doc->Modified = c.modified ? 1 : 0;
-    Closing.VavuroRuze = c.vavuroRuze;
-    Closing.SaveResult = c.saveResult;
-    Closing.Saves = 0;
+    Shell.VavuroRuze = c.vavuroRuze;
+    Shell.SaveResult = c.saveResult;
+    Shell.Saves = 0;
     UndoHistory(*Doc).Operations.clear();
     if (c.headerFooterOnly) {
       // "Header and Footer".
@@ -83,12 +66,12 @@ TEST_F(ClosingTest, TheCloseQuestionFollowsTheDocumentTheAnswerAndTheSave) {
       EXPECT_EQ(Presenter.Shown[0].Text, "Document \"" + Doc->FileName.string() + "\" has been modified. Save changes?")
           << name;
     }
-    EXPECT_EQ(Closing.Saves, c.saved ? 1 : 0) << name;
+    EXPECT_EQ(Shell.Saves, c.saved ? 1 : 0) << name;
   }
   UndoHistory(*Doc).Operations.clear();
   // Closing goes through the dispatcher with its sound.
   Form().FormClose();
-  EXPECT_EQ(Closing.Closes, 1);
+  EXPECT_EQ(Shell.Closes, 1);
   ASSERT_FALSE(Helpers.Played.empty());
   EXPECT_EQ(Helpers.Played.back().first, 2040);
 }

@@ -37,18 +37,6 @@ using namespace edittest;
 
 namespace {
 
-// The shell's file drops: each file inserted into the document, or a hyperlink to it.
-class DroppingShell : public windowtest::FakeShell {
-public:
-  void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode) override {
-    Drops.push_back({files, mode});
-    for (const std::string& file : files) {
-      if (mode == 1) InsertFile(doc, file, 7);
-    }
-  }
-  std::vector<std::pair<std::vector<std::string>, int>> Drops;
-};
-
 class DragDropTest : public windowtest::DocFormTest {
 protected:
   void SetUp() override {
@@ -59,7 +47,8 @@ protected:
     RegisterDocReader(kFormatRtf, ReadRtfDocument);
     RegisterRichTextMemory(&RichText);
     RegisterWindowEditing(nullptr);
-    RegisterWindowShell(&Files);
+    // The shell's file drops: each file inserted into the document, or a hyperlink to it.
+    Shell.InsertsDroppedFiles = true;
     RegisterClipboardManager(&Manager);
     RegisterDragRunner(&Runner);
     TLoadServices services;
@@ -140,7 +129,6 @@ protected:
   }
 
   TFilesRichTextMemory RichText;
-  DroppingShell Files;
   TMemoryClipboard Clipboard;
   TClipboardManager Manager{Clipboard};
   testsupport::TScriptedDragRunner Runner;
@@ -237,16 +225,16 @@ TEST_F(DragDropTest, DroppedFilesAreInsertedOrLinkedAndOnlyLocalFilesAreTaken) {
   const std::string list = firstRtf + '\0' + firstPng + '\0' + "/no/such/file.rtf" + '\0' + rtf + '\0' + "relative.rtf" + '\0';
   const int32_t parsBefore = target.ParCount();
   const uint8_t effect = DropInto(target, {{cfHDrop, list}}, At(target, 0, 7));
-  ASSERT_EQ(Files.Drops.size(), 1u);
-  EXPECT_EQ(Files.Drops[0].first, (std::vector<std::string>{firstRtf, firstPng}));
-  EXPECT_EQ(Files.Drops[0].second, 1);
+  ASSERT_EQ(Shell.Dropped.size(), 1u);
+  EXPECT_EQ(Shell.Dropped[0].first, (std::vector<std::string>{firstRtf, firstPng}));
+  EXPECT_EQ(Shell.Dropped[0].second, 1);
   EXPECT_NE(effect, deNone);
   EXPECT_GT(target.ParCount() + static_cast<int32_t>(ParText(target, 0).size()), parsBefore + 7);
   // With Ctrl each becomes a hyperlink.
   DropInto(target, {{cfHDrop, list}}, At(target, 0, 2), mkControl);
-  ASSERT_EQ(Files.Drops.size(), 2u);
-  EXPECT_EQ(Files.Drops[1].second, 2);
-  EXPECT_EQ(Files.Drops[1].first.size(), 2u);
+  ASSERT_EQ(Shell.Dropped.size(), 2u);
+  EXPECT_EQ(Shell.Dropped[1].second, 2);
+  EXPECT_EQ(Shell.Dropped[1].first.size(), 2u);
 }
 
 TEST_F(DragDropTest, ADragOverRepeatedAtOnePointLetsTheAutoScrollRest) {
@@ -275,30 +263,16 @@ TEST_F(DragDropTest, ADragOverRepeatedAtOnePointLetsTheAutoScrollRest) {
   RegisterDocHost(nullptr);
 }
 
-// Two documents side by side: the partner of one of them.
-class SideBySideHost : public doctest::FakeHost {
-public:
-  TDoc* SyncScrollPartner(const TDoc& doc) const override {
-    if (&doc == First) return Second;
-    if (&doc == Second) return First;
-    return nullptr;
-  }
-  bool IsActiveDoc(const TDoc& doc) const override { return &doc == Active; }
-  TDoc* First = nullptr;
-  TDoc* Second = nullptr;
-  const TDoc* Active = nullptr;
-};
-
 TEST_F(DragDropTest, AMoveDroppedIntoADocumentSideBySideTakesItsPartnerAlong) {
-  SideBySideHost host;
+  doctest::FakeHost host;  // two documents side by side
   RegisterDocHost(&host);
   TDoc& source = Open("Keep moved text");
   std::string longText;
   for (int i = 0; i < 400; ++i) longText += "word ";
   TDoc& target = OpenOther(longText);
   TDoc& partner = OpenOther(longText);
-  host.First = &target;
-  host.Second = &partner;
+  host.SideBySide[0] = &target;
+  host.SideBySide[1] = &partner;
   host.Active = &source;
   FirstView(target)->ScrollTo(0, 120);
   ASSERT_EQ(FirstView(target)->ScrollY, 120);

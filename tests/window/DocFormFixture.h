@@ -1,6 +1,6 @@
 #pragma once
-// A document window without a display: the form over a recording host, and fakes of the
-// editing operations, the shell and the typing helpers that record what the window asks of
+// A document window without a display: the form over a recording host, with the shared
+// recording editing operations, shell and typing helpers that record what the window asks of
 // them. Documents are paginated with the fixed-advance font (8 pixels a character).
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@
 #include "document/view/DocView.h"
 #include "document/view/DocWindowFactory.h"
 #include "editing/Selection.h"
+#include "support/RecordingTypingHelpers.h"
+#include "support/RecordingWindowEditing.h"
+#include "support/RecordingWindowShell.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/DocFormSpellingMenu.h"
@@ -115,193 +118,6 @@ public:
   std::vector<std::unique_ptr<RecordingHost>> Hosts;
 };
 
-// The editing operations: key moves and caret placements are recorded and carried out on the
-// editing state (the caret moves; extending keeps the anchor and selects up to the caret).
-class FakeEditing : public TWindowEditing {
-public:
-  struct Move {
-    TDocPos Pos;
-    int32_t Mode;
-    uint8_t Key;
-  };
-  // Typed keeps the characters of the first 256 codes as bytes, TypedText every character.
-  void TypeCharacter(TDoc&, const WideString& character) override {
-    if (character.size() == 1 && character[0] < 0x100) Typed += static_cast<char>(character[0]);
-    TypedText += character;
-  }
-  WideString TypedText;
-  void RemoveTypedKey(TDoc&, const TDocRange& key) override { RemovedKeys.push_back(key); }
-  std::vector<TDocRange> RemovedKeys;
-  void InsertSymbol(TDoc&, int32_t code, const AnsiString& font, uint8_t kind) override {
-    Symbols.push_back({code, kind});
-    SymbolFonts.push_back(font);
-  }
-  bool FindFontForChar(TDoc&, int32_t code, AnsiString& font) override {
-    if (code == NoFontFor) return false;
-    font = "Fixed";
-    return true;
-  }
-  AnsiString TypingFontName(TDoc&) override { return "Typing"; }
-  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key, const TViewFollow& follow) override {
-    Moves.push_back({pos, mode, key});
-    Follows.push_back(follow);
-    if (mode == 0 && !Extending) {
-      Anchor = doc.Edit.Caret;
-      Extending = true;
-    } else if (mode == 1) {
-      Extending = false;
-    }
-    doc.Edit.Caret = pos;
-    doc.Edit.Caret.Page = 0;
-    // The caret's place follows, as the editing side's move computes it.
-    doc.LocatePosition(doc.Edit.Caret, false);
-    if (TDocView* view = FirstView(doc)) view->CalcCaretPoint();
-    if (mode == 2) return;  // a block of cells keeps its selection
-    if (mode == 0) {
-      const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
-      const TDocPos& a = forward ? Anchor : pos;
-      const TDocPos& b = forward ? pos : Anchor;
-      doc.Edit.Selection.SetRange(a.Par, a.Char, b.Par, b.Char);
-    } else {
-      doc.Edit.Selection.SetRange(pos.Par, pos.Char, pos.Par, pos.Char);
-    }
-  }
-  void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) override {
-    doc.Edit.Caret = pos;
-    ++CaretPlacements;
-    Follows.push_back(follow);
-  }
-  TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
-  TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }
-  TDocPos SelectionAnchor(TDoc&) override { return Anchor; }
-  bool IsCellSelection(TDoc& doc) override { return ::IsCellSelection(doc, doc.Edit.Selection); }
-  void SelectCells(TDoc& doc, const TCompoundFragment& cells) override { doc.Edit.Selection.Assign(cells); }
-  void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) override {
-    Entered.push_back({container, page});
-    doc.EditedHeaderFooter = container;
-    doc.EditedHeaderFooterPage = page;
-    doc.Edit.Caret = container->Start;
-  }
-  bool SelectionWithinOneTable(TDoc& doc) override { return doc.IsTablePar(doc.Edit.Caret.Par); }
-  void NextCell(TDoc&, bool backward) override { Cells.push_back(backward); }
-  void InsertRowBelow(TDoc&, int32_t par) override { RowsBelow.push_back(par); }
-  void InsertAtMarker(TDoc&, const TInsertionHandle& marker) override { Markers.push_back(marker); }
-  std::vector<TInsertionHandle> Markers;
-  void RemoveListFormat(TDoc&) override { ++ListsRemoved; }
-
-  std::string Typed;
-  std::vector<std::pair<int32_t, uint8_t>> Symbols;
-  std::vector<AnsiString> SymbolFonts;
-  int32_t NoFontFor = -1;
-  std::vector<Move> Moves;
-  // How far each move let the view follow it.
-  std::vector<TViewFollow> Follows;
-  TDocPos Anchor;
-  bool Extending = false;
-  int CaretPlacements = 0;
-  std::vector<bool> Cells;  // true: backward
-  std::vector<int32_t> RowsBelow;
-  int ListsRemoved = 0;
-  std::vector<std::pair<TField*, int32_t>> Entered;
-};
-
-class FakeShell : public TWindowShell {
-public:
-  bool CommandManagerBusy() const override { return Busy; }
-  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
-  bool CommandEnabled(int32_t command) override { return Enabled.count(command) > 0; }
-  void DocWindowActivated(TDoc&) override { ++Activated; }
-  bool FullScreen() const override { return IsFullScreen; }
-  int32_t MouseMode() const override { return Mode; }
-  void FollowAddress(const AnsiString& address) override { Followed.push_back(address); }
-  void FollowHyperlink(TDoc&, TField& link) override { FollowedLinks.push_back(&link); }
-  void DropFiles(TDoc&, const std::vector<std::string>& files, int mode) override { Dropped.push_back({files, mode}); }
-  std::vector<std::pair<std::vector<std::string>, int>> Dropped;
-  std::vector<TField*> FollowedLinks;
-  AnsiString MenuItemCaption(int32_t command) override { return "command " + std::to_string(command); }
-  struct Zoom {
-    bool In;
-    TPoint Point;
-    int32_t Page;
-    TPoint PagePoint;
-    int32_t Step;
-  };
-  void ZoomAtPoint(bool zoomIn, TPoint point, int32_t page, TPoint pagePoint, int32_t step) override {
-    Zooms.push_back({zoomIn, point, page, pagePoint, step});
-  }
-  int32_t StatusMode() const override { return Status.empty() ? 0 : 2; }
-  void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
-  void EndStatusMessage() override { Status.clear(); }
-  void HoverActivateDocTab() override { ++TabHovers; }
-  bool SidePanelTakesWheel(TDoc&, const TWheelMessage& message) override {
-    WheelsOffered.push_back(message.Delta);
-    return PanelTakesWheel;
-  }
-  std::vector<int32_t> WheelsOffered;
-  bool PanelTakesWheel = false;
-  int TabHovers = 0;
-  void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override { Symbols.push_back({fontName, code}); }
-  std::vector<std::pair<AnsiString, int32_t>> Symbols;
-  void AddFormatToPalette(const TCharFormat& format) override { PaletteFormats.push_back(format); }
-  // The bullets toolbar: true shown and placed, false shown, and closings.
-  void ShowBulletToolbar(bool place) override { BulletBars.push_back(place); }
-  void CloseBulletToolbar() override { ++BulletBarsClosed; }
-  std::vector<bool> BulletBars;
-  int BulletBarsClosed = 0;
-  std::vector<TCharFormat> PaletteFormats;
-  std::vector<Zoom> Zooms;
-  std::vector<AnsiString> Status;
-  std::vector<AnsiString> Followed;
-  bool Busy = false, IsFullScreen = false;
-  int32_t Mode = 0;
-  std::vector<int32_t> Commands;
-  std::set<int32_t> Enabled;
-  int Activated = 0;
-};
-
-class FakeHelpers : public TTypingHelpers {
-public:
-  bool TypingSoundsEnabled() const override { return SoundsOn; }
-  bool EventHasSound(int32_t event) const override { return event != NoSound; }
-  void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
-  void CharacterTyped(TDoc&, char32_t character) override {
-    if (character < 0x100) AfterTyping += static_cast<char>(character);
-    TypedCodes.push_back(character);
-  }
-  std::vector<char32_t> TypedCodes;
-  bool PopupShown(TDoc&) const override { return PopupOpen; }
-  bool ClipChooserKey(TDoc&, TDocRange& key) const override {
-    if (!PopupOpen || !ClipKey) return false;
-    key = *ClipKey;
-    return true;
-  }
-  std::optional<TDocRange> ClipKey;  // the clip chooser's key while the pop-up is open
-  bool MisspelledAtCaret(TDoc&, TSpellingFinding& finding) override {
-    finding = Spelling;
-    return Spelling.Problem != spNone;
-  }
-  void SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice& choice) override {
-    SpellingChoices.push_back(choice);
-  }
-  // What the spellchecker reports at the caret, and the choices the menu passed on.
-  TSpellingFinding Spelling;
-  std::vector<TSpellingChoice> SpellingChoices;
-  void AcceptPopupEntry(TDoc&) override { ++Accepted; }
-  bool ClosePopups(TDoc&) override {
-    ++CloseRequests;
-    const bool shown = PopupOpen;
-    PopupOpen = false;
-    return shown;
-  }
-  bool SoundsOn = true;
-  int32_t NoSound = -1;
-  std::vector<std::pair<int32_t, bool>> Played;
-  std::string AfterTyping;
-  bool PopupOpen = false;
-  int CloseRequests = 0;
-  int Accepted = 0;
-};
-
 class DocFormTest : public pagination::PaginationTest {
 protected:
   void SetUp() override {
@@ -332,7 +148,7 @@ protected:
     Form().View().CalcCaretPoint();
   }
   // A key-down as the window gets it; returns the move it made (the last one).
-  FakeEditing::Move Press(uint8_t key, uint8_t shift = 0) {
+  testsupport::TRecordingWindowEditing::Move Press(uint8_t key, uint8_t shift = 0) {
     const size_t before = Editing.Moves.size();
     Form().KeyDown({key, shift, false});
     Form().KeyUp({key, shift, false});
@@ -342,9 +158,9 @@ protected:
   TDocPos Caret() const { return Doc->Edit.Caret; }
 
   FormFactory Factory;
-  FakeEditing Editing;
-  FakeShell Shell;
-  FakeHelpers Helpers;
+  testsupport::TRecordingWindowEditing Editing;
+  testsupport::TRecordingWindowShell Shell;
+  testsupport::TRecordingTypingHelpers Helpers;
 };
 
 }  // namespace windowtest

@@ -23,7 +23,7 @@ TEST_F(NavigationTest, DownKeepsTheGoalColumnAcrossAShortLineAndAnyHorizontalKey
   // The short line takes its end (before the mark); the next line the goal column again.
   EXPECT_EQ(Press(vkDown).Pos.Char, 3);
   EXPECT_EQ(Caret().Par, 1);
-  const FakeEditing::Move down = Press(vkDown);
+  const testsupport::TRecordingWindowEditing::Move down = Press(vkDown);
   EXPECT_EQ(down.Pos.Par, 2);
   EXPECT_EQ(down.Pos.Char, 10);
   EXPECT_EQ(down.Mode, 1);
@@ -35,7 +35,7 @@ TEST_F(NavigationTest, DownKeepsTheGoalColumnAcrossAShortLineAndAnyHorizontalKey
   EXPECT_EQ(Press(vkRight).Pos.Char, 11);
   EXPECT_EQ(Form().GoalColumn(), kUndefined);
   Press(vkDown);
-  const FakeEditing::Move again = Press(vkDown);
+  const testsupport::TRecordingWindowEditing::Move again = Press(vkDown);
   EXPECT_EQ(again.Pos.Par, 2);
   EXPECT_EQ(again.Pos.Char, 11);
 }
@@ -58,7 +58,7 @@ TEST_F(NavigationTest, DownGoesIntoTheTableCellUnderTheGoalColumn) {
   // Two cells of 10 characters' width each (1200 twips); the caret's column lies in the second.
   Row({{"xxxxxxxx"}, {"yyyyyyyy"}}, {1200, 2400});
   Show(0, 14);
-  const FakeEditing::Move down = Press(vkDown);
+  const testsupport::TRecordingWindowEditing::Move down = Press(vkDown);
   ASSERT_GE(down.Pos.Par, 1);
   const TPar* target = Doc->ParAt(down.Pos.Par);
   ASSERT_TRUE(Doc->IsTablePar(down.Pos.Par));
@@ -72,11 +72,11 @@ TEST_F(NavigationTest, LeftAndRightCrossParagraphsAndShiftRightAfterTheMarkTakes
   Par("defg");
   Show(1, 0);
   // From character 0 to the end of the previous paragraph, before its mark.
-  FakeEditing::Move left = Press(vkLeft);
+  testsupport::TRecordingWindowEditing::Move left = Press(vkLeft);
   EXPECT_EQ(left.Pos.Par, 0);
   EXPECT_EQ(left.Pos.Char, 3);
   // Right from before the mark goes to the next paragraph's start in move mode.
-  FakeEditing::Move right = Press(vkRight);
+  testsupport::TRecordingWindowEditing::Move right = Press(vkRight);
   EXPECT_EQ(right.Pos.Par, 1);
   EXPECT_EQ(right.Pos.Char, 0);
   // After the mark (extending), Shift+Right selects the next paragraph's first character.
@@ -97,7 +97,7 @@ TEST_F(NavigationTest, HomeEndAndTheirCtrlFormsFindLineAndStoryEdges) {
   const TLine& second = *wrapped->Lines[1];
   EXPECT_EQ(Press(vkHome).Pos.Char, second.FirstChar);
   Doc->Edit.Caret = {1, 25, 0, 1};
-  const FakeEditing::Move end = Press(vkEnd);
+  const testsupport::TRecordingWindowEditing::Move end = Press(vkEnd);
   EXPECT_EQ(end.Pos.Char, second.FirstChar + second.CharCount);
   EXPECT_EQ(end.Pos.Line, 1);
   // The last line's end stands before the paragraph mark.
@@ -105,10 +105,10 @@ TEST_F(NavigationTest, HomeEndAndTheirCtrlFormsFindLineAndStoryEdges) {
   EXPECT_EQ(Press(vkEnd).Pos.Char, 4);
   // Ctrl+Home and Ctrl+End: the story's edges (before the last mark when moving, after it when
   // extending).
-  FakeEditing::Move home = Press(vkHome, ksCtrl);
+  testsupport::TRecordingWindowEditing::Move home = Press(vkHome, ksCtrl);
   EXPECT_EQ(home.Pos.Par, 0);
   EXPECT_EQ(home.Pos.Char, 0);
-  FakeEditing::Move ctrlEnd = Press(vkEnd, ksCtrl);
+  testsupport::TRecordingWindowEditing::Move ctrlEnd = Press(vkEnd, ksCtrl);
   EXPECT_EQ(ctrlEnd.Pos.Par, 2);
   EXPECT_EQ(ctrlEnd.Pos.Char, 4);
   Doc->Edit.Caret = {0, 0, 0, 0};
@@ -122,13 +122,13 @@ TEST_F(NavigationTest, CtrlUpAndDownStepByParagraphs) {
   Par("three");
   Show(1, 2);
   EXPECT_EQ(Press(vkUp, ksCtrl).Pos.Char, 0);  // the start of the caret paragraph first
-  FakeEditing::Move up = Press(vkUp, ksCtrl);
+  testsupport::TRecordingWindowEditing::Move up = Press(vkUp, ksCtrl);
   EXPECT_EQ(up.Pos.Par, 0);
-  FakeEditing::Move down = Press(vkDown, ksCtrl);
+  testsupport::TRecordingWindowEditing::Move down = Press(vkDown, ksCtrl);
   EXPECT_EQ(down.Pos.Par, 1);
   Press(vkDown, ksCtrl);
   // In the story's last paragraph Down goes to its end.
-  FakeEditing::Move last = Press(vkDown, ksCtrl);
+  testsupport::TRecordingWindowEditing::Move last = Press(vkDown, ksCtrl);
   EXPECT_EQ(last.Pos.Par, 2);
   EXPECT_EQ(last.Pos.Char, 5);
 }
@@ -137,11 +137,11 @@ TEST_F(NavigationTest, ASelectionCollapsesToTheKeysSide) {
   Par("abcdefgh");
   Show(0, 6);
   Doc->Edit.Selection.SetRange(0, 2, 0, 6);
-  FakeEditing::Move left = Press(vkLeft);
+  testsupport::TRecordingWindowEditing::Move left = Press(vkLeft);
   EXPECT_EQ(left.Pos.Char, 2);
   Doc->Edit.Selection.SetRange(0, 2, 0, 6);
   Doc->Edit.Caret = {0, 2, 0, 0};
-  FakeEditing::Move right = Press(vkRight);
+  testsupport::TRecordingWindowEditing::Move right = Press(vkRight);
   EXPECT_EQ(right.Pos.Char, 6);
 }
 
@@ -160,7 +160,7 @@ TEST_F(NavigationTest, ExtendingGoesOnFromTheSelectionsFreeEnd) {
     Editing.Anchor = {0, c.AnchorChar, 0, 0};
     Editing.Extending = true;
     const int before = Editing.CaretPlacements;
-    const FakeEditing::Move move = Press(c.Key, ksShift);
+    const testsupport::TRecordingWindowEditing::Move move = Press(c.Key, ksShift);
     EXPECT_EQ(Editing.CaretPlacements, before + 1) << c.AnchorChar;
     EXPECT_EQ(move.Pos.Char, c.Expected) << c.AnchorChar;
   }
@@ -171,13 +171,13 @@ TEST_F(NavigationTest, PageKeysAtTheViewsEdgesGoToTheStorysEdges) {
   Show(5, 2);
   ASSERT_EQ(Form().View().ScrollY, 0);
   // PageUp at the top of the view: the start of the story.
-  FakeEditing::Move up = Press(vkPrior);
+  testsupport::TRecordingWindowEditing::Move up = Press(vkPrior);
   EXPECT_EQ(up.Pos.Par, 0);
   EXPECT_EQ(up.Pos.Char, 0);
   // PageDown at the bottom of the view: the end of the story.
   Form().View().ScrollTo(0, Form().View().Extent.Height);
   ASSERT_GT(Form().View().ScrollY, 0);
-  FakeEditing::Move down = Press(vkNext);
+  testsupport::TRecordingWindowEditing::Move down = Press(vkNext);
   EXPECT_EQ(down.Pos.Par, 39);
   EXPECT_EQ(down.Pos.Char, 4);
 }
@@ -186,7 +186,7 @@ TEST_F(NavigationTest, PageDownMovesTheViewAndTheCaretByNineTenthsOfTheTextArea)
   for (int i = 0; i < 60; ++i) Par("line");
   Show(0, 0);
   const int32_t before = Form().View().ScrollY;
-  const FakeEditing::Move down = Press(vkNext);
+  const testsupport::TRecordingWindowEditing::Move down = Press(vkNext);
   EXPECT_EQ(Form().View().ScrollY - before, Form().TextArea().Height() * 9 / 10);
   EXPECT_GT(down.Pos.Par, 0);
   EXPECT_EQ(down.Key, vkNext);
@@ -215,7 +215,7 @@ TEST_F(NavigationTest, CtrlEndScrollsOnlyWhenTheEndIsOutOfView) {
   FreshDoc();
   for (int i = 0; i < 60; ++i) Par("line");
   Show(0, 0);
-  const FakeEditing::Move end = Press(vkEnd, ksCtrl);
+  const testsupport::TRecordingWindowEditing::Move end = Press(vkEnd, ksCtrl);
   EXPECT_EQ(end.Pos.Par, 59);
   EXPECT_GT(Form().View().ScrollY, 0);
   EXPECT_GE(Form().View().CaretY, Form().View().ScrollY);
@@ -274,7 +274,7 @@ protected:
 
 TEST_F(CellBlockTest, ArrowsGrowAndShrinkTheBlockByRowsAndCellsAndUpPastTheTopLeavesIt) {
   SelectBlock(0, 0, 0, 1, Cell(0, 0).Start, Cell(0, 1).End);
-  const FakeEditing::Move down = Press(vkDown, ksShift);
+  const testsupport::TRecordingWindowEditing::Move down = Press(vkDown, ksShift);
   EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
   EXPECT_EQ(down.Mode, 2);
   EXPECT_EQ(ComparePositions(down.Pos, Cell(1, 1).End), 0);
@@ -286,14 +286,14 @@ TEST_F(CellBlockTest, ArrowsGrowAndShrinkTheBlockByRowsAndCellsAndUpPastTheTopLe
   Press(vkUp, ksShift);
   EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}}));
   // Above the first row the selection goes on as text to the paragraph before the table.
-  const FakeEditing::Move out = Press(vkUp, ksShift);
+  const testsupport::TRecordingWindowEditing::Move out = Press(vkUp, ksShift);
   EXPECT_EQ(out.Mode, 0);
   EXPECT_EQ(out.Pos.Par, 0);
 }
 
 TEST_F(CellBlockTest, LeftAtTheRowsFirstCellTakesTheRowAboveAndTheBlockStartsThere) {
   SelectBlock(1, 1, 0, 1, Cell(1, 1).End, Cell(1, 0).Start);
-  const FakeEditing::Move move = Press(vkLeft, ksShift);
+  const testsupport::TRecordingWindowEditing::Move move = Press(vkLeft, ksShift);
   EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
   EXPECT_EQ(move.Mode, 2);
   EXPECT_EQ(ComparePositions(move.Pos, Cell(0, 0).Start), 0);
@@ -301,7 +301,7 @@ TEST_F(CellBlockTest, LeftAtTheRowsFirstCellTakesTheRowAboveAndTheBlockStartsThe
   Press(vkDown, ksShift);
   Press(vkDown, ksShift);
   EXPECT_EQ(Selected(), (Cells{{1, 0}, {1, 1}, {2, 0}, {2, 1}}));
-  const FakeEditing::Move out = Press(vkDown, ksShift);
+  const testsupport::TRecordingWindowEditing::Move out = Press(vkDown, ksShift);
   EXPECT_EQ(out.Mode, 0);
   EXPECT_EQ(out.Pos.Par, Doc->ParCount() - 1);
   EXPECT_GE(out.Pos.Char, 1);
@@ -310,13 +310,13 @@ TEST_F(CellBlockTest, LeftAtTheRowsFirstCellTakesTheRowAboveAndTheBlockStartsThe
 TEST_F(CellBlockTest, TheAnchorsCellAloneIsLeftForTextByTheKeyTowardTheAnchor) {
   const TDocRange middle = Cell(1, 1);
   SelectBlock(1, 1, 1, 1, middle.Start, middle.End);
-  const FakeEditing::Move left = Press(vkLeft, ksShift);
+  const testsupport::TRecordingWindowEditing::Move left = Press(vkLeft, ksShift);
   EXPECT_EQ(left.Mode, 0);
   EXPECT_EQ(left.Pos.Par, middle.End.Par);
   EXPECT_EQ(left.Pos.Char, middle.End.Char - 1);
 
   SelectBlock(1, 1, 1, 1, middle.End, middle.Start);
-  const FakeEditing::Move right = Press(vkRight, ksShift);
+  const testsupport::TRecordingWindowEditing::Move right = Press(vkRight, ksShift);
   EXPECT_EQ(right.Mode, 0);
   EXPECT_EQ(right.Pos.Char, middle.Start.Char + 1);
   // Away from the anchor the block grows instead.
@@ -337,7 +337,7 @@ TEST_F(CellBlockTest, ExtendingIntoATableFromOutsideGoesPastTheCaretsRowTowardTh
   for (uint8_t key : {vkLeft, vkUp}) {
     Doc->Edit.Caret = {middle.Start.Par, 1, 0, 0};
     Doc->Edit.Selection.SetRange(0, 5, middle.Start.Par, 1);
-    const FakeEditing::Move move = Press(key, ksShift);
+    const testsupport::TRecordingWindowEditing::Move move = Press(key, ksShift);
     EXPECT_EQ(move.Mode, 0) << int(key);
     EXPECT_EQ(move.Pos.Par, rowStart - 1) << int(key);
     EXPECT_EQ(move.Pos.Char, Doc->ParAt(rowStart - 1)->CharCount()) << int(key);
@@ -348,7 +348,7 @@ TEST_F(CellBlockTest, ExtendingIntoATableFromOutsideGoesPastTheCaretsRowTowardTh
     Editing.Anchor = {after, 3, 0, 0};
     Doc->Edit.Caret = {middle.Start.Par, 1, 0, 0};
     Doc->Edit.Selection.SetRange(middle.Start.Par, 1, after, 3);
-    const FakeEditing::Move move = Press(key, ksShift);
+    const testsupport::TRecordingWindowEditing::Move move = Press(key, ksShift);
     EXPECT_EQ(move.Pos.Par, Cell(2, 0).Start.Par) << int(key);
     EXPECT_EQ(move.Pos.Char, 0) << int(key);
   }

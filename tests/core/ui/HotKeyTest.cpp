@@ -10,14 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/HotKeyServices.h"
+#include "support/PrefixHotKeyServices.h"
 
 namespace {
-
-// Ctrl+K starts two-stroke keys.
-class TPrefixServices : public THotKeyServices {
-public:
-  bool IsSpecialTable(uint32_t key) override { return key == (4 | 'K' << 8); }
-};
 
 // A dialog as the hot-key dialogs have it: the capture edit, an accelerated check box, OK.
 class HotKeyWidget : public ::testing::Test {
@@ -93,7 +88,7 @@ TEST_F(HotKeyWidget, AnAcceleratorOfTheDialogIsCapturedNotRun) {
 }
 
 TEST_F(HotKeyWidget, APrefixThenBAndFocusLossDropsHalfAStroke) {
-  TPrefixServices services;
+  testsupport::TPrefixHotKeyServices services;  // Ctrl+K starts two-stroke keys
   SetHotKeyServices(&services);
   QTest::keyClick(Edit, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(Shown(), "Ctrl+K, ");

@@ -14,6 +14,7 @@
 #include "pictures/PictureFormatServices.h"
 #include "pictures/PngImage.h"
 #include "core/DataLocations.h"
+#include "support/ScriptedPictureServices.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -174,19 +175,6 @@ std::string HexOf(const std::vector<uint8_t>& bytes) {
   return hex;
 }
 
-class TTwoPixelPictures final : public TPictureServices {
-public:
-  bool ReadDeclaredSize(TPictureKind, const uint8_t*, size_t, int32_t&, int32_t&) const override { return false; }
-  std::unique_ptr<TDecodedPicture> Decode(TPictureKind, const uint8_t*, size_t) const override {
-    return std::make_unique<TDecodedPicture>(2, 1);
-  }
-  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t, int32_t) const override {
-    return nullptr;
-  }
-  bool EncodePng(const TDecodedPicture&, std::vector<uint8_t>&) const override { return false; }
-  void DrawPlaceholderCaption(TCanvas&, const TRect&, const AnsiString&, int32_t) const override {}
-};
-
 class RtfWriterPictures : public ::testing::Test {
 protected:
   RtfWriterPictures() : Doc(true) {
@@ -224,7 +212,8 @@ TEST_F(RtfWriterPictures, OtherwiseABitmapIsWrappedInAWindowsMetafile) {
   services.Settings.SuperCompactSave = false;
   // Without a decoder the stored picture goes as it is.
   EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\pngblip\\picw2540"));
-  TTwoPixelPictures pictures;
+  testsupport::TScriptedPictureServices pictures;  // every picture decodes as two black pixels
+  pictures.AnyPicture = testsupport::TScriptedPictureServices::TAnyPicture{2, 1, 0, {}};
   RegisterPictureServices(&pictures);
   std::vector<uint8_t> wmf;
   ASSERT_TRUE(BitmapToWindowsMetafile(TDecodedPicture(2, 1), wmf));

@@ -14,6 +14,7 @@
 #include "files/LoadFixups.h"
 #include "formats/LibreOfficeText.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedPictureDownloader.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;
@@ -131,25 +132,16 @@ TEST(DocxCorpus, DamagedPackagesAreRefusedWithAMessage) {
   EXPECT_GE(refused, 12);
 }
 
-// Counts every fetch a load asks for.
-class TCountingDownloader final : public TPictureDownloader {
-public:
-  bool Download(const std::string&, const std::filesystem::path&, int64_t, int32_t, uint32_t, uint32_t&) override {
-    ++Count;
-    return false;
-  }
-  int Count = 0;
-};
-
 TEST(DocxCorpus, AnExternalEntityIsNeverFetched) {
   QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
-  TCountingDownloader downloader;
+  testsupport::TScriptedPictureDownloader downloader;  // counts every fetch a load asks for
+  downloader.Succeed = false;
   TDocxRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "bad" / "ExternalEntityInText.docx"), "/doc.docx",
                &downloader);
   EXPECT_FALSE(run.Ok);
   EXPECT_GE(run.Messages.Count(), 1u);
-  EXPECT_EQ(downloader.Count, 0);
+  EXPECT_EQ(downloader.Urls.size(), 0u);
   // No file besides the package was made or opened.
   EXPECT_EQ(run.Files.FileNames(), std::vector<std::filesystem::path>{"/doc.docx"});
 }
@@ -167,7 +159,8 @@ TEST(DocxCorpus, MacroEnabledDocumentsAreNoDocx) {
 // The same two cases in packages of our own.
 TEST(DocxPackage, AnExternalEntityOfOurOwnPackageIsNeverFetched) {
   rtftest::TFontEnvironment fonts;
-  TCountingDownloader downloader;
+  testsupport::TScriptedPictureDownloader downloader;  // counts every fetch a load asks for
+  downloader.Succeed = false;
   docxtest::TPackage package;
   package.Body("<w:p><w:r><w:t>before &ext; after</w:t></w:r></w:p>");
   std::string& xml = package.Parts["word/document.xml"];
@@ -175,7 +168,7 @@ TEST(DocxPackage, AnExternalEntityOfOurOwnPackageIsNeverFetched) {
   TDocxRun run(package.Build(), "/doc.docx", &downloader);
   EXPECT_FALSE(run.Ok);
   EXPECT_GE(run.Messages.Count(), 1u);
-  EXPECT_EQ(downloader.Count, 0);
+  EXPECT_EQ(downloader.Urls.size(), 0u);
   EXPECT_EQ(run.Files.FileNames(), std::vector<std::filesystem::path>{"/doc.docx"});
 }
 

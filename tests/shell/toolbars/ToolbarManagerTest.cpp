@@ -35,9 +35,6 @@
 
 namespace {
 
-// Every command is enabled and recorded.
-class TRecordingCommands : public testsupport::TRecordingCommandFamily, public TNoProgramEnvironment {};
-
 std::vector<int32_t> TagsOf(const QWidget& row) {
   std::vector<int32_t> tags;
   for (const QObject* child : row.children())
@@ -52,7 +49,7 @@ protected:
     window.resize(1200, 200);
     area = new QWidget(&window);
     area->resize(1200, 0);
-    dispatcher.SetEnvironment(&commands);
+    dispatcher.SetEnvironment(&environment);
     manager = std::make_unique<TToolbarManager>(dispatcher, *area, host);
     manager->LoadSettings(nullptr);
     // The manager's own commands first: the first range holding a command runs it.
@@ -67,7 +64,8 @@ protected:
 
   testsupport::TScriptedToolbarHost host;
   testsupport::TRecordingMessageShell sounds;
-  TRecordingCommands commands;
+  testsupport::TRecordingCommandFamily commands;  // every command is enabled and recorded
+  TNoProgramEnvironment environment;
   TCommandDispatcher dispatcher;
   testsupport::TCommandManagerScope answers{dispatcher};
   QWidget window;

@@ -26,32 +26,40 @@
 
 namespace {
 
-// Pop-ups that count how often they are closed, for the document they are asked about.
-class TCountingPopups final : public TTypingHelpers {
-public:
-  bool ClosePopups(TDoc& doc) override {
-    Closed.push_back(&doc);
-    return false;
-  }
-  std::vector<TDoc*> Closed;
-};
-
 class CaretPopupsProgramTest : public programtest::TProgramTest {};
 
+// The program's own pop-ups: the clip chooser a typed clip key shows goes with a command (Select
+// All), and, shown again, with a press in the window.
 TEST_F(CaretPopupsProgramTest, ACommandAndAPressInTheWindowCloseTheActiveDocumentsPopups) {
   CommandDispatcher().ExecuteCommand(100);
   QTest::qWait(50);
   TDoc* doc = DocDispatcherInstance()->ActiveDoc();
   ASSERT_NE(doc, nullptr);
-  TCountingPopups popups;
-  RegisterTypingHelpers(&popups);
-  CommandDispatcher().ExecuteCommand(3740);  // Select All
-  EXPECT_EQ(popups.Closed, std::vector<TDoc*>{doc});
   TDocFormWidget* widget = DocFormWidgetOf(*doc);
   ASSERT_NE(widget, nullptr);
+  auto* link = dynamic_cast<TSpellingLink*>(&TypingHelpers());
+  ASSERT_NE(link, nullptr);
+  testsupport::TScriptedClipLibrarySearch library;
+  library.Clips = {"/lib/Text/Letter head.rtf"};
+  link->SetClipLibrary(&library);
+  Options().ClipLib.ReplaceAsYouType = true;
+  widget->Surface().setFocus();
+  const auto shownChooser = [&]() -> TClipChooserForm* {
+    QTest::keyClicks(&widget->Surface(), " *Let");
+    QTest::qWait(30);
+    TClipChooserForm* form = link->ClipChooserForm();
+    return form && form->isVisible() ? form : nullptr;
+  };
+  TClipChooserForm* form = shownChooser();
+  ASSERT_NE(form, nullptr);
+  CommandDispatcher().ExecuteCommand(3740);  // Select All
+  EXPECT_FALSE(form->isVisible()) << "a command closes the pop-ups";
+  form = shownChooser();
+  ASSERT_NE(form, nullptr);
   QTest::mouseClick(&widget->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
-  EXPECT_EQ(popups.Closed.size(), 2u) << "the press closes them as well";
-  RegisterTypingHelpers(nullptr);
+  EXPECT_FALSE(form->isVisible()) << "the press closes them as well";
+  link->SetClipLibrary(nullptr);
+  Options().ClipLib.ReplaceAsYouType = false;
 }
 
 

@@ -44,19 +44,11 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/WordUsageLink.h"
 #include "shell/ui/Startup.h"
+#include "support/ScriptedHyphenation.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
 namespace {
-
-// "wonderful" breaks after 3 and 6 letters.
-class WonderfulPatterns : public THyphenation {
-public:
-  bool HasHyphenationData(int32_t) const override { return true; }
-  void HyphenateWordPositions(int32_t, const AnsiString& word, std::vector<int32_t>& positions) const override {
-    if (word == "wonderful") positions = {3, 6};
-  }
-};
 
 class DocumentDialogsProgramTest : public programtest::TProgramTest {
 protected:
@@ -156,7 +148,8 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   EXPECT_EQ(doc.ConsecutiveHyphens, 2);
 
   // Manual: the first offered word breaks after "wonder"; then Cancel ends the run.
-  WonderfulPatterns patterns;
+  testsupport::TScriptedHyphenation patterns;
+  patterns.Words = {{"wonderful", {3, 6}}};  // breaks after 3 and 6 letters
   RegisterHyphenation(&patterns);
   shown = false;
   bool offered = false;

@@ -70,16 +70,6 @@ TEST(GuardedApplication, AnErrorDuringASensitiveOperationGoesToTheEmergencyClose
   EXPECT_EQ(shown, std::vector<std::string>{"Exception:\rthe page table is damaged"});
 }
 
-// The idle pass's first run fails.
-class TFailingIdleHost final : public testsupport::TRecordingIdleHost {
-public:
-  void CollectClipboard() override {
-    ++Passes;
-    if (Passes == 1) throw std::runtime_error("the clipboard chain broke");
-  }
-  int Passes = 0;
-};
-
 // The idle pass runs outside event delivery: its error is caught by the driver and taken by the
 // program's handler, the guard against a pass within a pass is released, and later passes run.
 TEST(GuardedApplication, AnErrorInTheIdlePassGoesToTheHandlerAndLaterPassesRun) {
@@ -97,14 +87,15 @@ TEST(GuardedApplication, AnErrorInTheIdlePassGoesToTheHandlerAndLaterPassesRun) 
   TCommandDispatcher commands;
   TNoProgramEnvironment environment;
   commands.SetEnvironment(&environment);
-  TFailingIdleHost idleHost;
+  testsupport::TRecordingIdleHost idleHost;
+  idleHost.FailingCollection = 1;  // the idle pass's first run fails
   TIdleWork work(commands, documents, idleHost);
   TIdleDriver driver(work, nullptr, [&app](const std::string& message) { app.HandleError(message); });
   QTimer::singleShot(200, [] { QApplication::exit(5); });
   EXPECT_EQ(QApplication::exec(), 5) << "the loop ran on";
   EXPECT_EQ(taken, std::vector<std::string>{"the clipboard chain broke"});
   EXPECT_TRUE(shown.empty());
-  EXPECT_GT(idleHost.Passes, 1);
+  EXPECT_GT(idleHost.Collections, 1);
 }
 
 }  // namespace

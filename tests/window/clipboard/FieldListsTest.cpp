@@ -12,6 +12,7 @@
 #include "editing/EditingTestSupport.h"
 #include "editing/FieldRegistry.h"
 #include "platform/Clipboard.h"
+#include "support/RecordingWindowShell.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormServices.h"
@@ -21,27 +22,6 @@ using namespace cliptest;
 using namespace edittest;
 
 namespace {
-
-// The copy command as the program runs it.
-class CopyingShell final : public TWindowShell {
-public:
-  bool CommandManagerBusy() const override { return false; }
-  void ExecuteCommand(int32_t command) override {
-    Commands.push_back(command);
-    if (command == 3340 && Doc) {
-      EXPECT_TRUE(Doc->Flag(dfNoSelectionRepaint));
-      LinksDuringCopy = ClipboardManager().HyperlinksForCopy != nullptr;
-      CopyToClipboard(*Doc);
-    }
-  }
-  bool CommandEnabled(int32_t) override { return true; }
-  void DocWindowActivated(TDoc&) override {}
-  bool FullScreen() const override { return false; }
-  int32_t MouseMode() const override { return 0; }
-  TDoc* Doc = nullptr;
-  bool LinksDuringCopy = false;
-  std::vector<int32_t> Commands;
-};
 
 class FieldListsTest : public ::testing::Test {
 protected:
@@ -56,7 +36,14 @@ protected:
            " or {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} end.\\par}";
     Doc = LoadRtf(file);
     ASSERT_TRUE(Doc);
-    Shell.Doc = Doc.get();
+    // The copy command as the program runs it.
+    Shell.EveryCommandEnabled = true;
+    Shell.RunCommand = [this](int32_t command) {
+      if (command != 3340 || !Doc) return;
+      EXPECT_TRUE(Doc->Flag(dfNoSelectionRepaint));
+      LinksDuringCopy = ClipboardManager().HyperlinksForCopy != nullptr;
+      CopyToClipboard(*Doc);
+    };
     RefreshFieldIndex(*Doc);
     for (int32_t i = 0; i < Doc->FieldCount(); ++i) {
       TField* field = Doc->FieldAt(i);
@@ -80,7 +67,8 @@ protected:
   testsupport::TempDir Folder;
   TMemoryClipboard Clipboard;
   TClipboardManager Manager{Clipboard};
-  CopyingShell Shell;
+  testsupport::TRecordingWindowShell Shell;
+  bool LinksDuringCopy = false;
   std::unique_ptr<TDoc> Doc;
   std::vector<TField*> Links, Others;
 };
@@ -114,9 +102,9 @@ TEST_F(FieldListsTest, CopyingHyperlinksOffersTheirAddressesAndKeepsTheSelection
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Text);
-    Shell.LinksDuringCopy = false;
+    LinksDuringCopy = false;
     CopyFields(*Doc, row.List, row.Hyperlinks);
-    EXPECT_TRUE(Shell.LinksDuringCopy);
+    EXPECT_TRUE(LinksDuringCopy);
     EXPECT_EQ(Copied(cfText), row.Text);
     EXPECT_EQ(Copied(cfUnicodeText), Utf16(std::u16string(row.Text.begin(), row.Text.end())));
     EXPECT_FALSE(Copied(cfRichText).empty());
@@ -128,7 +116,7 @@ TEST_F(FieldListsTest, CopyingHyperlinksOffersTheirAddressesAndKeepsTheSelection
   }
   // Another field list copies the fields' text as it stands.
   CopyFields(*Doc, Others, false);
-  EXPECT_FALSE(Shell.LinksDuringCopy);
+  EXPECT_FALSE(LinksDuringCopy);
   EXPECT_EQ(Copied(cfText), "1");
   EXPECT_EQ(Shell.Commands, std::vector<int32_t>(4, 3340));
 }

@@ -40,7 +40,9 @@
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/ScriptedLoadUi.h"
+#include "support/ScriptedPictureDownloader.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
@@ -71,33 +73,6 @@ std::string CellText(const TDoc& doc, int32_t par) {
   return end == std::string::npos ? text : text.substr(0, end);
 }
 
-// Web pictures as the test scripts them.
-class ScriptedDownloader final : public TPictureDownloader {
-public:
-  bool Download(const std::string& url, const std::filesystem::path& file, int64_t maxBytes, int32_t timeoutSeconds,
-                uint32_t, uint32_t&) override {
-    Urls.push_back(url);
-    EXPECT_EQ(maxBytes, kMaxLinkedPictureBytes);
-    EXPECT_EQ(timeoutSeconds, kLinkedPictureTimeout);
-    EXPECT_TRUE(std::filesystem::exists(file));
-    Files.push_back(file);
-    std::ofstream(file, std::ios::binary) << Bytes;
-    if (During) During();
-    return true;
-  }
-  std::function<void()> During;
-  std::string Bytes;
-  std::vector<std::string> Urls;
-  std::vector<std::filesystem::path> Files;
-};
-
-// The files a paste hands to the document dispatcher.
-class RecordingHost final : public TEditingHost {
-public:
-  void InsertDroppedFiles(TDoc&, const std::vector<std::filesystem::path>& files) override { Dropped = files; }
-  std::vector<std::filesystem::path> Dropped;
-};
-
 class PasteModesTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -117,7 +92,7 @@ protected:
   TMemoryClipboard Clipboard;
   TClipboardManager Manager{Clipboard};
   TSilentLoadUi Ui;
-  ScriptedDownloader Downloader;
+  testsupport::TScriptedPictureDownloader Downloader;
   std::unique_ptr<TLoadingFileReader> Reader;
 };
 
@@ -385,7 +360,7 @@ TEST(LinkedPicturePathTest, LocalFilesOnlyForLocalClips) {
 }
 
 TEST_F(PasteModesTest, FilesOnTheClipboardGoToTheDispatcherAsDroppedFiles) {
-  RecordingHost host;
+  testsupport::TScriptedEditingHost host;  // the files a paste hands to the document dispatcher
   RegisterEditingHost(&host);
   Clipboard.SetForeignContent({{cfHDrop, std::string("/tmp/a.rtf\0/tmp/b c.txt\0", 24)}});
   auto doc = MakeDoc({"text"});
@@ -690,20 +665,13 @@ TEST(ClipFormattingTest, AClipsCharactersTakeTheDestinationsSizeLanguageAndDefau
   EXPECT_EQ(ClipCharAttrs(clip, destination, false, charsetOf)[csFont], kUndefined);
 }
 
-// The host says a clip of the clip library is going in.
-class ClipInsertingHost final : public TEditingHost {
-public:
-  TClipLibraryInsertion ClipLibraryInsertion() const override { return Insertion; }
-  TClipLibraryInsertion Insertion;
-};
-
 // A clip brings its computed fields up to date and takes the destination's size; with Ctrl held
 // it keeps its size, and other pastes update nothing.
 TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatting) {
   TDateTime day = 0;
   ASSERT_TRUE(TryEncodeDate(2026, 12, 14, day));
   SetFieldClock([day] { return day; });
-  ClipInsertingHost host;
+  testsupport::TScriptedEditingHost host;  // says whether a clip of the clip library is going in
   RegisterEditingHost(&host);
   const TOptions saved = Options();
   Options().General.UsrName = "Bea";

@@ -29,6 +29,7 @@
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "support/ScriptedEditingHost.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/VavuroRuze.h"
@@ -291,31 +292,6 @@ TEST_F(VavuroRuzeTest, CollectingAsksWhereToPasteWhenTheCaretIsNotAtTheEnd) {
   SetMessagePresenter(nullptr);
 }
 
-// The templates as the shell gives them: "Vavuro Ruze.rtf" is a document of one styled line;
-// the default templates of rich and plain text are one document. Sounds are recorded with
-// whether they were muted; reading the default template plays sound 1.
-class TemplateHost : public TEditingHost {
-public:
-  bool UseTemplate(TDoc&, const AnsiString& name, const std::function<void(const TDoc&)>& use) override {
-    Asked.push_back(name);
-    if (!Template) return false;
-    use(*Template);
-    return true;
-  }
-  bool UseDefaultTemplate(int32_t formatId, const std::function<void(const TDoc&)>& use) override {
-    DefaultsAsked.push_back(formatId);
-    PlayEventSound(1);
-    if (!Default) return false;
-    use(*Default);
-    return true;
-  }
-  void PlayEventSound(int32_t event) override { Sounds.push_back({event, EventSoundsMuted()}); }
-  std::unique_ptr<TDoc> Template, Default;
-  std::vector<AnsiString> Asked;
-  std::vector<int32_t> DefaultsAsked;
-  std::vector<std::pair<int32_t, bool>> Sounds;
-};
-
 // Emptied, the Vavuro Ruze takes its template's section, page, styles and first paragraph
 // format again and loses its headers and footers, in the same one step to undo.
 TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep) {
@@ -335,9 +311,10 @@ TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep)
   ASSERT_NE(held.SectionAt(0)->HeaderFooter[hfOddHeader], nullptr);
   ASSERT_GT(held.ParCount(), parsWithoutHeaders);
   const int32_t stylesBefore = held.Styles().Count();
-  TemplateHost host;
-  host.Template = MakeDoc({"From the template"});
-  TDoc& templ = *host.Template;
+  auto templDoc = MakeDoc({"From the template"});
+  TDoc& templ = *templDoc;
+  testsupport::TScriptedEditingHost host;
+  host.Template = &templ;
   templ.SectionAt(0)->Page.Width = 11906;
   templ.SectionAt(0)->Page.Left = 1134;
   templ.SectionAt(0)->Format.ColumnCount = 3;
@@ -348,7 +325,7 @@ TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep)
   vavuroRuze.Clear();
   RegisterEditingHost(nullptr);
   EXPECT_TRUE(vavuroRuze.IsEmpty());
-  EXPECT_EQ(host.Asked, std::vector<AnsiString>{"Vavuro Ruze.rtf"});
+  EXPECT_EQ(host.TemplatesAsked, std::vector<AnsiString>{"Vavuro Ruze.rtf"});
   EXPECT_EQ(held.SectionAt(0)->Page.Width, 11906);
   EXPECT_EQ(held.SectionAt(0)->Page.Left, 1134);
   EXPECT_EQ(held.SectionAt(0)->Format.ColumnCount, 3);
@@ -373,9 +350,10 @@ TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep)
 // The emptied Vavuro Ruze takes the template's first characters, but a language it was given of
 // its own stays over the template's.
 TEST_F(VavuroRuzeTest, EmptyingKeepsTheVavuroRuzesOwnLanguageOverTheTemplates) {
-  TemplateHost host;
-  host.Template = MakeDoc({"Vorlage"});
-  TDoc& templ = *host.Template;
+  auto templDoc = MakeDoc({"Vorlage"});
+  TDoc& templ = *templDoc;
+  testsupport::TScriptedEditingHost host;
+  host.Template = &templ;
   TFormatFontArgs german;
   ClearCharFormat(german.Attrs);
   german.Attrs[csLanguage] = 0x407;
@@ -449,9 +427,12 @@ TEST_F(VavuroRuzeTest, NothingIsCollectedWhileTheMainWindowIsDisabledOrFromTheAc
 // template of its kind (plain or rich text); the steps are one undo step and play no sound until
 // the collected sound.
 TEST_F(VavuroRuzeTest, ACollectedParagraphTakesTheDefaultTemplatesFirstStyleWithSoundsMuted) {
-  TemplateHost host;
-  host.Default = MakeDoc({"template"});
-  TStyle& first = *host.Default->Styles()[0];
+  // Reading the default template plays sound 1, as the dispatcher reading a document does.
+  auto templ = MakeDoc({"template"});
+  testsupport::TScriptedEditingHost host;
+  host.DefaultTemplate = templ.get();
+  host.DefaultTemplateSound = 1;
+  TStyle& first = *templ->Styles()[0];
   first.CharFormat[csSize] = 40;
   first.ParFormat[psSpaceAfter] = 360;
   RegisterEditingHost(&host);
@@ -467,8 +448,9 @@ TEST_F(VavuroRuzeTest, ACollectedParagraphTakesTheDefaultTemplatesFirstStyleWith
   GetCharAttrsAt(collected, TDocPos{1, 1, 0, 0}, attrs);
   EXPECT_EQ(attrs[csSize], 40);
   EXPECT_EQ(collected.ParAt(1)->Format[psSpaceAfter], 360);
-  const std::vector<std::pair<int32_t, bool>> sounds{{1, true}, {2380, false}, {1, true}, {2380, false}};
-  EXPECT_EQ(host.Sounds, sounds);
+  // Each sound with whether it was muted.
+  const std::vector<testsupport::TScriptedEditingHost::TSound> sounds{{1, true}, {2380, false}, {1, true}, {2380, false}};
+  EXPECT_EQ(host.PlayedSounds, sounds);
   // One undo takes back the new paragraph, its formats and the paste.
   Undo(collected);
   EXPECT_EQ(Text(collected), "one<2>|");
@@ -501,13 +483,14 @@ TEST_F(VavuroRuzeTest, ItStartsAsItsTemplateOrAsWhatItsFileKept) {
     ~TOwnHome() { SetProgramLocation(TProgramLocation{}); }
   } ownHome;
   ASSERT_FALSE(std::filesystem::exists(VavuroRuzeFileName()));
-  TemplateHost host;
-  host.Template = MakeDoc({"From the template"});
+  auto templ = MakeDoc({"From the template"});
+  testsupport::TScriptedEditingHost host;
+  host.Template = templ.get();
   RegisterEditingHost(&host);
   {
     TClipboardManager manager{Clipboard};
     TDoc& fromTemplate = manager.GetVavuroRuze().Document();
-    EXPECT_EQ(host.Asked, std::vector<AnsiString>{"Vavuro Ruze.rtf"});
+    EXPECT_EQ(host.TemplatesAsked, std::vector<AnsiString>{"Vavuro Ruze.rtf"});
     EXPECT_EQ(Text(fromTemplate), "From the template<2>|");
     EXPECT_EQ(fromTemplate.FileName, VavuroRuzeFileName());
     EXPECT_FALSE(CanUndo(fromTemplate)) << "the template's content is no step to undo";

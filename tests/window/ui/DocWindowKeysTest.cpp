@@ -10,43 +10,10 @@
 #include <vector>
 
 #include "DocWindowFixture.h"
+#include "support/RecordingWindowEditing.h"
 #include "window/DocFormServices.h"
 
 namespace {
-
-// Records what the window hands to the editing operations.
-class RecordingEditing : public TWindowEditing {
-public:
-  // Typed keeps the characters of the first 256 codes as bytes; Characters every typed character.
-  void TypeCharacter(TDoc&, const WideString& character) override {
-    if (character.size() == 1 && character[0] < 0x100) Typed += static_cast<char>(character[0]);
-    Characters.push_back(character);
-  }
-  void RemoveTypedKey(TDoc&, const TDocRange&) override {}
-  void InsertSymbol(TDoc&, int32_t code, const AnsiString&, uint8_t) override { Codes.push_back(code); }
-  bool FindFontForChar(TDoc&, int32_t, AnsiString& font) override {
-    font = "Font";
-    return true;
-  }
-  AnsiString TypingFontName(TDoc&) override { return "Font"; }
-  void MoveCaretByKey(TDoc&, const TDocPos&, int32_t, uint8_t key, const TViewFollow&) override { Keys.push_back(key); }
-  void SetCaretPos(TDoc&, const TDocPos&, const TViewFollow&) override {}
-  TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return pos; }
-  TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return pos; }
-  TDocPos SelectionAnchor(TDoc& doc) override { return doc.Edit.Caret; }
-  bool IsCellSelection(TDoc&) override { return false; }
-  void SelectCells(TDoc&, const TCompoundFragment&) override {}
-  void EnterHeaderFooter(TDoc&, TField*, int32_t) override {}
-  bool SelectionWithinOneTable(TDoc&) override { return false; }
-  void NextCell(TDoc&, bool) override {}
-  void InsertRowBelow(TDoc&, int32_t) override {}
-  void InsertAtMarker(TDoc&, const TInsertionHandle&) override {}
-  void RemoveListFormat(TDoc&) override {}
-  std::string Typed;
-  std::vector<WideString> Characters;
-  std::vector<int32_t> Codes;
-  std::vector<uint8_t> Keys;
-};
 
 class DocWindowKeysTest : public DocWindowTest {
 protected:
@@ -61,7 +28,7 @@ protected:
     DocWindowTest::TearDown();
   }
   QWidget& Surface() { return Widget().Surface(); }
-  RecordingEditing Editing;
+  testsupport::TRecordingWindowEditing Editing;  // records what the window hands to the editing operations
 };
 
 TEST_F(DocWindowKeysTest, TypedTextOfAnyScriptGoesInThroughTyping) {
@@ -75,14 +42,14 @@ TEST_F(DocWindowKeysTest, TypedTextOfAnyScriptGoesInThroughTyping) {
   EXPECT_EQ(Editing.Typed, "Hello world\xE9");
   ASSERT_EQ(Editing.Characters.size(), 13u);
   EXPECT_EQ(Editing.Characters.back(), WideString(1, u'\x3C9'));
-  EXPECT_TRUE(Editing.Codes.empty());
+  EXPECT_TRUE(Editing.Symbols.empty());
 }
 
 TEST_F(DocWindowKeysTest, NavigationKeysReachTheWindowAndTabStaysInIt) {
   // (Left at the document's start has nowhere to go.)
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
     QTest::keyClick(&Surface(), key);
-  EXPECT_EQ(Editing.Keys, (std::vector<uint8_t>{vkRight, vkHome, vkEnd, vkNext}));
+  EXPECT_EQ(Editing.MovedKeys(), (std::vector<uint8_t>{vkRight, vkHome, vkEnd, vkNext}));
   // Tab does not move the focus to the next control.
   QTest::keyClick(&Surface(), Qt::Key_Tab);
   EXPECT_TRUE(Surface().hasFocus());
@@ -108,7 +75,7 @@ TEST_F(DocWindowKeysTest, InputMethodTextIsTypedAndAPairIsOneCharacter) {
   QApplication::sendEvent(&Surface(), &event);
   EXPECT_EQ(Editing.Characters, (std::vector<WideString>{WideString(1, u'\xE9'), WideString(u"\U0001F600")}));
   EXPECT_EQ(Editing.Typed, "\xE9");
-  EXPECT_TRUE(Editing.Codes.empty());
+  EXPECT_TRUE(Editing.Symbols.empty());
 }
 
 TEST_F(DocWindowKeysTest, TheCaretIsDrawnOverTheSurfaceAndFocusOutTakesItAway) {

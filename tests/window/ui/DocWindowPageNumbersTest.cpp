@@ -15,24 +15,16 @@
 #include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "support/ScriptedPageNumberDialog.h"
 
 namespace {
-
-class CentredFooterNumbers : public TPageNumberDialog {
-public:
-  bool EditPageNumbers(TDoc&, TPageNumOptions& options) override {
-    ++Shown;
-    options.PageNumPos = 1, options.PageNumAlign = 1, options.FirstPage = true;
-    return true;
-  }
-  int Shown = 0;
-};
 
 class DocWindowPageNumbersTest : public DocWindowTest {};
 
 TEST_F(DocWindowPageNumbersTest, TheCommandPutsCentredNumbersIntoEveryFooter) {
   Open("headings.rtf");
-  CentredFooterNumbers dialog;
+  testsupport::TScriptedPageNumberDialog dialog;  // centred footer numbers, on the first page too
+  dialog.Position = 1, dialog.Alignment = 1, dialog.FirstPage = true;
   RegisterPageNumberDialog(&dialog);
   const TPageNumOptions saved = Options().PageNum;
   CommandManager().PushCommandDoc(Doc);

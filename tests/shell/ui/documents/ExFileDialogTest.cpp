@@ -33,6 +33,7 @@
 #include "shell/ui/FilePreviewPanel.h"
 #include "shell/ui/FolderHistoryForm.h"
 #include "shell/ui/PreviewForms.h"
+#include "support/ScriptedPictureServices.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -269,27 +270,9 @@ TEST_F(ExFileDialogTest, TheSelectionIsDrawnReadableAndAsPages) {
   EXPECT_TRUE(checked);
 }
 
-// Decodes any file as a 4000 x 3000 picture.
-class TFakeDecoder final : public TPictureServices {
-public:
-  bool ReadDeclaredSize(TPictureKind, const uint8_t*, size_t, int32_t&, int32_t&) const override { return false; }
-  std::unique_ptr<TDecodedPicture> Decode(TPictureKind kind, const uint8_t*, size_t) const override {
-    ++Decoded;
-    if (kind != pkPng) return nullptr;
-    auto picture = std::make_unique<TDecodedPicture>(400, 300);
-    std::fill(picture->Pixels.begin(), picture->Pixels.end(), 0x80);
-    return picture;
-  }
-  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t, int32_t) const override {
-    return nullptr;
-  }
-  bool EncodePng(const TDecodedPicture&, std::vector<uint8_t>&) const override { return false; }
-  void DrawPlaceholderCaption(TCanvas&, const TRect&, const AnsiString&, int32_t) const override {}
-  mutable int Decoded = 0;
-};
-
 TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
-  TFakeDecoder decoder;
+  testsupport::TScriptedPictureServices decoder;  // decodes any PNG file as a 400 x 300 picture
+  decoder.AnyPicture = testsupport::TScriptedPictureServices::TAnyPicture{400, 300, 0x80, pkPng};
   RegisterPictureServices(&decoder);
   testsupport::WriteFileBytes(home / "docs/p.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0'));
   int32_t mode = pmNone;
@@ -299,7 +282,7 @@ TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
   QApplication::processEvents();
   panel.ShowFile((home / "docs/p.png").string());
   EXPECT_TRUE(panel.Loaded()) << "a picture dialog shows pictures in any mode";
-  EXPECT_EQ(decoder.Decoded, 1);
+  EXPECT_EQ(decoder.Decodes, 1);
   EXPECT_FALSE(panel.ModeCmbBx->isVisible());
   EXPECT_TRUE(panel.InfoLbl->text().startsWith(" (400x300), "));
   const QSize shown = panel.Shown().size();
@@ -310,7 +293,7 @@ TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
       << "as large as the area allows";
   // Shown again unchanged: not decoded again.
   panel.ShowFile((home / "docs/p.png").string());
-  EXPECT_EQ(decoder.Decoded, 1);
+  EXPECT_EQ(decoder.Decodes, 1);
   // "Preview": the picture in a window of its own, whole at 100 %; a click closes it.
   bool opened = false;
   QTimer::singleShot(0, [&] {
