@@ -202,7 +202,9 @@ void SetPageNumberTabs(TDoc& doc, int32_t first, int32_t last, int32_t width, in
     const TPar* par = doc.ParAt(p);
     if (!par) break;
     const std::vector<TTabStop> stops = TabStopsOf(*par);
-    const int leader = leaderChoice != 255 ? std::clamp(leaderChoice, 0, 3) : stops.empty() ? tlDots : TabLeader(stops.back());
+    // 255 (and -1, the dialog's "not decided") keeps each line's own leader.
+    const bool ownLeader = leaderChoice == 255 || leaderChoice < 0;
+    const int leader = !ownLeader ? std::clamp(leaderChoice, 0, 3) : stops.empty() ? tlDots : TabLeader(stops.back());
     if (stops.size() == 1 && TabKind(stops[0]) == tkRight && TabPosition(stops[0]) <= width && TabLeader(stops[0]) == leader)
       continue;
     TTabTable tabs;
@@ -384,7 +386,7 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocRequest& request) {
   instruction.OutlineLevels = levels;
   instruction.ShowPageNumbers = options.PageNum ? 1 : 0;
   instruction.RightAligned = options.RightAlign ? 1 : 0;
-  instruction.Leader = static_cast<uint8_t>(std::clamp(options.TabLeader == 255 ? 1 : options.TabLeader, 1, 9) - 1);
+  instruction.Leader = static_cast<uint8_t>(std::clamp(options.TabLeader == 255 || options.TabLeader < 0 ? 1 : options.TabLeader, 1, 9) - 1);
   InsertField(doc, rtField, fkToc, updating ? oldInstruction : BuildTocInstruction(instruction), tableStart, tableEnd,
               kMarkFirst, kMarkLast);
   AnsiString name = kTocBookmark;

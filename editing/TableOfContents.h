@@ -10,7 +10,7 @@
 class TDoc;
 
 // What the table-of-contents dialog hands over: the options it keeps between runs (levels,
-// page numbers and their right tab's leader, 255 keeping each line's own; the title; the
+// page numbers and their right tab's leader, 255 or -1 keeping each line's own; the title; the
 // template whose TOC styles replace the document's), the document whose whole style sheet comes
 // with the table, and whether a table at the caret is rebuilt with its own instruction and
 // formatting.

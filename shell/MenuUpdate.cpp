@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <system_error>
 
+#include "dialogs/FieldFormModel.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 
@@ -98,7 +99,8 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
       if (tag == 5058) state.Caption = several ? "Co&nvert to Endnotes" : "Co&nvert to Endnote";
     }
   } else if (tag == 4930) {
-    state.Visible = false;  // the field dialog is not built
+    // Fields of the kinds the Field dialog offers.
+    state.Visible = FieldDialogOffersKind(source.MenuObjects().FieldKind);
   } else if (tag == 5200) {
     state.Default = true;
   } else if (tag == 6220 || tag == 150325) {

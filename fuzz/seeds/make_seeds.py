@@ -93,12 +93,121 @@ def pcd(folder):
         write(folder, name, bytes(data))
 
 
+def bmp(bits, width, height, compression=0, palette=None, pixels=b"", masks=b""):
+    """A Windows bitmap: file header, BITMAPINFOHEADER, optional masks and palette, then pixels
+    (height < 0 stores the rows top-down)."""
+    palette = palette or []
+    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    offset = 14 + 40 + len(masks) + len(table)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, len(pixels), 2835, 2835,
+                       len(palette), 0)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    return head + info + masks + table + pixels
+
+
+def bmp_seeds():
+    """Small bitmaps of each depth and compression the reader takes."""
+    # Two rows of two pixels, blue-green-red, each row padded to four bytes.
+    rows24 = bytes([255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0])
+    seeds = {
+        "mono.bmp": bmp(1, 8, 2, palette=[(0, 0, 0), (255, 255, 255)], pixels=b"\xA5\0\0\0\x5A\0\0\0"),
+        "four-bit.bmp": bmp(4, 4, 2, palette=[(255, 0, 0), (0, 255, 0), (0, 0, 255), (9, 9, 9)],
+                            pixels=b"\x01\x23\0\0\x32\x10\0\0"),
+        # RLE8: a run, literal bytes, a line end, a delta and the bitmap end.
+        "rle8.bmp": bmp(8, 6, 3, 1, palette=[(0, 0, 0), (255, 0, 0), (0, 0, 255)],
+                        pixels=b"\x03\x01" b"\x00\x03\x02\x01\x02\x00" b"\x00\x00" b"\x00\x02\x01\x01" b"\x02\x02" b"\x00\x01"),
+        # RLE4: a run of two colours, then a literal run.
+        "rle4.bmp": bmp(4, 6, 2, 2, palette=[(0, 0, 0), (255, 255, 0)],
+                        pixels=b"\x06\x01" b"\x00\x00" b"\x00\x04\x10\x01" b"\x00\x01"),
+        "rgb24.bmp": bmp(24, 2, 2, pixels=rows24),
+        # 32 bits with colour masks (BI_BITFIELDS), rows stored top-down.
+        "bitfields32.bmp": bmp(32, 2, -2, 3, pixels=bytes(range(16)),
+                               masks=struct.pack("<III", 0x00FF0000, 0x0000FF00, 0x000000FF)),
+        "rgb16.bmp": bmp(16, 2, 1, pixels=struct.pack("<HH", 0x7C00, 0x03E0)),
+    }
+    return seeds
+
+
+def hotkey_overrides(records):
+    """Override records (command, keys...), each its command, its key count and its keys, ended
+    by a zero word."""
+    out = b""
+    for command, keys in records:
+        out += struct.pack("<II", command, len(keys)) + b"".join(struct.pack("<I", k) for k in keys)
+    return out + struct.pack("<I", 0)
+
+
+def menu(items):
+    """A menu description: each item a caption length, the caption and a 32-bit command; a
+    list of items after one opens its sub-items (254) and closes them (255)."""
+    out = b""
+    for item in items:
+        if isinstance(item, list):
+            out += b"\xfe" + menu(item) + b"\xff"
+            continue
+        caption, command = item
+        out += bytes([len(caption)]) + caption.encode("cp1252") + struct.pack("<i", command)
+    return out
+
+
+def lexicon(words, language=1033, tab=0):
+    """A compressed lexicon: the header, then the front-coded words as one zlib stream."""
+    import zlib
+    stream = b""
+    previous = b""
+    for word in words:
+        word = word.encode("cp1252")
+        if stream:
+            shared = 0
+            while shared < min(len(previous), len(word), 0x3F) and previous[shared] == word[shared]:
+                shared += 1
+            if shared == len(word):
+                shared -= 1
+            stream += bytes([shared]) + word[shared:] + b"\x7f"
+        else:
+            stream += word + b"\x7f"
+        previous = word
+    area = sum(len(w.encode("cp1252")) + 1 for w in words)
+    header = struct.pack("<IIIIIB3x", 0xBFE54C02, len(words), len(stream), area, language, tab)
+    return b"\x01" + header + zlib.compress(stream)
+
+
+def word_cache(words, phrases):
+    """A cache of typed words and phrases with their use counts: the header, then one zlib
+    stream of each list's lines and counts."""
+    import zlib
+
+    def part(items):
+        text = "\r\n".join(w for w, _ in items).encode("cp1252") + b"\0"
+        return text, b"".join(struct.pack("<I", n) for _, n in items)
+    wt, wc = part(words)
+    pt, pc = part(phrases)
+    header = struct.pack("<IIIII", 0xBFE54B04, len(wt), len(wc), len(pt), len(pc))
+    return b"\x00" + header + zlib.compress(wt + wc + pt + pc)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--pcd":
         pcd(sys.argv[2])
         return
     root = sys.argv[1] if len(sys.argv) > 1 else "fuzz/seeds"
     d = lambda target: os.path.join(root, target)
+    for name, data in bmp_seeds().items():
+        write(d("fuzz_picture_bmp"), name, data)
+    write(d("fuzz_hotkey_overrides"), "three.bin",
+          hotkey_overrides([(3340, [0x4304, 0x2D04]), (3840, []), (100, [0x4F04])]))
+    write(d("fuzz_hotkey_overrides"), "one.bin", hotkey_overrides([(5050, [0x4604 | 0x10000])]))
+    write(d("fuzz_menu_data"), "file-menu.bin",
+          menu([("&File", 0), [("&New", 100), ("&Open...", 120), ("-", 0), ("Recent", 1300),
+                               ("Document Project", 1310), [("&Save", 1311)]],
+                ("&Edit", 0), [("Paste Options", 3370), ("Toolbars", 6030), ("Cell Alignment", 16119)]]))
+    write(d("fuzz_menu_data"), "empty-list.bin", menu([("&Window", 0), [("(none)", 1000002000)]]))
+    write(d("fuzz_spelling_files"), "lexicon.zlx",
+          lexicon(["Apple", "apple", "applies", "apply", "banana", "band", "can't", "colour\tcolor", "zebra"],
+                  tab=1))
+    write(d("fuzz_spelling_files"), "phrases.zlx", lexicon(["a priori", "ad hoc", "ad hominem"]))
+    write(d("fuzz_spelling_files"), "typed.cache",
+          word_cache([("Quillora", 3), ("colour", 12), ("teh", 1)], [("as soon as", 2), ("by the way", 5)]))
     write(d("fuzz_metafile_player"), "placeable.wmf", wmf(True))
     write(d("fuzz_metafile_player"), "plain.wmf", wmf(False))
     write(d("fuzz_metafile_player"), "shapes.emf", emf())

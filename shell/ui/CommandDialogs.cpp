@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/DateTime.h"
+#include "dialogs/FieldFormModel.h"
 #include "dialogs/ui/AddToFavForm.h"
+#include "editing/Typing.h"
 #include "dialogs/ui/AddressBookFlows.h"
 #include "dialogs/ui/EditAddrBookForm.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
@@ -22,6 +25,7 @@
 #include "shell/commands/NotBuiltCommands.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/FieldForm.h"
 #include "dialogs/ui/FootnoteForm.h"
 #include "dialogs/ui/PageFormatForm.h"
 #include "document/paint/PrinterMargins.h"
@@ -456,7 +460,14 @@ void TShellNavigationCommandDialogs::BookmarksChanged() {
   if (GoTo) GoTo->BookmarksChanged();
 }
 
-bool TShellEditCommandDialogs::EditField(TDoc&, uint8_t&, AnsiString&) { return false; }
+bool TShellEditCommandDialogs::EditField(TDoc& doc, uint8_t& kind, AnsiString& instruction) {
+  std::vector<AnsiString> instructions{instruction};
+  auto model = std::make_unique<TFieldFormModel>(doc, kind, instructions, static_cast<uint32_t>(GetCaretLanguage(doc)),
+                                                 Now(), doc.IsEditingHeaderFooter());
+  if (!::EditField(std::move(model), kind, instructions) || instructions.empty()) return false;
+  instruction = instructions.front();
+  return true;
+}
 
 bool TShellEditCommandDialogs::ChooseKeyboardLayouts(int32_t&, int32_t&) { return true; }
 
@@ -515,16 +526,19 @@ TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys
   return environment;
 }
 
-bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t& highlighted) {
-  const auto loader = [&documents](const std::string& path) {
+TImportStylesModel::TLoader TemplateLoader(TDocDispatcher& documents) {
+  return [&documents](const std::string& path) {
     TTemplateDoc loaded = LoadTemplate(documents, path);
     TImportStylesModel::TLoaded source;
     source.Doc = loaded.Doc;
     source.Owned = std::move(loaded.Owned);
     return source;
   };
+}
+
+bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t& highlighted) {
   auto model = std::make_unique<TImportStylesModel>(ListTemplatesAndDocs(documents), GetTemplatesFolder(),
-                                                    sheet.Doc().FileName, loader);
+                                                    sheet.Doc().FileName, TemplateLoader(documents));
   return ImportStylesIntoList(std::move(model), sheet, highlighted);
 }
 

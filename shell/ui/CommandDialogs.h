@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/ui/LangItems.h"
+#include "dialogs/ImportStylesModel.h"
 #include "dialogs/InsertSymbolModel.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "document/Doc.h"
@@ -140,8 +141,7 @@ public:
   void SavePictures(TDoc& doc) override;
   void AddToClipLibrary(TDoc& doc) override;
 
-  // The field dialog is not built yet (Insert Field is in the table of commands not built):
-  // cancelled.
+  // The Field dialog for a new field at the caret (dates in the caret's language).
   bool EditField(TDoc& doc, uint8_t& kind, AnsiString& instruction) override;
   // No dialog chooses the layouts: the conversion's preset pair is taken.
   bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override;
@@ -158,6 +158,10 @@ public:
   void ShowFindReplace(TDoc& doc, int32_t page, int32_t command) override;
   TFindReplaceHost* FindReplace = nullptr;
 };
+
+// Reads a template (or a document) for a dialog: an open document is borrowed, any other file
+// read windowless and freed with the result.
+TImportStylesModel::TLoader TemplateLoader(TDocDispatcher& documents);
 
 // The import step of the style dialogs for the document: the templates and open documents
 // offered, a template read windowless and freed afterwards, an open document borrowed.

@@ -234,6 +234,27 @@ TEST_F(FieldUpdateTest, ABoldPageNumberInAFooterCellShowsEachPagesNumber) {
   }
 }
 
+// Page numbers whose results switch bold, italic or strike on part way through their digits:
+// laid out for each page, every one of them shows that page's number (a result refused for its
+// switches kept the number of the page it was last written for on every page).
+TEST_F(FieldUpdateTest, PageNumbersWithSwitchesInsideTheirDigitsFollowThePage) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "page-footer-switches.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  ASSERT_EQ(doc->PageCount(), 3);
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  for (const int32_t page : {1, 2, 0}) {
+    const TDocRange range = GetFieldRange(*doc, *footer);
+    EXPECT_TRUE(UpdatePageFields(*doc, range, page)) << "page " << page + 1;
+    std::string text;
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p)
+      if (ParText(*doc, p).rfind("A ", 0) == 0) text = ParText(*doc, p);
+    const std::string number = std::to_string(page + 1);
+    EXPECT_EQ(text, "A " + number + " B " + number + " C " + number + "<2>");
+  }
+}
+
 TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
   auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
   ASSERT_TRUE(doc);

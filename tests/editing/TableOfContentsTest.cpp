@@ -338,6 +338,37 @@ TEST_F(TableOfContentsTest, UpdatingATableKeepsItsInstructionOptionsAndRestyledL
   EXPECT_EQ(TabLeader(tabs->Stops[0]), 2);
 }
 
+// The dialog's undecided leader (-1, its TOC styles disagree) and 255 keep the leader each line's
+// style gives its right tab; 0 to 3 set that leader on every line.
+TEST_F(TableOfContentsTest, AnUndecidedLeaderKeepsTheLeaderOfEachLinesStyle) {
+  const std::pair<int32_t, int> cases[] = {{-1, tlHyphens}, {255, tlHyphens}, {0, tlNone}, {3, tlUnderline}};
+  for (const auto& [choice, expected] : cases) {
+    auto doc = LoadHeadings();
+    ASSERT_TRUE(doc);
+    Caret(*doc, 0, 0);
+    ASSERT_EQ(Insert(*doc), 3);
+    // The TOC styles the first table brought in get a right tab with dashes.
+    TTabTable dashes;
+    dashes.AddTab(PackTabStop(4000, tkRight, tlHyphens));
+    const int32_t table = TabManager->FindOrAdd(dashes);
+    for (int32_t id = bsToc1; id < bsToc1 + 3; ++id) {
+      TStyle* style = doc->Styles().At(doc->Styles().IndexOfStdId(id));
+      ASSERT_TRUE(style) << id;
+      style->ParFormat[psTabs] = table;
+    }
+    TTocRequest request = Options();
+    request.Options.TabLeader = choice;
+    Caret(*doc, 1, 2);
+    ASSERT_EQ(Insert(*doc, request), 3) << choice;
+    for (int32_t line = 0; line < 3; ++line) {
+      const TTabTable* tabs = TabManager->GetTable(doc->ParAt(line)->Format[psTabs]);
+      ASSERT_TRUE(tabs) << choice;
+      ASSERT_EQ(tabs->Count(), 1) << choice;
+      EXPECT_EQ(TabLeader(tabs->Stops[0]), expected) << "leader choice " << choice << ", line " << line;
+    }
+  }
+}
+
 TEST_F(TableOfContentsTest, HeaderFooterAndNoteStylesComeFromTheDefaultSheetWhenNoTemplateHasThem) {
   auto doc = LoadHeadings();
   ASSERT_TRUE(doc);

@@ -213,6 +213,7 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.NavigationCommands, shell.Dispatcher, shell.NavigationHost).Register();
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher);
+  made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
   made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();

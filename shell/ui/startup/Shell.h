@@ -57,6 +57,7 @@
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/ExFileDialogProvider.h"
+#include "shell/ui/FieldDialogCommands.h"
 #include "shell/ui/FieldListCommands.h"
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/HotKeyFilter.h"
@@ -193,6 +194,7 @@ struct TShell {
   TShellClipLibraryHost ClipLibrary;
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
+  std::unique_ptr<TFieldDialogCommands> FieldDialogs;
   TShellIdleHost IdleHost;
   TShellEmergencyHost EmergencyHost;
   std::unique_ptr<TEmergencyClose> Emergency;

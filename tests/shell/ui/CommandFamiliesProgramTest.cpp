@@ -2,6 +2,7 @@
 // document windows, and the emergency close of a document whose sensitive operation failed.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -179,7 +180,11 @@ void EditPictureTwoAndInsert(const QString& picture, const QString& previewStart
         form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/date-time" + shots + ".png"));
       },
       &shown);
-  CommandDispatcher().ExecuteCommand(3520);
+  // Insert > Date & Time from the main window's menu.
+  QAction* item = MainForm().FindMenuAction(3520);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
   ASSERT_TRUE(shown);
   ASSERT_TRUE(edited);
 }

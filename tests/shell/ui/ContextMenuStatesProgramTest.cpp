@@ -67,29 +67,9 @@ protected:
     return QString::fromStdU16String(std::u16string(text.begin(), text.end())).toStdString();
   }
   // The context menu the Menu key opens at the caret.
-  QMenu* OpenContextMenu(TDoc& doc) {
-    TDocFormWidget* window = DocFormWidgetOf(doc);
-    if (!window) return nullptr;
-    window->Surface().setFocus();
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-    QApplication::sendEvent(&window->Surface(), &menuKey);
-    QApplication::processEvents();
-    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return popup;
-    for (QMenu* menu : window->findChildren<QMenu*>())
-      if (menu->isVisible()) return menu;
-    return nullptr;
-  }
+  QMenu* OpenContextMenu(TDoc& doc) { return programtest::OpenContextMenu(doc); }
   // The item of a command in the menu or its submenus (their states brought up to date).
-  static QAction* ActionOf(QMenu& menu, int32_t tag) {
-    for (QAction* action : menu.actions()) {
-      if (QMenu* submenu = action->menu()) {
-        emit submenu->aboutToShow();
-        if (QAction* found = ActionOf(*submenu, tag)) return found;
-      }
-      if (!action->isSeparator() && action->data().toInt() == tag) return action;
-    }
-    return nullptr;
-  }
+  static QAction* ActionOf(QMenu& menu, int32_t tag) { return programtest::MenuActionOf(menu, tag); }
   // The submenu whose label item carries the tag.
   static QString SubmenuTitle(QMenu& menu, int32_t tag) {
     for (QAction* action : menu.actions())

@@ -4,8 +4,12 @@
 // of it undone in reverse.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFileDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +60,33 @@ public:
 private:
   QTimer FTimer;
 };
+
+// The context menu the Menu key opens at the caret of the document's window (a test that looks at
+// it makes the popups non-modal first: TDocFormWidget::SetPopupsModal(false)).
+inline QMenu* OpenContextMenu(TDoc& doc) {
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  if (!window) return nullptr;
+  window->Surface().setFocus();
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+  QApplication::sendEvent(&window->Surface(), &menuKey);
+  QApplication::processEvents();
+  if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return popup;
+  for (QMenu* menu : window->findChildren<QMenu*>())
+    if (menu->isVisible()) return menu;
+  return nullptr;
+}
+
+// The item of a command in the menu or its submenus (their states brought up to date).
+inline QAction* MenuActionOf(QMenu& menu, int32_t tag) {
+  for (QAction* action : menu.actions()) {
+    if (QMenu* submenu = action->menu()) {
+      emit submenu->aboutToShow();
+      if (QAction* found = MenuActionOf(*submenu, tag)) return found;
+    }
+    if (!action->isSeparator() && action->data().toInt() == tag) return action;
+  }
+  return nullptr;
+}
 
 class TProgramTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // leaves the tool window exactly as it was.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -24,6 +27,7 @@
 #include "editing/TextQueries.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormWidget.h"
@@ -44,6 +48,29 @@ protected:
     documents.NewDocumentQuietly();
     QApplication::processEvents();
     return documents.ActiveDoc();
+  }
+  // The command from its item in the main window's menu, as a person chooses it.
+  static void FromMenu(int32_t command) {
+    QAction* item = MainForm().FindMenuAction(command);
+    ASSERT_NE(item, nullptr) << command;
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+    QApplication::processEvents();
+  }
+  // Opens the Symbols window from the Insert menu on the given font.
+  static TInsertSymbolForm* OpenOnFont(const char* family) {
+    FromMenu(3580);  // Insert > Insert Symbol
+    TInsertSymbolForm* window = InsertSymbolFormIfAny();
+    if (window == nullptr || !window->isVisible()) return nullptr;
+    const int index = window->FontCmbBx->findText(QString::fromLatin1(family));
+    if (index < 0) return nullptr;
+    window->FontCmbBx->setCurrentIndex(index);
+    QApplication::processEvents();
+    return window;
+  }
+  static bool GridHolds(const TCharMapWidget& grid, char16_t code) {
+    const std::vector<char16_t>& chars = grid.Grid.Chars();
+    return std::find(chars.begin(), chars.end(), code) != chars.end();
   }
   static void Shot(QWidget& widget, const char* name) {
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
@@ -78,12 +105,8 @@ TEST_F(SymbolPickerProgramTest, ADoubleClickInTheSymbolWindowInsertsIntoACorpusD
   surface.setFocus();
   QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
   const WideString before = GetParagraphTextW(*doc, 0);
-  CommandDispatcher().ExecuteCommand(3580);  // Insert > Symbol
-  QApplication::processEvents();
-  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->isVisible());
-  window->FontCmbBx->setCurrentIndex(window->FontCmbBx->findText(QStringLiteral("DejaVu Sans")));
   window->CodeEdt->setText(QStringLiteral("937"));
   ASSERT_EQ(window->CharMap->Grid.CurrentCode(), u'\u03A9');
   const QPoint cell = window->CharMap->CellRect(window->CharMap->Grid.Current()).center();
@@ -130,7 +153,7 @@ TEST_F(SymbolPickerProgramTest, AFootnoteGetsACustomMarkPickedInTheSymbolWindow)
     inserted = true;
     form.InsBtn->click();
   });
-  CommandDispatcher().ExecuteCommand(5050);
+  FromMenu(5050);  // Insert > Footnote...
   for (int i = 0; i < 200 && !inserted; ++i) QTest::qWait(20);
   ASSERT_TRUE(picked);
   ASSERT_TRUE(inserted);
@@ -142,12 +165,8 @@ TEST_F(SymbolPickerProgramTest, AFootnoteGetsACustomMarkPickedInTheSymbolWindow)
 
 TEST_F(SymbolPickerProgramTest, ACancelledPickLeavesTheToolWindowAsItWas) {
   ASSERT_NE(NewDocument(), nullptr);
-  CommandDispatcher().ExecuteCommand(3580);  // Insert > Symbol
-  QApplication::processEvents();
-  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->isVisible());
-  window->FontCmbBx->setCurrentIndex(window->FontCmbBx->findText(QStringLiteral("DejaVu Sans")));
   window->CodeEdt->setText(QStringLiteral("937"));
   QApplication::processEvents();
   Shot(*window, "symbol-window.png");
@@ -183,6 +202,89 @@ TEST_F(SymbolPickerProgramTest, ACancelledPickLeavesTheToolWindowAsItWas) {
   EXPECT_EQ(window->ChooseSymbol(font, 0, nullptr, 1), 935);
   EXPECT_EQ(font, "DejaVu Sans");
   EXPECT_EQ(Look(*window), before);
+}
+
+// A code the chosen font lacks: Insert asks whether to look in the installed fonts; Yes switches
+// the window to a font that has it (the next Insert puts it in), No keeps the font, and a code no
+// font has is said so.
+TEST_F(SymbolPickerProgramTest, ACodeTheFontLacksIsFoundInAnotherFontOnYes) {
+  TDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const WideString empty = GetParagraphTextW(*doc, 0);
+  TInsertSymbolForm* window = OpenOnFont("Liberation Sans");
+  ASSERT_NE(window, nullptr);
+  const char16_t king = u'\u2654';  // WHITE CHESS KING: DejaVu Sans has it, Liberation Sans not
+  ASSERT_FALSE(GridHolds(*window->CharMap, king));
+  struct Case {
+    const char* Code;
+    uint8_t Answer;
+    bool Switches;
+    size_t Messages;
+  };
+  const Case cases[] = {{"9812", mbkNo, false, 1}, {"888", mbkYes, false, 2}, {"9812", mbkYes, true, 1}};
+  for (const Case& c : cases) {
+    presenter.Shown.clear();
+    window->FontCmbBx->setCurrentIndex(window->FontCmbBx->findText(QStringLiteral("Liberation Sans")));
+    const char16_t before = window->CharMap->Grid.CurrentCode();
+    window->CodeEdt->setText(QString::fromLatin1(c.Code));
+    presenter.Click(c.Answer);
+    if (c.Messages > 1) presenter.Click(mbkOK);
+    QTest::mouseClick(window->InsertBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.Shown.size(), c.Messages) << c.Code;
+    EXPECT_NE(presenter.Shown[0].Text.find("has no character with code " + std::string(c.Code)), std::string::npos)
+        << presenter.Shown[0].Text;
+    if (c.Messages > 1) {
+      EXPECT_EQ(presenter.Shown[1].Text, "Sorry but no font on your system has a character with code " + std::string(c.Code) + ".");
+    }
+    EXPECT_EQ(GetParagraphTextW(*doc, 0), empty) << "nothing is inserted while the code is not the grid's";
+    if (c.Switches) {
+      EXPECT_NE(window->FontCmbBx->currentText(), QStringLiteral("Liberation Sans"));
+      EXPECT_TRUE(GridHolds(*window->CharMap, king)) << window->FontCmbBx->currentText().toStdString();
+      EXPECT_EQ(window->CharMap->Grid.CurrentCode(), king);
+    } else {
+      EXPECT_EQ(window->FontCmbBx->currentText(), QStringLiteral("Liberation Sans")) << c.Code;
+      EXPECT_EQ(window->CharMap->Grid.CurrentCode(), before) << c.Code;
+    }
+  }
+  const QString found = window->FontCmbBx->currentText();
+  Shot(*window, "symbol-window-found-font.png");
+  QTest::mouseClick(window->InsertBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), empty + WideString(1, king)) << "in " << found.toStdString();
+}
+
+// Favourites in the window: a symbol is added once per font and code, the same code in another
+// font again; deleting the last one leaves the focus on the main grid.
+TEST_F(SymbolPickerProgramTest, FavouritesAreAddedOncePerFontAndDeletingTheLastFocusesTheGrid) {
+  ASSERT_NE(NewDocument(), nullptr);
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
+  ASSERT_NE(window, nullptr);
+  while (window->FavCharMap->Grid.Count() > 0) QTest::mouseClick(window->DelFavBtn, Qt::LeftButton);
+  struct Step {
+    const char* Font;
+    const char* Code;
+    int Favourites;
+  };
+  const Step steps[] = {{"DejaVu Sans", "937", 1}, {"DejaVu Sans", "937", 1}, {"Liberation Sans", "937", 2}, {"DejaVu Sans", "169", 3}};
+  for (const Step& step : steps) {
+    window->FontCmbBx->setCurrentIndex(window->FontCmbBx->findText(QString::fromLatin1(step.Font)));
+    window->CodeEdt->setText(QString::fromLatin1(step.Code));
+    QTest::mouseClick(window->AddToFavBtn, Qt::LeftButton);
+    EXPECT_EQ(window->FavCharMap->Grid.Count(), step.Favourites) << step.Font << " " << step.Code;
+  }
+  EXPECT_EQ(window->FavCharMap->Grid.CurrentFont(), "DejaVu Sans");
+  EXPECT_EQ(window->FavCharMap->Grid.CurrentCode(), u'\u00A9');
+  Shot(*window, "symbol-window-favourites.png");
+  // The favourites' grid has the focus, as after a click on a favourite.
+  window->FavCharMap->setFocus();
+  ASSERT_EQ(window->focusWidget(), window->FavCharMap);
+  for (int left = 2; left >= 0; --left) {
+    QTest::mouseClick(window->DelFavBtn, Qt::LeftButton);
+    EXPECT_EQ(window->FavCharMap->Grid.Count(), left);
+  }
+  EXPECT_EQ(window->focusWidget(), window->CharMap) << "the last favourite gone, the main grid has the focus";
+  EXPECT_EQ(&window->ActiveGrid(), window->CharMap);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The field commands that open a dialog first: Table Of Contents (4600) asks its options before
+// edit action 36 builds the table. Over a table of contents (its menu, or the caret in it) the
+// dialog starts from that table's own options, and the stored options come back afterwards.
+// Modify Properties of the field menu (4930) runs the Field dialog on the fields of the menu and
+// changes them (edit action 48) as one step named "insert field".
+#include <cstdint>
+#include <vector>
+
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+class TDocDispatcher;
+class TField;
+
+class TFieldDialogCommands final : public ICommandRangeExecutor {
+public:
+  TFieldDialogCommands(TCommandDispatcher& commands, TDocDispatcher& documents);
+  ~TFieldDialogCommands() override;
+  void ExecuteCommand(int32_t command) override;
+
+  // 4600: the dialog, then (on OK) the table at the selection as one undoable step.
+  void TableOfContents(TDoc& doc, const TField* menuToc);
+  // 4930: the Field dialog on the fields' kind and instructions, then the change.
+  void FieldProperties(TDoc& doc, const std::vector<TField*>& fields);
+
+private:
+  TCommandDispatcher& FCommands;
+  TDocDispatcher& FDocuments;
+};

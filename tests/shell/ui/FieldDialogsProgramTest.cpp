@@ -1,0 +1,240 @@
+// The Insert menu's field dialogs in the real program: Table Of Contents over the corpus heading
+// document, from its menu item, with the dialog's choices and one undo; Insert Field's current
+// date, kept current by Shift+F9.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+#include <filesystem>
+
+#include "core/Options.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/FieldForm.h"
+#include "dialogs/ui/TocForm.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "editing/CaretMoves.h"
+#include "editing/Selection.h"
+#include "editing/TextQueries.h"
+#include "shell/ui/MainForm.h"
+#include "support/TestSupport.h"
+#include "ProgramTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kHeadingDocument = testsupport::CorpusDir() / "rtf" / "heading.rtf";
+
+class FieldDialogsProgramTest : public programtest::TProgramTest {
+protected:
+  FieldDialogsProgramTest() : TProgramTest(1000, 700) {}
+  static void Shot(QWidget& widget, const char* name) {
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+  // The menu item, enabled, triggered as a click on it does.
+  static void Choose(int32_t command) {
+    QAction* item = MainForm().FindMenuAction(command);
+    ASSERT_NE(item, nullptr) << command;
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+  }
+  // A click on a check box's box (its middle may lie beyond its caption).
+  static void Click(QCheckBox& box) { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2)); }
+  static std::vector<TField*> Fields(TDoc& doc, int kind) {
+    std::vector<TField*> found;
+    for (int32_t i = 0; i < doc.FieldCount(); ++i)
+      if (doc.FieldAt(i)->Type == rtField && doc.FieldAt(i)->Kind == kind) found.push_back(doc.FieldAt(i));
+    return found;
+  }
+};
+
+TEST_F(FieldDialogsProgramTest, TableOfContentsFromTheInsertMenuListsTwoLevelsOfTheCorpusHeadings) {
+  if (!fs::exists(kHeadingDocument)) GTEST_SKIP() << "no corpus folder " << kHeadingDocument.parent_path();
+  TDoc* doc = OpenCopyWithCtrlO(kHeadingDocument);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(GetParagraphTextW(*doc, 0), u"Heading 1");
+  const int32_t parsBefore = doc->ParCount();
+  doc->Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc->Edit.Selection.SetRange(0, 0, 0, 0);
+  bool shown = false, refused = false;
+  programtest::TOnNextModal<TTOCForm> answer([&](TTOCForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Table Of Contents"));
+    EXPECT_EQ(form.FormatCmbBx->itemText(0), QStringLiteral("This document"));
+    EXPECT_EQ(form.LevelUpDnEdt->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.PreviewEntries(), 3) << "the preview's table shows three levels";
+    // Ten levels cannot be confirmed: the dialog stays open and says why.
+    form.LevelUpDnEdt->setFocus();
+    form.LevelUpDnEdt->selectAll();
+    QTest::keyClicks(form.LevelUpDnEdt, QStringLiteral("10"));
+    const size_t messages = presenter.Shown.size();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    QApplication::processEvents();
+    refused = form.isVisible() && presenter.Shown.size() > messages;
+    // Two levels, page numbers off: the leader list goes grey with the right-align box.
+    form.LevelUpDnEdt->selectAll();
+    QTest::keyClicks(form.LevelUpDnEdt, QStringLiteral("2"));
+    EXPECT_EQ(form.PreviewEntries(), 2);
+    Click(*form.PageNumChkBx);
+    EXPECT_FALSE(form.RightAlignChkBx->isEnabled());
+    EXPECT_FALSE(form.LeaderCmbBx->isEnabled());
+    Click(*form.PageNumChkBx);
+    EXPECT_TRUE(form.LeaderCmbBx->isEnabled());
+    Shot(form, "toc-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(4600);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(refused) << "ten levels were taken";
+  EXPECT_EQ(Options().Internal.TOC.Levels, 2) << "OK stores the options";
+
+  // The title, then one line per heading of the first two levels with its page number.
+  const std::vector<TField*> tocs = Fields(*doc, fkToc);
+  ASSERT_EQ(tocs.size(), 1u);
+  TTocOptions instruction;
+  ParseTocInstruction(tocs[0]->Text, instruction);
+  EXPECT_EQ(instruction.OutlineLevels, 2);
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Table Of Contents");
+  for (const auto& [line, heading] : {std::pair{1, u"Heading 1"}, std::pair{2, u"Heading 2"}}) {
+    const std::u16string text = GetParagraphTextW(*doc, line);
+    EXPECT_EQ(text.substr(0, 9), heading) << line;
+    EXPECT_EQ(text.back(), u'1') << "the page number ends line " << line;
+  }
+  EXPECT_EQ(GetParagraphTextW(*doc, 3), u"Heading 1") << "the third level is left out";
+  EXPECT_EQ(Fields(*doc, fkHyperlink).size(), 2u);
+  doc->PaginateRest();
+  doc->RepaintViews();
+  QTest::qWait(80);
+  Shot(MainForm(), "toc-corpus-headings.png");
+
+  // One Ctrl+Z takes the whole table back.
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->ParCount(), parsBefore);
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Heading 1");
+  EXPECT_TRUE(Fields(*doc, fkToc).empty());
+}
+
+TEST_F(FieldDialogsProgramTest, CancelInTheTableOfContentsDialogChangesNothing) {
+  if (!fs::exists(kHeadingDocument)) GTEST_SKIP() << "no corpus folder " << kHeadingDocument.parent_path();
+  TDoc* doc = OpenCopyWithCtrlO(kHeadingDocument);
+  ASSERT_NE(doc, nullptr);
+  const int32_t pars = doc->ParCount();
+  const TGenerateTOC_Options stored = Options().Internal.TOC;
+  bool shown = false;
+  programtest::TOnNextModal<TTOCForm> answer([&](TTOCForm& form) {
+    shown = true;
+    Click(*form.ShowTitleChkBx);
+    EXPECT_FALSE(form.TitleEdt->isEnabled());
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(4600);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc->ParCount(), pars);
+  EXPECT_EQ(Options().Internal.TOC.ShowTitle, stored.ShowTitle);
+}
+
+TEST_F(FieldDialogsProgramTest, InsertFieldPutsACurrentDateThatShiftF9Updates) {
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  if (documents.DocCount() == 0) documents.NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* doc = documents.ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  bool shown = false;
+  programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Field"));
+    // A page reference needs a bookmark, which a new document lacks.
+    form.FieldLstBx->setCurrentRow(21);
+    EXPECT_FALSE(form.DlgButtons()->Buttons[dbkOK]->isEnabled());
+    EXPECT_TRUE(form.BookmarkLstBx->isVisible());
+    form.FieldLstBx->setCurrentRow(13);  // "Current Date"
+    EXPECT_TRUE(form.DlgButtons()->Buttons[dbkOK]->isEnabled());
+    EXPECT_TRUE(form.DateFmtLstBx->isVisible());
+    EXPECT_FALSE(form.TimeFmtLstBx->isVisible());
+    EXPECT_FALSE(form.BookmarkLstBx->isVisible());
+    EXPECT_EQ(form.Desc2Lbl->text(), QStringLiteral("The system current date."));
+    form.DateFmtLstBx->setCurrentRow(1);
+    form.CaseLstBx->setCurrentRow(1);  // "Uppercase"
+    Shot(form, "field-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(3630);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  const std::vector<TField*> dates = Fields(*doc, fkDate);
+  ASSERT_EQ(dates.size(), 1u);
+  EXPECT_EQ(dates[0]->Text.rfind("DATE \\@ \"", 0), 0u) << dates[0]->Text;
+  EXPECT_NE(dates[0]->Text.find("\" \\* Upper \\* MERGEFORMAT"), std::string::npos) << dates[0]->Text;
+  const std::u16string year = QString::number(QDate::currentDate().year()).toStdU16String();
+  EXPECT_NE(GetParagraphTextW(*doc, 0).find(year), std::u16string::npos);
+  doc->RepaintViews();
+  QTest::qWait(50);
+  Shot(MainForm(), "field-inserted.png");
+
+  // The field made to show the year alone: Shift+F9 brings its result in line.
+  dates[0]->Text = "DATE \\@ \"yyyy\"";
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_F9, Qt::ShiftModifier);
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), year);
+}
+
+TEST_F(FieldDialogsProgramTest, ModifyPropertiesOfTheFieldMenuChangesTheFieldInOneUndoStep) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain Saved as "
+      "{\\field{\\*\\fldinst FILENAME \\\\* MERGEFORMAT}{\\fldrslt old.rtf}} today.\\par}";
+  fs::create_directories(home / "made");
+  testsupport::WriteFileBytes(home / "made" / "fields.rtf", rtf);
+  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "fields.rtf");
+  ASSERT_NE(doc, nullptr);
+  std::vector<TField*> names = Fields(*doc, 29);
+  ASSERT_EQ(names.size(), 1u);
+  SetCaretPos(*doc, TDocPos{0, names[0]->Start.Char + 2, 0, 0}, cmDeselect);
+  TDocFormWidget::SetPopupsModal(false);
+  QMenu* menu = programtest::OpenContextMenu(*doc);
+  ASSERT_NE(menu, nullptr);
+  QAction* modify = programtest::MenuActionOf(*menu, 4930);
+  ASSERT_NE(modify, nullptr);
+  EXPECT_TRUE(modify->isVisible());
+  EXPECT_TRUE(modify->isEnabled());
+  bool shown = false;
+  programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+    shown = true;
+    EXPECT_EQ(form.FieldLstBx->currentRow(), 6) << "Document Filename";
+    form.FieldLstBx->setCurrentRow(7);  // with the path
+    form.CaseLstBx->setCurrentRow(1);
+    Shot(form, "field-properties-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  menu->hide();
+  modify->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  TDocFormWidget::SetPopupsModal(true);
+  ASSERT_TRUE(shown);
+  names = Fields(*doc, 29);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0]->Text, "FILENAME \\p \\* Upper \\* MERGEFORMAT");
+  const std::u16string path = QString::fromStdString(doc->FileName.string()).toUpper().toStdU16String();
+  EXPECT_NE(GetParagraphTextW(*doc, 0).find(path), std::u16string::npos) << "the result is updated";
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Fields(*doc, 29)[0]->Text, "FILENAME \\* MERGEFORMAT");
+}
+
+}  // namespace
