@@ -86,7 +86,7 @@ std::vector<TOptionRecord> BuildTable() {
       INT(I, "DefNumList", Internal.DefNumList, 0, 0, kMax),
       INT(I, "DefOutlList", Internal.DefOutlList, 0, 0, kMax),
       INT(I, "ApplyListDestination", Internal.ApplyListDestination, 0, 0, 1),
-      INT(I, "Ftn_CustMarkSymb", Internal.Ftn_CustMarkSymb, 32, 61569, 65535),
+      INT(I, "Ftn_CustMarkSymb", Internal.Ftn_CustMarkSymb, 32, 0x2020, 65535),
       INT(I, "Ftn_CustomMarkLang", Internal.Ftn_CustomMarkLang, kNotSet, 0, kMax),
       INTC(I, "FloatTlbrPos1", Internal.FloatTlbrPos1, FloatTlbrLimits),
       INT(I, "SideBySide_Zoom", Internal.SideBySide_Zoom, 10, 100, 500),
@@ -117,7 +117,7 @@ std::vector<TOptionRecord> BuildTable() {
       STR(I, "ImportStyles_LastUsedFile", Internal.ImportStyles_LastUsedFile, ""),
       STR(I, "LastFavSubfolder", Internal.LastFavSubfolder, ""),
       PATH(I, "LastBulPic", Internal.LastBulPic),
-      STR(I, "Ftn_CustomMarkFont", Internal.Ftn_CustomMarkFont, "Wingdings"),
+      STR(I, "Ftn_CustomMarkFont", Internal.Ftn_CustomMarkFont, ""),
 
       INT(TOC, "TabLeader", Internal.TOC.TabLeader, -1, 1, 3),
       INT(TOC, "Levels", Internal.TOC.Levels, 1, 3, 9),

@@ -36,7 +36,9 @@ struct TInternalOptions {
   int32_t BkmkSort = 1, LastFntScaleFactor = 200, PasteSpec_Fmt = 0, HiliteCol = 0x00FFFF, FontCol = 0xFF0000;
   int32_t LastChkForUpd = 0, OpenDlgPreview = 1, TemplateDlgPreview = 2, OpenDlgSize = 4915275;
   int32_t DefBulList = 0, DefNumList = 0, DefOutlList = 0, ApplyListDestination = 0;
-  int32_t Ftn_CustMarkSymb = 61569, Ftn_CustomMarkLang = 0;
+  // The last custom note mark picked and its font ("": the document's default font); a dagger
+  // until one is picked.
+  int32_t Ftn_CustMarkSymb = 0x2020, Ftn_CustomMarkLang = 0;
   int32_t FloatTlbrPos1 = kUndefined;
   int32_t SideBySide_Zoom = 100, SideBySide_ZoomKind = 2, NavObjType = 4;
   int32_t InsTableCols = 5, InsTableRows = 5, SplitCellsCols = 2, SplitCellsRows = 1, OpenDlg_ViewMode = 28715;

@@ -1,8 +1,10 @@
 #include "dialogs/PageSettingsModel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/PredefinedPages.h"
+#include "document/layout/Boxes.h"
 
 namespace {
 
@@ -35,6 +37,22 @@ std::string TPageSettingsModel::MarginsProblem() const {
   return {};
 }
 
+bool TPageSettingsModel::OutsidePrintableArea(const TUnprintableMargins& minimum, bool headersOrFooters) const {
+  if (Page.Left < minimum.Left || Page.Top < minimum.Top || Page.Right < minimum.Right || Page.Bottom < minimum.Bottom)
+    return true;
+  return headersOrFooters && (Page.HeaderDistance < minimum.Top || Page.FooterDistance < minimum.Bottom);
+}
+
+void TPageSettingsModel::RaiseToPrintableArea(const TUnprintableMargins& minimum, bool headersOrFooters) {
+  Page.Left = std::max(Page.Left, minimum.Left);
+  Page.Top = std::max(Page.Top, minimum.Top);
+  Page.Right = std::max(Page.Right, minimum.Right);
+  Page.Bottom = std::max(Page.Bottom, minimum.Bottom);
+  if (!headersOrFooters) return;
+  Page.HeaderDistance = std::max(Page.HeaderDistance, minimum.Top);
+  Page.FooterDistance = std::max(Page.FooterDistance, minimum.Bottom);
+}
+
 void TPageSettingsModel::Copy() const { PageClipboard() = Page; }
 
 bool TPageSettingsModel::CanPaste() { return PageClipboard().has_value(); }
@@ -63,6 +81,15 @@ TPageApplyToList PageApplyToList(const TDoc& doc, bool singleSection) {
   for (size_t k = 0; k < list.Choices.size(); ++k)
     if (list.Choices[k].second == code) list.Selected = static_cast<int32_t>(k);
   return list;
+}
+
+bool AnyPageHasHeaderOrFooter(TDoc& doc) {
+  doc.PaginateRest();
+  for (int32_t index = 0; index < doc.PageCount(); ++index) {
+    const TPage* page = doc.PageAt(index);
+    if (page && (page->HeaderContainer || page->FooterContainer)) return true;
+  }
+  return false;
 }
 
 std::optional<TDocRange> ContinuousSectionsRange(const TDoc& doc, int32_t applyTo) {

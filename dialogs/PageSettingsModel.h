@@ -9,6 +9,7 @@
 #include "document/Doc.h"
 #include "document/Positions.h"
 #include "document/Section.h"
+#include "document/paint/PrinterMargins.h"
 
 class TPageSettingsModel {
 public:
@@ -29,6 +30,14 @@ public:
   // Why OK cannot take the margins (the left and right ones first); empty when they fit.
   std::string MarginsProblem() const;
 
+  // OK's printer check against the default printer's minimum margins (zeros: no printer, no
+  // check): a margin below its minimum, or, when some page has a header or a footer, the header
+  // distance below the top minimum or the footer distance below the bottom one.
+  bool OutsidePrintableArea(const TUnprintableMargins& minimum, bool headersOrFooters) const;
+  // "Yes" to the printer question: each margin (and with headers or footers both distances)
+  // raised to at least its minimum.
+  void RaiseToPrintableArea(const TUnprintableMargins& minimum, bool headersOrFooters);
+
   // The page-settings clipboard of the run.
   void Copy() const;
   static bool CanPaste();
@@ -48,6 +57,9 @@ struct TPageApplyToList {
   bool Enabled = true;
 };
 TPageApplyToList PageApplyToList(const TDoc& doc, bool singleSection);
+
+// Whether any page of the document (paginated to its end first) shows a header or a footer.
+bool AnyPageHasHeaderOrFooter(TDoc& doc);
 
 // For "This section" and "Selected sections": the chosen sections (the caret's, or those from the
 // selection's first range's start to its end) widened over continuous breaks. When the widened

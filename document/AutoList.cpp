@@ -112,6 +112,32 @@ AnsiString FormatNoteNumber(int32_t number, int32_t noteFormat) {
   return AnsiString(static_cast<size_t>((number + 3) / 4), static_cast<char>(NoteMarkSymbols[(number - 1) % 4]));
 }
 
+namespace {
+
+// The list and note numbers numeric edits show, in the document's own formats.
+class TDocumentNumberFormats final : public INumberFormats {
+public:
+  AnsiString FormatNumber(int32_t number, int32_t format) override {
+    switch (format) {
+      case nfUpperRoman: return ::FormatNumber(number, nsUpperRoman);
+      case nfLowerRoman: return ::FormatNumber(number, nsLowerRoman);
+      case nfUpperLetter: return ::FormatNumber(number, nsUpperLetters);
+      case nfLowerLetter: return ::FormatNumber(number, nsLowerLetters);
+      case nfDecimalLeadingZero:
+        return number >= 0 && number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+      default: return std::to_string(number);
+    }
+  }
+  AnsiString FormatNoteNumber(int32_t number, int32_t format) override { return ::FormatNoteNumber(number, format); }
+};
+
+}  // namespace
+
+INumberFormats& DocumentNumberFormats() {
+  static TDocumentNumberFormats formats;
+  return formats;
+}
+
 WideString GetLevelNumberPositions(const WideString& levelText) {
   WideString positions;
   for (char16_t level = 0; level < kListLevels; ++level) {

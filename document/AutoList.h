@@ -114,6 +114,9 @@ AnsiString FormatNumber(int32_t number, int32_t style);
 // every round of four (5 is two asterisks). Numbers beyond the letter range are written in
 // digits.
 AnsiString FormatNoteNumber(int32_t number, int32_t noteFormat);
+// Those two behind the core's number-format seam (list formats of core/NumberFormats.h), which
+// the document model registers when it starts.
+INumberFormats& DocumentNumberFormats();
 // The RTF level-numbers string: for each level whose placeholder occurs in the level text, one
 // character whose code is the 1-based position of its first occurrence, in level order.
 WideString GetLevelNumberPositions(const WideString& levelText);

@@ -1,6 +1,8 @@
 #include "document/FormatDefaults.h"
 
 #include "core/FontManager.h"
+#include "core/NumberFormats.h"
+#include "document/AutoList.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ void InitDocumentModel(int32_t userLanguage) {
   StyleParBase = MakeStyleParBase(0);
   StyleParBaseWidow = MakeStyleParBase(1);
   TableCellParFormat = MakeTableCellParFormat();
+  SetNumberFormats(&DocumentNumberFormats());
   // The font manager is made before the document unit starts: paragraphs start in its serif
   // font ("Times New Roman"), not in whatever face happens to be font 0.
   if (FontManager && FontManager->SerifFont() >= 0) {
@@ -73,6 +76,7 @@ void InitDocumentModel(int32_t userLanguage) {
 }
 
 void DoneDocumentModel() {
+  SetNumberFormats(nullptr);
   // The records go back to their built-in values, so a later start begins as the first did.
   DefaultCharAttrs = MakeDefaultCharAttrs(0);
   StyleCharBase = MakeStyleCharBase();

@@ -24,6 +24,7 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
 #include "editing/FieldMarks.h"
+#include "editing/FieldRegistry.h"
 #include "editing/Formatting.h"
 #include "editing/ImportDocument.h"
 #include "editing/Operation.h"
@@ -475,6 +476,80 @@ void ToggleSameAsPrevious(TDoc& doc) {
   }
   CaretToContainer(doc, *doc.EditedHeaderFooter);
   ClearPostSelection(doc);
+}
+
+namespace {
+
+// A copy of a container's text as a new container (nullptr when it cannot be read back).
+TField* CopiedContainer(TDoc& doc, const TField& source) {
+  TMemory text;
+  TCompoundFragment range;
+  range.SetRange(source.Start.Par, source.Start.Char, source.End.Par, source.End.Char);
+  if (!RichTextMemory().WriteRichText(doc, range, 0, text)) return nullptr;
+  TDoc scratch(true);
+  if (!RichTextMemory().ReadRichText(scratch, text)) return nullptr;
+  TMemory content;
+  bool isText = false;
+  ImportDocumentContent(doc, scratch, scratch.StoryCount(stMain), content, isText);
+  if (isText || content.Size() == 0) return nullptr;
+  const int32_t end = LastParagraphEndOffset(content);
+  if (end < 0) return nullptr;
+  TField* container = doc.NewField(rtHeaderFooter);
+  InsertControlRecord(content, end, rcRangeEnd, static_cast<int32_t>(container->Handle));
+  TMemory marked;
+  AppendControlRecord(marked, rcRangeStart, static_cast<int32_t>(container->Handle));
+  marked.AppendMemory(content);
+  InsertContainerContent(doc, marked, PieceEnds(marked));
+  return container;
+}
+
+}  // namespace
+
+TField* CreateSectionHeaderFooter(TDoc& doc, TSection& section, int slot, bool copyShown) {
+  if (slot < 0 || slot >= kHeaderFooterSlots || section.HeaderFooter[slot]) return nullptr;
+  TField* made = nullptr;
+  RunSelectionKeepingOperation(doc, kFormatSectionsOperation, [&] {
+    ImportHeaderFooterStyles(doc);
+    const TField* shown = copyShown ? PreviousContainer(doc, &section, slot) : nullptr;
+    made = shown ? CopiedContainer(doc, *shown) : nullptr;
+    if (!made) made = NewEmptyContainer(doc, slot);
+    TField* slots[kHeaderFooterSlots];
+    std::copy(std::begin(section.HeaderFooter), std::end(section.HeaderFooter), slots);
+    slots[slot] = made;
+    ChangeSectionHeaders(doc, section, slots);
+    // The first section holds a container in every slot, so that later sections inherit one.
+    doc.UpdateSectionBounds();
+    TSection* first = doc.SectionAt(0);
+    for (int32_t s = 0; s < doc.SectionCount(); ++s)
+      if (doc.SectionAt(s)->Number == 0) first = doc.SectionAt(s);
+    if (!first || first == &section) return;
+    std::copy(std::begin(first->HeaderFooter), std::end(first->HeaderFooter), slots);
+    bool missing = false;
+    for (int k = 0; k < kHeaderFooterSlots; ++k)
+      if (!slots[k]) {
+        slots[k] = NewEmptyContainer(doc, k);
+        missing = true;
+      }
+    if (missing) ChangeSectionHeaders(doc, *first, slots);
+  });
+  return made;
+}
+
+bool DeleteSectionHeaderFooter(TDoc& doc, TSection& section, int slot) {
+  if (slot < 0 || slot >= kHeaderFooterSlots || !section.HeaderFooter[slot]) return false;
+  return RunSelectionKeepingOperation(doc, kFormatSectionsOperation, [&] {
+    TField* container = section.HeaderFooter[slot];
+    TField* slots[kHeaderFooterSlots];
+    std::copy(std::begin(section.HeaderFooter), std::end(section.HeaderFooter), slots);
+    slots[slot] = nullptr;
+    ChangeSectionHeaders(doc, section, slots);
+    const TDocRange range = GetFieldRange(doc, *container);
+    const TPar* last = doc.ParAt(range.End.Par);
+    if (last)
+      DeleteRange(doc, nullptr, TDocPos{range.Start.Par, 0, 0, 0}, TDocPos{range.End.Par, last->CharCount(), 0, 0},
+                  idExactEnd);
+    RefreshFieldPositions(doc);
+  });
 }
 
 void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) {

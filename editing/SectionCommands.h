@@ -48,6 +48,15 @@ void ToggleSameAsPrevious(TDoc& doc);
 // container of its own in that slot.
 bool IsSameAsPrevious(const TDoc& doc);
 
+// The Sections page's header and footer actions, each one "format sections" operation that
+// leaves caret and selection where they were. Create: a new container in the section's empty
+// slot, empty, or (copyShown) a copy of the text the section shows there from an earlier
+// section; the first section then gets an empty container in each slot it lacks. Answers the
+// new container (nullptr: the slot was not empty or nothing could be made).
+TField* CreateSectionHeaderFooter(TDoc& doc, TSection& section, int slot, bool copyShown);
+// Delete: the slot's container and its text go; false when the slot is empty.
+bool DeleteSectionHeaderFooter(TDoc& doc, TSection& section, int slot);
+
 // Leaves header/footer editing when a header or footer is edited; else creates the missing
 // containers of the caret's section in one "Header and Footer" operation and starts editing the
 // page's header (or the given container) on the page (-1: the caret's page).

@@ -427,8 +427,17 @@ bool TCommandDispatcher::TableTest(int32_t command, TDoc* doc) {
     case 15900: return true;
     case 16100: return !environment.InPrintPreview(*doc);
     case 16150: return inTable && (environment.HasSelection(*doc) || !environment.AtRowEndMark(*doc));
+    case 15660:
+    case 15661:
+    case 15675: return environment.HighlightedSection(*doc) >= 0;
+    case 15662: return environment.HighlightedSection(*doc) > 0;
+    case 15663: {
+      const int32_t section = environment.HighlightedSection(*doc);
+      return section >= 0 && section < doc->SectionCount() - 1;
+    }
+    case 15664: return doc->SectionCount() > 1 && environment.HighlightedSection(*doc) >= 0;
     default:
-      if (In(command, 15050, 15057) || In(command, 15660, 15664) || command == 15675) return false;
+      if (In(command, 15050, 15057)) return false;
       if (In(command, 15650, 15653)) return !environment.EditingHeaderFooter(*doc) && CaretSectionBreakKind(*doc) >= 0;
       if (In(command, 15910, 16156)) return inTable;
       return true;

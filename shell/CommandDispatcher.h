@@ -123,6 +123,9 @@ public:
   virtual bool ListPageShown() = 0;
   virtual TAutoList* HighlightedList(TDoc&) = 0;
   virtual int32_t HighlightedStyle(TDoc&) = 0;
+  // The section (index) the Sections page highlights in the document, -1 when none or the page
+  // is not there.
+  virtual int32_t HighlightedSection(TDoc&) = 0;
   virtual bool MisspelledAtCaret(TDoc&) = 0;
   virtual bool ChosenClip() = 0;
   virtual bool DocumentMapHasEntries() = 0;

@@ -19,6 +19,7 @@
 #include "core/ui/DlgFormManager.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/FormatDialogControls.h"
+#include "document/paint/PrinterMargins.h"
 #include "document/paint/Thumbnails.h"
 #include "platform/ui/QtCanvas.h"
 
@@ -303,6 +304,10 @@ void TPageFormatForm::DlgButtonsClick(QObject* sender) {
     SetModalResult(mrNone);
     return;
   }
+  if (!CheckPrintableArea()) {
+    SetModalResult(mrNone);
+    return;
+  }
   FRange.reset();
   if (FOpening.NoContinuousCheck) return;
   const std::optional<TDocRange> widened = ContinuousSectionsRange(FDoc, ApplyTo());
@@ -323,6 +328,31 @@ void TPageFormatForm::DlgButtonsClick(QObject* sender) {
   } else if (answer != mrNo) {
     SetModalResult(mrNone);
   }
+}
+
+bool TPageFormatForm::CheckPrintableArea() {
+  if (!FOpening.Printer) return true;
+  const TUnprintableMargins minimum = FOpening.Printer->MinMargins(FModel.Page);
+  const bool headersOrFooters = AnyPageHasHeaderOrFooter(FDoc);
+  if (!FModel.OutsidePrintableArea(minimum, headersOrFooters)) return true;
+  PageControl->setCurrentIndex(0);
+  const int answer = ShowOptionalMessage(
+      "One or more margins are set outside the printable area of the default printer.\r\rIf you click \"Yes\", "
+      "Quillora will set minimal values for these margins, and return you to the \"Page Settings\" dialog.\r\rIf "
+      "you click \"No\", the current margin values will be kept, and the \"Page Settings\" dialog will be "
+      "closed.\r\rIf you click \"Cancel\", no change will be made to the current margin values and you will be "
+      "returned to the \"Page Settings\" dialog.",
+      mtConfirmation, 23);
+  if (answer == mrNo) return true;
+  if (answer == mrYes) {
+    FModel.RaiseToPrintableArea(minimum, headersOrFooters);
+    // Every edit shows the raised values, the one typed into last included.
+    FManager->ChangedControl = nullptr;
+    FManager->KeepNothing = true;
+    SetDataToControls();
+    FManager->KeepNothing = false;
+  }
+  return false;
 }
 
 bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range,

@@ -19,11 +19,15 @@ class QTabWidget;
 class TDlgFormManager;
 class TUpDownEdit;
 
+class IPrinterMinMargins;
+
 // What the opener says about the dialog: opened for one section only (the "Apply to" list holds
-// just "This section"), and whether the continuous-sections question is left out.
+// just "This section"), whether the continuous-sections question is left out, and the default
+// printer whose printable area OK checks the margins against (nullptr: no printer check).
 struct TPageFormatOpening {
   bool SingleSection = false;
   bool NoContinuousCheck = false;
+  IPrinterMinMargins* Printer = nullptr;
 };
 
 class TPageFormatForm : public TStdDlgForm {
@@ -77,6 +81,8 @@ private:
   void GetDataFromControl(QObject* sender);
   void SetDataToControls();
   void Changed(QObject* control);
+  // OK's printer check; false keeps the dialog open.
+  bool CheckPrintableArea();
 
   TDoc& FDoc;
   TPageSettingsModel FModel;

@@ -129,6 +129,11 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       return;
     }
     case 15600: EditColumns(doc); return;
+    case 15660:
+    case 15661:
+    case 15662:
+    case 15663:
+    case 15675: SectionPageCommand(doc, command); return;
     case 15664: {
       const int32_t section = FHost.HighlightedSection();
       if (section >= 0) DeleteSection(doc, section);
@@ -275,10 +280,47 @@ void TObjectCommandExecutor::DeleteSection(TDoc& doc, int32_t index) {
   MessageShell().PlayEventSound(kSoundDeleted);
 }
 
+void TObjectCommandExecutor::SectionPageCommand(TDoc& doc, int32_t command) {
+  const int32_t index = FHost.HighlightedSection();
+  if (doc.IsEditingHeaderFooter()) FCommands.ExecuteCommand(7200);
+  doc.UpdateSectionBounds();
+  TSection* section = nullptr;
+  for (int32_t k = 0; k < doc.SectionCount(); ++k)
+    if (doc.SectionAt(k)->Number == index) section = doc.SectionAt(k);
+  if (!section) return;
+  if (command == 15662 || command == 15663) {
+    const int32_t other = command == 15662 ? index - 1 : index + 1;
+    TSection* neighbour = nullptr;
+    for (int32_t k = 0; k < doc.SectionCount(); ++k)
+      if (doc.SectionAt(k)->Number == other) neighbour = doc.SectionAt(k);
+    if (!neighbour) return;
+    TMergeSectionsArgs args;
+    args.First = section;
+    args.Second = neighbour;
+    ::ExecuteCommand(doc, args);
+    return;
+  }
+  const TDocPos start{section->FirstPar, 0, 0, 0};
+  if (command == 15661) {
+    SetCaretPos(doc, start, cmDeselect);
+    const TPar* last = doc.ParAt(section->LastPar);
+    doc.Edit.Selection.SetRange(section->FirstPar, 0, section->LastPar, last ? last->CharCount() : 0);
+    doc.Edit.Caret = start;
+    doc.RepaintViews();
+  } else if (command == 15675 || doc.Edit.Caret.Par < section->FirstPar || doc.Edit.Caret.Par > section->LastPar) {
+    SetCaretPos(doc, start, cmDeselect);
+  }
+  FHost.FocusDocument();
+}
+
 void TObjectCommandExecutor::EditColumns(TDoc& doc) {
   TSectFormat format;
   doc.GetSelSectFormat(format);
-  if (!FHost.EditColumns(doc, format, FColumnsApplyTo)) return;
+  // Opened from the Sections page for one section, the choice is that section and is not kept.
+  const bool single = (CommandManager().Flags & cmfSingleSection) != 0;
+  int32_t applyTo = single ? static_cast<int32_t>(atThisSection) : FColumnsApplyTo;
+  if (!FHost.EditColumns(doc, format, applyTo)) return;
+  if (!single) FColumnsApplyTo = applyTo;
   if (TDocView* view = FirstView(doc)) view->SetViewMode(vmPageLayout);
   // Each section keeps its own break; widths of their own fill the caret page's text width.
   format.BreakKind = 255;
@@ -288,5 +330,5 @@ void TObjectCommandExecutor::EditColumns(TDoc& doc) {
   TSectionChange change;
   change.Mode = scSectionFormat;
   change.Format = format;
-  ApplyToSections(doc, FColumnsApplyTo, nullptr, change);
+  ApplyToSections(doc, applyTo, nullptr, change);
 }

@@ -32,6 +32,8 @@ public:
   virtual void ShowDialog(int32_t command) = 0;
   // Every document window lays itself out again (gridlines).
   virtual void UpdateDocWindows() = 0;
+  // The keyboard focus goes back to the active document window.
+  virtual void FocusDocument() = 0;
 };
 
 class TObjectCommandExecutor final : public ICommandRangeExecutor {
@@ -50,6 +52,10 @@ private:
   void AlignCells(TDoc& doc, int32_t command);
   // 15600: the columns chosen go to the chosen sections as one step, in page layout.
   void EditColumns(TDoc& doc);
+  // The Sections page's commands on its highlighted section: 15660 and 15675 caret into it (15660
+  // leaves a caret already inside), 15661 select it, 15662 and 15663 merge it with the section
+  // before or after it.
+  void SectionPageCommand(TDoc& doc, int32_t command);
 
   TCommandDispatcher& FCommands;
   IObjectCommandHost& FHost;

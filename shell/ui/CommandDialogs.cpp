@@ -28,6 +28,7 @@
 #include "dialogs/ui/FieldForm.h"
 #include "dialogs/ui/FootnoteForm.h"
 #include "dialogs/ui/PageFormatForm.h"
+#include "document/paint/PrinterMargins.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
@@ -112,6 +113,7 @@ bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, in
   TPageFormatOpening opening;
   opening.SingleSection = (CommandManager().Flags & cmfSingleSection) != 0;
   opening.NoContinuousCheck = (CommandManager().Flags & cmfNoContinuousCheck) != 0;
+  opening.Printer = RegisteredPrinterMinMargins();
   std::function<void(const TPageParams&)> onDefault;
   if (Documents)
     onDefault = [this](const TPageParams& chosen) {
@@ -255,7 +257,20 @@ void TShellNavigationCommandDialogs::ManageAddressBooks() { ShowManageAddrBookFo
 
 int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
                                                          int32_t& applyTo) {
+  return RunFootnoteForm(doc, note, options, &applyTo);
+}
+
+int TShellNavigationCommandDialogs::EditSectionNoteOptions(TDoc& doc, TSectionChange& options, int32_t kind) {
+  TNoteOptionsRecord note;
+  note.Story = static_cast<uint8_t>(kind == 2 ? 2 : 1);
+  return RunFootnoteForm(doc, note, options, nullptr);
+}
+
+// Without applyTo the dialog changes options only: nothing to insert, convert or apply elsewhere.
+int TShellNavigationCommandDialogs::RunFootnoteForm(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
+                                                    int32_t* applyTo) {
   TFootnoteFrm::TSetup setup;
+  setup.OptionsOnly = applyTo == nullptr;
   setup.Footnotes = options.Footnotes;
   setup.Endnotes = options.Endnotes;
   setup.Marks[0] = options.NoteMarks[0];
@@ -267,12 +282,19 @@ int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsR
   int32_t unused = FLastApplyTo;
   doc.GetApplyToChoices(2, setup.Choices, unused);
   const auto prepare = [this, &doc](TFootnoteFrm& form) {
-    // A custom mark from the symbol picker, in the mark's font.
+    // A custom mark from the symbol picker, in the mark's font. The picker opens on the mark picked last (a dagger in the document's default font until
+    // then), and remembers what is picked.
     if (Symbols)
-      form.OnChooseSymbol = [this](AnsiString& font, char16_t& symbol) {
+      form.OnChooseSymbol = [this, &doc](AnsiString& font, char16_t& symbol) {
+        TInternalOptions& remembered = Options().Internal;
+        if (font.empty()) font = remembered.Ftn_CustomMarkFont;
+        if (font.empty() && FontManager) font = FontManager->FontName(doc.DefaultAttrs[csFont]);
+        if (symbol == 0) symbol = static_cast<char16_t>(remembered.Ftn_CustMarkSymb);
         const int32_t code = ChooseSymbol(MainFormWidget(), *Symbols, font, symbol, nullptr, 1);
         if (code == 0) return false;
         symbol = static_cast<char16_t>(code);
+        remembered.Ftn_CustMarkSymb = code;
+        remembered.Ftn_CustomMarkFont = font;
         return true;
       };
     form.OnFont = [](TCharFormat& format, const QString& preview) {
@@ -298,7 +320,8 @@ int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsR
     options.NoteMarks[0] = form.Mark(nkFootnote);
     options.NoteMarks[1] = form.Mark(nkEndnote);
     note.Story = static_cast<uint8_t>(choice.Kind);
-    applyTo = FLastApplyTo = form.ApplyTo();
+    if (!applyTo) return;
+    *applyTo = FLastApplyTo = form.ApplyTo();
     note.Mark = choice.Mark;
     note.FontName = choice.SymbolPicked ? choice.MarkFont : AnsiString();
   });
@@ -413,7 +436,14 @@ void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
 
 bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }
 
-int32_t TShellObjectCommandDialogs::HighlightedSection() { return -1; }
+int32_t TShellObjectCommandDialogs::HighlightedSection() {
+  if (!SectionHighlight) throw std::logic_error("the Sections page is not registered for the section commands");
+  return SectionHighlight();
+}
+
+void TShellObjectCommandDialogs::FocusDocument() {
+  if (Focus) Focus();
+}
 
 void TShellObjectCommandDialogs::UpdateDocWindows() {
   if (Documents) Documents->UpdateDocWindows();

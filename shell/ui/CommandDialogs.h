@@ -233,14 +233,15 @@ public:
   bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
   bool AskDeleteCells(bool& shiftLeft) override;
   bool AskInsertCells(bool& down) override;
-  // The side panel's sections page is not built: no section is highlighted (its commands stay
-  // greyed).
+  // The section the side panel's Sections page highlights (-1: none).
   int32_t HighlightedSection() override;
+  void FocusDocument() override;
+  std::function<int32_t()> SectionHighlight;
+  std::function<void()> Focus;
   // "Apply Document Template" (15500) on the command's document. The Format Palette page's
   // commands (15800 .. 15830) go to the page; without a page 15800 still adds a format to the
   // palette. The picture and Table Properties dialogs are not built yet (their commands are in
-  // the table of commands not built), and the section commands that come here belong to a side
-  // panel page not built, which no menu, key or toolbar reaches: none opens.
+  // the table of commands not built); the Sections page's commands run in the executor itself.
   void ShowDialog(int32_t command) override;
   // Gridlines switched: every document window is laid out and painted again.
   void UpdateDocWindows() override;
@@ -254,6 +255,9 @@ public:
   // The options of the notes, the kind and custom mark of a note to insert, the marks' formats
   // (through the font dialog) and the "Apply changes to" choice, which is remembered.
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
+  // The same dialog for one section's notes (the Sections page): only the options of the kind
+  // (1 footnotes, 2 endnotes) and the marks' formats change; 2 when they were applied.
+  int EditSectionNoteOptions(TDoc& doc, TSectionChange& options, int32_t kind);
   bool ShiftHeld() override;
   // The address books (5100, 5105): the offer to make one when there is none, the chooser of
   // several addresses (each address's lines as paragraphs) and the manager.
@@ -277,5 +281,7 @@ public:
   TShellSymbolHost* Symbols = nullptr;
 
 private:
+  int RunFootnoteForm(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t* applyTo);
+
   int32_t FLastApplyTo = atWholeDocument;
 };

@@ -54,6 +54,8 @@ TEST(PageSettingsModel, MarginsMustLeaveAHundredAndEightyTwips) {
   };
   for (const Case& c : {Case{6100, 6000, 1440, 1440, "The left/right margins are too large for the page width."},
                         Case{6000, 6060, 1440, 1440, ""},
+                        // 6000 + 6000 leaves 240 twips: more than the 180 the text keeps.
+                        Case{6000, 6000, 1440, 1440, ""},
                         Case{1800, 1800, 8000, 7700, "The top/bottom margins are too large for the page height."},
                         Case{1800, 1800, 8000, 7660, ""},
                         Case{7000, 7000, 9000, 9000, "The left/right margins are too large for the page width."}}) {
@@ -63,6 +65,41 @@ TEST(PageSettingsModel, MarginsMustLeaveAHundredAndEightyTwips) {
   }
   EXPECT_EQ(TPageSettingsModel(TPageParams{}).MaxHorizontalMargin(), 12240 - 180);
   EXPECT_EQ(TPageSettingsModel(TPageParams{}).MaxVerticalMargin(), 15840 - 180);
+}
+
+TEST(PageSettingsModel, ThePrinterCheckLooksAtTheDistancesOnlyWithHeadersOrFooters) {
+  const TUnprintableMargins printer{360, 720, 360, 720};
+  struct Case {
+    int32_t Left, Top, Header, Footer;
+    bool HeadersOrFooters;
+    bool Outside;
+    int32_t LeftAfter, TopAfter, HeaderAfter, FooterAfter;  // after "Yes"
+  };
+  for (const Case& c : {Case{1800, 1440, 720, 720, true, false, 1800, 1440, 720, 720},
+                        Case{300, 1440, 720, 720, false, true, 360, 1440, 720, 720},
+                        Case{1800, 700, 720, 720, false, true, 1800, 720, 720, 720},
+                        Case{1800, 1440, 200, 100, false, false, 1800, 1440, 200, 100},
+                        Case{1800, 1440, 200, 720, true, true, 1800, 1440, 720, 720},
+                        Case{1800, 1440, 720, 100, true, true, 1800, 1440, 720, 720},
+                        Case{0, 0, 0, 0, true, true, 360, 720, 720, 720}}) {
+    SCOPED_TRACE(testing::Message() << c.Left << " " << c.Top << " " << c.Header << " " << c.Footer << " "
+                                    << c.HeadersOrFooters);
+    TPageParams page;
+    page.Left = c.Left, page.Top = c.Top, page.HeaderDistance = c.Header, page.FooterDistance = c.Footer;
+    TPageSettingsModel model(page);
+    EXPECT_EQ(model.OutsidePrintableArea(printer, c.HeadersOrFooters), c.Outside);
+    model.RaiseToPrintableArea(printer, c.HeadersOrFooters);
+    EXPECT_EQ(model.Page.Left, c.LeftAfter);
+    EXPECT_EQ(model.Page.Top, c.TopAfter);
+    EXPECT_EQ(model.Page.HeaderDistance, c.HeaderAfter);
+    EXPECT_EQ(model.Page.FooterDistance, c.FooterAfter);
+    EXPECT_EQ(model.Page.Right, 1800);
+    EXPECT_FALSE(model.OutsidePrintableArea(printer, c.HeadersOrFooters)) << "raised into the printable area";
+  }
+  // No printer: four zeros, nothing is ever outside.
+  TPageParams zero;
+  zero.Left = zero.Top = zero.Right = zero.Bottom = zero.HeaderDistance = zero.FooterDistance = 0;
+  EXPECT_FALSE(TPageSettingsModel(zero).OutsidePrintableArea(TUnprintableMargins{}, true));
 }
 
 TEST(PageSettingsModel, TheClipboardKeepsACopyForTheRun) {

@@ -121,7 +121,8 @@ TEST_F(ControlBoardModelTest, PageRowsEndAtTheirFirstEmptyPlace) {
   EXPECT_TRUE(TControlBoardModel::PageCommands(7).empty());
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpStyles), 0);
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpFormatPalette), 0);
-  EXPECT_NE(TControlBoardModel::PageIssue(cbpSections), 0);
+  EXPECT_EQ(TControlBoardModel::PageIssue(cbpSections), 0);
+  EXPECT_NE(TControlBoardModel::PageIssue(cbpLists), 0);
 }
 
 }  // namespace

@@ -1196,6 +1196,31 @@ TEST_F(EditCommandsTest, TheStylePageUpdatesAndAppliesTheHighlightedStyle) {
   EXPECT_EQ(History(doc), 2);
 }
 
+// The Sections page's commands ask for a highlighted section; merging asks for a section before
+// (15662) or after (15663) it, deleting for a second section.
+TEST_F(EditCommandsTest, TheSectionCommandsFollowTheSectionsPagesHighlight) {
+  Load("\\pard One\\par\\sect\\sectd\\sbkpage\\pard Two\\par\\sect\\sectd\\sbkpage\\pard Three\\par");
+  struct Case {
+    int32_t Highlighted;
+    bool Go, PreviousMerge, NextMerge, Delete;
+  };
+  for (const Case& c : {Case{-1, false, false, false, false}, Case{0, true, false, true, true},
+                        Case{1, true, true, true, true}, Case{2, true, true, false, true}}) {
+    SCOPED_TRACE(c.Highlighted);
+    environment.HighlightedSectionIndex = c.Highlighted;
+    for (const int32_t command : {15660, 15661, 15675}) EXPECT_EQ(dispatcher.IsCommandEnabled(command), c.Go) << command;
+    EXPECT_EQ(dispatcher.IsCommandEnabled(15662), c.PreviousMerge);
+    EXPECT_EQ(dispatcher.IsCommandEnabled(15663), c.NextMerge);
+    EXPECT_EQ(dispatcher.IsCommandEnabled(15664), c.Delete);
+  }
+  // One section: nothing to merge with or to delete.
+  Load("\\pard Alone\\par");
+  environment.HighlightedSectionIndex = 0;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(15660));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(15663));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(15664));
+}
+
 // ---- every command once
 
 TEST_F(EditCommandsTest, EveryCommandOfTheFamiliesRunsOnAFixture) {

@@ -77,7 +77,8 @@ TEST_F(ObjectCommandsTest, DeletingTheLastSectionKeepsItsFormattingInOneUndo) {
   const int32_t width = doc.SectionAt(1)->Page.Width;
   ASSERT_NE(width, doc.SectionAt(0)->Page.Width);
   const int32_t pars = doc.ParCount();
-  // The sections page is not there yet: the command is disabled and the deletion runs directly.
+  // No section is highlighted on a Sections page: the command is disabled and the deletion runs
+  // directly.
   EXPECT_FALSE(commands.IsCommandEnabled(15664));
   objects.DeleteSection(doc, 1);
   doc.UpdateSectionBounds();
@@ -88,6 +89,64 @@ TEST_F(ObjectCommandsTest, DeletingTheLastSectionKeepsItsFormattingInOneUndo) {
   doc.UpdateSectionBounds();
   EXPECT_EQ(doc.SectionCount(), 2);
   EXPECT_EQ(doc.ParCount(), pars);
+}
+
+// The Sections page's commands on the section it highlights: the caret into it (15660 leaves a
+// caret already inside), the section selected, and merging with the section before or after.
+TEST_F(ObjectCommandsTest, TheSectionsPageCommandsActOnTheHighlightedSection) {
+  TDoc& doc = Open("s.rtf", "{\\rtf1\\ansi\\pard One\\par\\sect\\sectd\\sbkpage\\pard Two\\par Two b\\par\\sect"
+                            "\\sectd\\sbkpage\\pard Three\\par}");
+  doc.UpdateSectionBounds();
+  ASSERT_EQ(doc.SectionCount(), 3);
+  const int32_t second = doc.SectionAt(1)->FirstPar;
+  // The fixture has no Sections page: the executor is run directly, past the enable test.
+  struct Case {
+    int32_t Command;
+    int32_t CaretPar;  // before the command
+    int32_t CaretAfter;
+    bool Selected;
+  };
+  for (const Case& c : {Case{15660, 0, second, false}, Case{15660, second + 1, second + 1, false},
+                        Case{15675, second + 1, second, false}, Case{15661, 0, second, true}}) {
+    SCOPED_TRACE(c.Command);
+    doc.Edit.Caret = TDocPos{c.CaretPar, 1, 0, 0};
+    doc.Edit.Selection.SetRange(c.CaretPar, 1, c.CaretPar, 1);
+    host.Section = 1;
+    host.Focused = 0;
+    objects.ExecuteCommand(c.Command);
+    EXPECT_EQ(doc.Edit.Caret.Par, c.CaretAfter);
+    EXPECT_EQ(doc.Edit.Caret.Char, c.CaretPar == c.CaretAfter ? 1 : 0);
+    EXPECT_EQ(doc.Edit.HasSelection(), c.Selected);
+    if (c.Selected) {
+      TDocRange bounds;
+      doc.Edit.Selection.GetBounds(bounds);
+      EXPECT_EQ(bounds.Start.Par, second);
+      EXPECT_EQ(bounds.Start.Char, 0);
+      EXPECT_EQ(bounds.End.Par, doc.SectionAt(1)->LastPar);
+    }
+    EXPECT_EQ(host.Focused, 1) << "the document window takes the focus";
+  }
+  // Merging: the second with the third, then (undone) with the first; one undo step each.
+  host.Section = 1;
+  objects.ExecuteCommand(15663);
+  doc.UpdateSectionBounds();
+  EXPECT_EQ(doc.SectionCount(), 2);
+  Undo(doc);
+  doc.UpdateSectionBounds();
+  EXPECT_EQ(doc.SectionCount(), 3);
+  objects.ExecuteCommand(15662);
+  doc.UpdateSectionBounds();
+  EXPECT_EQ(doc.SectionCount(), 2);
+  const TSection* last = doc.SectionOfPar(doc.StoryEnd(stMain));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Number, 1);
+  EXPECT_EQ(last->FirstPar, last->LastPar) << "the first section runs over the second's text; the third stays alone";
+  // Nothing highlighted: nothing moves.
+  host.Section = -1;
+  doc.Edit.Caret = TDocPos{0, 1, 0, 0};
+  objects.ExecuteCommand(15675);
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 1);
 }
 
 // Columns go to every section chosen as one step; each section keeps its own break, and

@@ -27,6 +27,7 @@ public:
   bool VavuroRuze = false, Overwrite = false, Pastable = false, AnyStatistics = false, ListPage = false;
   TAutoList* Highlighted = nullptr;
   int32_t HighlightedStyleIndex = -1;
+  int32_t HighlightedSectionIndex = -1;
   std::filesystem::path Favorites;
   std::vector<AnsiString> Followed;  // the hyperlink targets followed
 
@@ -55,6 +56,7 @@ public:
   bool ListPageShown() override { return ListPage; }
   TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
   int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
+  int32_t HighlightedSection(TDoc&) override { return HighlightedSectionIndex; }
   bool MisspelledAtCaret(TDoc&) override { return false; }
   bool ChosenClip() override { return false; }
   bool DocumentMapHasEntries() override { return false; }

@@ -39,6 +39,7 @@ public:
   }
   void ShowDialog(int32_t command) override { Dialogs.push_back(command); }
   void UpdateDocWindows() override { ++Relayouts; }
+  void FocusDocument() override { ++Focused; }
 
   // Columns and rows the table dialogs answer with; none: cancelled.
   std::optional<std::pair<int32_t, int32_t>> TableSize;
@@ -50,6 +51,7 @@ public:
   TSectFormat OfferedColumns{};
   std::vector<int32_t> Dialogs;
   int Relayouts = 0;
+  int Focused = 0;
 };
 
 }  // namespace testsupport

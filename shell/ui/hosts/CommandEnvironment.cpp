@@ -233,6 +233,10 @@ TAutoList* TShellCommandEnvironment::HighlightedList(TDoc&) { return nullptr; }
 
 int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return StylePageHighlight ? StylePageHighlight(doc) : -1; }
 
+int32_t TShellCommandEnvironment::HighlightedSection(TDoc& doc) {
+  return SectionPageHighlight ? SectionPageHighlight(doc) : -1;
+}
+
 bool TShellCommandEnvironment::ChosenClip() { return false; }
 
 void TShellCommandEnvironment::ShowGoTo(int32_t targetKind) {

@@ -89,6 +89,9 @@ public:
   std::function<int32_t(TDoc&)> StylePageHighlight;
   TAutoList* HighlightedList(TDoc& doc) override;
   int32_t HighlightedStyle(TDoc& doc) override;
+  // The section the Sections page highlights in the document (-1 without the page).
+  std::function<int32_t(TDoc&)> SectionPageHighlight;
+  int32_t HighlightedSection(TDoc& doc) override;
   bool ChosenClip() override;
   // The Go To window (a kind of -1 keeps the kind chosen last).
   void ShowGoTo(int32_t targetKind) override;

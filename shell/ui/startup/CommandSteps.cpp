@@ -14,6 +14,7 @@
 #include "shell/ui/Startup.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/DocForm.h"
+#include "window/ui/DocFormCursorImages.h"
 #include "window/ui/DocFormPlacement.h"
 
 void MakeCommands(TShell& shell) {
@@ -136,6 +137,27 @@ void MakeViewCommands(TShell& shell) {
       return ImportStylesInto(*shell.Docs, sheet, highlighted);
     };
   });
+  // The Sections page: the section it highlights is the one the section commands act on.
+  made.Link(shell.Environment.SectionPageHighlight, [&shell](TDoc& doc) { return shell.SectionsPage.HighlightedSection(doc); });
+  made.Link(shell.ObjectHost.SectionHighlight, [&shell] {
+    TDoc* doc = CommandManager().CommandDoc();
+    return doc ? shell.SectionsPage.HighlightedSection(*doc) : -1;
+  });
+  made.Link(shell.ObjectHost.Focus, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  made.Link(shell.SectionsPage.Place, [&shell](TDoc& doc) -> TControlBoardModel::TPlace& {
+    return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpSections);
+  });
+  made.Link(shell.SectionsPage.ExecuteCommand, [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); });
+  made.Link(shell.SectionsPage.RefreshCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
+  made.Link(shell.SectionsPage.BreakMenu, [&shell] { return shell.Form->GetPopupMenu("SECTBREAK"); });
+  made.Link(shell.SectionsPage.FingerCursor, [] { return DocCursor(20); });
+  made.Link(shell.SectionsPage.EditPageSettings,
+            [&shell](TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
+              return shell.FileDialogs.EditPageSettings(doc, page, applyTo, range);
+            });
+  made.Link(shell.SectionsPage.EditNoteOptions, [&shell](TDoc& doc, TSectionChange& change, int32_t kind) {
+    return shell.NavigationHost.EditSectionNoteOptions(doc, change, kind);
+  });
   made.Link(shell.ViewHost.MakeBoard, [&shell, &form] {
     auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->GetButtonImages(), shell.BoardHost, &form);
     board->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
@@ -144,6 +166,7 @@ void MakeViewCommands(TShell& shell) {
       shell.Toolbars->DropDownPopup(menu, command, opener);
     };
     board->RegisterPage(cbpHeadings, shell.MapPage);
+    board->RegisterPage(cbpSections, shell.SectionsPage);
     board->RegisterPage(cbpStyles, shell.StylesPage);
     board->RegisterPage(cbpFormatPalette, shell.PaletteBoardPage);
     return board;

@@ -94,6 +94,7 @@
 #include "shell/ui/hosts/UiKitServices.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
 #include "shell/ui/hosts/ControlBoardPages.h"
+#include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/Teardown.h"
@@ -184,6 +185,7 @@ struct TShell {
   TStylesBoardPage StylesPage;
   std::unique_ptr<TShellStyleHotKeyOwners> StyleKeys;
   TFormatPaletteBoardPage PaletteBoardPage;
+  TSectionsBoardPage SectionsPage;
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;

@@ -52,12 +52,13 @@ TEST(FootnoteFrm, TheKindDrivesTheListsAndSymbolsShowTheStartAsMarks) {
   // Symbols: 5 shows as two marks.
   form.NumFmtCmbBx->setCurrentIndex(5);
   emit form.NumFmtCmbBx->activated(5);
+  EXPECT_EQ(form.StartAtUpDnEdt->text(), "*") << "1 as one mark";
   form.StartAtUpDnEdt->selectAll();
   form.StartAtUpDnEdt->SetValue(5);
   form.StartAtUpDnEdt->ShowValue();
   emit form.StartAtUpDnEdt->textEdited(form.StartAtUpDnEdt->text());
   EXPECT_EQ(form.Choice().Endnotes.FirstNumber, 5);
-  EXPECT_EQ(form.StartAtUpDnEdt->text().size(), 2);
+  EXPECT_EQ(form.StartAtUpDnEdt->text(), "**");
   EXPECT_EQ(form.Choice().Footnotes.NumberFormat, 0) << "the footnotes keep theirs";
   EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/footnote-form.png")));
 
