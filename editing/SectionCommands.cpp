@@ -430,54 +430,6 @@ bool IsSameAsPrevious(const TDoc& doc) {
   return slot >= 0 && owner != section;
 }
 
-void ToggleSameAsPrevious(TDoc& doc) {
-  TField* edited = doc.EditedHeaderFooter;
-  TSection* section = EditedPageSection(doc);
-  if (!edited || !section) return;
-  TSection* owner = nullptr;
-  const int slot = EditedSlot(doc, section, &owner);
-  if (slot < 0) return;
-  TField* slots[kHeaderFooterSlots];
-  std::copy(std::begin(section->HeaderFooter), std::end(section->HeaderFooter), slots);
-  if (owner == section) {
-    // On: the section's own text goes; the previous section's shows.
-    TField* previous = PreviousContainer(doc, section, slot);
-    if (!previous) return;
-    slots[slot] = nullptr;
-    ChangeSectionHeaders(doc, *section, slots);
-    const int32_t firstPar = edited->Start.Par, lastPar = edited->End.Par;
-    const TPar* last = doc.ParAt(lastPar);
-    if (last) DeleteRange(doc, nullptr, TDocPos{firstPar, 0, 0, 0}, TDocPos{lastPar, last->CharCount(), 0, 0}, idExactEnd);
-    RefreshFieldPositions(doc);
-    doc.EditedHeaderFooter = previous;
-  } else {
-    // Off: a copy of the previous section's text becomes the section's own.
-    TMemory text;
-    TCompoundFragment source;
-    source.SetRange(edited->Start.Par, edited->Start.Char, edited->End.Par, edited->End.Char);
-    if (!RichTextMemory().WriteRichText(doc, source, 0, text)) return;
-    TDoc scratch(true);
-    if (!RichTextMemory().ReadRichText(scratch, text)) return;
-    TMemory content;
-    bool isText = false;
-    ImportDocumentContent(doc, scratch, scratch.StoryCount(stMain), content, isText);
-    if (isText || content.Size() == 0) return;
-    const int32_t end = LastParagraphEndOffset(content);
-    if (end < 0) return;
-    TField* container = doc.NewField(rtHeaderFooter);
-    InsertControlRecord(content, end, rcRangeEnd, static_cast<int32_t>(container->Handle));
-    TMemory marked;
-    AppendControlRecord(marked, rcRangeStart, static_cast<int32_t>(container->Handle));
-    marked.AppendMemory(content);
-    InsertContainerContent(doc, marked, PieceEnds(marked));
-    slots[slot] = container;
-    ChangeSectionHeaders(doc, *section, slots);
-    doc.EditedHeaderFooter = container;
-  }
-  CaretToContainer(doc, *doc.EditedHeaderFooter);
-  ClearPostSelection(doc);
-}
-
 namespace {
 
 // A copy of a container's text as a new container (nullptr when it cannot be read back).
@@ -504,6 +456,38 @@ TField* CopiedContainer(TDoc& doc, const TField& source) {
 }
 
 }  // namespace
+
+void ToggleSameAsPrevious(TDoc& doc) {
+  TField* edited = doc.EditedHeaderFooter;
+  TSection* section = EditedPageSection(doc);
+  if (!edited || !section) return;
+  TSection* owner = nullptr;
+  const int slot = EditedSlot(doc, section, &owner);
+  if (slot < 0) return;
+  TField* slots[kHeaderFooterSlots];
+  std::copy(std::begin(section->HeaderFooter), std::end(section->HeaderFooter), slots);
+  if (owner == section) {
+    // On: the section's own text goes; the previous section's shows.
+    TField* previous = PreviousContainer(doc, section, slot);
+    if (!previous) return;
+    slots[slot] = nullptr;
+    ChangeSectionHeaders(doc, *section, slots);
+    const int32_t firstPar = edited->Start.Par, lastPar = edited->End.Par;
+    const TPar* last = doc.ParAt(lastPar);
+    if (last) DeleteRange(doc, nullptr, TDocPos{firstPar, 0, 0, 0}, TDocPos{lastPar, last->CharCount(), 0, 0}, idExactEnd);
+    RefreshFieldPositions(doc);
+    doc.EditedHeaderFooter = previous;
+  } else {
+    // Off: a copy of the previous section's text becomes the section's own.
+    TField* container = CopiedContainer(doc, *edited);
+    if (!container) return;
+    slots[slot] = container;
+    ChangeSectionHeaders(doc, *section, slots);
+    doc.EditedHeaderFooter = container;
+  }
+  CaretToContainer(doc, *doc.EditedHeaderFooter);
+  ClearPostSelection(doc);
+}
 
 TField* CreateSectionHeaderFooter(TDoc& doc, TSection& section, int slot, bool copyShown) {
   if (slot < 0 || slot >= kHeaderFooterSlots || section.HeaderFooter[slot]) return nullptr;

@@ -11,8 +11,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QCursor>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QKeyEvent>
@@ -675,16 +673,7 @@ protected:
   // The document window's context menu at the place, as the Menu key opens it at the caret.
   QMenu* OpenContextMenu(TPlace place) {
     Place(place);
-    TDocFormWidget* window = DocFormWidgetOf(Doc());
-    if (!window) return nullptr;
-    window->Surface().setFocus();
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-    QApplication::sendEvent(&window->Surface(), &menuKey);
-    QApplication::processEvents();
-    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return popup;
-    for (QMenu* menu : window->findChildren<QMenu*>())
-      if (menu->isVisible()) return menu;
-    return nullptr;
+    return programtest::OpenContextMenu(Doc());
   }
 
   // The menus, the context menus' parts and the toolbars follow the document's state now.
