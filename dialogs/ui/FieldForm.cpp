@@ -45,30 +45,23 @@ TFieldForm::TFieldForm(std::unique_ptr<TFieldFormModel> model, QWidget* parent)
   Desc2Lbl->setWordWrap(true);
   Desc2Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+  // A list box with its label just above it, as wide as the list.
+  const auto listUnderLabel = [this](const char* caption, const QRect& box, QLabel*& label) {
+    auto* list = new QListWidget(this);
+    list->setGeometry(box);
+    label = BuddyLabel(caption, list);
+    label->setGeometry(box.x(), box.y() - 18, box.width(), 18);
+    return list;
+  };
   // The option controls: case on the left, numbers, dates or times on the right; styles,
   // bookmarks and notes in the same places, each shown for the kinds that have it.
-  CaseLstBx = new QListWidget(this);
-  CaseLstBx->setGeometry(216, 94, 112, 100);
+  CaseLstBx = listUnderLabel("F&ormatting:", QRect(216, 94, 112, 100), FmtLbl);
   for (const char* item : kFieldCaseItems) CaseLstBx->addItem(QString::fromUtf8(item));
-  FmtLbl = BuddyLabel("F&ormatting:", CaseLstBx);
-  FmtLbl->setGeometry(216, 76, 112, 18);
-  NumFmtLstBx = new QListWidget(this);
-  NumFmtLstBx->setGeometry(336, 94, 129, 110);
-  NumFmtLbl = BuddyLabel("&Number format:", NumFmtLstBx);
-  NumFmtLbl->setGeometry(336, 76, 129, 18);
-  DateFmtLstBx = new QListWidget(this);
-  DateFmtLstBx->setGeometry(336, 94, 129, 156);
-  DateFmtLbl = BuddyLabel("&Date format:", DateFmtLstBx);
-  DateFmtLbl->setGeometry(336, 76, 129, 18);
-  TimeFmtLstBx = new QListWidget(this);
-  TimeFmtLstBx->setGeometry(336, 94, 129, 156);
-  TimeFmtLbl = BuddyLabel("&Time format:", TimeFmtLstBx);
-  TimeFmtLbl->setGeometry(336, 76, 129, 18);
+  NumFmtLstBx = listUnderLabel("&Number format:", QRect(336, 94, 129, 110), NumFmtLbl);
+  DateFmtLstBx = listUnderLabel("&Date format:", QRect(336, 94, 129, 156), DateFmtLbl);
+  TimeFmtLstBx = listUnderLabel("&Time format:", QRect(336, 94, 129, 156), TimeFmtLbl);
 
-  StyleLstBx = new QListWidget(this);
-  StyleLstBx->setGeometry(336, 94, 129, 100);
-  StyleLbl = BuddyLabel("&Style:", StyleLstBx);
-  StyleLbl->setGeometry(336, 76, 129, 18);
+  StyleLstBx = listUnderLabel("&Style:", QRect(336, 94, 129, 100), StyleLbl);
   SearchPagePanel = new QGroupBox(QStringLiteral("Search the page from"), this);
   SearchPagePanel->setGeometry(336, 198, 129, 52);
   SearchFromTopRadBtn = new QRadioButton(QStringLiteral("&top"), SearchPagePanel);
@@ -77,10 +70,7 @@ TFieldForm::TFieldForm(std::unique_ptr<TFieldFormModel> model, QWidget* parent)
   SearchFromBottomRadBtn = new QRadioButton(QStringLiteral("&bottom"), SearchPagePanel);
   SearchFromBottomRadBtn->setGeometry(60, 22, 66, 20);
 
-  BookmarkLstBx = new QListWidget(this);
-  BookmarkLstBx->setGeometry(216, 94, 112, 110);
-  BookmarkLbl = BuddyLabel("&Bookmarks:", BookmarkLstBx);
-  BookmarkLbl->setGeometry(216, 76, 112, 18);
+  BookmarkLstBx = listUnderLabel("&Bookmarks:", QRect(216, 94, 112, 110), BookmarkLbl);
   HyperlinkChkBx = new QCheckBox(QStringLiteral("Insert as &hyperlink"), this);
   HyperlinkChkBx->setGeometry(216, 208, 180, 20);
   RelPosChkBx = new QCheckBox(QStringLiteral("Display &relative position"), this);
