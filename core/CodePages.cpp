@@ -247,3 +247,27 @@ AnsiString UserAnsiToUtf8(const AnsiString& ansi) {
   WideToUtf8(wide, utf8);
   return utf8;
 }
+
+WideString UserAnsiToWide(const AnsiString& ansi) {
+  WideString wide;
+  AnsiToWideCP(ansi, UserAnsiCodePage, wide);
+  return wide;
+}
+
+AnsiString WideToUserAnsi(const WideString& wide) {
+  AnsiString ansi;
+  WideToAnsiCP(wide, UserAnsiCodePage, ansi);
+  return ansi;
+}
+
+WideString Utf8ToWideString(const AnsiString& utf8) {
+  WideString wide;
+  Utf8ToWide(utf8, wide);
+  return wide;
+}
+
+AnsiString WideToUtf8String(const WideString& wide) {
+  AnsiString utf8;
+  WideToUtf8(wide, utf8);
+  return utf8;
+}

@@ -55,6 +55,12 @@ int WideToUtf8Buf(const char16_t* src, char* dst, int byteLen);
 void WideToUtf8(const WideString& text, AnsiString& out);
 // Text in the user's ANSI code page as UTF-8.
 AnsiString UserAnsiToUtf8(const AnsiString& ansi);
+// Text between the user's ANSI code page and UTF-16 (a character the page cannot hold becomes
+// "?"), and between UTF-8 and UTF-16.
+WideString UserAnsiToWide(const AnsiString& ansi);
+AnsiString WideToUserAnsi(const WideString& wide);
+WideString Utf8ToWideString(const AnsiString& utf8);
+AnsiString WideToUtf8String(const WideString& wide);
 // The reader stops at a zero byte or the end of the text, decodes one- to four-byte characters
 // (four bytes give a surrogate pair), skips four bytes at any other byte and stops at a sequence
 // cut off by the end.

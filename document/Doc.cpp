@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/CodePages.h"
 #include "core/LangCompare.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
@@ -138,7 +139,7 @@ void TDoc::FreeContent() {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void TDoc::InitNew() {
-  Properties.Author = DocPreferences().UserName();
+  Properties.Author = UserAnsiToWide(DocPreferences().UserName());
   Properties.LastSavedBy = Properties.Author;
   Properties.Created = Now();
   Properties.Revised = Properties.Created;

@@ -58,9 +58,10 @@ struct TColumnBoundary;
 enum TStory : int32_t { stMain = 0, stFootnotes = 1, stEndnotes = 2, stHeadersFooters = 3 };
 inline constexpr int kStoryCount = 4;
 
-// The information fields of a document.
+// The information fields of a document, in UTF-16 so that any script survives whatever the
+// user's code page is.
 struct TDocProperties {
-  AnsiString Title, Subject, Author, LastSavedBy, Keywords, Comments;
+  WideString Title, Subject, Author, LastSavedBy, Keywords, Comments;
   TDateTime Created = 0;
   TDateTime Revised = 0;
   TDateTime Printed = 0;

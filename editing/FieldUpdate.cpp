@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CodePages.h"
 #include "core/Memory.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
@@ -464,16 +465,17 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
   const bool userName = doc.Flag(dfAuthorFromUserName);
   const int32_t language = GetLanguageAt(doc, field.Start.Par, field.Start.Char);
   WideString result;
-  auto text = [&](const AnsiString& value) { result = ApplyFieldCaseSwitch(field.Text, Widen(value)); };
+  auto text = [&](const WideString& value) { result = ApplyFieldCaseSwitch(field.Text, value); };
+  const auto userNameText = [] { return UserAnsiToWide(Options().General.UsrName); };
   switch (field.Kind) {
     case fkStyleRef: result = StyleRefResult(doc, field, context); break;
     case 15: text(props.Title); break;
     case 16: text(props.Subject); break;
-    case 17: text(userName ? Options().General.UsrName : props.Author); break;
+    case 17: text(userName ? userNameText() : props.Author); break;
     case 18: text(props.Keywords); break;
     case 19: text(props.Comments); break;
     case 20:
-      text(userName                                                     ? Options().General.UsrName
+      text(userName                                                     ? userNameText()
            : !props.LastSavedBy.empty() || doc.Flag(dfNewDocument) ? props.LastSavedBy
                                                                     : props.Author);
       break;
@@ -504,7 +506,10 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
       result = FormatNumberFieldResult(field, field.Kind == 27 ? stats.Words : stats.CharsWithoutSpaces, 0);
       break;
     }
-    case 29: text(field.Text.find("\\p") != AnsiString::npos ? doc.FileName.string() : doc.FileName.filename().string()); break;
+    case 29:
+      text(Utf8ToWideString(field.Text.find("\\p") != AnsiString::npos ? doc.FileName.string()
+                                                                       : doc.FileName.filename().string()));
+      break;
     case fkDate:
     case fkTime: result = FormatDateFieldResult(field, language, ClockNow()); break;
     case fkPage: {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CodePages.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
@@ -229,7 +230,7 @@ TStatisticsReport BuildStatisticsReport(TDoc& doc, const TDocStatistics& stats) 
   std::string block = "Created: " + ShortDateTimeText(info.Created);
   if (info.Revised != 0 && info.Revised != info.Created) block += "\rModified: " + ShortDateTimeText(info.Revised);
   if (!doc.Flag(dfNewDocument)) {
-    const std::string& savedBy = info.LastSavedBy.empty() ? info.Author : info.LastSavedBy;
+    const std::string savedBy = WideToUserAnsi(info.LastSavedBy.empty() ? info.Author : info.LastSavedBy);
     if (!savedBy.empty()) block += "\rLast saved by: " + savedBy;
   }
   if (info.Printed != 0) block += "\rLast printed: " + ShortDateTimeText(info.Printed);

@@ -1,6 +1,7 @@
 #include "files/SaveCommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cwctype>
@@ -122,11 +123,7 @@ TSaveCommandHost::~TSaveCommandHost() = default;
 
 bool AskDocProperties(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, bool force) {
   if (!commands.OfferDocProp || (!force && state.PropertiesOffered) || doc.FormatId == kFormatPlainText) return true;
-  if (doc.Properties.Title.empty()) {
-    WideString title;
-    Utf8ToWide(doc.SuggestName(std::string(), true), title);
-    WideToAnsiCP(title, 0, doc.Properties.Title);
-  }
+  if (doc.Properties.Title.empty()) Utf8ToWide(doc.SuggestName(std::string(), true), doc.Properties.Title);
   state.PropertiesOffered = true;
   return commands.Host->EditDocProperties(doc.Properties);
 }
@@ -344,15 +341,17 @@ constexpr std::string_view kMsgSaveSelectionAs = "Save Selection As";
 
 // The first sentence at the selection's start without the blanks and punctuation that end it;
 // empty when there is none.
-AnsiString SelectionTitle(TDoc& doc) {
+WideString SelectionTitle(TDoc& doc) {
   const TDocRange* first = doc.Edit.Selection.FirstRange();
-  if (first == nullptr) return AnsiString();
+  if (first == nullptr) return WideString();
   TDocRange sentence;
   GetSentenceRange(doc, first->Start, sentence);
   sentence.Start = first->Start;
-  AnsiString text = GetRangeText(doc, sentence);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || std::ispunct(static_cast<unsigned char>(text.back()))))
-    text.pop_back();
+  WideString text = GetRangeTextW(doc, sentence, false);
+  const auto trailing = [](char16_t ch) {
+    return ch <= u' ' || ch == 0x00A0 || (ch < 0x80 ? std::ispunct(ch) != 0 : std::iswpunct(static_cast<wint_t>(ch)) != 0);
+  };
+  while (!text.empty() && trailing(text.back())) text.pop_back();
   return text;
 }
 
@@ -423,7 +422,7 @@ uint8_t SaveSelectionAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands
 
   // The title and the properties asked for belong to the new file only.
   const TDocProperties kept = doc.Properties;
-  const AnsiString title = SelectionTitle(doc);
+  const WideString title = SelectionTitle(doc);
   if (!title.empty()) doc.Properties.Title = title;
   uint8_t result = srCancelled;
   if (AskDocProperties(doc, state, commands, true)) {

@@ -1,5 +1,6 @@
 #include "files/SaveDispatcher.h"
 
+#include "core/CodePages.h"
 #include "files/EncryptedDocument.h"
 
 #include <exception>
@@ -231,7 +232,7 @@ uint8_t WriteDocument(TDoc& doc, const TDocSavingOptions& options, const TSaveSe
       options.Range.Start.Par > options.Range.End.Par)
     return srFailed;
   TWriteScope scope(doc);
-  if (!services.Settings.UserName.empty()) doc.Properties.LastSavedBy = services.Settings.UserName;
+  if (!services.Settings.UserName.empty()) doc.Properties.LastSavedBy = UserAnsiToWide(services.Settings.UserName);
 
   // The table rows must have boundaries before anything is written.
   std::unique_ptr<TSaveOutput> memoryOut;

@@ -9,6 +9,7 @@ namespace {
 constexpr size_t kMaxPropertySetSize = 1 << 20;
 constexpr uint16_t kVtI2 = 2;
 constexpr uint16_t kVtLpstr = 30;
+constexpr int32_t kCodePageUtf16 = 1200;
 
 uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -43,9 +44,17 @@ bool ParsePropertySet(const uint8_t* data, size_t size, TPropertySetTexts& out) 
       if (at + 8 > end) continue;
       const uint64_t length = Get32(data + at + 4);
       if (length > end - at - 8) continue;
-      std::string text(reinterpret_cast<const char*>(data + at + 8), static_cast<size_t>(length));
+      out.Texts[id] = std::string(reinterpret_cast<const char*>(data + at + 8), static_cast<size_t>(length));
+    }
+  }
+  // The final zeros go once the code page is known (it may follow the texts): in UTF-16 they are
+  // whole units, so the high zero byte of a last Latin letter stays.
+  for (auto& [id, text] : out.Texts) {
+    if (out.CodePage == kCodePageUtf16) {
+      if (text.size() % 2 != 0) text.pop_back();
+      while (text.size() >= 2 && text[text.size() - 1] == '\0' && text[text.size() - 2] == '\0') text.resize(text.size() - 2);
+    } else {
       while (!text.empty() && text.back() == '\0') text.pop_back();
-      out.Texts[id] = std::move(text);
     }
   }
   return true;

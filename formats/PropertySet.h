@@ -10,7 +10,9 @@ class TCompoundFile;
 
 struct TPropertySetTexts {
   int32_t CodePage = 0;                  // property 1 (VT_I2), 0 when absent
-  std::map<uint32_t, std::string> Texts;  // VT_LPSTR values as stored, without their final zeros
+  // VT_LPSTR values as stored, without their final zeros (zero bytes; in code page 1200, whose
+  // texts are UTF-16 little-endian, zero units).
+  std::map<uint32_t, std::string> Texts;
 };
 
 // Parses a property-set stream held in memory; false when it is no readable set.

@@ -24,14 +24,8 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 }  // namespace
 
-std::vector<uint8_t> BuildSummaryInformation(const TSummaryInformation& info, int codePage) {
-  const auto utf8 = [&](const AnsiString& text) {
-    WideString wide;
-    AnsiToWideCP(text, codePage, wide);
-    AnsiString out;
-    WideToUtf8(wide, out);
-    return out;
-  };
+std::vector<uint8_t> BuildSummaryInformation(const TSummaryInformation& info) {
+  const auto utf8 = [](const WideString& text) { return WideToUtf8String(text); };
   // PID_CODEPAGE first, then the strings in the order they are listed.
   const std::pair<uint32_t, AnsiString> strings[] = {
       {2, utf8(info.Title)},    {3, utf8(info.Subject)},  {4, utf8(info.Author)}, {5, utf8(info.Keywords)},

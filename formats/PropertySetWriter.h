@@ -7,13 +7,11 @@
 #include "core/Types.h"
 
 struct TSummaryInformation {
-  // Text in the user's ANSI code page; written as UTF-8.
-  AnsiString Title, Subject, Author, Keywords, Comments, LastAuthor, AppName;
+  WideString Title, Subject, Author, Keywords, Comments, LastAuthor, AppName;
 };
 
-// The stream "\x05SummaryInformation". codePage: the code page of the texts, 0 for the user's
-// ANSI code page.
-std::vector<uint8_t> BuildSummaryInformation(const TSummaryInformation& info, int codePage);
+// The stream "\x05SummaryInformation", its texts in UTF-8.
+std::vector<uint8_t> BuildSummaryInformation(const TSummaryInformation& info);
 
 // The format id of the summary properties as stored.
 extern const uint8_t kSummaryInformationFmtid[16];

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/CodePages.h"
 #include "core/Memory.h"
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -350,7 +351,7 @@ void TVavuroRuze::Clear() {
   // The text properties start afresh; an author set becomes the user.
   const bool author = !doc.Properties.Author.empty();
   doc.Properties = TDocProperties{};
-  if (author) doc.Properties.Author = Options().General.UsrName;
+  if (author) doc.Properties.Author = UserAnsiToWide(Options().General.UsrName);
 }
 
 void PasteVavuroRuzeInto(TDoc& doc, const TVavuroRuze& vavuroRuze) {

@@ -1,32 +1,18 @@
 #include "dialogs/ui/DocPropertiesForm.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
-#include "core/CodePages.h"
 #include "core/Messages.h"
+#include "core/ui/WideControls.h"
+#include "dialogs/DocPropertiesModel.h"
 #include "document/Doc.h"
 
 namespace {
 
-constexpr int kMaxPropertyChars = 2048;
+constexpr int kMaxPropertyChars = static_cast<int>(TDocPropertiesModel::kMaxChars);
 
-QString ToQString(const AnsiString& text) {
-  WideString wide;
-  AnsiToWideCP(text, 0, wide);
-  return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-}
-
-AnsiString FromQString(const QString& text) {
-  const WideString wide(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-  AnsiString out;
-  WideToAnsiCP(wide, 0, out);
-  return out;
-}
-
-QLineEdit* PropertyEdit(QWidget* parent, const char* caption, int top) {
-  auto* edit = new QLineEdit(parent);
+TEditW* PropertyEdit(QWidget* parent, const char* caption, int top) {
+  auto* edit = new TEditW(parent);
   edit->setMaxLength(kMaxPropertyChars);
   edit->setGeometry(100, top, 300, 22);
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
@@ -44,7 +30,7 @@ TDocPropertiesForm::TDocPropertiesForm(QWidget* parent) : TStdDlgForm(parent, 41
   SubjEdt = PropertyEdit(this, "&Subject:", 40);
   AuthorEdt = PropertyEdit(this, "&Author:", 70);
   KeywordsEdt = PropertyEdit(this, "&Keywords:", 100);
-  CommentMemo = new QPlainTextEdit(this);
+  CommentMemo = new TMemoW(this);
   CommentMemo->setGeometry(100, 130, 300, 70);
   CommentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* label = new QLabel("&Comments:", this);
@@ -53,26 +39,28 @@ TDocPropertiesForm::TDocPropertiesForm(QWidget* parent) : TStdDlgForm(parent, 41
   TitleEdt->setFocus();
 }
 
-void TDocPropertiesForm::ShowProperties(const TDocProperties& properties) {
-  TitleEdt->setText(ToQString(properties.Title));
-  SubjEdt->setText(ToQString(properties.Subject));
-  AuthorEdt->setText(ToQString(properties.Author));
-  KeywordsEdt->setText(ToQString(properties.Keywords));
-  CommentMemo->setPlainText(ToQString(properties.Comments));
+void TDocPropertiesForm::ShowModel(const TDocPropertiesModel& model) {
+  TitleEdt->SetTextW(model.Shown(dpTitle));
+  SubjEdt->SetTextW(model.Shown(dpSubject));
+  AuthorEdt->SetTextW(model.Shown(dpAuthor));
+  KeywordsEdt->SetTextW(model.Shown(dpKeywords));
+  CommentMemo->SetTextW(model.Shown(dpComments));
 }
 
-void TDocPropertiesForm::TakeProperties(TDocProperties& properties) const {
-  properties.Title = FromQString(TitleEdt->text());
-  properties.Subject = FromQString(SubjEdt->text());
-  properties.Author = FromQString(AuthorEdt->text());
-  properties.Keywords = FromQString(KeywordsEdt->text());
-  properties.Comments = FromQString(CommentMemo->toPlainText().left(kMaxPropertyChars));
+void TDocPropertiesForm::TakeModel(TDocPropertiesModel& model) const {
+  model.TakeShown(dpTitle, TitleEdt->GetTextW());
+  model.TakeShown(dpSubject, SubjEdt->GetTextW());
+  model.TakeShown(dpAuthor, AuthorEdt->GetTextW());
+  model.TakeShown(dpKeywords, KeywordsEdt->GetTextW());
+  model.TakeShown(dpComments, CommentMemo->GetTextW());
 }
 
 bool EditDocProperties(TDocProperties& properties) {
-  TDocPropertiesForm form(MainFormWidget());
-  form.ShowProperties(properties);
-  if (form.ShowModal() != mrOk) return false;
-  form.TakeProperties(properties);
-  return true;
+  return RunDocPropertiesDialog(properties, [](TDocPropertiesModel& model) {
+    TDocPropertiesForm form(MainFormWidget());
+    form.ShowModel(model);
+    if (form.ShowModal() != mrOk) return false;
+    form.TakeModel(model);
+    return true;
+  });
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The "Document Properties" form: title, subject, author, keywords and comments of a document.
-// "Last saved by" is neither shown nor changed.
+// The "Document Properties" form: title, subject, author, keywords and comments of a document,
+// in wide-text controls (any script, whatever the user's code page). "Last saved by" is neither
+// shown nor changed.
 #include "core/ui/Forms.h"
 
-class QLineEdit;
-class QPlainTextEdit;
+class TEditW;
+class TMemoW;
+class TDocPropertiesModel;
 struct TDocProperties;
 
 class TDocPropertiesForm : public TStdDlgForm {
@@ -12,16 +14,16 @@ class TDocPropertiesForm : public TStdDlgForm {
 public:
   explicit TDocPropertiesForm(QWidget* parent = nullptr);
 
-  // The controls show the record's texts (in the user's code page).
-  void ShowProperties(const TDocProperties& properties);
-  // The controls' texts go back into the record.
-  void TakeProperties(TDocProperties& properties) const;
+  // The controls show the model's texts.
+  void ShowModel(const TDocPropertiesModel& model);
+  // The controls' texts go back into the model.
+  void TakeModel(TDocPropertiesModel& model) const;
 
-  QLineEdit* TitleEdt;
-  QLineEdit* SubjEdt;
-  QLineEdit* AuthorEdt;
-  QLineEdit* KeywordsEdt;
-  QPlainTextEdit* CommentMemo;
+  TEditW* TitleEdt;
+  TEditW* SubjEdt;
+  TEditW* AuthorEdt;
+  TEditW* KeywordsEdt;
+  TMemoW* CommentMemo;
 };
 
 // Runs the form on the record; on OK writes the five texts back and answers true.

@@ -183,19 +183,17 @@ void TRtfReader::ReadColorTable() {
 // ---- document information
 
 void TRtfReader::ReadInfoText(int index) {
-  WideString text;
-  ReadGroupTextW(text);
+  WideString value;
+  ReadGroupTextW(value);
   if (More() && At() == '}') Advance(1);
-  AnsiString value;
-  WideToAnsiCP(text, UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252, value);
   TDocProperties& properties = Doc->Properties;
   switch (index) {
-    case rw_title: properties.Title = value; break;
-    case rw_subject: properties.Subject = value; break;
-    case rw_author: properties.Author = value; break;
-    case rw_operator: properties.LastSavedBy = value; break;
-    case rw_keywords: properties.Keywords = value; break;
-    case rw_doccomm: properties.Comments = value; break;
+    case rw_title: properties.Title = std::move(value); break;
+    case rw_subject: properties.Subject = std::move(value); break;
+    case rw_author: properties.Author = std::move(value); break;
+    case rw_operator: properties.LastSavedBy = std::move(value); break;
+    case rw_keywords: properties.Keywords = std::move(value); break;
+    case rw_doccomm: properties.Comments = std::move(value); break;
     default: break;
   }
 }

@@ -127,37 +127,41 @@ void TRtfWriter::TextW(const WideString& text) {
       Text(&byte, 1, false);
       continue;
     }
+    // RTF numbers are signed 16-bit: the upper half of the range is written below zero.
     Raw("\\u");
-    Number(unit);
+    Number(static_cast<int16_t>(unit));
     Raw("?");
   }
 }
 
-void TRtfWriter::InfoString(int id, const AnsiString& text) {
+void TRtfWriter::InfoString(int id, const WideString& text) {
   if (text.empty()) return;
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
   if (ascii) {
+    const AnsiString bytes(text.begin(), text.end());
     Raw("{");
     Word(id);
     Raw(" ");
-    Text(text, false);
+    Text(bytes, false);
     Raw("}");
     return;
   }
-  WideString wide;
-  AnsiToWideCP(text, UserAnsiCodePage, wide);
+  // Readers that know only 8-bit text take the first group, in the user's code page; the
+  // Unicode group carries every character.
+  AnsiString ansi;
+  WideToAnsiCP(text, UserAnsiCodePage, ansi);
   Raw("{");
   Word(rw_upr);
   Raw("{");
   Word(id);
   Raw(" ");
-  Text(text, false);
+  Text(ansi, false);
   Raw("}{\\*");
   Word(rw_ud);
   Raw("{");
   Word(id);
   Raw(" ");
-  TextW(wide);
+  TextW(text);
   Raw("}}}");
 }
 
@@ -391,7 +395,7 @@ void TRtfWriter::ListLevel(const TListLevel& level) {
       Out.PutByte(static_cast<uint8_t>(unit));
     } else {
       Raw("\\u");
-      Number(unit);
+      Number(static_cast<int16_t>(unit));
       Raw(" ?");
     }
   }

@@ -55,7 +55,7 @@ public:
   }
   // UTF-16 text: units below 128 as escaped 8-bit text, others as \uN? (N unsigned).
   void TextW(const WideString& text);
-  void InfoString(int id, const AnsiString& text);
+  void InfoString(int id, const WideString& text);
   void Destination(int id, std::string_view text);
   void Hex(const uint8_t* data, size_t count);
 

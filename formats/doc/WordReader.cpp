@@ -21,14 +21,18 @@
 namespace {
 
 
-// Text of a property set in its code page, in the user's ANSI code page.
-AnsiString PropertyText(const std::string& stored, int32_t codePage) {
+// Text of a property set in its code page: UTF-8 for 65001, UTF-16 (little-endian) for 1200.
+WideString PropertyText(const std::string& stored, int32_t codePage) {
   WideString wide;
-  if (codePage == 65001) Utf8ToWide(stored, wide);
-  else AnsiToWideCP(stored, codePage, wide);
-  AnsiString text;
-  WideToAnsiCP(wide, 0, text);
-  return text;
+  if (codePage == 65001) {
+    Utf8ToWide(stored, wide);
+  } else if (codePage == 1200) {
+    for (size_t i = 0; i + 1 < stored.size(); i += 2)
+      wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(stored[i]) | static_cast<uint8_t>(stored[i + 1]) << 8));
+  } else {
+    AnsiToWideCP(stored, codePage, wide);
+  }
+  return wide;
 }
 
 }  // namespace
@@ -201,43 +205,73 @@ void TWordReader::ReadWordDop() {
   }
 }
 
-AnsiString TWordReader::ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const {
-  if (index < 0 || sttb.size() < 2) return {};
+namespace {
+
+// The place of an STTB's string: its first byte, its length in characters and whether it is
+// UTF-16 (an extended table) or 8-bit.
+struct TSttbEntry {
+  const uint8_t* Data = nullptr;
+  size_t Count = 0;
+  bool Extended = false;
+};
+
+bool FindSttbEntry(const std::vector<uint8_t>& sttb, int32_t index, bool word97, TSttbEntry& entry) {
+  if (index < 0 || sttb.size() < 2) return false;
   const size_t size = sttb.size();
   const uint8_t* data = sttb.data();
   bool extended = false;
   size_t at = 2;
   size_t extra = 0;
-  if (IsWord97) {
+  if (word97) {
     extended = WordGet16(data) == 0xFFFF;
     const size_t extraAt = extended ? 4 : 2;
-    if (extraAt + 2 > size) return {};
+    if (extraAt + 2 > size) return false;
     extra = WordGet16(data + extraAt);
     at = extended ? 6 : 4;
   }
   for (int32_t i = 0; at < size; ++i) {
     size_t count;
     if (extended) {
-      if (at + 2 > size) return {};
+      if (at + 2 > size) return false;
       count = WordGet16(data + at);
       at += 2;
-      if (count * 2 > size - at) return {};
+      if (count * 2 > size - at) return false;
     } else {
       count = data[at];
       at += 1;
-      if (count > size - at) return {};
+      if (count > size - at) return false;
     }
     if (i == index) {
-      if (!extended) return AnsiString(reinterpret_cast<const char*>(data + at), count);
-      WideString wide(count, u'\0');
-      for (size_t c = 0; c < count; ++c) wide[c] = static_cast<char16_t>(WordGet16(data + at + 2 * c));
-      AnsiString text;
-      WideToAnsiCP(wide, 0, text);
-      return text;
+      entry = {data + at, count, extended};
+      return true;
     }
     at += (extended ? 2 * count : count) + extra;
   }
-  return {};
+  return false;
+}
+
+WideString SttbEntryText(const TSttbEntry& entry) {
+  WideString wide(entry.Count, u'\0');
+  for (size_t c = 0; c < entry.Count; ++c) wide[c] = static_cast<char16_t>(WordGet16(entry.Data + 2 * c));
+  return wide;
+}
+
+}  // namespace
+
+AnsiString TWordReader::ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const {
+  TSttbEntry entry;
+  if (!FindSttbEntry(sttb, index, IsWord97, entry)) return {};
+  if (!entry.Extended) return AnsiString(reinterpret_cast<const char*>(entry.Data), entry.Count);
+  AnsiString text;
+  WideToAnsiCP(SttbEntryText(entry), 0, text);
+  return text;
+}
+
+WideString TWordReader::ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index) const {
+  TSttbEntry entry;
+  if (!FindSttbEntry(sttb, index, IsWord97, entry)) return {};
+  if (entry.Extended) return SttbEntryText(entry);
+  return UserAnsiToWide(AnsiString(reinterpret_cast<const char*>(entry.Data), entry.Count));
 }
 
 void TWordReader::ReadWordDocumentInfo() {
@@ -245,18 +279,18 @@ void TWordReader::ReadWordDocumentInfo() {
   std::vector<uint8_t> assoc;
   ReadTableBlock(assoc, wordfib::fcSttbfAssoc);
   if (!assoc.empty()) {
-    AnsiString* const byIndex[] = {nullptr, nullptr, &properties.Title, &properties.Subject, &properties.Keywords,
+    WideString* const byIndex[] = {nullptr, nullptr, &properties.Title, &properties.Subject, &properties.Keywords,
                                    &properties.Comments, &properties.Author, &properties.LastSavedBy};
     for (int32_t index = 2; index < 8; ++index) {
-      AnsiString text = ReadSttbString(assoc, index);
+      WideString text = ReadSttbStringW(assoc, index);
       if (!text.empty()) *byIndex[index] = std::move(text);
     }
   }
   if (!IsWord97) return;
   TPropertySetTexts set;
   if (!ReadPropertySet(*State.Storage, u"\x05SummaryInformation", set)) return;
-  if (!((set.CodePage >= 1250 && set.CodePage <= 1257) || set.CodePage == 65001)) return;
-  const std::pair<uint32_t, AnsiString*> byId[] = {{2, &properties.Title},    {3, &properties.Subject},
+  if (!((set.CodePage >= 1250 && set.CodePage <= 1257) || set.CodePage == 65001 || set.CodePage == 1200)) return;
+  const std::pair<uint32_t, WideString*> byId[] = {{2, &properties.Title},    {3, &properties.Subject},
                                                     {4, &properties.Author},   {5, &properties.Keywords},
                                                     {6, &properties.Comments}, {8, &properties.LastSavedBy}};
   for (const auto& [id, property] : byId) {

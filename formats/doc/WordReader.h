@@ -185,8 +185,10 @@ public:
   void ReadTableBlock(std::vector<uint8_t>& block, TWordFibField field);
   void ReadWordDop();
   void ReadWordDocumentInfo();
-  // The string at index of an STTB; empty beyond the table.
+  // The string at index of an STTB; empty beyond the table. The 8-bit strings of Word 6/95
+  // files are taken as the user's code page; the narrow form converts Word 97 ones into it.
   AnsiString ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const;
+  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index) const;
 
   // A read of the data stream (Word 97); raises EWordReadError outside it.
   void ReadDataStream(uint64_t position, void* buffer, int64_t count);

@@ -346,16 +346,16 @@ void TWordWriter::WriteDop() {
 
 void TWordWriter::WriteDocumentInfo() {
   const TDocProperties& props = Doc.Properties;
-  const AnsiString lastAuthor = props.LastSavedBy == props.Author ? AnsiString() : props.LastSavedBy;
+  const WideString lastAuthor = props.LastSavedBy == props.Author ? WideString() : props.LastSavedBy;
   std::vector<uint8_t> assoc;
   AppendWord(assoc, 0xFFFF);
   AppendWord(assoc, 18);
   AppendWord(assoc, 0);
-  const AnsiString* strings[18] = {};
-  const AnsiString empty;
-  const AnsiString* given[8] = {&empty, &empty, &props.Title, &props.Subject, &props.Keywords, &props.Comments, &props.Author, &lastAuthor};
+  const WideString* strings[18] = {};
+  const WideString empty;
+  const WideString* given[8] = {&empty, &empty, &props.Title, &props.Subject, &props.Keywords, &props.Comments, &props.Author, &lastAuthor};
   for (int i = 0; i < 18; ++i) strings[i] = i < 8 ? given[i] : &empty;
-  for (const AnsiString* text : strings) AppendXst(assoc, Wide(*text), 256);
+  for (const WideString* text : strings) AppendXst(assoc, *text, 256);
   TableBlock(wfSttbfAssoc, assoc);
 
   TSummaryInformation info;
@@ -365,6 +365,6 @@ void TWordWriter::WriteDocumentInfo() {
   info.Keywords = props.Keywords;
   info.Comments = props.Comments;
   info.LastAuthor = lastAuthor;
-  info.AppName = "Quillora Word Processor 2.0.1.0";
-  FStorage.Stream(u"\x05SummaryInformation") = BuildSummaryInformation(info, 0);
+  info.AppName = u"Quillora Word Processor 2.0.1.0";
+  FStorage.Stream(u"\x05SummaryInformation") = BuildSummaryInformation(info);
 }

@@ -262,7 +262,7 @@ void TDocxReader::ReadDocProperties() {
   for (const auto& child : core.Children()) {
     const TXML& element = *child;
     const std::string_view name = element.Name;
-    const AnsiString text = AnsiText(element.Text);
+    const WideString text = element.Text.Wide();
     if (name == "dc:title") properties.Title = text;
     else if (name == "dc:subject") properties.Subject = text;
     else if (name == "dc:creator") properties.Author = text;
@@ -271,7 +271,7 @@ void TDocxReader::ReadDocProperties() {
     else if (name == "dc:description") properties.Comments = text;
     else if (name == "dcterms:created" || name == "dcterms:modified" || name == "cp:lastPrinted") {
       TDateTime value = 0;
-      if (!Iso8601ToDateTime(text, value)) continue;
+      if (!Iso8601ToDateTime(AnsiText(text), value)) continue;
       if (name == "dcterms:created") properties.Created = value;
       else if (name == "dcterms:modified") properties.Revised = value;
       else properties.Printed = value;

@@ -244,8 +244,8 @@ void TDocxWriter::WriteDocProperties() {
   Attr(core, "xmlns:dcterms", docx_namespace::DublinCoreTerms);
   Attr(core, "xmlns:dcmitype", docx_namespace::DublinCoreTypes);
   Attr(core, "xmlns:xsi", docx_namespace::SchemaInstance);
-  const auto text = [&](std::string_view name, const AnsiString& value) {
-    if (!value.empty()) core.AddChild(name).Text = WideOfAnsi(value);
+  const auto text = [&](std::string_view name, const WideString& value) {
+    if (!value.empty()) core.AddChild(name).Text = value;
   };
   const auto date = [&](std::string_view name, TDateTime value, bool typed) {
     TXML& element = core.AddChild(name);

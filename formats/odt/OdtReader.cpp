@@ -164,14 +164,14 @@ void OdtReader::ReadMeta(const TXML& meta) {
   bool keywordSeen = false;
   for (const auto& child : meta.Children()) {
     const std::string_view name = child->Name;
-    if (name == "dc:title") properties.Title = Narrow(child->Text);
-    else if (name == "dc:subject") properties.Subject = Narrow(child->Text);
-    else if (name == "meta:initial-creator") properties.Author = Narrow(child->Text);
-    else if (name == "dc:creator") properties.LastSavedBy = Narrow(child->Text);
-    else if (name == "dc:description") properties.Comments = Narrow(child->Text);
+    if (name == "dc:title") properties.Title = child->Text.Wide();
+    else if (name == "dc:subject") properties.Subject = child->Text.Wide();
+    else if (name == "meta:initial-creator") properties.Author = child->Text.Wide();
+    else if (name == "dc:creator") properties.LastSavedBy = child->Text.Wide();
+    else if (name == "dc:description") properties.Comments = child->Text.Wide();
     else if (name == "meta:keyword") {
-      if (keywordSeen) properties.Keywords += ", ";
-      properties.Keywords += Narrow(child->Text);
+      if (keywordSeen) properties.Keywords += u", ";
+      properties.Keywords += child->Text.Wide();
       keywordSeen = true;
     } else if (name == "meta:creation-date") date(*child, properties.Created);
     else if (name == "dc:date") date(*child, properties.Revised);

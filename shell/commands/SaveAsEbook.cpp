@@ -227,10 +227,11 @@ TEbookForm::TEbookForm(TDoc& doc, IEbookDialogs& dialogs, fs::path fileName)
   if (stored != nullptr) {
     DecodeEbookMetadata(stored->Meta, Fields, false);
   } else {
-    Fields[efTitle] = !doc.Properties.Title.empty() ? UserAnsiToUtf8(doc.Properties.Title) : FFileName.stem().string();
-    Fields[efAuthor] = UserAnsiToUtf8(!doc.Properties.Author.empty() ? doc.Properties.Author : ::Options().General.UsrName);
-    Fields[efSubject] = UserAnsiToUtf8(doc.Properties.Subject);
-    Fields[efDescription] = UserAnsiToUtf8(doc.Properties.Comments);
+    Fields[efTitle] = !doc.Properties.Title.empty() ? WideToUtf8String(doc.Properties.Title) : FFileName.stem().string();
+    Fields[efAuthor] = !doc.Properties.Author.empty() ? WideToUtf8String(doc.Properties.Author)
+                                                      : UserAnsiToUtf8(::Options().General.UsrName);
+    Fields[efSubject] = WideToUtf8String(doc.Properties.Subject);
+    Fields[efDescription] = WideToUtf8String(doc.Properties.Comments);
     Fields[efDate] = Today();
     if (const TEbookMetaRecord* last = FindMetadata(::Options().LoadSave.Ebook_LastSavedDoc); last != nullptr)
       DecodeEbookMetadata(last->Meta, Fields, true);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "core/CodePages.h"
 #include "core/DataLocations.h"
 #include "core/FileRoutines.h"
 #include "core/FileDialogs.h"
@@ -170,7 +171,7 @@ bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, in
     std::fill(password.begin(), password.end(), '\0');
   }
   // A new document: author and dates of now; never saved.
-  doc.Properties.Author = DocPreferences().UserName();
+  doc.Properties.Author = UserAnsiToWide(DocPreferences().UserName());
   doc.Properties.LastSavedBy = doc.Properties.Author;
   doc.Properties.Created = Now();
   doc.Properties.Revised = doc.Properties.Created;

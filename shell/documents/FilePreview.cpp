@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CodePages.h"
 #include "core/DateTimeText.h"
 #include "core/MeasureUnits.h"
 #include "document/Doc.h"
@@ -32,10 +33,10 @@ std::vector<TPreviewPropertyRow> PreviewPropertyRows(const TDocProperties& prope
       {"Title:", properties.Title},       {"Subject:", properties.Subject},
       {"Author:", properties.Author},     {"Keywords:", properties.Keywords},
       {"Comment:", properties.Comments},
-      {"Created on:", properties.Created != 0 ? ShortDateTimeText(properties.Created) : AnsiString()},
+      {"Created on:", properties.Created != 0 ? UserAnsiToWide(ShortDateTimeText(properties.Created)) : WideString()},
   };
   if (properties.Revised != 0 && properties.Revised > properties.Created) {
-    rows.push_back({"Last modified on:", ShortDateTimeText(properties.Revised)});
+    rows.push_back({"Last modified on:", UserAnsiToWide(ShortDateTimeText(properties.Revised))});
     if (!properties.LastSavedBy.empty()) rows.push_back({"Last modified by:", properties.LastSavedBy});
   }
   return rows;

@@ -32,7 +32,7 @@ TPreviewSize ScaledPreviewSize(int32_t width, int32_t height, int32_t areaWidth,
 // One line of the properties view: a label and its value; an empty value shows "(None)".
 struct TPreviewPropertyRow {
   AnsiString Label;
-  AnsiString Value;
+  WideString Value;
 };
 // Title, subject, author, keywords, comment and creation time; the modification time and who
 // saved last only when the document was changed after it was made.

@@ -14,6 +14,7 @@
 
 #include "core/CodePages.h"
 #include "core/FileRoutines.h"
+#include "core/ui/WideControls.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
@@ -235,7 +236,7 @@ void TFilePreviewPanel::DrawDocument() {
       painter.drawText(7, y, FromAnsi(row.Label));
       painter.setFont(font);
       painter.setPen(row.Value.empty() ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::black));
-      painter.drawText(7 + tab, y, row.Value.empty() ? QStringLiteral("(None)") : FromAnsi(row.Value));
+      painter.drawText(7 + tab, y, row.Value.empty() ? QStringLiteral("(None)") : WideToQString(row.Value));
       y += 2 * line;
     }
     return;

@@ -46,7 +46,7 @@ TEST(DocCompare, EqualDocumentsAndEachKindOfDifference) {
   TDocCompareOptions noSections;
   noSections.Sections = false;
   EXPECT_EQ(CompareDocs(a, b, noSections), "");
-  b.Properties.Title = "T";
+  b.Properties.Title = u"T";
   TDocCompareOptions properties;
   properties.Sections = false;
   properties.Properties = true;

@@ -76,8 +76,8 @@ TEST_F(DocTest, InitNewFillsTheParagraphAndMarksTheDocumentNew) {
   doc.InitNew();
   EXPECT_EQ(StreamBytes(*doc.ParAt(0)), Record(csSize, 20) + Record(rcSpecialChar, ccParMark));
   EXPECT_EQ(doc.ParAt(0)->CharCount(), 1);
-  EXPECT_EQ(doc.Properties.Author, "Ann Author");
-  EXPECT_EQ(doc.Properties.LastSavedBy, "Ann Author");
+  EXPECT_EQ(doc.Properties.Author, u"Ann Author");
+  EXPECT_EQ(doc.Properties.LastSavedBy, u"Ann Author");
   EXPECT_EQ(Layouts.LayOuts, 1);
   // The first layout leaves the views alone: no repaint, no bars; only the caret may follow.
   ASSERT_EQ(Layouts.Follows.size(), 1u);

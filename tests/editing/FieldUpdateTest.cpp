@@ -285,8 +285,8 @@ TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
 TEST_F(FieldUpdateTest, ChangedFieldPropertiesGiveTheNewKindsResultInOneStep) {
   const TOptions saved = Options();
   auto doc = MakeDoc({"Written by "});
-  doc->Properties.Author = "Ann";
-  doc->Properties.Title = "Report";
+  doc->Properties.Author = u"Ann";
+  doc->Properties.Title = u"Report";
   doc->Edit.Caret = TDocPos{0, 11, 0, 0};
   doc->Edit.Selection.SetRange(0, 11, 0, 11);
   TInsertNewFieldArgs insert;

@@ -117,7 +117,7 @@ TEST_F(StatisticsTest, TheReportShowsInAMessageWithOnlyOK) {
   ASSERT_TRUE(TryEncodeDate(2024, 5, 1, revised));
   Doc->Properties.Created = created;
   Doc->Properties.Revised = revised;
-  Doc->Properties.Author = "Ann Author";
+  Doc->Properties.Author = u"Ann Author";
   Doc->FileName = "/docs/report.rtf";
   Doc->FileSize = 123456;
   Doc->FormatId = 0;
@@ -146,7 +146,7 @@ TEST_F(StatisticsTest, TheReportShowsInAMessageWithOnlyOK) {
 TEST_F(StatisticsTest, CaptionsAndLinesThatDependOnTheDocument) {
   MakeDoc({"Some text here."});
   Doc->SetFlag(dfNewDocument, true);
-  Doc->Properties.Author = "Ann";
+  Doc->Properties.Author = u"Ann";
   TDocStatistics stats;
   ComputeStatistics(*Doc, stats);
   TStatisticsReport report = BuildStatisticsReport(*Doc, stats);

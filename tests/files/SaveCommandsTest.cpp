@@ -265,8 +265,8 @@ TEST_F(SaveCommands, PropertiesAreOfferedOnceBeforeSavingAndAlwaysBeforeSaveAs) 
   Commands.OfferDocProp = true;
   ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
   ASSERT_EQ(Host.OfferedTitles.size(), 1u);
-  EXPECT_EQ(Host.OfferedTitles[0], "saved text") << "an empty title is proposed from the text";
-  EXPECT_EQ(Doc.Properties.Subject, "asked");
+  EXPECT_EQ(Host.OfferedTitles[0], u"saved text") << "an empty title is proposed from the text";
+  EXPECT_EQ(Doc.Properties.Subject, u"asked");
   EXPECT_TRUE(Has(Data("/d/a.rtf"), "asked"));
   Doc.Modified = 1;
   ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
@@ -290,7 +290,7 @@ class SaveSelection : public SaveCommands {
 protected:
   SaveSelection() {
     SetMainText(Source, {"First part.", "Chosen words. More after.", "Last part."});
-    Source.Properties.Title = "Whole document";
+    Source.Properties.Title = u"Whole document";
     Source.FileName = "/d/a.rtf";
     Source.Modified = 1;
     Commands.Recents = &Recents;
@@ -328,7 +328,7 @@ TEST_F(SaveSelection, WritesOnlyTheSelectionUnderItsOwnTitleAndLeavesTheDocument
   EXPECT_TRUE(Has(rtf, "Last"));
   EXPECT_FALSE(Has(rtf, "First part"));
   EXPECT_FALSE(Has(rtf, "Last part"));
-  EXPECT_EQ(Source.Properties.Title, "Whole document");
+  EXPECT_EQ(Source.Properties.Title, u"Whole document");
 }
 
 TEST_F(SaveSelection, AnOpenDocumentsNameEndsIt) {

@@ -225,7 +225,7 @@ TEST_F(FileFamilyCommandsTest, AddToFavoritesLinksTheDocumentInTheChosenSubfolde
 
 TEST_F(FileFamilyCommandsTest, DocumentPropertiesModifyTheDocumentOnlyOnOk) {
   testsupport::TScriptedEditingDialogs properties;  // the document properties dialog sets a title
-  properties.Title = "A title";
+  properties.Title = u"A title";
   RegisterEditingDialogs(&properties);
   TDoc& doc = NewDoc();
   doc.SetModified(0);
@@ -236,13 +236,13 @@ TEST_F(FileFamilyCommandsTest, DocumentPropertiesModifyTheDocumentOnlyOnOk) {
   commands.ExecuteCommand(240);
   CommandManager().PopCommandDoc();
   RegisterEditingDialogs(nullptr);
-  EXPECT_EQ(doc.Properties.Title, "A title");
+  EXPECT_EQ(doc.Properties.Title, u"A title");
   EXPECT_NE(doc.Modified, 0);
 }
 
 TEST_F(FileFamilyCommandsTest, PrintingExportAndOrganizingOpenTheirDialogsAndChangeNothing) {
   TDoc& doc = NewDoc();
-  const std::string before = doc.Properties.Title;
+  const WideString before = doc.Properties.Title;
   CommandManager().PushCommandDoc(&doc);
   for (const int32_t command : {280, 230, 231, 233, 1270, 123}) commands.ExecuteCommand(command);
   CommandManager().PopCommandDoc();

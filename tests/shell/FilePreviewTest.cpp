@@ -45,12 +45,12 @@ TEST(FilePreview, TheLoadFormatFollowsTheDialogsFilter) {
 
 TEST(FilePreview, PropertyRowsShowTheModificationOnlyWhenItCameLater) {
   TDocProperties properties;
-  properties.Title = "Report";
+  properties.Title = u"Report";
   properties.Created = 45000.5;
   std::vector<TPreviewPropertyRow> rows = PreviewPropertyRows(properties);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0].Label, "Title:");
-  EXPECT_EQ(rows[0].Value, "Report");
+  EXPECT_EQ(rows[0].Value, u"Report");
   EXPECT_EQ(rows[1].Label, "Subject:");
   EXPECT_TRUE(rows[1].Value.empty()) << "shown as (None)";
   EXPECT_EQ(rows[4].Label, "Comment:");
@@ -63,11 +63,11 @@ TEST(FilePreview, PropertyRowsShowTheModificationOnlyWhenItCameLater) {
   rows = PreviewPropertyRows(properties);
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[6].Label, "Last modified on:");
-  properties.LastSavedBy = "Ann";
+  properties.LastSavedBy = u"Ann";
   rows = PreviewPropertyRows(properties);
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[7].Label, "Last modified by:");
-  EXPECT_EQ(rows[7].Value, "Ann");
+  EXPECT_EQ(rows[7].Value, u"Ann");
 }
 
 }  // namespace

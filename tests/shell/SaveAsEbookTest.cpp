@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "editing/EditingTestSupport.h"
 #include "shell/commands/SaveAsEbook.h"
+#include "support/DocPropertiesSamples.h"
 #include "support/ScriptedEbookDialogs.h"
 #include "support/TestSupport.h"
 
@@ -108,6 +109,21 @@ TEST_F(SaveAsEbookTest, TheSecondSaveShowsWhatWasTypedAndTheNextDocumentTakesPub
   EXPECT_EQ(dialogs.Seen[efPublisher], "Example Press");
   EXPECT_EQ(dialogs.Seen[efRights], "CC BY");
   EXPECT_EQ(dialogs.Seen[efSubject], "") << "only publisher and rights come from the other book";
+}
+
+// A book's title, author, subject and description start from the document's information, in
+// whatever script it is written.
+TEST_F(SaveAsEbookTest, TheDocumentsInformationInAnyScriptFillsTheFields) {
+  auto doc = Read("Doc.rtf");
+  for (const testsupport::TPropertiesSample& sample : testsupport::ScriptPropertiesSamples()) {
+    SCOPED_TRACE(sample.What);
+    doc->Properties = sample.Properties;
+    TEbookForm form(*doc, dialogs, folder.Path() / "Doc.epub");
+    EXPECT_EQ(form.Fields[efTitle], WideToUtf8String(sample.Properties.Title));
+    EXPECT_EQ(form.Fields[efAuthor], WideToUtf8String(sample.Properties.Author));
+    EXPECT_EQ(form.Fields[efSubject], WideToUtf8String(sample.Properties.Subject));
+    EXPECT_EQ(form.Fields[efDescription], WideToUtf8String(sample.Properties.Comments));
+  }
 }
 
 TEST_F(SaveAsEbookTest, ValidationKeepsTheDialogOpen) {

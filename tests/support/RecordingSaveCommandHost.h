@@ -44,11 +44,11 @@ public:
   bool EditDocProperties(TDocProperties& properties) override {
     OfferedTitles.push_back(properties.Title);
     if (!PropertiesAnswer) return false;
-    properties.Subject = "asked";
+    properties.Subject = u"asked";
     return true;
   }
   std::filesystem::path Templates = "/nonexistent-folder";
-  std::vector<AnsiString> OfferedTitles;
+  std::vector<WideString> OfferedTitles;
   bool PropertiesAnswer = true;
 };
 

@@ -14,7 +14,7 @@ namespace testsupport {
 class TScriptedEditingDialogs final : public TEditingDialogs {
 public:
   bool PropertiesOk = false;
-  AnsiString Title = "Changed";
+  WideString Title = u"Changed";
   int PropertiesShown = 0;
   bool ListOk = true;
   std::vector<std::string> ListRequests;

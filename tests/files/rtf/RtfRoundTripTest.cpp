@@ -15,6 +15,7 @@
 #include "document/StyleList.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "support/DocPropertiesSamples.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
@@ -71,6 +72,53 @@ TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
     ExpectRoundTrip(doc, file.filename().string());
   }
   EXPECT_GE(read, 40);
+}
+
+// Title, subject, author, last saved by, keywords and comments in Greek and Japanese come back
+// as written, from memory and from a file; a character above U+7FFF is a negative \u number, and
+// the 8-bit group older readers take holds the user's code page.
+TEST(RtfRoundTrip, DocumentInformationInAnyScriptSurvives) {
+  TFontEnvironment fonts;
+  for (const testsupport::TPropertiesSample& sample : testsupport::ScriptPropertiesSamples()) {
+    SCOPED_TRACE(sample.What);
+    TDoc doc(true);
+    SetMainText(doc, {"x"});
+    doc.Properties = sample.Properties;
+    const std::string rtf = WriteToMemory(doc);
+    TDoc again(true);
+    ASSERT_TRUE(ReadInto(again, rtf));
+    EXPECT_EQ(testsupport::PropertiesTextDifference(doc.Properties, again.Properties), "") << rtf;
+    ExpectRoundTrip(doc, sample.What);
+  }
+  TDoc doc(true);
+  SetMainText(doc, {"x"});
+  doc.Properties.Title = u"\u039A\u03B1 caf\u00E9 \uD55C";  // Greek, Latin, Hangul
+  const std::string rtf = WriteToMemory(doc);
+  EXPECT_NE(rtf.find("{\\upr{\\title ?? caf\\'e9 ?}{\\*\\ud{\\title \\u922?\\u945? caf\\u233? \\u-10916?}}}"),
+            std::string::npos)
+      << rtf;
+}
+
+// Information written by other programs: 8-bit text in the code page the file declares, and
+// the Unicode twin of an "upr" pair in place of its 8-bit text.
+TEST(RtfRoundTrip, DocumentInformationOfOtherProgramsReadsInItsCodePage) {
+  TFontEnvironment fonts;
+  const struct {
+    const char* What;
+    std::string Rtf;
+    WideString Title;
+  } cases[] = {
+      {"Greek code page", "{\\rtf1\\ansi\\ansicpg1253{\\info{\\title \\'ca\\'e1\\'eb}}x\\par}", u"\u039A\u03B1\u03BB"},
+      {"Unicode twin", "{\\rtf1\\ansi{\\info{\\upr{\\title ???}{\\*\\ud{\\title \\u25991?\\u26360?\\u-10916?}}}}x\\par}",
+       u"\u6587\u66F8\uD55C"},
+      {"escapes in the title", "{\\rtf1\\ansi{\\info{\\title \\u922?\\u945?}}x\\par}", u"\u039A\u03B1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TDoc doc(true);
+    ASSERT_TRUE(ReadInto(doc, c.Rtf));
+    EXPECT_EQ(doc.Properties.Title, c.Title);
+  }
 }
 
 // Whether a section keeps its endnotes at its end or hands them on to the end of the document
@@ -243,9 +291,9 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
       par.AppendRecord(rcSpecialChar, ccParMark);
     }
     if (pick(2)) {
-      doc.Properties.Title = "Report " + std::to_string(round);
-      doc.Properties.Keywords = "caf\xe9 {braces} \\";
-      doc.Properties.Author = pick(2) ? "Ann" : "";
+      doc.Properties.Title = UserAnsiToWide("Report " + std::to_string(round));
+      doc.Properties.Keywords = u"caf\xe9 {braces} \\ \u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u6587\u66F8";
+      doc.Properties.Author = pick(2) ? u"Ann" : u"";
     }
     ExpectRoundTrip(doc, "round " + std::to_string(round));
     if (HasFailure()) break;

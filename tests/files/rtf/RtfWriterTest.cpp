@@ -107,10 +107,10 @@ TEST_F(RtfWriter, EmptyInformationFieldsWriteNoGroup) {
   SetMainText(Doc, {"x"});
   Doc.Properties = TDocProperties{};
   EXPECT_TRUE(Has(WriteToMemory(Doc), "{\\info}"));
-  Doc.Properties.Title = "Report";
-  Doc.Properties.Author = "Ann";
-  Doc.Properties.LastSavedBy = "Ann";
-  Doc.Properties.Keywords = "caf\xe9";
+  Doc.Properties.Title = u"Report";
+  Doc.Properties.Author = u"Ann";
+  Doc.Properties.LastSavedBy = u"Ann";
+  Doc.Properties.Keywords = u"caf\xe9";
   const std::string rtf = WriteToMemory(Doc);
   EXPECT_TRUE(Has(rtf, "{\\info{\\title Report}{\\author Ann}"
                        "{\\upr{\\keywords caf\\'e9}{\\*\\ud{\\keywords caf\\u233?}}}}"))

@@ -62,7 +62,8 @@ std::string SummaryInformation(int32_t codePage, const std::vector<std::pair<uin
   return set + section + values;
 }
 
-TWordSample WithInformation(int32_t codePage, bool word6 = false, const std::string& title = "Summary \xC0 Title") {
+TWordSample WithInformation(int32_t codePage, bool word6 = false, const std::string& title = "Summary \xC0 Title",
+                            const std::string& saver = "Saver") {
   TWordSample file;
   file.Word6 = word6;
   file.Pieces.push_back({u"Body text\r", word6});
@@ -76,7 +77,7 @@ TWordSample WithInformation(int32_t codePage, bool word6 = false, const std::str
     }
   }
   file.ExtraStreams.emplace_back(u"\x05SummaryInformation",
-                                 SummaryInformation(codePage, {{2, title}, {8, "Saver"}}));
+                                 SummaryInformation(codePage, {{2, title}, {8, saver}}));
   return file;
 }
 
@@ -85,23 +86,27 @@ TEST(WordInfo, SummaryInformationInAWesternCodePageOverridesTheAssociatedStrings
   const struct {
     int32_t codePage;
     bool word6;
-    const char* stored;
-    const char* title;
-    const char* lastSavedBy;
+    std::string stored;
+    std::string saver;
+    const char16_t* title;
+    const char16_t* lastSavedBy;
   } cases[] = {
-      {1252, false, "Summary \xC0 Title", "Summary \xC0 Title", "Saver"},
-      {1251, false, "\xC0", "?", "Saver"},  // Cyrillic A: no Western character
-      {65001, false, "Summary \xC3\x80 Title", "Summary \xC0 Title", "Saver"},
-      {936, false, "Summary \xC0 Title", "Assoc Title", ""},  // other code pages are ignored
-      {1252, true, "Summary \xC0 Title", "Assoc Title", ""},  // Word 6/95 files read only the associated strings
+      {1252, false, "Summary \xC0 Title", "Saver", u"Summary \xC0 Title", u"Saver"},
+      {1251, false, "\xC0", "Saver", u"\u0410", u"Saver"},  // Cyrillic A, kept whatever the user's code page
+      {65001, false, "Summary \xC3\x80 Title", "Saver", u"Summary \xC0 Title", u"Saver"},
+      // UTF-16: Greek and Japanese, and a last Latin letter whose high byte is zero.
+      {1200, false, std::string("\xA3\x03\x87\x65T\0", 6), std::string("S\0a\0v\0e\0r\0\0\0", 12), u"\u03A3\u6587T",
+       u"Saver"},
+      {936, false, "Summary \xC0 Title", "Saver", u"Assoc Title", u""},  // other code pages are ignored
+      {1252, true, "Summary \xC0 Title", "Saver", u"Assoc Title", u""},  // Word 6/95 files read only the associated strings
   };
   for (const auto& c : cases) {
-    TWordRun run(WithInformation(c.codePage, c.word6, c.stored).Build());
+    TWordRun run(WithInformation(c.codePage, c.word6, c.stored, c.saver).Build());
     ASSERT_TRUE(run.Ok) << c.codePage;
     const TDocProperties& properties = run.Document.Properties;
     EXPECT_EQ(properties.Title, c.title) << c.codePage << " " << c.word6;
-    EXPECT_EQ(properties.Subject, "Assoc Subject") << c.codePage << " " << c.word6;
-    EXPECT_EQ(properties.Author, "Assoc Author") << c.codePage << " " << c.word6;
+    EXPECT_EQ(properties.Subject, u"Assoc Subject") << c.codePage << " " << c.word6;
+    EXPECT_EQ(properties.Author, u"Assoc Author") << c.codePage << " " << c.word6;
     EXPECT_EQ(properties.LastSavedBy, c.lastSavedBy) << c.codePage << " " << c.word6;
   }
 }
@@ -110,7 +115,7 @@ TEST(WordInfo, AnInformationOnlyPreviewReadsThePropertiesAndNoText) {
   rtftest::TFontEnvironment fonts;
   TWordRun run(WithInformation(1252).Build(), dlsPreview | dlsPreviewNoText);
   ASSERT_TRUE(run.Ok);
-  EXPECT_EQ(run.Document.Properties.Title, "Summary \xC0 Title");
+  EXPECT_EQ(run.Document.Properties.Title, u"Summary \xC0 Title");
   EXPECT_EQ(run.Text(), "");
 }
 

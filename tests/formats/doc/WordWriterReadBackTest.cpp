@@ -4,6 +4,8 @@
 
 #include "document/DocCompare.h"
 #include "document/StyleList.h"
+#include "formats/PropertySet.h"
+#include "support/DocPropertiesSamples.h"
 
 using namespace wordtest;
 
@@ -48,6 +50,28 @@ TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   std::vector<AnsiString> names;
   for (int32_t i = 0; i < again.Styles().Count(); ++i) names.push_back(again.Styles()[i]->Name);
   EXPECT_EQ(names, (std::vector<AnsiString>{"Normal", "Body Text", "Caf\xE9"}));
+}
+
+// The six texts in Greek and Japanese are written to the associated strings (UTF-16) and the
+// summary information (UTF-8, code page 65001) and come back as written.
+TEST_F(WordWriterReadBack, DocumentInformationInAnyScriptReadsBack) {
+  for (const testsupport::TPropertiesSample& sample : testsupport::ScriptPropertiesSamples()) {
+    SCOPED_TRACE(sample.What);
+    auto doc = DocFromRtf(Rtf("x"));
+    ASSERT_NE(doc, nullptr);
+    doc->Properties = sample.Properties;
+    const TBytes bytes = WriteWord(*doc);
+    TWordFile file(bytes);
+    ASSERT_TRUE(file.Ok);
+    TPropertySetTexts summary;
+    ASSERT_TRUE(ParsePropertySet(file.Summary.data(), file.Summary.size(), summary));
+    EXPECT_EQ(summary.CodePage, 65001);
+    EXPECT_EQ(summary.Texts[2], WideToUtf8String(sample.Properties.Title));
+    EXPECT_EQ(summary.Texts[6], WideToUtf8String(sample.Properties.Comments));
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    EXPECT_EQ(testsupport::PropertiesTextDifference(doc->Properties, again.Properties), "");
+  }
 }
 
 }  // namespace

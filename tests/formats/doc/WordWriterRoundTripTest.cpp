@@ -242,12 +242,10 @@ std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::str
   return files;
 }
 
-// Document properties are kept in the user's code page; the other programs read UTF-8.
-std::string Utf8Of(const AnsiString& text) {
-  WideString wide;
-  AnsiToWideCP(text, 0, wide);
+// The other programs read UTF-8.
+std::string Utf8Of(const WideString& text) {
   AnsiString utf8;
-  WideToUtf8(wide, utf8);
+  WideToUtf8(text, utf8);
   return utf8;
 }
 

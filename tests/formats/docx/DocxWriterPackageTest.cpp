@@ -6,6 +6,7 @@
 
 #include "DocxWriterSupport.h"
 #include "core/DateTime.h"
+#include "support/DocPropertiesSamples.h"
 
 using namespace docxwritetest;
 
@@ -56,15 +57,15 @@ TEST(DocxWriterPackage, CoreDatesAndPeopleAsTheirConditionsSay) {
   struct TCase {
     const char* What;
     TDateTime Created, Revised;
-    const char* Author;
-    const char* LastSavedBy;
+    const char16_t* Author;
+    const char16_t* LastSavedBy;
     bool HasCreated, HasModified, HasLastModifiedBy;
   };
   const TCase cases[] = {
-      {"no dates", 0, 0, "", "", false, false, false},
-      {"modified equal to created", 46000.5, 46000.5, "Ann", "Ann", true, false, false},
-      {"modified later", 46000.5, 46001.25, "Ann", "Bob", true, true, true},
-      {"only modified", 0, 46001.25, "", "Bob", false, true, true},
+      {"no dates", 0, 0, u"", u"", false, false, false},
+      {"modified equal to created", 46000.5, 46000.5, u"Ann", u"Ann", true, false, false},
+      {"modified later", 46000.5, 46001.25, u"Ann", u"Bob", true, true, true},
+      {"only modified", 0, 46001.25, u"", u"Bob", false, true, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -79,7 +80,7 @@ TEST(DocxWriterPackage, CoreDatesAndPeopleAsTheirConditionsSay) {
     EXPECT_EQ(core.find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">") != std::string::npos, c.HasCreated) << core;
     EXPECT_EQ(core.find("<dcterms:modified") != std::string::npos, c.HasModified) << core;
     EXPECT_EQ(core.find("<cp:lastModifiedBy>") != std::string::npos, c.HasLastModifiedBy) << core;
-    EXPECT_EQ(core.find("<dc:creator>Ann</dc:creator>") != std::string::npos, std::string(c.Author) == "Ann") << core;
+    EXPECT_EQ(core.find("<dc:creator>Ann</dc:creator>") != std::string::npos, std::u16string(c.Author) == u"Ann") << core;
   }
 }
 
@@ -131,6 +132,24 @@ TEST(DocxWriterPackage, TheSameDocumentGivesTheSameBytes) {
   TDoc doc(true);
   MakeDoc(doc, {"Stable"});
   EXPECT_EQ(WritePackage(doc), WritePackage(doc));
+}
+
+// The six texts in Greek and Japanese go into core.xml as UTF-8 and come back as written.
+TEST(DocxWriterPackage, DocumentInformationInAnyScriptReadsBack) {
+  TEnvironment environment;
+  for (const testsupport::TPropertiesSample& sample : testsupport::ScriptPropertiesSamples()) {
+    SCOPED_TRACE(sample.What);
+    TDoc doc(true);
+    MakeDoc(doc, {"x"});
+    doc.Properties = sample.Properties;
+    const std::string bytes = WritePackage(doc, sfCopy);
+    const std::string core = TPackageView(bytes).Part("docProps/core.xml");
+    EXPECT_NE(core.find("<dc:title>" + WideToUtf8String(sample.Properties.Title) + "</dc:title>"), std::string::npos)
+        << core;
+    docxtest::TDocxRun run(bytes);
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(testsupport::PropertiesTextDifference(doc.Properties, run.Document.Properties), "") << core;
+  }
 }
 
 }  // namespace

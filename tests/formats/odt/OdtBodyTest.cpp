@@ -7,6 +7,7 @@
 #include "document/FormatDefaults.h"
 #include "document/DocObject.h"
 #include "document/StyleList.h"
+#include "support/DocPropertiesSamples.h"
 
 using odttest::Package;
 using odttest::TOdtParts;
@@ -212,13 +213,40 @@ TEST(OdtBody, MetadataBecomesDocumentProperties) {
   TOdtRun run(Package(parts));
   ASSERT_TRUE(run.Ok);
   const TDocProperties& p = run.Document.Properties;
-  EXPECT_EQ(p.Title, "T");
-  EXPECT_EQ(p.Subject, "S");
-  EXPECT_EQ(p.Author, "A");
-  EXPECT_EQ(p.LastSavedBy, "L");
-  EXPECT_EQ(p.Keywords, "a, b");
-  EXPECT_EQ(p.Comments, "C");
+  EXPECT_EQ(p.Title, u"T");
+  EXPECT_EQ(p.Subject, u"S");
+  EXPECT_EQ(p.Author, u"A");
+  EXPECT_EQ(p.LastSavedBy, u"L");
+  EXPECT_EQ(p.Keywords, u"a, b");
+  EXPECT_EQ(p.Comments, u"C");
   EXPECT_GT(p.Created, 43000.0);
+}
+
+// meta.xml in Greek and Japanese (UTF-8, with the characters XML escapes) reads as written.
+TEST(OdtBody, MetadataInAnyScriptKeepsItsCharacters) {
+  const auto xml = [](const WideString& text) {
+    std::string out;
+    for (const char c : WideToUtf8String(text)) {
+      if (c == '&') out += "&amp;";
+      else if (c == '<') out += "&lt;";
+      else if (c == '"') out += "&quot;";
+      else out += c;
+    }
+    return out;
+  };
+  for (const testsupport::TPropertiesSample& sample : testsupport::ScriptPropertiesSamples()) {
+    SCOPED_TRACE(sample.What);
+    const TDocProperties& given = sample.Properties;
+    TOdtParts parts;
+    parts.Body = "<text:p>x</text:p>";
+    parts.Meta = "<dc:title>" + xml(given.Title) + "</dc:title><dc:subject>" + xml(given.Subject) +
+                 "</dc:subject><meta:initial-creator>" + xml(given.Author) + "</meta:initial-creator><dc:creator>" +
+                 xml(given.LastSavedBy) + "</dc:creator><meta:keyword>" + xml(given.Keywords) +
+                 "</meta:keyword><dc:description>" + xml(given.Comments) + "</dc:description>";
+    TOdtRun run(Package(parts));
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(testsupport::PropertiesTextDifference(given, run.Document.Properties), "") << parts.Meta;
+  }
 }
 
 TEST(OdtBody, DamagedPartsOpenAsFarAsTheyGo) {

@@ -24,6 +24,7 @@
 #include "dialogs/ui/DateTimeForm.h"
 #include "dialogs/ui/EditDateFmtForm.h"
 #include "editing/TextQueries.h"
+#include "core/ui/WideControls.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
@@ -62,14 +63,14 @@ TEST_F(CommandFamiliesProgramTest, DocumentPropertiesChangesTheDocumentOnlyAfter
       false, [](TDocPropertiesForm& form) { form.TitleEdt->setText(QStringLiteral("Discarded")); }, &shown);
   CommandDispatcher().ExecuteCommand(240);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(doc->Properties.Title, "");
+  EXPECT_EQ(doc->Properties.Title, u"");
   EXPECT_EQ(doc->Modified, 0);
   shown = false;
   AnswerNextDialog<TDocPropertiesForm>(
       true, [](TDocPropertiesForm& form) { form.TitleEdt->setText(QStringLiteral("Quarterly report")); }, &shown);
   CommandDispatcher().ExecuteCommand(240);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(doc->Properties.Title, "Quarterly report");
+  EXPECT_EQ(doc->Properties.Title, u"Quarterly report");
   EXPECT_NE(doc->Modified, 0);
 }
 

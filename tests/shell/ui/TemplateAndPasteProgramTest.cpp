@@ -18,6 +18,7 @@
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ApplyTemplateModel.h"
 #include "dialogs/ui/ApplyTemplateForm.h"
+#include "core/ui/WideControls.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "document/CharFormat.h"
@@ -159,8 +160,8 @@ TEST_F(TemplateAndPasteProgramTest, DocumentPropertiesFromTheFileMenu) {
     for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
     ASSERT_EQ(shown, 1);
     const TDocProperties& after = ActiveDocument().Properties;
-    EXPECT_EQ(after.Title, ok ? "Census of the commands" : before.Title);
-    EXPECT_EQ(after.Keywords, ok ? "census, commands" : before.Keywords);
+    EXPECT_EQ(after.Title, ok ? u"Census of the commands" : before.Title);
+    EXPECT_EQ(after.Keywords, ok ? u"census, commands" : before.Keywords);
     EXPECT_EQ(after.Author, before.Author);
     EXPECT_EQ(after.LastSavedBy, before.LastSavedBy);
   }
