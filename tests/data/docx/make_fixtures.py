@@ -50,3 +50,31 @@ document_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="ht
                  '<Relationship Id="rH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>'
                  '</Relationships>')
 package('vml-header-box.docx', document, {header: ('header1.xml', 'header')}, document_rels)
+
+
+# A header and a footer that each hold a table with a table inside it; the header's outer cell
+# also holds the page number (a PAGE field). The body runs over three pages.
+def table(cells):
+    return f'<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr><w:tr><w:tc>{cells}</w:tc></w:tr></w:tbl>'
+
+
+page_field = ('<w:p><w:r><w:t xml:space="preserve">head </w:t></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+              '<w:r><w:instrText xml:space="preserve"> PAGE </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>'
+              '<w:r><w:t>9</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>')
+header = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:hdr {W}>'
+          f'{table(table(p("inner head")) + page_field)}<w:p/></w:hdr>')
+footer = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:ftr {W}>'
+          f'{table(table(p("inner foot")) + p("foot"))}{p("after")}</w:ftr>')
+page_break = '<w:p><w:r><w:br w:type="page"/></w:r></w:p>'
+body = p('First page.') + page_break + p('Second page.') + page_break + p('Third page.')
+document = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document {W}><w:body>{body}'
+            '<w:sectPr><w:headerReference w:type="default" r:id="rH"/><w:footerReference w:type="default" r:id="rF"/>'
+            '<w:pgSz w:w="12240" w:h="15840"/>'
+            '<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="576" w:footer="576"/>'
+            '</w:sectPr></w:body></w:document>')
+document_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                 '<Relationship Id="rH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>'
+                 '<Relationship Id="rF" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer1.xml"/>'
+                 '</Relationships>')
+package('nested-header-footer.docx', document,
+        {header: ('header1.xml', 'header'), footer: ('footer1.xml', 'footer')}, document_rels)
