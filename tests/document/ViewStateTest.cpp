@@ -14,7 +14,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/layout/Pagination.h"
-#include "support/CountingPaginatedLayouts.h"
+#include "support/RecordingPaginatedLayouts.h"
 
 using namespace doctest;
 
@@ -35,7 +35,7 @@ protected:
   TFixedDocView& View() { return Shown->Window; }
 
   FakeHost Host;
-  testsupport::TCountingPaginatedLayouts Layouts;
+  testsupport::TRecordingPaginatedLayouts Layouts;
   ScopedDocServices Services{&Host, &Layouts};
   docfakes::FakeLineFormatter Formatter;
   docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};

@@ -1,5 +1,5 @@
 #pragma once
-// The program's paginated layout for every document, counting how often a whole document is laid
+// The program's paginated layout for every document, recording how often a whole document is laid
 // out again.
 #include <memory>
 
@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-class TCountingPaginatedLayouts final : public TDocLayoutFactory {
+class TRecordingPaginatedLayouts final : public TDocLayoutFactory {
 public:
   int LayOuts = 0;
 
