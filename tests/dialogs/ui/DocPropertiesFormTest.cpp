@@ -10,6 +10,7 @@
 #include "core/ui/WideControls.h"
 #include "dialogs/DocPropertiesModel.h"
 #include "document/Doc.h"
+#include "support/TypedText.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(DocPropertiesForm, EditDocPropertiesWritesBackOnlyOnOk) {
       shown = true;
       form->TitleEdt->setFocus();
       form->TitleEdt->selectAll();
-      QTest::keyClicks(form->TitleEdt, QString::fromUtf8("Καλημέρα"));
+      testsupport::TypeText(*form->TitleEdt, QString::fromUtf8("Καλημέρα"));
       form->DlgButtons()->Buttons[ok ? dbkOK : dbkCancel]->Click();
     });
     EXPECT_EQ(EditDocProperties(properties), ok);

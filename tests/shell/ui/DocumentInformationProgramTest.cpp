@@ -15,6 +15,7 @@
 #include "core/ui/WideControls.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "document/Doc.h"
+#include "support/TypedText.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "ProgramTestSupport.h"
@@ -79,10 +80,10 @@ TEST_F(DocumentInformationProgramTest, AGreekTitleTypedInTheDialogSurvivesRtfAnd
                   [&](TDocPropertiesForm& form) {
                     form.TitleEdt->setFocus();
                     form.TitleEdt->selectAll();
-                    QTest::keyClicks(form.TitleEdt, kGreekTitle);
+                    testsupport::TypeText(*form.TitleEdt, kGreekTitle);
                     form.SubjEdt->setFocus();
                     form.SubjEdt->selectAll();
-                    QTest::keyClicks(form.SubjEdt, kJapaneseSubject);
+                    testsupport::TypeText(*form.SubjEdt, kJapaneseSubject);
                     if (ok) KeepPicture(form, "document-information-typed.png");
                   },
                   ok),

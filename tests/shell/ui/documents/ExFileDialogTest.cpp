@@ -169,8 +169,8 @@ TEST_F(ExFileDialogTest, ThePreviewLoadsTheSelectionInItsMode) {
     emit panel->ModeCmbBx->activated(pmProperties);
     const std::vector<TPreviewPropertyRow>& rows = panel->PropertyRows();
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0].Value, "Quarterly report");
-    EXPECT_EQ(rows[2].Value, "Ann");
+    EXPECT_EQ(rows[0].Value, u"Quarterly report");
+    EXPECT_EQ(rows[2].Value, u"Ann");
     EXPECT_TRUE(rows[1].Value.empty());
     EXPECT_FALSE(panel->PreviewBtn->isVisible()) << "no large view of the properties";
   });
