@@ -26,7 +26,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {9531, 72, "choosing a bullet picture"},
     {15000, 70, "the picture dialog"},
     {15814, 76, "the Hot Keys dialog"},
-    {16000, 70, "the Table Properties dialog"},
     {100000, 79, "help"},
     {100070, 79, "help"},
     {101100, 79, "the tips"},
