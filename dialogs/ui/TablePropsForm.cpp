@@ -22,6 +22,7 @@
 #include "dialogs/ui/ShadingPalette.h"
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
 #include "document/layout/Boxes.h"
 #include "document/paint/DocPainter.h"
 #include "editing/TableQueries.h"
@@ -429,9 +430,12 @@ void TTablePropsForm::DrawBorderSample() {
   const QSize size = BorderPaintBox->size();
   QImage image(size, QImage::Format_RGB32);
   image.fill(palette().color(QPalette::Base));
-  // The sample is laid out as pages show it, with its white space.
-  const bool hideWhiteSpace = Options().View.HideWhiteSpace;
-  Options().View.HideWhiteSpace = false;
+  // The sample is laid out as pages show it, with its white space, whatever happens meanwhile.
+  struct TWhiteSpaceShown {
+    bool Kept = Options().View.HideWhiteSpace;
+    TWhiteSpaceShown() { Options().View.HideWhiteSpace = false; }
+    ~TWhiteSpaceShown() { Options().View.HideWhiteSpace = Kept; }
+  } whiteSpace;
   TDoc sample(true);
   TDeviceMetrics metrics;
   metrics.Prepare(100, std::max(1, sample.Metrics.Resolution));
@@ -448,11 +452,12 @@ void TTablePropsForm::DrawBorderSample() {
     table.Right = kSampleMargin + metrics.TwipsToDev(tableRows.front()->Cells[tableRows.front()->CellCount - 1].RightBoundary);
   }
   if (TPage* page = sample.PageAt(0)) {
+    // The cells' edges show where a border would go.
+    TScopedFlag gridlines(sample, dfTableGridlines);
     QPainter painter(&image);
     TQtCanvas canvas(painter, true);
     PaintPageOnPaper(sample, *page, canvas, metrics);
   }
-  Options().View.HideWhiteSpace = hideWhiteSpace;
   FHotRects = TTableBordersModel::HotRects(table, rows, FBorders.SampleColumns());
 
   // The band under the mouse, tinted with the highlight colour.

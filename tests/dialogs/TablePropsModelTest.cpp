@@ -316,9 +316,8 @@ TEST_F(TablePropsModelTest, SampleTableShowsTheCategories) {
     EXPECT_EQ(row.Cells[0].Borders[1].Style, r == 1 ? kSingleBorder : kNoBorder);
     EXPECT_EQ(row.Cells[1].Borders[3].Style, r == 0 ? kSingleBorder : kNoBorder);
     EXPECT_EQ(row.Cells[0].Borders[2].Style, kNoBorder);
-    // Mixed: drawn, in grey.
-    EXPECT_EQ(row.Cells[0].Borders[0].Style, kSingleBorder);
-    EXPECT_NE(row.Cells[0].Borders[0].Color, static_cast<int32_t>(kAutoColor));
+    // Mixed: drawn as a grey band.
+    EXPECT_EQ(row.Cells[0].Borders[0].Style, kBorderMixed);
     EXPECT_EQ(row.Cells[1].Borders[2].Style, kNoBorder);
   }
   EXPECT_EQ(sample.SectionAt(0)->Page.Width, 4000);
