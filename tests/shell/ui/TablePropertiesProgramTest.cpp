@@ -1,7 +1,7 @@
 // "Table Properties" in the real program on a corpus table: from the Table menu, half the width
 // in percent and a bottom border under the whole table, confirmed as one step that one Ctrl+Z
 // takes back; the Next button moving the document's selection while the dialog is open; from the
-// table's context menu, Cancel changing nothing. Pictures of all six pages go to the build folder.
+// table's context menu, Cancel changing nothing; OK refusing letters typed into a margin. Pictures of all six pages go to the build folder.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +16,7 @@
 
 #include <filesystem>
 
+#include "core/MeasureUnits.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/TablePropsForm.h"
@@ -183,6 +184,43 @@ TEST_F(TablePropertiesProgramTest, TableContextMenuOpensItAndCancelChangesNothin
   const std::vector<TTableRowFormat> after = Formats(*doc, first);
   for (size_t r = 0; r < after.size(); ++r) EXPECT_TRUE(SameRowFormat(after[r], before[r])) << "row " << r;
   EXPECT_EQ(doc->Modified, 0) << "nothing was changed";
+}
+
+TEST_F(TablePropertiesProgramTest, OkRefusesAnInvalidNumberTheUserTypedAndOnlyThat) {
+  if (!fs::exists(kTableDocument)) GTEST_SKIP() << "no corpus folder " << kTableDocument.parent_path();
+  TDoc* doc = OpenCopyWithCtrlO(kTableDocument);
+  ASSERT_NE(doc, nullptr);
+  const int32_t first = CaretInTable(*doc);
+  bool shown = false, refused = false, reportedOnItsPage = false;
+  size_t messages = 0;
+  WhenModal<TTablePropsForm>([&](TTablePropsForm& form) {
+    shown = true;
+    // Letters in a default margin; OK pressed from another page.
+    form.PageControl->setCurrentIndex(0);
+    form.DefLMarginEdt->setFocus();
+    form.DefLMarginEdt->selectAll();
+    QTest::keyClicks(form.DefLMarginEdt, QStringLiteral("zz"));
+    form.PageControl->setCurrentIndex(5);
+    messages = presenter.Shown.size();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    QApplication::processEvents();
+    refused = form.isVisible() && presenter.Shown.size() == messages + 1;
+    reportedOnItsPage = form.PageControl->currentIndex() == 0;
+    // A number in range: OK closes, the margin goes to every row.
+    form.DefLMarginEdt->selectAll();
+    QTest::keyClicks(form.DefLMarginEdt, QStringLiteral("0.25"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().UpdateCommandStates();
+  QAction* item = MainForm().FindMenuAction(16000);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(refused) << "letters were taken as a margin";
+  EXPECT_TRUE(reportedOnItsPage) << "the refused edit's page is shown";
+  for (const TTableRowFormat& row : Formats(*doc, first))
+    EXPECT_EQ(row.CellMargins[0], MeasurementToTwips(25)) << "a quarter of the unit";
 }
 
 }  // namespace
