@@ -9,6 +9,7 @@
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
+class TTablePropsModel;
 struct TFormatBrush;
 struct TSectFormat;
 
@@ -27,6 +28,9 @@ public:
   // The "Columns" dialog over the selection's common section format (kUndefined where the
   // sections differ) and the "Apply to" choice; false when cancelled.
   virtual bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) = 0;
+  // The "Table Properties" dialog over the model of the table's rows; true when confirmed (the
+  // model's copies then hold the edits).
+  virtual bool EditTableProperties(TTablePropsModel& model) = 0;
   // The other dialogs of the family (picture format, templates, the sections page's commands,
   // the format palette, table properties).
   virtual void ShowDialog(int32_t command) = 0;
@@ -56,6 +60,8 @@ private:
   // leaves a caret already inside), 15661 select it, 15662 and 15663 merge it with the section
   // before or after it.
   void SectionPageCommand(TDoc& doc, int32_t command);
+  // 16000: the dialog edits copies of the table's rows; OK formats them as one undoable step.
+  void TableProperties(TDoc& doc);
 
   TCommandDispatcher& FCommands;
   IObjectCommandHost& FHost;

@@ -39,10 +39,13 @@ public:
   TToolbarManager* Toolbars = nullptr;
 };
 
-// The editing subsystem's dialogs: the document properties.
+// The editing subsystem's dialogs: the document properties and the list format of a style.
 class TShellEditingDialogs final : public TEditingDialogs {
 public:
   bool EditDocProperties(TDoc& doc) override;
+  // The Bullets and Numbering dialog on the style's list; on OK its result joins the request's
+  // copies and becomes the chosen list.
+  bool EditListFormat(TDoc& doc, TListFormatRequest& request) override;
 };
 
 class TShellFileCommandDialogs final : public IFileCommandDialogs {
@@ -189,10 +192,11 @@ public:
   bool ChoosePatternStyle(int32_t pattern) override;
   // The Style dialog on a working copy of the document's sheet.
   bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) override;
-  // Not built yet, so cancelled or nothing: the Bullets and Numbering dialog with its bullet
-  // chooser (9315, in the table of commands not built), and the side panel's list page, whose
-  // commands no menu, key or toolbar reaches while no page is shown.
+  // The Bullets and Numbering dialog on the selection's list, with the List Gallery.
   bool EditListFormat(TDoc& doc, TListDialogRequest& request) override;
+  // A bullet symbol from the symbol picker. Not built yet, so cancelled or nothing: the bullet
+  // picture (in the table of commands not built), and the side panel's list page, whose
+  // commands no menu, key or toolbar reaches while no page is shown.
   bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override;
   void ClearListHighlight(TDoc& doc) override;
   void RunPanelCommand(TDoc& doc, int32_t command) override;
@@ -200,6 +204,8 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TFindReplaceHost* FindReplace = nullptr;
+  // The symbol picker's host (bullet symbols); nullptr: no symbol can be picked.
+  IInsertSymbolHost* Symbols = nullptr;
   // What the style dialogs need of the program; the Styles page of the side panel.
   IStyleHotKeyOwners* StyleKeys = nullptr;
   std::function<void(TDoc& doc, int32_t command)> StylePageCommand;
@@ -233,6 +239,8 @@ public:
   bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
   bool AskDeleteCells(bool& shiftLeft) override;
   bool AskInsertCells(bool& down) override;
+  // "Table Properties" with the program's colour palette on its Shading page.
+  bool EditTableProperties(TTablePropsModel& model) override;
   // The section the side panel's Sections page highlights (-1: none).
   int32_t HighlightedSection() override;
   void FocusDocument() override;
@@ -240,8 +248,8 @@ public:
   std::function<void()> Focus;
   // "Apply Document Template" (15500) on the command's document. The Format Palette page's
   // commands (15800 .. 15830) go to the page; without a page 15800 still adds a format to the
-  // palette. The picture and Table Properties dialogs are not built yet (their commands are in
-  // the table of commands not built); the Sections page's commands run in the executor itself.
+  // palette. The picture dialog is not built yet (its command is in the table of commands not
+  // built); the Sections page's commands run in the executor itself.
   void ShowDialog(int32_t command) override;
   // Gridlines switched: every document window is laid out and painted again.
   void UpdateDocWindows() override;

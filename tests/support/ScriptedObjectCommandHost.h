@@ -37,6 +37,10 @@ public:
     OfferedColumns = format;
     return Columns && Columns(format, applyTo);
   }
+  bool EditTableProperties(TTablePropsModel& model) override {
+    ++TablePropertiesShown;
+    return TableProperties && TableProperties(model);
+  }
   void ShowDialog(int32_t command) override { Dialogs.push_back(command); }
   void UpdateDocWindows() override { ++Relayouts; }
   void FocusDocument() override { ++Focused; }
@@ -49,6 +53,9 @@ public:
   // The Columns dialog's change of the format and "Apply to"; none: cancelled.
   std::function<bool(TSectFormat& format, int32_t& applyTo)> Columns;
   TSectFormat OfferedColumns{};
+  // What "Table Properties" does with its model before OK; none: cancelled.
+  std::function<bool(TTablePropsModel& model)> TableProperties;
+  int TablePropertiesShown = 0;
   std::vector<int32_t> Dialogs;
   int Relayouts = 0;
   int Focused = 0;
