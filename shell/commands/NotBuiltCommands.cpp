@@ -24,7 +24,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {6220, 76, "toolbar customisation"},
     {9280, 73, "the Tabs dialog"},
     {9315, 72, "the Bullets and Numbering dialog"},
-    {15000, 70, "the picture dialog"},
     {15814, 76, "the Hot Keys dialog"},
     {16000, 70, "the Table Properties dialog"},
     {100000, 79, "help"},

@@ -37,6 +37,11 @@ public:
     OfferedColumns = format;
     return Columns && Columns(format, applyTo);
   }
+  bool EditPictureFormat(std::vector<TPictureFormatRecord>& records, const TPictureInfo& info) override {
+    OfferedPictures = records;
+    OfferedInfo = info;
+    return PictureFormat && PictureFormat(records);
+  }
   void ShowDialog(int32_t command) override { Dialogs.push_back(command); }
   void UpdateDocWindows() override { ++Relayouts; }
   void FocusDocument() override { ++Focused; }
@@ -49,6 +54,10 @@ public:
   // The Columns dialog's change of the format and "Apply to"; none: cancelled.
   std::function<bool(TSectFormat& format, int32_t& applyTo)> Columns;
   TSectFormat OfferedColumns{};
+  // The Picture dialog's change of the records; none: cancelled.
+  std::function<bool(std::vector<TPictureFormatRecord>& records)> PictureFormat;
+  std::vector<TPictureFormatRecord> OfferedPictures;
+  TPictureInfo OfferedInfo;
   std::vector<int32_t> Dialogs;
   int Relayouts = 0;
   int Focused = 0;
