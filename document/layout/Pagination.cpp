@@ -25,6 +25,11 @@
 
 namespace {
 
+// Up to this many pages are freed at once when dropped; more are set aside (FreeDroppedPages).
+constexpr int32_t kPagesFreedAtOnce = 64;
+// The pages a run that only adds pages frees of those set aside.
+constexpr size_t kDroppedPagesFreedPerRun = 256;
+
 constexpr int32_t kDraftPageHeight = 31680;
 constexpr int32_t kBottomAllowance = 48;
 
@@ -516,6 +521,11 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   const TTableRowsOfRun tables(doc);
   doc.UpdateSectionBounds();
   from = std::clamp(from, 0, doc.PageCount());
+  // A run that only adds pages (laying out the rest while the user pauses) gives back a portion
+  // of the pages an edit set aside, and two more with each page it makes, so that laying out a
+  // long rest does not hold the old pages beside the new.
+  const bool adding = from == doc.PageCount();
+  if (adding) layout.FreeDroppedPages(kDroppedPagesFreedPerRun);
   doc.FreePagesFrom(from);
   int32_t idlePages = 0;
   while (true) {
@@ -529,6 +539,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
     if (doc.PageCount() > to) break;
     const TLine* before = LastMainLine(doc);
     const int32_t placedBefore = before ? before->FirstChar + before->CharCount : -1;
+    if (adding) layout.FreeDroppedPages(2);
     auto owned = std::make_unique<TPage>(&doc, doc.PageCount());
     TPage& page = *owned;
     if (previous) {
@@ -844,16 +855,54 @@ namespace {
 
 TPaginatedLayout::TPaginatedLayout(TDoc& doc) : FDoc(doc) {}
 
-TPaginatedLayout::~TPaginatedLayout() { TPaginatedLayout::FreePagesFrom(0); }
+TPaginatedLayout::~TPaginatedLayout() {
+  TPaginatedLayout::FreePagesFrom(0);
+  FreeDroppedPages(FDropped.size());
+}
 
 TPage* TPaginatedLayout::PageAt(int32_t index) const {
   return index >= 0 && index < PageCount() ? Pages[static_cast<size_t>(index)].get() : nullptr;
 }
 
+namespace {
+
+// Cuts the box tree loose from everything outside it, as freeing it would: no line is placed in
+// it any more and no view shows one of its tables as the current one. Its boxes then refer to
+// nothing but each other, and can be freed whenever.
+void CutLoose(TBox& box) {
+  for (TLine* line : box.Lines)
+    if (line && line->Box == &box) line->Box = nullptr;
+  box.Lines.clear();  // keeps a block's room: no allocation here
+  if (box.Class == bcTable) {
+    auto& table = static_cast<TTableBox&>(box);
+    if (table.ShownAsCurrent) {
+      table.ShownAsCurrent = false;
+      if (TDoc* doc = box.Doc()) doc->TableBoxFreed(&table);
+    }
+  }
+  for (auto& child : box.Children) CutLoose(*child);
+}
+
+}  // namespace
+
 void TPaginatedLayout::FreePagesFrom(int32_t index) {
   index = std::clamp(index, 0, PageCount());
+  if (PageCount() - index > kPagesFreedAtOnce) {
+    for (auto page = Pages.begin() + index; page != Pages.end(); ++page) {
+      CutLoose(**page);
+      FDropped.push_back(std::move(*page));
+    }
+    Pages.resize(static_cast<size_t>(index));
+    return;
+  }
   // Later pages go first: nothing on an earlier page refers to a later one.
   while (PageCount() > index) Pages.pop_back();
+}
+
+size_t TPaginatedLayout::FreeDroppedPages(size_t most) {
+  for (; most > 0 && !FDropped.empty(); --most) FDropped.pop_back();
+  if (FDropped.empty()) FDropped.shrink_to_fit();
+  return FDropped.size();
 }
 
 TSection* TPaginatedLayout::PageSection(int32_t page) const {

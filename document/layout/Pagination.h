@@ -33,8 +33,16 @@ public:
   // area holds still, so that every page and line of the run takes one width.
   int32_t RunDepth = 0;
 
+  // Pages dropped many at once (an edit near the start of a long laid-out document drops every
+  // page after it) are cut loose from their lines at once but given back to the memory in
+  // portions, by the runs that only add pages: a keystroke never waits for thousands of pages
+  // to be freed. Frees at most `most` of them, the latest first; answers how many are left.
+  size_t FreeDroppedPages(size_t most);
+  size_t DroppedPageCount() const { return FDropped.size(); }
+
 private:
   TDoc& FDoc;
+  std::vector<std::unique_ptr<TPage>> FDropped;  // in page order
 };
 
 // The document's paginated layout; throws std::logic_error when the document was made without

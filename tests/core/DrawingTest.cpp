@@ -6,6 +6,7 @@
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 #include "platform/SystemColors.h"
+#include "support/FixedPlacementReference.h"
 
 namespace {
 
@@ -52,11 +53,9 @@ TEST(DrawingTest, ClipRectToBounds) {
 }
 
 TEST(DrawingTest, PlacementRectsMoveByTheReferenceWindowsOffset) {
-  class TReference : public TPlacementReference {
-  public:
-    TRect ScreenRect() const override { return {100, 130, 300, 330}; }
-    TRect NormalPlacementRect() const override { return {100, 100, 300, 300}; }
-  } reference;
+  testsupport::TFixedPlacementReference reference;
+  reference.Screen = {100, 130, 300, 330};
+  reference.Placement = {100, 100, 300, 300};
   TRect result;
   PlacementToScreenRect({10, 20, 50, 60}, result);
   EXPECT_EQ(result, (TRect{10, 20, 50, 60}));

@@ -9,20 +9,10 @@
 #include "core/KerningPairs.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "platform/FakeFontSystem.h"
+#include "support/RecordingFontMessages.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-class TScriptedMessages : public TFontMessages {
-public:
-  void ShowInformation(const std::string& text) override { Shown.push_back(text); }
-  bool AskOptional(int index, const std::string& text) override {
-    Asked.push_back(std::to_string(index) + ":" + text);
-    return Answer;
-  }
-  std::vector<std::string> Shown, Asked;
-  bool Answer = true;
-};
 
 class FontManagerTest : public ::testing::Test {
 protected:
@@ -280,7 +270,7 @@ TEST_F(FontManagerTest, FontNamesAndValidation) {
   m.GetFontNames(names, true);
   EXPECT_EQ(names.Count(), 2);
 
-  TScriptedMessages messages;
+  testsupport::TRecordingFontMessages messages;
   int32_t index = kUndefined;
   EXPECT_TRUE(m.ValidateFontName(index, "", messages));
   EXPECT_EQ(index, kUndefined);

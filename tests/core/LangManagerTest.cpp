@@ -8,6 +8,7 @@
 #include "core/SettingsStorage.h"
 #include "core/Vocabulary.h"
 #include "platform/Locale.h"
+#include "support/FixedLangManagerServices.h"
 #include "support/MemorySettingsStorage.h"
 
 namespace {
@@ -74,19 +75,9 @@ TEST_F(LangManagerTest, HistoryRoundTripsThroughTheSettings) {
   EXPECT_EQ(clamped.History, (std::vector<uint32_t>{1049, 1031, 1036, 1033}));
 }
 
-class FakeLangServices : public TLangManagerServices {
-public:
-  testsupport::TMemorySettingsStorage Storage;
-  int Asked = 0;
-  TSettingsStorage* LoadStorage() override { return &Storage; }
-  std::vector<uint32_t> UsableSpellcheckerLanguages() override {
-    ++Asked;
-    return {1049};
-  }
-};
-
 TEST_F(LangManagerTest, MadeAndInitialisedOnceOnFirstUse) {
-  FakeLangServices services;
+  testsupport::TFixedLangManagerServices services;
+  services.Spellcheckers = {1049};
   SetLangManagerServices(&services);
   TLangManager& first = LangManager();
   TLangManager& second = LangManager();

@@ -17,43 +17,32 @@ using testsupport::WriteFileBytes;
 
 namespace {
 
-// Writes through one storage of a back end, commits, then reads through a fresh one.
-class BackEnd {
-public:
-  virtual ~BackEnd() = default;
-  virtual std::unique_ptr<TSettingsStorage> Writer() = 0;
-  virtual std::unique_ptr<TSettingsStorage> Reader() = 0;
-};
+// The two stores the program keeps its settings in: an INI file, written in one mode and read
+// in another, and the registry file, read and written by the same kind of object.
+enum class TBackEnd { Ini, Registry };
 
-class IniBackEnd : public BackEnd {
-public:
-  std::unique_ptr<TSettingsStorage> Writer() override { return std::make_unique<TIniFile>(FDir / "Quillora.ini", TIniFile::WriteMode); }
-  std::unique_ptr<TSettingsStorage> Reader() override { return std::make_unique<TIniFile>(FDir / "Quillora.ini", TIniFile::ReadMode); }
-  TempDir FDir;
-};
-
-class RegistryBackEnd : public BackEnd {
-public:
-  std::unique_ptr<TSettingsStorage> Writer() override { return std::make_unique<TRegistryEx>(FDir / "Settings.conf"); }
-  std::unique_ptr<TSettingsStorage> Reader() override { return Writer(); }
-  TempDir FDir;
-};
-
-class BothBackEnds : public testing::TestWithParam<std::function<std::unique_ptr<BackEnd>()>> {
+class BothBackEnds : public testing::TestWithParam<TBackEnd> {
 protected:
-  void SetUp() override { FBackEnd = GetParam()(); }
+  std::unique_ptr<TSettingsStorage> Writer() {
+    if (GetParam() == TBackEnd::Ini) return std::make_unique<TIniFile>(FDir / "Quillora.ini", TIniFile::WriteMode);
+    return std::make_unique<TRegistryEx>(FDir / "Settings.conf");
+  }
+  std::unique_ptr<TSettingsStorage> Reader() {
+    if (GetParam() == TBackEnd::Ini) return std::make_unique<TIniFile>(FDir / "Quillora.ini", TIniFile::ReadMode);
+    return Writer();
+  }
   // Runs write on a writer, commits it, and gives a reader with the same prefix.
   std::unique_ptr<TSettingsStorage> RoundTrip(const std::function<void(TSettingsStorage&)>& write) {
-    auto writer = FBackEnd->Writer();
+    auto writer = Writer();
     writer->KeyPrefix = kSettingsKeyPrefix;
     write(*writer);
     EXPECT_EQ(writer->Commit(), 0);
     writer.reset();
-    auto reader = FBackEnd->Reader();
+    auto reader = Reader();
     reader->KeyPrefix = kSettingsKeyPrefix;
     return reader;
   }
-  std::unique_ptr<BackEnd> FBackEnd;
+  TempDir FDir;
 };
 
 TEST_P(BothBackEnds, LongStringsAndBinaryValuesRoundTrip) {
@@ -109,9 +98,8 @@ TEST_P(BothBackEnds, ReadsFollowTheDefaultAndClampRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, BothBackEnds,
-                         testing::Values([] { return std::unique_ptr<BackEnd>(new IniBackEnd); },
-                                         [] { return std::unique_ptr<BackEnd>(new RegistryBackEnd); }),
-                         [](const auto& info) { return info.index == 0 ? std::string("Ini") : std::string("Registry"); });
+                         testing::Values(TBackEnd::Ini, TBackEnd::Registry),
+                         [](const auto& info) { return info.param == TBackEnd::Ini ? std::string("Ini") : std::string("Registry"); });
 
 TEST(SettingsStorage, EmptyStoreReturnsEveryDefault) {
   TSettingsStorage s;

@@ -2,17 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/FixedDesktopState.h"
 
-class FakeDesktop : public TDesktopState {
-public:
-  bool WorkArea(TScreenRect& rect) override {
-    rect = {0, 24, 1920, 1056};
-    return true;
-  }
-  bool IsKeyDown(int virtualKey) override { return virtualKey == 0x10; }
-  uint8_t ShiftState() override { return kShiftStateShift | kShiftStateAlt | kShiftStateLeftButton; }
-};
+namespace {
 
 TEST(SystemRoutines, AnswersComeFromTheRegisteredDesktop) {
   TScreenRect rect{1, 2, 3, 4};
@@ -21,7 +13,10 @@ TEST(SystemRoutines, AnswersComeFromTheRegisteredDesktop) {
   EXPECT_EQ(CurrentShiftState(), 0);
   EXPECT_FALSE(IsKeyDown(0x10));
 
-  FakeDesktop desktop;
+  testsupport::TFixedDesktopState desktop;
+  desktop.Area = {0, 24, 1920, 1056};
+  desktop.KeysDown = {0x10};
+  desktop.Shift = kShiftStateShift | kShiftStateAlt | kShiftStateLeftButton;
   SetDesktopState(&desktop);
   ASSERT_TRUE(GetWorkArea(rect));
   EXPECT_EQ(rect.Top, 24);

@@ -102,14 +102,11 @@ TEST(IsUrl, Table) {
   for (const auto& c : cases) EXPECT_EQ(IsUrl(c.Text), c.Url) << c.Text;
 }
 
-class FakeRules : public TUrlTextRules {
-public:
-  bool IsTopLevelDomain(std::string_view extension) const override { return extension == "test"; }
-  bool IsCapitalizedWord(std::string_view) const override { return false; }
-};
-
 TEST(IsUrl, AsksTheRegisteredRules) {
-  FakeRules rules;
+  TStringList domains;
+  domains.Sorted = true;
+  domains.Add("test");
+  TOptionUrlRules rules(domains);
   SetUrlTextRules(&rules);
   EXPECT_TRUE(IsUrl("site.test"));
   EXPECT_FALSE(IsUrl("site.com"));

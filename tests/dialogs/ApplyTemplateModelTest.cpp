@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "editing/EditingTestSupport.h"
 #include "editing/UndoHistory.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedApplyTemplateSources.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -28,24 +28,6 @@ namespace {
 
 const fs::path kData = testsupport::DataDir() / "dialogs";
 
-// Templates in a folder of their own, documents elsewhere; each source read on demand.
-class TFixtureSources final : public IApplyTemplateSources {
-public:
-  std::vector<std::string> SourcePaths() override { return Paths; }
-  std::string TemplatesFolder() override { return Folder; }
-  TDoc* LoadSource(const std::string& path, std::unique_ptr<TDoc>& owned) override {
-    ++Loads;
-    const auto file = Files.find(path);
-    if (file == Files.end()) return nullptr;
-    owned = edittest::LoadRtf(file->second, true);
-    return owned.get();
-  }
-  std::vector<std::string> Paths;
-  std::string Folder = "/templates/";
-  std::map<std::string, fs::path> Files;
-  int Loads = 0;
-};
-
 class ApplyTemplateModelTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -53,6 +35,8 @@ protected:
     Doc = edittest::LoadRtf(kData / "template-target.rtf");
     ASSERT_NE(Doc, nullptr);
     Before = edittest::LoadRtf(kData / "template-target.rtf", true);
+    // Templates in a folder of their own, documents elsewhere; each source read on demand.
+    Sources.Load = [](const fs::path& file) { return edittest::LoadRtf(file, true); };
     Sources.Paths = {"/templates/Wide.rtf", "/templates/Letters/Narrow.rtf", "/work/Other.rtf",
                      Doc->FileName.string(), "/work/Broken.rtf"};
     Sources.Files = {{"/templates/Wide.rtf", kData / "template-wide.rtf"},
@@ -73,7 +57,7 @@ protected:
   TOptions Saved;
   std::unique_ptr<TDoc> Doc;
   std::unique_ptr<TDoc> Before;
-  TFixtureSources Sources;
+  testsupport::TScriptedApplyTemplateSources Sources;
 };
 
 TEST_F(ApplyTemplateModelTest, TemplatesByTheirPlaceInTheFolderDocumentsByName) {

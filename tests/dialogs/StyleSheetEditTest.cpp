@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "core/FormatSlots.h"
 #include "core/MessageServices.h"
@@ -17,27 +16,12 @@
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
 #include "services/DocumentServices.h"
+#include "support/ScriptedStyleHotKeyOwners.h"
 
 namespace {
 
 constexpr uint32_t kCtrlShiftH = 0x4805;  // Ctrl+Shift+H
 constexpr uint32_t kCtrlJ = 0x4A04;
-
-// Other holders of keys: a table of owners the test sets, with the keys released.
-class TTableHotKeyOwners final : public IStyleHotKeyOwners {
-public:
-  bool IsReserved(uint32_t key) override { return (key & 0x06) == 0; }
-  AnsiString OwnerOf(uint32_t key) override {
-    const auto found = Owners.find(key);
-    return found == Owners.end() ? AnsiString() : found->second;
-  }
-  void Release(uint32_t key) override {
-    Owners.erase(key);
-    Released.push_back(key);
-  }
-  std::map<uint32_t, AnsiString> Owners;
-  std::vector<uint32_t> Released;
-};
 
 class StyleSheetEditTest : public ::testing::Test {
 protected:
@@ -66,7 +50,7 @@ protected:
   TDocumentServices Services;
   TDoc Doc{true};
   TScriptedMessagePresenter Presenter;
-  TTableHotKeyOwners Keys;
+  testsupport::TScriptedStyleHotKeyOwners Keys;
 };
 
 TEST_F(StyleSheetEditTest, DeletingAStyleWithDerivedStylesAsksWhetherTheyGoToo) {

@@ -165,6 +165,41 @@ TEST_F(PaginationTest, AnEditOnTheFirstPageRepaginatesTheAffectedPagesAndFiveMor
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
 }
 
+// The first edit of a long laid-out document drops every page after the few it makes again:
+// those pages let go of their lines at once (the lines count as not placed) and are freed
+// later, while the rest is laid out; lines freed in between are not touched again.
+TEST_F(PaginationTest, PagesDroppedByAnEditLetGoOfTheirLinesAtOnceAndAreFreedLater) {
+  std::vector<TPar*> pars;
+  for (int i = 0; i < 400; ++i) pars.push_back(Lines(5));
+  PaginateAll();
+  const int32_t pages = Doc->PageCount();
+  ASSERT_GT(pages, 150);
+  auto& layout = PaginatedLayoutOf(*Doc);
+  ASSERT_EQ(PageOfLine(pars[399], 4), pages - 1);
+  const int32_t pageOfLater = PageOfLine(pars[300], 0);
+
+  pars[0]->InvalidateLines();
+  Doc->RepaginateFrom(Doc->RelayoutParagraph(pars[0]->Index));
+  ASSERT_LT(Doc->PageCount(), 10);
+  EXPECT_GT(layout.DroppedPageCount(), 0U);
+  for (TPar* par : {pars[200], pars[399]})
+    for (TLine* line : par->Lines) EXPECT_EQ(line->Box, nullptr);
+  // A later paragraph's lines are freed and made again while the old pages wait.
+  pars[300]->InvalidateLines();
+  Doc->RelayoutParagraph(pars[300]->Index);
+
+  Doc->PaginateRest();
+  EXPECT_EQ(layout.DroppedPageCount(), 0U);
+  EXPECT_EQ(Doc->PageCount(), pages);
+  EXPECT_EQ(PageOfLine(pars[300], 0), pageOfLater);
+  EXPECT_EQ(PageOfLine(pars[399], 4), pages - 1);
+
+  // Pages still set aside when the document goes are freed with it (TearDown).
+  pars[0]->InvalidateLines();
+  Doc->RepaginateFrom(Doc->RelayoutParagraph(pars[0]->Index));
+  EXPECT_GT(layout.DroppedPageCount(), 0U);
+}
+
 TEST_F(PaginationTest, AnEditOnALaterPageKeepsTheEarlierPages) {
   std::vector<TPar*> pars;
   for (int i = 0; i < 10; ++i) pars.push_back(Lines(5));

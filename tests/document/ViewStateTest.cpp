@@ -14,31 +14,11 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/layout/Pagination.h"
+#include "support/RecordingPaginatedLayouts.h"
 
 using namespace doctest;
 
 namespace {
-
-// The paginated layout, counting how often the whole document is laid out again.
-class CountingLayout : public TPaginatedLayout {
-public:
-  CountingLayout(TDoc& doc, int* layOuts) : TPaginatedLayout(doc), FLayOuts(layOuts) {}
-  void LayOut(const TViewFollow& follow) override {
-    ++*FLayOuts;
-    TPaginatedLayout::LayOut(follow);
-  }
-
-private:
-  int* FLayOuts;
-};
-
-class CountingLayoutFactory : public TDocLayoutFactory {
-public:
-  std::unique_ptr<TDocLayout> CreateDocLayout(TDoc& doc) override {
-    return std::make_unique<CountingLayout>(doc, &LayOuts);
-  }
-  int LayOuts = 0;
-};
 
 class ViewStateTest : public testing::Test {
 protected:
@@ -55,7 +35,7 @@ protected:
   TFixedDocView& View() { return Shown->Window; }
 
   FakeHost Host;
-  CountingLayoutFactory Layouts;
+  testsupport::TRecordingPaginatedLayouts Layouts;
   ScopedDocServices Services{&Host, &Layouts};
   docfakes::FakeLineFormatter Formatter;
   docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};

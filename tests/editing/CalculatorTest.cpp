@@ -8,21 +8,12 @@
 #include "editing/EditingHost.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
+#include "support/RecordingCalculationClipboard.h"
 #include "support/ScriptedEditingHost.h"
 
 using namespace edittest;
 
 namespace {
-
-// The clipboard as the command fills it.
-class RecordingClipboard final : public TCalculationClipboard {
-public:
-  bool PutResult(const AnsiString& text) override {
-    Results.push_back(text);
-    return true;
-  }
-  std::vector<AnsiString> Results;
-};
 
 // The clipboard text of one expression evaluated on its own.
 AnsiString Calculate(const AnsiString& text, char separator = '.') {
@@ -96,7 +87,7 @@ protected:
     RegisterEditingHost(nullptr);
     RegisterCalculationClipboard(nullptr);
   }
-  RecordingClipboard Clipboard;
+  testsupport::TRecordingCalculationClipboard Clipboard;
   testsupport::TScriptedEditingHost Sound;  // the event sounds the command plays
   testsupport::TMessageScript Messages;
 };

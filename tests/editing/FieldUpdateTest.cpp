@@ -181,6 +181,46 @@ TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinish
   EXPECT_EQ(footer, "Page iii of 5<2>");
 }
 
+// A DOCX header and footer that each hold a table inside a table, the header's with a PAGE
+// field (tests/data/docx/nested-header-footer.docx): painted for each page, the header shows
+// that page's number and neither area shows the other's text.
+TEST_F(FieldUpdateTest, APaintedHeaderAndFooterOfNestedTablesShowTheirOwnTextAndThePage) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "docx" / "nested-header-footer.docx");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  ASSERT_EQ(doc->PageCount(), 3);
+  RefreshPaginationFields(*doc);
+  const TSection& section = *doc->SectionAt(0);
+  ASSERT_TRUE(section.HeaderFooter[hfOddHeader]);
+  ASSERT_TRUE(section.HeaderFooter[hfOddFooter]);
+  const auto areaText = [&](const TField* area) {
+    const TDocRange range = GetFieldRange(*doc, *area);
+    std::string text;
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) text += ParText(*doc, p) + "|";
+    return text;
+  };
+  for (const int32_t index : {2, 0, 1}) {
+    SCOPED_TRACE("page " + std::to_string(index + 1));
+    TPage* page = doc->PageAt(index);
+    ASSERT_TRUE(page);
+    TRecordingCanvas canvas;
+    TPaintContext context;
+    context.Canvas = &canvas;
+    context.Zoom = 100;
+    context.Metrics.Prepare(100, 96);
+    page->ViewRect = {0, 0, 0, 0};
+    CalcViewRects(*page, context.Metrics);
+    PaintBox(*page, context, 0, 0);
+    const std::string header = areaText(section.HeaderFooter[hfOddHeader]);
+    const std::string footer = areaText(section.HeaderFooter[hfOddFooter]);
+    EXPECT_NE(header.find("inner head"), std::string::npos) << header;
+    EXPECT_NE(header.find("head " + std::to_string(index + 1) + "<"), std::string::npos) << header;
+    EXPECT_EQ(header.find("foot"), std::string::npos) << header;
+    for (const char* part : {"inner foot", "|foot", "after"}) EXPECT_NE(footer.find(part), std::string::npos) << footer;
+    EXPECT_EQ(footer.find("head"), std::string::npos) << footer;
+  }
+}
+
 // A header's STYLEREF names a heading written in Greek, Cyrillic and the euro sign: the header
 // laid out for a page shows those letters, never question marks, and shows them again for the
 // next page it is laid out for.

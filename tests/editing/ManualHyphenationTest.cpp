@@ -9,29 +9,11 @@
 #include "editing/ManualHyphenation.h"
 #include "support/MessageScript.h"
 #include "support/ScriptedHyphenation.h"
+#include "support/ScriptedHyphenationDialogs.h"
 
 using namespace edittest;
 
 namespace {
-
-// Chooses the break after six letters, or cancels at the given offer.
-class ScriptedDialog : public TManualHyphenationDialog {
-public:
-  bool ManualHyphenateWord(TDoc&, const AnsiString& word, int32_t, const std::vector<int32_t>& suggestions,
-                           int32_t& position) override {
-    Words.push_back(word);
-    Presets.push_back(position);
-    Suggested = suggestions;
-    if (static_cast<int>(Words.size()) == CancelAt) return false;
-    position = Choice;
-    return true;
-  }
-  std::vector<AnsiString> Words;
-  std::vector<int32_t> Presets;
-  std::vector<int32_t> Suggested;
-  int32_t Choice = 6;
-  int CancelAt = -1;
-};
 
 // Enough words for three lines at the page's text width.
 std::string LongText() {
@@ -63,7 +45,7 @@ protected:
 
   testsupport::TMessageScript Messages;
   testsupport::TScriptedHyphenation Patterns;
-  ScriptedDialog Dialog;
+  testsupport::TScriptedManualHyphenationDialog Dialog;
 };
 
 TEST_F(ManualHyphenationTest, EachOfferedWordGetsTheChosenBreakAndSkippedParagraphsAreNamed) {
@@ -131,17 +113,8 @@ TEST_F(ManualHyphenationTest, OneUndoPerWordRestoresItsOldHyphens) {
 // caret's language; OK applies them as one step, Manual runs manual hyphenation with them and
 // Cancel changes nothing.
 TEST_F(ManualHyphenationTest, TheOptionsDialogAppliesOrStartsManualHyphenation) {
-  struct OptionsDialog : THyphenationOptionsDialog {
-    int32_t EditHyphenationOptions(THyphenationSettings& settings, int32_t language) override {
-      Seen = settings;
-      Language = language;
-      settings = Chosen;
-      return Result;
-    }
-    THyphenationSettings Seen, Chosen{true, false, 720, 3};
-    int32_t Language = 0;
-    int32_t Result = hoCancelled;
-  } dialog;
+  testsupport::TScriptedHyphenationOptionsDialog dialog;
+  dialog.Chosen = {true, false, 720, 3};
   auto doc = MakeDoc({LongText()});
   const std::string before = SerializeModel(*doc);
   EditHyphenation(*doc);

@@ -1,5 +1,5 @@
 // The picture commands through the edit dispatcher: new size and scale for the selected or
-// listed objects, and colour reduction through a scripted reducer; each one undo step, nothing
+// listed objects, and colour reduction through the program's reducer; each one undo step, nothing
 // recorded when nothing changes.
 #include <gtest/gtest.h>
 
@@ -7,27 +7,11 @@
 #include "document/PictureServices.h"
 #include "tests/document/DocTestSupport.h"
 #include "editing/PictureCommands.h"
+#include "support/RecordingColourReducer.h"
 
 using namespace edittest;
 
 namespace {
-
-// Paints every pixel black or white by its green byte and counts its calls.
-class ScriptedReducer : public TPictureColourReducer {
-public:
-  bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png) override {
-    ++Calls;
-    LastDepth = depth;
-    TDecodedPicture copy = picture;
-    for (size_t i = 0; i + 3 < copy.Pixels.size(); i += 4) {
-      const uint8_t v = copy.Pixels[i + 1] >= 128 ? 255 : 0;
-      copy.Pixels[i] = copy.Pixels[i + 1] = copy.Pixels[i + 2] = v;
-    }
-    return PictureServices().EncodePng(copy, png);
-  }
-  int Calls = 0;
-  int32_t LastDepth = -1;
-};
 
 class PictureCommandsTest : public ::testing::Test {
 protected:
@@ -80,7 +64,7 @@ protected:
     return data;
   }
 
-  ScriptedReducer Reducer;
+  testsupport::TRecordingColourReducer Reducer;
   TDocPicture* First = nullptr;
   TDocPicture* Second = nullptr;
 };

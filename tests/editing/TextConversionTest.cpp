@@ -15,6 +15,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "support/MessageScript.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/ScriptedKeyboardLayoutsDialog.h"
 #include "tests/document/DocTestSupport.h"
 
 using namespace edittest;
@@ -286,15 +287,9 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
 
   // Kind 1 asks the dialog with the layout of the caret's language ("de") and the one before it
   // preset; the built-in answer takes them, a cancel changes nothing, another choice is used.
-  struct TScriptedLayouts : TKeyboardLayoutsDialog {
-    bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
-      Asked.emplace_back(source, target);
-      std::swap(source, target);
-      return Answer;
-    }
-    bool Answer = true;
-    std::vector<std::pair<int32_t, int32_t>> Asked;
-  } dialog;
+  testsupport::TScriptedKeyboardLayoutsDialog dialog;
+  dialog.Source = 0;  // the preset pair swapped: from "us" to "de"
+  dialog.Target = 1;
   const auto byDialog = [](const char* text) {
     auto target = MakeDoc({text});
     target->ParAt(0)->InsertRecord(0, csLanguage, 1031);

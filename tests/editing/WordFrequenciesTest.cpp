@@ -4,72 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 
 #include "EditingTestSupport.h"
 #include "core/LangCompare.h"
 #include "editing/WordFrequencies.h"
+#include "support/ScriptedWordFrequencies.h"
 
 using namespace edittest;
 
 namespace {
-
-// The built-in words of a paragraph and, as phrases, every occurrence of the scripted texts.
-class ScriptedPhrases final : public TWordListBuilder {
-public:
-  void BuildWordList(TDoc& doc, int32_t par, TParWordList& list) const override {
-    TWordListBuilder::BuildWordList(doc, par, list);
-    const std::string text = ParText(doc, par);
-    for (const std::string& phrase : Phrases)
-      for (size_t at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at + 1)) {
-        TParWordList::TItem item;
-        item.Text = phrase;
-        list.Items.push_back(item);
-        TWordOccurrence occurrence;
-        occurrence.Par = par;
-        occurrence.Start = static_cast<int32_t>(at);
-        occurrence.End = static_cast<int32_t>(at + phrase.size());
-        occurrence.Phrase = 1;
-        list.Occurrences.push_back(occurrence);
-      }
-    // Paragraph order (longer first at one start); one group per paragraph.
-    std::vector<size_t> order(list.Items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      const auto& x = list.Occurrences[a];
-      const auto& y = list.Occurrences[b];
-      return x.Start != y.Start ? x.Start < y.Start : x.End > y.End;
-    });
-    TParWordList sorted;
-    for (size_t k : order) {
-      sorted.Items.push_back(list.Items[k]);
-      sorted.Items.back().Group = 0;
-      sorted.Occurrences.push_back(list.Occurrences[k]);
-    }
-    sorted.Sorted.resize(sorted.Items.size());
-    std::iota(sorted.Sorted.begin(), sorted.Sorted.end(), 0);
-    std::stable_sort(sorted.Sorted.begin(), sorted.Sorted.end(), [&](int32_t a, int32_t b) {
-      return LangStrIComp(sorted.Items[static_cast<size_t>(a)].Text.c_str(), sorted.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
-    });
-    list = std::move(sorted);
-  }
-  std::vector<std::string> Phrases;
-};
-
-class KeptWords final : public TWordUsageData {
-public:
-  bool IsKeptWord(int32_t, const AnsiString& text) const override { return LangSameText(text, "kept"); }
-};
-
-class ScriptedPolling final : public TScanPolling {
-public:
-  bool EndScan(TDoc& doc) override {
-    if (During) During(doc);
-    return Cancel;
-  }
-  bool Cancel = false;
-  std::function<void(TDoc&)> During;
-};
 
 class WordFrequenciesTest : public ::testing::Test {
 protected:
@@ -101,8 +44,8 @@ protected:
     return std::find(texts.begin(), texts.end(), entry) != texts.end();
   }
 
-  ScriptedPhrases Builder;
-  ScriptedPolling Polling;
+  testsupport::TScriptedPhraseLists Builder;
+  testsupport::TScriptedScanPolling Polling;
 };
 
 TEST_F(WordFrequenciesTest, TheListIsCountedAgainOnlyAfterTheHistoryMoved) {
@@ -166,7 +109,8 @@ TEST_F(WordFrequenciesTest, APhraseInsideALongerOneIsDroppedUnlessItAlsoStandsAl
 }
 
 TEST_F(WordFrequenciesTest, AWordToKeepIsMarkedListed) {
-  KeptWords kept;
+  testsupport::TFixedKeptWords kept;
+  kept.Words = {"kept"};
   RegisterWordUsageData(&kept);
   auto doc = English({"kept words are kept"});
   ASSERT_TRUE(CountWordFrequencies(*doc));

@@ -11,6 +11,7 @@
 #include "formats/zip/UnpackedZip.h"
 #include "formats/zip/ZipFile.h"
 #include "platform/FakeFileService.h"
+#include "support/RecordingZipSink.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -158,22 +159,6 @@ TEST(ZipFile, RoundTripsDeflatedAndStoredEntries) {
 
 namespace {
 
-// Collects an archive streamed to it; refuses every write from the given one on.
-class TStringSink final : public TZipSink {
-public:
-  explicit TStringSink(int failFrom = -1) : FFailFrom(failFrom) {}
-  bool Write(const void* data, size_t length) override {
-    if (FFailFrom >= 0 && FWrites++ >= FFailFrom) return false;
-    Bytes.append(static_cast<const char*>(data), length);
-    return true;
-  }
-  std::string Bytes;
-
-private:
-  int FFailFrom;
-  int FWrites = 0;
-};
-
 void AddSample(TZipFile& zip) {
   zip.Clock = [] { return std::time_t{1767225600}; };
   EXPECT_TRUE(zip.AddBytes(std::string(5000, 'x') + "tail", "word/document.xml"));
@@ -193,7 +178,7 @@ TEST(ZipFile, AStreamedArchiveEqualsTheFileArchive) {
   ASSERT_TRUE(file.CreateArchive(dir / "out.zip"));
   AddSample(file);
   ASSERT_TRUE(file.Finish());
-  TStringSink sink;
+  testsupport::TRecordingZipSink sink;
   TZipFile streamed;
   streamed.CreateArchive(sink);
   AddSample(streamed);
@@ -215,7 +200,7 @@ TEST(ZipFile, AStreamedArchiveEqualsTheFileArchive) {
 TEST(ZipFile, ASinkThatFailsFailsTheArchive) {
   for (int failFrom : {0, 1, 2, 3}) {
     SCOPED_TRACE(failFrom);
-    TStringSink sink(failFrom);
+    testsupport::TRecordingZipSink sink(failFrom);
     TZipFile zip;
     zip.CreateArchive(sink);
     zip.Clock = [] { return std::time_t{1767225600}; };

@@ -25,6 +25,7 @@
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
 #include "services/DocumentServices.h"
+#include "support/ScriptedAutocorrectPopup.h"
 
 using namespace languagetest;
 
@@ -556,19 +557,6 @@ TEST_F(AutocorrectTypingTest, TheSpacingCasesRemoveSpareSpacesAndTieSpacesToSign
 
 // A whole-document run: each change asked about (or decided by an earlier "all" answer), the
 // rejected ones taken back, the kept ones one step to undo, and the count reported.
-class TScriptedPopup final : public TAutocorrectPopup {
-public:
-  int Ask(const WideString& description, const AnsiString&, int32_t) override {
-    Asked.push_back(description);
-    if (Answers.empty()) return aaCancel;
-    const int answer = Answers.front();
-    Answers.erase(Answers.begin());
-    return answer;
-  }
-  std::vector<int> Answers;
-  std::vector<WideString> Asked;
-};
-
 TEST_F(AutocorrectTypingTest, AWholeDocumentRunAsksAboutEachChangeAndUndoesAsOneStep) {
   Options().Autocorrect.CapSent = false;  // "a" stays as it is
   Start(1033);
@@ -577,7 +565,7 @@ TEST_F(AutocorrectTypingTest, AWholeDocumentRunAsksAboutEachChangeAndUndoesAsOne
   typed.Text = u"a wrod and wrod and wrod, THe 21st end hELLO";
   ExecuteCommand(*Doc, typed);
   SetSelection(*Doc, Typed, 0, 0, 0, Typed);
-  TScriptedPopup popup;
+  testsupport::TScriptedAutocorrectPopup popup;
   popup.Answers = {aaReject, aaAcceptAll, aaAccept, aaRejectAll, aaAccept};
   RegisterAutocorrectPopup(&popup);
   TScriptedMessagePresenter messages;
@@ -625,7 +613,7 @@ TEST_F(AutocorrectTypingTest, AWholeDocumentRunRemovesSpareSpacesInItsSecondScan
   typed.Text = u"un  wrod   et\u00A0moi !";
   ExecuteCommand(*Doc, typed);
   SetSelection(*Doc, Typed, 0, 0, 0, Typed);
-  TScriptedPopup popup;
+  testsupport::TScriptedAutocorrectPopup popup;
   popup.Answers = {aaAutoCorrectAll};
   RegisterAutocorrectPopup(&popup);
   TScriptedMessagePresenter messages;

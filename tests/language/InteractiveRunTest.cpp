@@ -15,37 +15,11 @@
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
 #include "services/DocumentServices.h"
+#include "support/ScriptedSpellcheckRun.h"
 
 using namespace languagetest;
 
 namespace {
-
-// Answers the dialog from a script (Leave when it runs out) and records what it was asked.
-class TScriptedDialog final : public TSpellcheckDialog {
-public:
-  TSpellcheckAnswer Ask(const TSpellcheckQuestion& question, AnsiString& replacement) override {
-    Asked.push_back(question);
-    if (Answers.empty()) return TSpellcheckAnswer::Leave;
-    const auto [answer, text] = Answers.front();
-    Answers.erase(Answers.begin());
-    if (!text.empty()) replacement = text;
-    return answer;
-  }
-  std::vector<TSpellcheckQuestion> Asked;
-  std::vector<std::pair<TSpellcheckAnswer, AnsiString>> Answers;
-};
-
-// The built-in edits through the edit dispatcher, recording whether each change joins the undo step before it.
-class TRecordingEdits final : public TSpellingEdits {
-public:
-  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) override {
-    Joins.push_back(joinPrevious);
-    RegisterSpellingEdits(nullptr);
-    SpellingEdits().Replace(doc, range, text, codePage, joinPrevious);
-    RegisterSpellingEdits(this);
-  }
-  std::vector<bool> Joins;
-};
 
 class InteractiveRunTest : public DocSpellcheckTest {
 protected:
@@ -68,8 +42,8 @@ protected:
   }
   std::string Text(const TPar& par) { return ParagraphText(par).substr(0, par.CharCount() - 1); }
 
-  TScriptedDialog Dialog;
-  TRecordingEdits Edits;
+  testsupport::TScriptedSpellcheckDialog Dialog;
+  testsupport::TRecordingSpellingEdits Edits;
   TScriptedMessagePresenter Messages;
 };
 
@@ -136,28 +110,12 @@ TEST_F(InteractiveRunTest, CancelStopsWithoutQuestionsOrReport) {
   EXPECT_TRUE(Messages.Shown.empty());
 }
 
-namespace {
-
-class TScriptedChooser final : public TLanguageChooser {
-public:
-  bool ChooseLanguage(const std::string& caption, int32_t helpContext, int32_t& language) override {
-    Captions.push_back(caption + "/" + std::to_string(helpContext));
-    if (Chosen == 0) return false;
-    language = Chosen;
-    return true;
-  }
-  int32_t Chosen = 0;
-  std::vector<std::string> Captions;
-};
-
-}  // namespace
-
 // Text only in "no language" gets the language the user chooses, and the run starts again in
 // it; without a choice nothing changes.
 TEST_F(InteractiveRunTest, AllTextWithoutLanguageAsksForOneAndChecksAgainInIt) {
   TPar* par = Par("teh house", 1024);
   Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
-  TScriptedChooser chooser;
+  testsupport::TScriptedLanguageChooser chooser;
   RegisterLanguageChooser(&chooser);
   Messages.Click(mbkOK);  // the information
   SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);

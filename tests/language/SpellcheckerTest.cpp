@@ -10,6 +10,7 @@
 #include "language/Spellchecker.h"
 #include "language/ZidadUvudCache.h"
 #include "LanguageFixture.h"
+#include "support/ScriptedAutocorrectRules.h"
 
 using namespace languagetest;
 
@@ -308,29 +309,11 @@ TEST_F(SpellcheckerTest, LanguagesAreServedExactlyThenByVariantThenByPrimaryLang
   EXPECT_TRUE(Messages.Shown.empty());
 }
 
-namespace {
-
-// The AutoCorrect rule set as a test sets it.
-class TScriptedRules final : public TAutocorrectRules {
-public:
-  std::vector<AnsiString> ExceptionWords(int32_t) const override { return Exceptions; }
-  std::vector<std::pair<AnsiString, AnsiString>> ReplacementPairs(int32_t) const override { return Pairs; }
-  bool AcceptsUnaccentedCapitals(int32_t) const override { return Unaccented; }
-  bool SmartQuotes(int32_t, char&, char&) const override { return false; }
-  bool IsOrdinal(int32_t, const AnsiString&) const override { return false; }
-  AnsiString ApplyLigatures(int32_t, const AnsiString& word) const override { return word; }
-  std::vector<AnsiString> Exceptions;
-  std::vector<std::pair<AnsiString, AnsiString>> Pairs;
-  bool Unaccented = false;
-};
-
-}  // namespace
-
 // French capitals without their accents are accepted only while the rule set says so; an
 // AutoCorrect key is never a correct word, but its replacement comes first, in the word's case;
 // the rule set's exceptions are words.
 TEST_F(SpellcheckerTest, TheRuleSetDecidesUnaccentedCapitalsKeysAndExceptions) {
-  TScriptedRules rules;
+  testsupport::TScriptedAutocorrectRules rules;
   rules.Pairs = {{"teh", "the"}, {"adn", "and"}, {"sig", "^^signature"}};
   rules.Exceptions = {"e.g.", "Qwerty-Inc", "a b"};
   RegisterAutocorrectRules(&rules);

@@ -11,23 +11,12 @@
 #include "language/Spellchecker.h"
 #include "language/StringListEditor.h"
 #include "language/WordCase.h"
+#include "support/ScriptedStringListDialog.h"
+#include "support/ScriptedWordCaseQuestion.h"
 
 using namespace languagetest;
 
 namespace {
-
-// Answers the question with a script and records the forms it was shown.
-class TScriptedWordCase final : public TWordCaseQuestion {
-public:
-  bool Ask(const TWordCaseForms& forms, int32_t, int& choice) override {
-    Shown.push_back(forms);
-    if (Answer == 0) return false;
-    choice = Answer;
-    return true;
-  }
-  int Answer = 0;  // 0 cancels
-  std::vector<TWordCaseForms> Shown;
-};
 
 TEST(WordCase, OnlyWordsWithCapitalsThatAreNotMixedAreAskedAbout) {
   struct Case {
@@ -67,7 +56,7 @@ protected:
     RegisterWordCaseQuestion(nullptr);
     SpellcheckTest::TearDown();
   }
-  TScriptedWordCase Question;
+  testsupport::TScriptedWordCaseQuestion Question;
 };
 
 TEST_F(UserDictionaryEditingTest, TheChosenCapitalisationGoesIntoTheDictionaryAndCancelAddsNothing) {
@@ -126,33 +115,19 @@ TEST(StringListEditor, EntriesAreAddedOnceDeletedAndRefusedByTheValidator) {
   EXPECT_FALSE(editor.CanDeleteAll());
 }
 
-// Edits the list as a user would in the dialog, recording what it was opened with.
-class TScriptedListDialog final : public TStringListDialog {
-public:
-  bool Edit(TStringListRequest& request) override {
-    Caption = request.Caption;
-    Label = request.Label;
-    Initial = request.InitialText;
-    if (!Accept) return false;
-    TStringListEditor editor(*request.List, request.Language, request.Validate);
-    editor.SetEntry(request.InitialText);
-    editor.Add();
-    editor.SetEntry(u"house");
-    editor.Delete();
-    *request.List = editor.Items();
-    return true;
-  }
-  bool Accept = true;
-  std::string Caption, Label;
-  WideString Initial;
-};
-
 TEST_F(UserDictionaryEditingTest, EditDictionaryOpensTheEditorOnTheDictionaryAndTakesItsListOnOk) {
   Write("mine.tlx", "house\nbarn\n");
   Package("en", 1033, {"the"}, {"mine.tlx"});
   TSpellchecker* spellchecker = Checker(1033);
   ASSERT_NE(spellchecker, nullptr);
-  TScriptedListDialog dialog;
+  // Edits the list as a user would in the dialog: the entry it opened with added, "house" deleted.
+  testsupport::TScriptedStringListDialog dialog;
+  dialog.Edits = [](TStringListEditor& editor, const TStringListRequest& request) {
+    editor.SetEntry(request.InitialText);
+    editor.Add();
+    editor.SetEntry(u"house");
+    editor.Delete();
+  };
   RegisterStringListDialog(&dialog);
   dialog.Accept = false;
   EXPECT_FALSE(spellchecker->EditDictionary(0, "wrod"));

@@ -303,4 +303,45 @@ TEST(MetafilePlayerTest, ACurveBeyondAnyIntIsDrawnWithinItsSteps) {
   EXPECT_TRUE(played);
 }
 
+// A circle of four thousand million pixels whose right end stands in the middle of the picture,
+// filled as an ellipse and, its right half, as a chord. A curve of that size is drawn with its
+// most steps, so that near its right end the edge stands nearly upright: within three pixels of
+// the middle column from the top row to the bottom one. Drawn with its fewest steps instead,
+// the far corners of so coarse a polygon (held to the raster's reach) pull the edge over to a
+// diagonal, leaving the top and bottom rows white a few pixels left of the middle.
+TEST(MetafilePlayerTest, AFilledCurveBeyondAnyIntKeepsItsShape) {
+  const int32_t radius = 200000000;  // units of ten pixels
+  const auto I = [](int32_t v) { return static_cast<uint32_t>(v); };
+  TEmf emf;
+  emf.Record(17, {8})                  // anisotropic
+      .Record(9, {10, 10})             // window extent
+      .Record(11, {100, 100})          // viewport extent: ten pixels a unit
+      .Record(39, {1, 0, kRed, 0})     // brush 1
+      .Record(37, {1})
+      .Record(37, {0x80000008});       // no pen
+  struct {
+    const char* Shape;
+    uint32_t Type;
+    std::vector<uint32_t> Values;
+  } shapes[] = {
+      {"ellipse", 42, {I(5 - 2 * radius), I(5 - radius), I(5), I(5 + radius)}},
+      // The right half of the same circle, from its bottom round to its top.
+      {"chord", 46, {I(5 - 2 * radius), I(5 - radius), I(5), I(5 + radius), I(5 - radius), I(5 + radius),
+                     I(5 - radius), I(5 - radius)}},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.Shape);
+    TEmf one = emf;
+    one.Record(shape.Type, shape.Values);
+    const Bytes bytes = one.Finish();
+    const auto picture = PlayMetafile(bytes.data(), bytes.size(), 100, 100);
+    ASSERT_TRUE(picture);
+    for (const int32_t y : {0, 25, 50, 75, 99}) {
+      EXPECT_EQ(At(*picture, 10, y), kRed) << y;
+      EXPECT_EQ(At(*picture, 46, y), kRed) << y;
+      EXPECT_EQ(At(*picture, 53, y), kWhite) << y;
+    }
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/DocTestSupport.h"
+#include "document/layout/LayoutDump.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
 #include "files/DocLoadTarget.h"
@@ -219,3 +222,45 @@ TEST(DocumentServices, ValuesBeyondAnyPageLayOut) {
   for (const char* words : {"Line spacing beyond any page.", "Raised and spaced.", "Second section."})
     EXPECT_NE(text.find(words), std::string::npos) << words;
 }
+
+namespace {
+
+// Right-to-left Arabic paragraphs of a DOCX whose Normal style sets an exact line height of 20
+// points, with complex-script sizes and font hints on every run and six-point spacer paragraphs
+// (tests/data/docx/arabic-exact-lines.docx, as a United Nations report of the corpus is made):
+// laid out, every line of the text is at least its exact height, each line starts where the one
+// above ends (none is drawn over another) and the twelve paragraphs fill three to four pages.
+TEST(DocumentServices, ExactLinesOfRightToLeftDocxTextStandBelowOneAnother) {
+  const TDocumentServices services;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadDocumentFile(doc, testsupport::DataDir() / "docx" / "arabic-exact-lines.docx"));
+  doc.Paginate(0, TDoc::kPaginateAll);
+  EXPECT_GE(doc.PageCount(), 3);
+  EXPECT_LE(doc.PageCount(), 4);
+  std::istringstream dump(DumpLayout(doc));
+  const std::regex lineOf(R"(^( *)line (-?[0-9]+) \+(-?[0-9]+) par ([0-9]+)\.)");
+  std::string row;
+  int32_t textLines = 0;
+  int32_t below = -1;  // where the line above ends in its flow, -1 at a flow's start
+  while (std::getline(dump, row)) {
+    std::smatch found;
+    if (!std::regex_search(row, found, lineOf)) {
+      below = -1;
+      continue;
+    }
+    const int32_t top = std::stoi(found[2].str()), height = std::stoi(found[3].str()), par = std::stoi(found[4].str());
+    if (below >= 0) {
+      EXPECT_GE(top, below) << row;
+    }
+    below = top + height;
+    if (par % 2 == 0) {  // a paragraph of text; the odd ones are the spacers
+      ++textLines;
+      EXPECT_GE(height, 400) << row;
+    } else {
+      EXPECT_GE(height, 120) << row;
+    }
+  }
+  EXPECT_GE(textLines, 12 * 3);
+}
+
+}  // namespace

@@ -7,26 +7,16 @@
 #include <vector>
 
 #include "core/Options.h"
+#include "support/RecordingControlBoardHost.h"
 
 namespace {
-
-class TRecordingBoardHost final : public IControlBoardHost {
-public:
-  int32_t MouseTool() override { return Tool; }
-  void ExecuteCommand(int32_t command) override {
-    Commands.push_back(command);
-    if (command >= 700 && command <= 706) Tool = command - 700;
-  }
-  int32_t Tool = 0;
-  std::vector<int32_t> Commands;
-};
 
 class ControlBoardModelTest : public ::testing::Test {
 protected:
   void SetUp() override { Saved = Options(); }
   void TearDown() override { Options() = Saved; }
   TOptions Saved;
-  TRecordingBoardHost Host;
+  testsupport::TRecordingControlBoardHost Host;
 };
 
 TEST_F(ControlBoardModelTest, TheWidthStaysBetween172AndHalfTheScreen) {

@@ -50,3 +50,59 @@ document_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="ht
                  '<Relationship Id="rH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>'
                  '</Relationships>')
 package('vml-header-box.docx', document, {header: ('header1.xml', 'header')}, document_rels)
+
+
+# A header and a footer that each hold a table with a table inside it; the header's outer cell
+# also holds the page number (a PAGE field). The body runs over three pages.
+def table(cells):
+    return f'<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr><w:tr><w:tc>{cells}</w:tc></w:tr></w:tbl>'
+
+
+page_field = ('<w:p><w:r><w:t xml:space="preserve">head </w:t></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+              '<w:r><w:instrText xml:space="preserve"> PAGE </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>'
+              '<w:r><w:t>9</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>')
+header = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:hdr {W}>'
+          f'{table(table(p("inner head")) + page_field)}<w:p/></w:hdr>')
+footer = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:ftr {W}>'
+          f'{table(table(p("inner foot")) + p("foot"))}{p("after")}</w:ftr>')
+page_break = '<w:p><w:r><w:br w:type="page"/></w:r></w:p>'
+body = p('First page.') + page_break + p('Second page.') + page_break + p('Third page.')
+document = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document {W}><w:body>{body}'
+            '<w:sectPr><w:headerReference w:type="default" r:id="rH"/><w:footerReference w:type="default" r:id="rF"/>'
+            '<w:pgSz w:w="12240" w:h="15840"/>'
+            '<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="576" w:footer="576"/>'
+            '</w:sectPr></w:body></w:document>')
+document_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                 '<Relationship Id="rH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>'
+                 '<Relationship Id="rF" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer1.xml"/>'
+                 '</Relationships>')
+package('nested-header-footer.docx', document,
+        {header: ('header1.xml', 'header'), footer: ('footer1.xml', 'footer')}, document_rels)
+
+
+# Right-to-left Arabic paragraphs as a United Nations report of the corpus writes them: the
+# Normal style with an exact line height of 20 points (w:line 400, exact), right-to-left
+# paragraphs, complex-script sizes (w:szCs) larger than the Latin ones and runs marked w:rtl with
+# the complex-script font hint; an empty paragraph of an exact six points between them.
+styles = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:styles {W}>'
+          '<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" '
+          'w:cs="Traditional Arabic"/><w:lang w:val="fr-CH" w:bidi="ar-SA"/></w:rPr></w:rPrDefault></w:docDefaults>'
+          '<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:pPr><w:bidi/>'
+          '<w:spacing w:line="400" w:lineRule="exact"/><w:jc w:val="both"/></w:pPr><w:rPr><w:w w:val="103"/>'
+          '<w:kern w:val="14"/><w:szCs w:val="30"/></w:rPr></w:style></w:styles>')
+arabic = ('وخلال العقدين الماضيين من السنين، اكتسبت المبادرة الرامية إلى كفالة حقوق متساوية للمرأة '
+          'وعدم التمييز ضدها زخماً في البلد ونجحت في تعبئة النساء وتنسيق جهودهن ')
+run = ('<w:r><w:rPr><w:rFonts w:hint="cs"/><w:szCs w:val="30"/><w:rtl/><w:lang w:bidi="ar-LB"/></w:rPr>'
+       f'<w:t xml:space="preserve">{arabic * 3}</w:t></w:r>')
+rtl_par = f'<w:p><w:pPr><w:spacing w:after="120"/><w:jc w:val="lowKashida"/><w:rPr><w:rFonts w:hint="cs"/><w:rtl/></w:rPr></w:pPr>{run}</w:p>'
+gap = ('<w:p><w:pPr><w:spacing w:after="0" w:line="120" w:lineRule="exact"/><w:rPr><w:rFonts w:hint="cs"/>'
+       '<w:sz w:val="10"/><w:rtl/></w:rPr></w:pPr></w:p>')
+body = (rtl_par + gap) * 12
+document = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document {W}><w:body>{body}'
+            '<w:sectPr><w:pgSz w:w="12240" w:h="15840"/>'
+            '<w:pgMar w:top="1742" w:right="1195" w:bottom="1898" w:left="1195" w:header="576" w:footer="1030"/>'
+            '<w:bidi/><w:docGrid w:linePitch="218"/></w:sectPr></w:body></w:document>')
+document_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                 '<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'
+                 '</Relationships>')
+package('arabic-exact-lines.docx', document, {styles: ('styles.xml', 'styles')}, document_rels)

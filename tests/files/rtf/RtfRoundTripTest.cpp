@@ -292,4 +292,39 @@ TEST(RtfRoundTrip, AParagraphTakenOutOfItsStylesListStaysUnnumbered) {
   EXPECT_EQ(ListLabels(again), expected) << written;
 }
 
+// A list whose last paragraph stands one level down (tests/data/rtf/list-last-level.rtf) keeps
+// that level when read, written and read again: the writer gives the last paragraph its
+// "\ilvl" as it gives every other. LibreOffice 7.4 reads the levels of every paragraph but the
+// document's last as we do (tests/data/rtf-text/list-last-level.txt, soffice --headless
+// --convert-to "txt:Text (encoded):UTF8" list-last-level.rtf); the last it reads at the first
+// level, from any RTF file, its own included, unless another paragraph follows.
+TEST(RtfRoundTrip, TheLastParagraphOfAListKeepsItsLevel) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadInto(doc, testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "list-last-level.rtf")));
+  const auto levels = [](TDoc& read) {
+    std::vector<int32_t> found;
+    for (int32_t i = 0; i < read.StoryCount(stMain); ++i) found.push_back(read.ParAt(i)->Format[psListLevel]);
+    return found;
+  };
+  const std::vector<int32_t> expectedLevels = {0, 1, 2, 1};
+  const std::vector<std::string> expectedLabels = {"1.", "a)", "i.", "b)"};
+  ASSERT_EQ(levels(doc), expectedLevels);
+  EXPECT_EQ(ListLabels(doc), expectedLabels);
+  std::string libreOffice = testsupport::ReadFileBytes(testsupport::DataDir() / "rtf-text" / "list-last-level.txt");
+  if (libreOffice.rfind("\xEF\xBB\xBF", 0) == 0) libreOffice.erase(0, 3);  // the byte-order mark
+  for (const char* line : {"\n    1. One\n", "\n        a) Two\n", "\n            i. Three\n"})
+    EXPECT_NE(("\n" + libreOffice).find(line), std::string::npos) << line << libreOffice;
+  const std::string written = WriteToMemory(doc);
+  const size_t last = written.rfind("Four");
+  ASSERT_NE(last, std::string::npos) << written;
+  const size_t previous = written.rfind("Three", last);
+  ASSERT_NE(previous, std::string::npos) << written;
+  EXPECT_NE(written.substr(previous, last - previous).find("\\ilvl1"), std::string::npos) << written;
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, written));
+  EXPECT_EQ(levels(again), expectedLevels) << written;
+  EXPECT_EQ(ListLabels(again), expectedLabels) << written;
+}
+
 }  // namespace

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "core/Options.h"
-#include "core/OverusedWordsData.h"
+#include "core/OptionBlocks.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/MessageServices.h"
 #include "core/ui/DlgButtons.h"
@@ -42,7 +42,6 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/WordUsageLink.h"
 #include "shell/ui/Startup.h"
 #include "support/ScriptedHyphenation.h"
 #include "support/TestSupport.h"
@@ -230,13 +229,15 @@ TEST_F(DocumentDialogsProgramTest, TheCountTakesItsPhrasesFromTheLanguageToolsAn
   const TPar& par = *doc.ParAt(0);
   doc.Edit.Selection.SetRange(0, 0, 0, par.CharCount() - 1);
   ApplyMenuLanguage(doc, 12440, 1033);
-  TOverusedWordsOptions stored;
-  TOverusedWordsStore usage(stored);
-  usage.GetOverusedWordsLangData(1033).UnwantedWords = {"house"};
-  TStoredWordUsage unwanted(usage);
-  RegisterWordUsageData(&unwanted);
+  // The user's unwanted words as the settings hold them, read by the program's word-usage data
+  // when the count first asks.
+  TLangCustomData english;
+  english.Lang = 1033;
+  english.Lists[3] = "house\r\n";
+  Options().OverusedWords.RawCustomData = EncodeLangCustomData({english});
+  Options().OverusedWords.HaveRawCustomData = true;
   ASSERT_TRUE(CountWordFrequencies(doc));
-  RegisterWordUsageData(nullptr);
+  EXPECT_FALSE(Options().OverusedWords.HaveRawCustomData) << "the count read the stored words";
   const TWordFrequencies& list = *WordFrequenciesOf(doc);
   const auto find = [&list](const char* text) -> const TWordFrequencyItem* {
     for (const TWordFrequencyItem& item : list.Items)

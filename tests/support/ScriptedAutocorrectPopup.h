@@ -1,0 +1,25 @@
+#pragma once
+// The AutoCorrect pop-up of a whole-document run: every description shown is recorded; the
+// answers come from Answers in order, Cancel when they run out.
+#include <cstdint>
+#include <vector>
+
+#include "language/AutocorrectDocument.h"
+
+namespace testsupport {
+
+class TScriptedAutocorrectPopup final : public TAutocorrectPopup {
+public:
+  std::vector<int> Answers;
+  std::vector<WideString> Asked;
+
+  int Ask(const WideString& description, const AnsiString&, int32_t) override {
+    Asked.push_back(description);
+    if (Answers.empty()) return aaCancel;
+    const int answer = Answers.front();
+    Answers.erase(Answers.begin());
+    return answer;
+  }
+};
+
+}  // namespace testsupport
