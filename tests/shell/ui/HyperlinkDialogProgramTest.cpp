@@ -70,7 +70,7 @@ TEST_F(HyperlinkDialogProgramTest, InsertHyperlinkToABookmarkThenEditItFromTheHy
     EXPECT_EQ(form.TextEdt->text(), QStringLiteral("the details"));
     EXPECT_FALSE(form.RmvBtn->isVisible());
     EXPECT_FALSE(form.BookmarkBtn->isEnabled()) << "the bookmark chooser is not there yet";
-    EXPECT_TRUE(form.URLEdt->hasFocus());
+    EXPECT_EQ(form.focusWidget(), form.URLEdt);
     QTest::keyClicks(form.URLEdt, QStringLiteral("#Finish"));
     QTest::keyClicks(form.TipEdt, QStringLiteral("To the end"));
     Shot(form, "hyperlink-insert-dialog.png");
@@ -151,7 +151,7 @@ TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoKeepsTheDial
     form.DlgButtons()->Buttons[dbkOK]->Click();
     QApplication::processEvents();
     stayed = form.isVisible();
-    EXPECT_TRUE(form.URLEdt->hasFocus());
+    EXPECT_EQ(form.focusWidget(), form.URLEdt);
     form.DlgButtons()->Buttons[dbkCancel]->Click();
   });
   QAction* item = MainForm().FindMenuAction(4540);
