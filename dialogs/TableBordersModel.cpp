@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t kNone = kNoBorder;
 constexpr int32_t kAuto = static_cast<int32_t>(kAutoColor);
-constexpr int32_t kMixedBorderColour = 0x808080;
 // A border turned on where the record had no width gets the width of a new table's borders.
 constexpr int32_t kNewBorderWidth = 10;
 constexpr int32_t kBandHalf = 3;
@@ -286,10 +285,8 @@ void TTableBordersModel::BuildSample(TDoc& sample, int32_t widthTwips, int32_t m
     const int32_t value = FCategories[static_cast<size_t>(category)];
     TTableBorder b{kNewBorderWidth, kNone, kAuto, 0, 0, 0};
     if (value == kSingleBorder) b.Style = kSingleBorder;
-    if (value == kBorderMixed) {
-      b.Style = kSingleBorder;
-      b.Color = kMixedBorderColour;
-    }
+    // The painter shows the mixed style as a grey band.
+    if (value == kBorderMixed) b.Style = kBorderMixed;
     return b;
   };
   TRowFormatRecord record;

@@ -96,7 +96,7 @@ public:
   std::array<int32_t, 4> PresetPictures() const;
   // Fills a new document with the sample table: the page widthTwips wide with margins of
   // marginTwips, rows exactly rowHeightTwips high, the borders of the categories (mixed ones
-  // grey).
+  // with the mixed style, which painting shows as a grey band).
   void BuildSample(TDoc& sample, int32_t widthTwips, int32_t marginTwips, int32_t rowHeightTwips) const;
 
   // The bands over the sample whose cells span table (pixels).

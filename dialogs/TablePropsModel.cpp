@@ -330,16 +330,16 @@ TRowPageView TTablePropsModel::RowPage() {
     docHeader.Add(row.HeaderRow);
   }
   view.HeightAllowGrey = docHeight.Mixed;
-  view.Height = height.Mixed ? csGrey : height.Value != 0 ? csChecked : csUnchecked;
-  if (view.Height == csChecked) {
+  view.Height = height.Mixed ? thGrey : height.Value != 0 ? thChecked : thUnchecked;
+  if (view.Height == thChecked) {
     view.HeightEnabled = true;
     view.Exactly = height.Value < 0;
     view.HeightValue = TwipsToMeasurement(std::abs(height.Value));
   }
   view.CantSplitAllowGrey = docCantSplit.Mixed;
-  view.CantSplit = cantSplit.Mixed ? csGrey : cantSplit.Value == 0 ? csChecked : csUnchecked;
+  view.CantSplit = cantSplit.Mixed ? thGrey : cantSplit.Value == 0 ? thChecked : thUnchecked;
   view.HeaderRowAllowGrey = docHeader.Mixed;
-  view.HeaderRow = header.Mixed ? csGrey : header.Value == 1 ? csChecked : csUnchecked;
+  view.HeaderRow = header.Mixed ? thGrey : header.Value == 1 ? thChecked : thUnchecked;
   // Header rows form a block at the top of the table.
   view.HeaderRowEnabled = !rows.empty() && Consecutive(rows) &&
                           (rows.front() == 0 || FCopies[static_cast<size_t>(rows.front() - 1)].HeaderRow == 1);
@@ -403,8 +403,8 @@ TCellPageView TTablePropsModel::CellPage() {
   }
   view.Alignment = alignment.Any && !alignment.Mixed ? alignment.Value : -1;
   const bool mixed = std::any_of(std::begin(margins), std::end(margins), [](const auto& m) { return m.Mixed; });
-  view.SameAsTable = cells.empty() || allSame ? csChecked : mixed ? csGrey : csUnchecked;
-  if (view.SameAsTable == csUnchecked)
+  view.SameAsTable = cells.empty() || allSame ? thChecked : mixed ? thGrey : thUnchecked;
+  if (view.SameAsTable == thUnchecked)
     for (int side = 0; side < 4; ++side)
       view.Margins[side] = margins[side].Value == kUndefined ? FCopies.front().CellMargins[side] : margins[side].Value;
   return view;
@@ -510,7 +510,7 @@ void TTablePropsModel::StepRow(bool next) {
   if (SelectionMoved) SelectionMoved();
 }
 
-void TTablePropsModel::SetRowHeightState(TCheckState state) {
+void TTablePropsModel::SetRowHeightState(TThreeState state) {
   ApplyPendingWidth();
   const std::vector<int32_t> rows = CurrentRows();
   // A checked box gives every row one height, or the next refresh would show it grey or clear
@@ -521,9 +521,9 @@ void TTablePropsModel::SetRowHeightState(TCheckState state) {
   if (common == 0) common = kFirstRowHeight;
   for (int32_t r : rows) {
     int32_t& height = Copy(r).RowHeight;
-    if (state == csGrey)
+    if (state == thGrey)
       height = FRows[static_cast<size_t>(r)]->RowHeight;
-    else if (state == csUnchecked)
+    else if (state == thUnchecked)
       height = 0;
     else
       height = common;
@@ -546,16 +546,16 @@ void TTablePropsModel::SetRowHeight(int32_t value, bool exactly) {
   for (int32_t r : CurrentRows()) Copy(r).RowHeight = exactly ? -twips : twips;
 }
 
-void TTablePropsModel::SetCantSplit(TCheckState state) {
+void TTablePropsModel::SetCantSplit(TThreeState state) {
   ApplyPendingWidth();
   for (int32_t r : CurrentRows())
-    Copy(r).CantSplit = state == csGrey ? FRows[static_cast<size_t>(r)]->CantSplit : state == csChecked ? 0 : 1;
+    Copy(r).CantSplit = state == thGrey ? FRows[static_cast<size_t>(r)]->CantSplit : state == thChecked ? 0 : 1;
 }
 
-void TTablePropsModel::SetHeaderRow(TCheckState state) {
+void TTablePropsModel::SetHeaderRow(TThreeState state) {
   ApplyPendingWidth();
   for (int32_t r : CurrentRows())
-    Copy(r).HeaderRow = state == csGrey ? FRows[static_cast<size_t>(r)]->HeaderRow : state == csChecked ? 1 : 0;
+    Copy(r).HeaderRow = state == thGrey ? FRows[static_cast<size_t>(r)]->HeaderRow : state == thChecked ? 1 : 0;
 }
 
 void TTablePropsModel::StepColumn(bool next) {

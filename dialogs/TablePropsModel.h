@@ -32,7 +32,7 @@ struct TCellRef {
 };
 
 // A check box's three states.
-enum TCheckState : int32_t { csUnchecked = 0, csChecked = 1, csGrey = 2 };
+enum TThreeState : int32_t { thUnchecked = 0, thChecked = 1, thGrey = 2 };
 
 // The three width edits; only one of them is pending at a time.
 enum class TWidthEdit : int32_t { None, Table, Column, Cell };
@@ -60,14 +60,14 @@ struct TTablePageView {
 struct TRowPageView {
   bool ButtonsEnabled = false;
   std::string Label;
-  TCheckState Height = csUnchecked;
+  TThreeState Height = thUnchecked;
   bool HeightAllowGrey = false;
   bool HeightEnabled = false;  // the kind combo and the height edit
   bool Exactly = false;
   int32_t HeightValue = 0;     // hundredths of the unit
-  TCheckState CantSplit = csUnchecked;  // checked: the row may break across pages
+  TThreeState CantSplit = thUnchecked;  // checked: the row may break across pages
   bool CantSplitAllowGrey = false;
-  TCheckState HeaderRow = csUnchecked;
+  TThreeState HeaderRow = thUnchecked;
   bool HeaderRowAllowGrey = false;
   bool HeaderRowEnabled = false;
 };
@@ -81,7 +81,7 @@ struct TColumnPageView {
 struct TCellPageView {
   TWidthView Width;
   int32_t Alignment = -1;  // vertical: 0 top, 1 centre, 2 bottom, -1 mixed
-  TCheckState SameAsTable = csChecked;
+  TThreeState SameAsTable = thChecked;
   // The margins the edits show (twips); nullopt leaves an edit empty (mixed or disabled).
   std::optional<int32_t> Margins[4];
 };
@@ -149,11 +149,11 @@ public:
   void SetLeftIndent(int32_t value);
   void SetDefaultMargin(int32_t side, int32_t value);
   void StepRow(bool next);
-  void SetRowHeightState(TCheckState state);
+  void SetRowHeightState(TThreeState state);
   void SetRowHeightExactly(bool exactly);
   void SetRowHeight(int32_t value, bool exactly);
-  void SetCantSplit(TCheckState state);
-  void SetHeaderRow(TCheckState state);
+  void SetCantSplit(TThreeState state);
+  void SetHeaderRow(TThreeState state);
   void StepColumn(bool next);
   // Column page (column true) or Cell page.
   void SetCellsWidthPercent(bool column, bool percent);

@@ -73,6 +73,13 @@ public:
     TPar& par = *line.Par;
     // Paragraphs outside the story being edited (the body while a header is edited) show none.
     if (FDoc.IsParInactive(par.Index)) return;
+    // A window's first paint shows the text before the spellcheckers are loaded (loading them
+    // took longer than the rest of the start): its marks come with the repaint that the
+    // background check asks for at its first step.
+    if (FDoc.Window() && !FDoc.Flag(dfPainted)) {
+      FDoc.SpellMarksRepaintPending = true;
+      return;
+    }
     const int32_t first = line.FirstChar, last = line.FirstChar + line.CharCount;
     if (!par.IsSpellChecked(first, last)) tools.CheckSpelling(FDoc, par, first, last);
     tools.Misspellings(par, marks);

@@ -25,7 +25,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {9280, 73, "the Tabs dialog"},
     {9315, 72, "the Bullets and Numbering dialog"},
     {15814, 76, "the Hot Keys dialog"},
-    {16000, 70, "the Table Properties dialog"},
     {100000, 79, "help"},
     {100070, 79, "help"},
     {101100, 79, "the tips"},

@@ -6,6 +6,7 @@
 
 #include "core/MessageServices.h"
 #include "core/Options.h"
+#include "dialogs/TablePropsModel.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -14,6 +15,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
 #include "editing/PageNumbering.h"
 #include "editing/PictureCommands.h"
 #include "editing/Selection.h"
@@ -199,6 +201,7 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
+    case 16000: TableProperties(doc); return;
     case 16155: Apply<TDistributeRowsArgs>(doc); return;
     case 16156: Apply<TDistributeColumnsArgs>(doc); return;
     default: FHost.ShowDialog(command); return;
@@ -256,6 +259,28 @@ void TObjectCommandExecutor::FormatPictures(TDoc& doc) {
   TFormatObjectsArgs args;
   args.Blocks = &blocks;
   args.Objects = &objects;
+  ::ExecuteCommand(doc, args);
+}
+
+void TObjectCommandExecutor::TableProperties(TDoc& doc) {
+  std::vector<TTableRow*> rows;
+  std::vector<TTableRowFormat> copies;
+  if (!TTablePropsModel::ReadTable(doc, rows, copies)) return;
+  // Percentages count from the width layout gives the table: lay it out first.
+  const TDocRange table = doc.GetTableRange(doc.Edit.HasSelection() ? doc.Edit.Selection.FirstRange()->Start.Par
+                                                                    : doc.Edit.Caret.Par);
+  doc.EnsureParagraphLaidOut(std::min(table.End.Par + 1, doc.ParCount() - 1));
+  TTablePropsModel model(doc, rows, std::move(copies), TTablePropsModel::ReferenceWidthOf(doc, rows));
+  if (!FHost.EditTableProperties(model)) return;
+  TRowFormatRecord record;
+  record.Rows = model.Rows();
+  record.Formats = model.Copies();
+  record.TablePar = table.Start.Par;
+  constexpr uint8_t kFormatTableOperation = 62;
+  SetKindOverride(doc, kFormatTableOperation);
+  TScopedFlag cleanUp(doc, dfTableProperties);
+  TFormatRowsArgs args;
+  args.Record = &record;
   ::ExecuteCommand(doc, args);
 }
 

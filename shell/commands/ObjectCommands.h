@@ -1,7 +1,7 @@
 #pragma once
-// The object family (15000-17999): the picture format, picture colour reduction, the Format Brush's application,
-// section breaks, columns and the sections page, table insertion, splitting, merging, deleting and cell
-// alignment, and the table gridlines. The dialogs come from other subsystems through
+// The object family (15000-17999): the picture format, picture colour reduction, the Format
+// Brush's application, section breaks, columns and the sections page, table insertion, splitting,
+// merging, deleting and cell alignment, and the table gridlines. The dialogs come from other subsystems through
 // IObjectCommandHost.
 #include <cstdint>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
+class TTablePropsModel;
 struct TFormatBrush;
 struct TSectFormat;
 
@@ -31,8 +32,11 @@ public:
   virtual bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) = 0;
   // The "Picture" dialog on the selected pictures' format records; false when cancelled.
   virtual bool EditPictureFormat(std::vector<TPictureFormatRecord>& records, const TPictureInfo& info) = 0;
+  // The "Table Properties" dialog over the model of the table's rows; true when confirmed (the
+  // model's copies then hold the edits).
+  virtual bool EditTableProperties(TTablePropsModel& model) = 0;
   // The other dialogs of the family (templates, the sections page's commands, the format
-  // palette, table properties).
+  // palette).
   virtual void ShowDialog(int32_t command) = 0;
   // Every document window lays itself out again (gridlines).
   virtual void UpdateDocWindows() = 0;
@@ -62,6 +66,8 @@ private:
   // leaves a caret already inside), 15661 select it, 15662 and 15663 merge it with the section
   // before or after it.
   void SectionPageCommand(TDoc& doc, int32_t command);
+  // 16000: the dialog edits copies of the table's rows; OK formats them as one undoable step.
+  void TableProperties(TDoc& doc);
 
   TCommandDispatcher& FCommands;
   IObjectCommandHost& FHost;

@@ -34,6 +34,7 @@
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
 #include "dialogs/ui/TableDialogForms.h"
+#include "dialogs/ui/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
@@ -66,6 +67,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/hosts/GoToHost.h"
+#include "shell/ui/hosts/ShadingPalette.h"
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "shell/HotKeyManager.h"
@@ -418,6 +420,11 @@ bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns,
 }
 
 bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
+
+bool TShellObjectCommandDialogs::EditTableProperties(TTablePropsModel& model) {
+  TShellShadingPalette palette;
+  return ::EditTableProperties(model, palette);
+}
 
 void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
   constexpr int32_t kApplyTemplate = 15500;

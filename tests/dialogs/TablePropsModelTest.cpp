@@ -209,40 +209,40 @@ TEST_F(TablePropsModelTest, RowChecksKeepOrRestoreTheDocumentRows) {
   SelectCells(*doc, {CellPar(2, 0, 0), CellPar(2, 1, 0)});
   auto model = Open(*doc, 2000);
   TRowPageView view = model->RowPage();
-  EXPECT_EQ(view.Height, csGrey);
+  EXPECT_EQ(view.Height, thGrey);
   EXPECT_TRUE(view.HeightAllowGrey);
-  model->SetRowHeightState(csUnchecked);
-  EXPECT_EQ(model->RowPage().Height, csUnchecked);
-  model->SetRowHeightState(csChecked);
+  model->SetRowHeightState(thUnchecked);
+  EXPECT_EQ(model->RowPage().Height, thUnchecked);
+  model->SetRowHeightState(thChecked);
   view = model->RowPage();
-  EXPECT_EQ(view.Height, csChecked) << "a checked box keeps a height to show";
+  EXPECT_EQ(view.Height, thChecked) << "a checked box keeps a height to show";
   EXPECT_TRUE(view.HeightEnabled);
   model->SetRowHeight(TwipsToMeasurement(720), true);
   EXPECT_EQ(model->Copies()[0].RowHeight, -MeasurementToTwips(TwipsToMeasurement(720)));
-  model->SetRowHeightState(csGrey);
+  model->SetRowHeightState(thGrey);
   EXPECT_EQ(model->Copies()[0].RowHeight, -500);
   EXPECT_EQ(model->Copies()[1].RowHeight, 0);
 
-  model->SetCantSplit(csUnchecked);
+  model->SetCantSplit(thUnchecked);
   EXPECT_EQ(model->Copies()[1].CantSplit, 1);
-  EXPECT_EQ(model->RowPage().CantSplit, csUnchecked);
+  EXPECT_EQ(model->RowPage().CantSplit, thUnchecked);
 }
 
 TEST_F(TablePropsModelTest, CellMarginsSameAsTheTable) {
   auto doc = TableDoc(1, 2);
   Caret(*doc, CellPar(2, 0, 1));
   auto model = Open(*doc, 2000);
-  EXPECT_EQ(model->CellPage().SameAsTable, csChecked);
+  EXPECT_EQ(model->CellPage().SameAsTable, thChecked);
   model->SetSameAsTable(false);
   TCellPageView view = model->CellPage();
-  EXPECT_EQ(view.SameAsTable, csUnchecked);
+  EXPECT_EQ(view.SameAsTable, thUnchecked);
   ASSERT_TRUE(view.Margins[0].has_value());
   EXPECT_EQ(*view.Margins[0], 108);
   model->SetCellMargin(2, TwipsToMeasurement(200));
   EXPECT_EQ(model->Copies()[0].Cells[1].Margins[2], MeasurementToTwips(TwipsToMeasurement(200)));
   EXPECT_EQ(model->Copies()[0].Cells[0].Margins[2], kUndefined) << "the other cell is not touched";
   SelectCells(*doc, {CellPar(2, 0, 0), CellPar(2, 0, 1)});
-  EXPECT_EQ(model->CellPage().SameAsTable, csGrey);
+  EXPECT_EQ(model->CellPage().SameAsTable, thGrey);
 }
 
 // ---- Borders and Shading ---------------------------------------------------------------------
@@ -316,9 +316,8 @@ TEST_F(TablePropsModelTest, SampleTableShowsTheCategories) {
     EXPECT_EQ(row.Cells[0].Borders[1].Style, r == 1 ? kSingleBorder : kNoBorder);
     EXPECT_EQ(row.Cells[1].Borders[3].Style, r == 0 ? kSingleBorder : kNoBorder);
     EXPECT_EQ(row.Cells[0].Borders[2].Style, kNoBorder);
-    // Mixed: drawn, in grey.
-    EXPECT_EQ(row.Cells[0].Borders[0].Style, kSingleBorder);
-    EXPECT_NE(row.Cells[0].Borders[0].Color, static_cast<int32_t>(kAutoColor));
+    // Mixed: drawn as a grey band.
+    EXPECT_EQ(row.Cells[0].Borders[0].Style, kBorderMixed);
     EXPECT_EQ(row.Cells[1].Borders[2].Style, kNoBorder);
   }
   EXPECT_EQ(sample.SectionAt(0)->Page.Width, 4000);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/Options.h"
+#include "dialogs/TablePropsModel.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
 #include "editing/Selection.h"
@@ -11,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "editing/Operation.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/commands/ToolCommands.h"
@@ -115,6 +117,45 @@ TEST_F(ObjectCommandsTest, CellAlignmentSetsTheCaretCellsVerticalAlignment) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->Cells[1].VerticalAlignment, 2);
   EXPECT_EQ(row->Cells[0].VerticalAlignment, 0);
+}
+
+TEST_F(ObjectCommandsTest, TablePropertiesFormatsTheRowsAsOneStepOnOkOnly) {
+  TDoc& doc = Open("t.rtf", kTableDocument);
+  int32_t first = 0;
+  while (!doc.IsTablePar(first)) ++first;
+  doc.Edit.Caret = TDocPos{first, 0, 0, 0};
+  doc.Edit.Selection.SetRange(first, 0, first, 0);
+  std::vector<TTableRow*> rows;
+  doc.GetTableRows(first, rows);
+  ASSERT_EQ(rows.size(), 2u);
+  const size_t steps = UndoHistory(doc).Operations.size();
+  // Cancelled after a change: the rows stay.
+  host.TableProperties = [](TTablePropsModel& model) {
+    model.SetAlignment(2);
+    return false;
+  };
+  commands.ExecuteCommand(16000);
+  EXPECT_EQ(host.TablePropertiesShown, 1);
+  EXPECT_EQ(rows[1]->Alignment, 0);
+  EXPECT_EQ(UndoHistory(doc).Operations.size(), steps);
+  // Confirmed: every row at once, one step named after the dialog.
+  int32_t shownRows = 0;
+  host.TableProperties = [&](TTablePropsModel& model) {
+    shownRows = static_cast<int32_t>(model.Rows().size());
+    model.SetAlignment(1);
+    model.SetCantSplit(thUnchecked);
+    return true;
+  };
+  commands.ExecuteCommand(16000);
+  EXPECT_EQ(shownRows, 2);
+  for (TTableRow* row : rows) EXPECT_EQ(row->Alignment, 1);
+  EXPECT_EQ(rows[0]->CantSplit, 1) << "the caret's row may no longer break";
+  EXPECT_EQ(rows[1]->CantSplit, 0);
+  ASSERT_EQ(UndoHistory(doc).Operations.size(), steps + 1);
+  EXPECT_EQ(UndoHistory(doc).Operations.back()->Kind, 62);
+  Undo(doc);
+  for (TTableRow* row : rows) EXPECT_EQ(row->Alignment, 0);
+  EXPECT_EQ(rows[0]->CantSplit, 0);
 }
 
 TEST_F(ObjectCommandsTest, DeletingTheLastSectionKeepsItsFormattingInOneUndo) {

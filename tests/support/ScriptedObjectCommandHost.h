@@ -42,6 +42,10 @@ public:
     OfferedInfo = info;
     return PictureFormat && PictureFormat(records);
   }
+  bool EditTableProperties(TTablePropsModel& model) override {
+    ++TablePropertiesShown;
+    return TableProperties && TableProperties(model);
+  }
   void ShowDialog(int32_t command) override { Dialogs.push_back(command); }
   void UpdateDocWindows() override { ++Relayouts; }
   void FocusDocument() override { ++Focused; }
@@ -58,6 +62,9 @@ public:
   std::function<bool(std::vector<TPictureFormatRecord>& records)> PictureFormat;
   std::vector<TPictureFormatRecord> OfferedPictures;
   TPictureInfo OfferedInfo;
+  // What "Table Properties" does with its model before OK; none: cancelled.
+  std::function<bool(TTablePropsModel& model)> TableProperties;
+  int TablePropertiesShown = 0;
   std::vector<int32_t> Dialogs;
   int Relayouts = 0;
   int Focused = 0;

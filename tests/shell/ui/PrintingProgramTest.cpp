@@ -100,7 +100,10 @@ protected:
     Surface = &widget->Surface();
     Surface->setFocus();
     MainForm().UpdateCommandStates();
-    return *widget->Form()->Document();
+    // The pages after the first screen are laid out while the program is idle.
+    TDoc& doc = *widget->Form()->Document();
+    EXPECT_TRUE(QTest::qWaitFor([&doc] { return doc.Flag(dfLayoutComplete); }, 10000));
+    return doc;
   }
   // The save dialog that follows "Print to file (PDF)": names the file and accepts.
   void SaveAs(const fs::path& file, bool* shown) {
