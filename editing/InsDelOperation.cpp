@@ -416,6 +416,10 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
                                    bool breakKinds) {
   TDoc& doc = Doc;
   const bool sectionsChanged = doc.SectionCount() != sectionsBefore;
+  // The spelling marks were found in the text as it stood: the changed paragraphs are checked
+  // again, so that no mark stays where its word has gone or moved.
+  for (int32_t p = firstPar; p <= lastPar; ++p)
+    if (TPar* par = doc.ParAt(p)) par->ForgetSpellingResults();
   // The list numbers follow before the paragraphs are laid out again.
   if (doc.ListCount() > 0) {
     if (multi)

@@ -23,7 +23,7 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {4530, 74, "the bookmark chooser"},
     {6220, 76, "toolbar customisation"},
     {9280, 73, "the Tabs dialog"},
-    {9315, 72, "the Bullets and Numbering dialog"},
+    {9531, 72, "choosing a bullet picture"},
     {15814, 76, "the Hot Keys dialog"},
     {100000, 79, "help"},
     {100070, 79, "help"},

@@ -71,7 +71,8 @@
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "shell/HotKeyManager.h"
-#include "shell/toolbars/ListGallery.h"
+#include "dialogs/ListGallery.h"
+#include "dialogs/ui/ListForm.h"
 
 namespace {
 
@@ -101,6 +102,20 @@ QImage TShellLangItemSources::CommandImage(int32_t command) {
 }
 
 bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProperties(doc.Properties); }
+
+bool TShellEditingDialogs::EditListFormat(TDoc& doc, TListFormatRequest& request) {
+  if (!request.Lists) throw std::logic_error("the style's list format needs the list copies");
+  int32_t level = request.Level;
+  std::unique_ptr<TAutoList> chosen;
+  if (!::EditListFormat(doc, request.Chosen, level, request.Caption, lffGallery, chosen)) return false;
+  request.Chosen = nullptr;
+  if (chosen) {
+    request.Lists->push_back(std::move(chosen));
+    request.Chosen = request.Lists->back().get();
+  }
+  request.Level = level;
+  return true;
+}
 
 
 bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) {
@@ -569,9 +584,35 @@ bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected
   return true;
 }
 
-bool TShellParagraphCommandDialogs::EditListFormat(TDoc&, TListDialogRequest&) { return false; }
+namespace {
 
-bool TShellParagraphCommandDialogs::ChooseBullet(TAutoList&, int32_t, bool) { return false; }
+// The symbol picker as the list dialogs call it; nullptr without its host.
+std::function<bool(AnsiString&, char16_t&)> BulletSymbolPicker(IInsertSymbolHost* symbols) {
+  if (!symbols) return nullptr;
+  return [symbols](AnsiString& font, char16_t& symbol) {
+    const int32_t code = ChooseSymbol(MainFormWidget(), *symbols, font, symbol, nullptr, 1);
+    if (code <= 0 || code > 0xFFFF) return false;
+    symbol = static_cast<char16_t>(code);
+    return true;
+  };
+}
+
+}  // namespace
+
+bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest& request) {
+  int32_t level = request.Level;
+  std::unique_ptr<TAutoList> chosen;
+  if (!::EditListFormat(doc, request.Current, level, request.Caption, lffGallery, chosen, BulletSymbolPicker(Symbols)))
+    return false;
+  request.Chosen = std::move(chosen);
+  request.Level = level;
+  return true;
+}
+
+bool TShellParagraphCommandDialogs::ChooseBullet(TAutoList& list, int32_t level, bool picture) {
+  if (picture) return false;
+  return ChooseBulletSymbol(list.Level(level), BulletSymbolPicker(Symbols));
+}
 
 void TShellParagraphCommandDialogs::ClearListHighlight(TDoc&) {}
 

@@ -39,10 +39,13 @@ public:
   TToolbarManager* Toolbars = nullptr;
 };
 
-// The editing subsystem's dialogs: the document properties.
+// The editing subsystem's dialogs: the document properties and the list format of a style.
 class TShellEditingDialogs final : public TEditingDialogs {
 public:
   bool EditDocProperties(TDoc& doc) override;
+  // The Bullets and Numbering dialog on the style's list; on OK its result joins the request's
+  // copies and becomes the chosen list.
+  bool EditListFormat(TDoc& doc, TListFormatRequest& request) override;
 };
 
 class TShellFileCommandDialogs final : public IFileCommandDialogs {
@@ -189,10 +192,11 @@ public:
   bool ChoosePatternStyle(int32_t pattern) override;
   // The Style dialog on a working copy of the document's sheet.
   bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) override;
-  // Not built yet, so cancelled or nothing: the Bullets and Numbering dialog with its bullet
-  // chooser (9315, in the table of commands not built), and the side panel's list page, whose
-  // commands no menu, key or toolbar reaches while no page is shown.
+  // The Bullets and Numbering dialog on the selection's list, with the List Gallery.
   bool EditListFormat(TDoc& doc, TListDialogRequest& request) override;
+  // A bullet symbol from the symbol picker. Not built yet, so cancelled or nothing: the bullet
+  // picture (in the table of commands not built), and the side panel's list page, whose
+  // commands no menu, key or toolbar reaches while no page is shown.
   bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override;
   void ClearListHighlight(TDoc& doc) override;
   void RunPanelCommand(TDoc& doc, int32_t command) override;
@@ -200,6 +204,8 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TFindReplaceHost* FindReplace = nullptr;
+  // The symbol picker's host (bullet symbols); nullptr: no symbol can be picked.
+  IInsertSymbolHost* Symbols = nullptr;
   // What the style dialogs need of the program; the Styles page of the side panel.
   IStyleHotKeyOwners* StyleKeys = nullptr;
   std::function<void(TDoc& doc, int32_t command)> StylePageCommand;

@@ -16,7 +16,8 @@
 #include "shell/CommandManager.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/FormatCommandRuns.h"
-#include "shell/toolbars/ListGallery.h"
+#include "dialogs/ListGallery.h"
+#include "dialogs/ListPreview.h"
 #include "shell/commands/ToolCommands.h"
 #include "window/ClipHistory.h"
 #include "window/ClipboardManager.h"
@@ -183,6 +184,19 @@ void TMainFormToolbarHost::AfterApply() {
 int32_t TMainFormToolbarHost::ListGalleryCount(int group) { return ListGallery().Count(group); }
 
 WideString TMainFormToolbarHost::ListGalleryName(int group, int32_t index) { return ListGallery().Preview(group, index); }
+
+void TMainFormToolbarHost::DrawListGalleryTile(int group, int32_t index, TCanvas& canvas, const TRect& rect) {
+  TListGallery& gallery = ListGallery();
+  const TAutoList* list = index < 0 ? nullptr : gallery.List(group, index);
+  // Previewed in the active document (its text's formats), the outline group at the caret's
+  // level while the caret is in a list.
+  TDoc* doc = ActiveDoc();
+  int32_t level = kUndefined;
+  if (doc && group == 2)
+    if (const TPar* par = doc->ParAt(doc->Edit.Caret.Par))
+      if (par->Format[psList] != 0 && par->Format[psList] != kUndefined) level = par->Format[psListLevel];
+  GenerateListPreview(list, level, doc ? *doc : gallery.Doc(), nullptr, nullptr, 0, kUndefined, rect, canvas);
+}
 
 int32_t TMainFormToolbarHost::GalleryListAtCaret(int group) {
   TDoc* doc = ActiveDoc();

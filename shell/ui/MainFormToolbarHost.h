@@ -48,6 +48,7 @@ public:
   // The list gallery (loaded when a gallery menu first asks for it).
   int32_t ListGalleryCount(int group) override;
   WideString ListGalleryName(int group, int32_t index) override;
+  void DrawListGalleryTile(int group, int32_t index, TCanvas& canvas, const TRect& rect) override;
   int32_t GalleryListAtCaret(int group) override;
   int32_t CurrentGalleryList(int group) override;
   void SetCurrentGalleryList(int group, int32_t index) override;

@@ -549,17 +549,19 @@ void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command, QWidget
   BalanceMenuColumns(MenuItems(menu), control, size.height());
   ArrangeMenuInColumns(
       menu, [size](QAction&) { return QSize(ScaleToScreenDpi(size.width()), ScaleToScreenDpi(size.height())); },
-      [](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
-        painter.fillRect(cell, Qt::white);
+      [this, group](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
+        // The list's preview inside the item less 3 pixels, drawn through an image of the cell.
+        QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+          TQtCanvas canvas(&image);
+          FHost.DrawListGalleryTile(group, item.data().toInt(), canvas, TRect{3, 3, cell.width() - 3, cell.height() - 3});
+        }
+        painter.drawImage(cell.topLeft(), image);
         painter.setPen(hot ? QColor(Qt::blue) : QColor(0xC0, 0xC0, 0xC0));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(QPen(item.isChecked() ? QColor(0, 0xFF, 0xFF) : QColor(Qt::white), 2));
         painter.drawRect(cell.adjusted(2, 2, -2, -2));
-        QString preview = item.text();
-        preview.replace(QStringLiteral("&&"), QStringLiteral("&"));
-        painter.setPen(Qt::black);
-        painter.setFont(item.font());
-        painter.drawText(cell.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, preview);
       });
 }
 

@@ -80,6 +80,8 @@ public:
   virtual int32_t ListGalleryCount(int group) = 0;
   // A line of text that stands for the list (its bullets or first numbers).
   virtual WideString ListGalleryName(int group, int32_t index) = 0;
+  // Draws the preview of the group's gallery list at index (-1: no list) into rect.
+  virtual void DrawListGalleryTile(int group, int32_t index, TCanvas& canvas, const TRect& rect) = 0;
   // The group's gallery list that the caret's paragraph has, -1 when it is in no list, kUndefined
   // when its list is none of the group's.
   virtual int32_t GalleryListAtCaret(int group) = 0;

@@ -134,6 +134,24 @@ TEST_F(TablePropsModelTest, TableWidthScalesAboutTheLeftEdgeRoundingHalvesToEven
   EXPECT_EQ(model->TablePage().Width.Value, 500);
 }
 
+TEST_F(TablePropsModelTest, RowsOfDifferentWidthKindsShowTheFirstRowsKind) {
+  struct Case {
+    int32_t First, Second;  // preferred widths
+    bool Percent;
+  };
+  for (const Case& c : {Case{0, 5000, false}, Case{2500, 0, true}}) {
+    SCOPED_TRACE(std::to_string(c.First) + "/" + std::to_string(c.Second));
+    auto doc = TableDoc(2, 2);
+    DocRows(*doc)[0]->PreferredWidth = c.First;
+    DocRows(*doc)[1]->PreferredWidth = c.Second;
+    Caret(*doc, CellPar(2, 1, 0));
+    auto model = Open(*doc, 4000);
+    const TWidthView view = model->TablePage().Width;
+    EXPECT_EQ(view.Percent, c.Percent);
+    EXPECT_EQ(view.Value, c.Percent ? 500 : TwipsToMeasurement(2000));
+  }
+}
+
 TEST_F(TablePropsModelTest, PendingWidthIsAppliedBeforeAnotherChange) {
   auto doc = TableDoc(2, 3);
   Caret(*doc, CellPar(3, 0, 0));

@@ -46,6 +46,7 @@ public:
   void ApplyColumns(const TColumnPreset&) override {}
   int32_t ListGalleryCount(int) override { return 0; }
   WideString ListGalleryName(int, int32_t) override { return {}; }
+  void DrawListGalleryTile(int, int32_t, TCanvas&, const TRect&) override {}
   int32_t GalleryListAtCaret(int) override { return kUndefined; }
   int32_t CurrentGalleryList(int) override { return 0; }
   void SetCurrentGalleryList(int, int32_t) override {}

@@ -12,6 +12,7 @@
 #include "core/OptionRecords.h"
 #include "core/Options.h"
 #include "core/SettingsStorage.h"
+#include "dialogs/ListGallery.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -118,7 +119,11 @@ std::optional<bool> TShellOptionsHost::VavuroRuzeChecked() const {
   return Documents->ShownVavuroRuze() != nullptr;
 }
 
-std::optional<AnsiString> TShellOptionsHost::ListGalleryRtf() const { return std::nullopt; }
+std::optional<AnsiString> TShellOptionsHost::ListGalleryRtf() const {
+  // A gallery never loaded in this run keeps the text the settings hold.
+  if (!ListGalleryLoaded()) return std::nullopt;
+  return ListGallery().SaveToText();
+}
 
 std::optional<std::pair<int32_t, int32_t>> TShellOptionsHost::OverusedWordsWindowPos() const { return std::nullopt; }
 

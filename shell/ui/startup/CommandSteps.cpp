@@ -70,6 +70,7 @@ void MakeEditCommands(TShell& shell) {
   shell.FontDialogs.Toolbars = shell.Toolbars.get();
   shell.ParagraphDialogs.Documents = &documents;
   shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
+  shell.ParagraphDialogs.Symbols = &shell.SymbolHost;
   shell.FileDialogs.Documents = &documents;
   shell.PrintHost.Form = shell.Form.get();
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);

@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "core/CommandLine.h"
+#include "core/DataLocations.h"
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/OptionsHolder.h"
@@ -14,7 +15,7 @@
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/HotKeyManager.h"
-#include "shell/toolbars/ListGallery.h"
+#include "dialogs/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/startup/Shell.h"
@@ -57,6 +58,8 @@ void MakeToolbars(TShell& shell) {
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   made.Register(SetFormatPaletteStorage, storage);
+  made.Register(SetBulletPictureFolders,
+                &made.Make(shell.BulletPictures, std::filesystem::path(GetDataFolder(4)) / "Clip Library"));
   made.Then([] {
     FreeFormatPalette();
     FreeListGallery();

@@ -17,6 +17,7 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "printing/ui/EnvelopeFormDialog.h"
+#include "dialogs/ListGallery.h"
 #include "dialogs/ui/HyphOptForm.h"
 #include "dialogs/ui/PageNumForm.h"
 #include "files/InsertedFileReading.h"
@@ -142,6 +143,8 @@ struct TShell {
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
+  // The clip folders the list gallery takes its picture bullets from.
+  std::unique_ptr<TClipFolderBulletPictures> BulletPictures;
   // The Format Palette page, made when first asked for.
   std::unique_ptr<TFormatPalManager> PalettePage;
   std::unique_ptr<TToolbarManager> Toolbars;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -45,11 +45,18 @@ TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
   rtftest::TFontEnvironment fonts;
   const std::vector<fs::path> files = DocxFilesIn(testsupport::CorpusDir() / "docx");
   ASSERT_GE(files.size(), 100u);
+  // A package that takes minutes of processor time has met something quadratic (the largest,
+  // 15 MB of XML, takes a few seconds of it under the sanitizers). Processor time rather than
+  // wall time: other work on the machine does not make a package look slow.
+  const auto processorSeconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  };
   for (const fs::path& file : files) {
-    const auto started = std::chrono::steady_clock::now();
+    const double started = processorSeconds();
     TDocxRun run(testsupport::ReadFileBytes(file));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 30.0) << file;
+    EXPECT_LT(processorSeconds() - started, 60.0) << file;
     if (kRefused.count(file.filename().string()) != 0) {
       EXPECT_FALSE(run.Ok) << file;
       EXPECT_TRUE(run.Messages.Shown(kMsgEncryptedWord)) << file;

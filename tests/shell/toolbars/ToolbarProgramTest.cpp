@@ -1132,6 +1132,25 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   QMenu outside;
   Toolbars().DropDownPopup(outside, 9320, nullptr);
   EXPECT_TRUE(Items(outside)[0]->isChecked()) << "\"None\" outside every list";
+  // The bullets' tiles are previews of their lists: "(No list)" on the first, then bullets
+  // beside the grey bars that stand for the text.
+  outside.popup(MainForm().mapToGlobal(QPoint(300, 60)));
+  QApplication::processEvents();
+  TMenuGrid* bulletGrid = MenuGridOf(outside);
+  ASSERT_NE(bulletGrid, nullptr);
+  const QImage shown = outside.grab().toImage();
+  const auto greyIn = [&shown, bulletGrid, &outside](int item) {
+    // Inside the frames.
+    const QRect cell = QRect(bulletGrid->mapTo(&outside, bulletGrid->CellRect(item).topLeft()), bulletGrid->CellRect(item).size())
+                           .adjusted(4, 4, -4, -4);
+    int grey = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) grey += shown.pixelColor(x, y) == QColor(192, 192, 192);
+    return grey;
+  };
+  EXPECT_GT(greyIn(1), greyIn(0) + 20) << "a list's tile has its text bars, the no-list tile none";
+  EXPECT_TRUE(shown.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-bullets.png")));
+  outside.hide();
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ class ContextMenuStatesProgramTest : public programtest::TProgramTest {
 protected:
   // The menus pop up without a loop of their own, so the test looks at them and closes them.
   void SetUp() override {
+    // Read before the program moves the current folder.
+    census = testsupport::ReadFileBytes(programtest::CensusDocument());
     TProgramTest::SetUp();
     TDocFormWidget::SetPopupsModal(false);
   }
@@ -45,6 +47,7 @@ protected:
     TDocFormWidget::SetPopupsModal(true);
     TProgramTest::TearDown();
   }
+  std::string census;  // the document the command census runs on
   TDoc& Open(const std::string& rtf) {
     testsupport::WriteFileBytes(home / "menus.rtf", rtf);
     EXPECT_TRUE(DocDispatcherInstance()->OpenPath((home / "menus.rtf").string()));
@@ -170,6 +173,21 @@ TEST_F(ContextMenuStatesProgramTest, TheFieldMenusUpdateRecomputesTheField) {
   Choose(*menu, 4900);
   const std::string now = QDate::currentDate().toString(QStringLiteral("yyyy")).toStdString();
   EXPECT_EQ(ParText(doc, year.Par), "Dated " + now + " now.");
+}
+
+// The same on a dated field that follows a footnote's reference in its paragraph, with the day's
+// full date as its picture: the field menu offers Update, and Update writes today's date.
+TEST_F(ContextMenuStatesProgramTest, TheFieldMenusUpdateWorksOnAFieldAfterANoteReference) {
+  TDoc& doc = Open(census);
+  const TDocPos year = Find(doc, "2001");
+  SetCaretPos(doc, TDocPos{year.Par, year.Char + 2, 0, 0}, cmDeselect);
+  QMenu* menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  Save(*menu, "context-field-after-note.png");
+  ASSERT_TRUE(Offered(*menu, 4900));
+  Choose(*menu, 4900);
+  const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+  EXPECT_NE(ParText(doc, year.Par).find("Dated " + today + " here."), std::string::npos) << ParText(doc, year.Par);
 }
 
 // The text menu's section-break kinds check the kind of the break under the caret; the table

@@ -20,6 +20,9 @@
 #include "dialogs/ui/TableDialogForms.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Services.h"
+#include "document/paint/PaintContext.h"
+#include "editing/CaretMoves.h"
 #include "editing/Selection.h"
 #include "files/DocFormats.h"
 #include "shell/documents/DocDispatcher.h"
@@ -56,6 +59,26 @@ std::string TextOf(const TDoc& doc) {
     text += "\n";
   }
   return text;
+}
+
+// The paragraph's characters 32-255.
+std::string GetParText(const TDoc& doc, int32_t par) {
+  std::string text;
+  const TPar* p = doc.ParAt(par);
+  for (int32_t i = 0; i < p->CharCount(); ++i)
+    if (p->CharCodes().Data()[i] >= 32) text.push_back(static_cast<char>(p->CharCodes().Data()[i]));
+  return text;
+}
+
+// The pixels of a window's surface in the red of spelling marks.
+int64_t RedPixelCount(const QImage& image) {
+  int64_t count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
+    }
+  return count;
 }
 
 class WiredOptionsProgramTest : public TProgramTest {
@@ -181,6 +204,85 @@ TEST_F(WiredOptionsProgramTest, BackspaceOverPartOfARowAsksHowToDeleteTheCells) 
   EXPECT_NE(after.find("after the table"), std::string::npos) << after;
   EXPECT_FALSE(Options().Internal.DelCellsLeft) << "the choice is remembered";
   Shot(MainForm(), "delete-cells-up.png");
+}
+
+// Two rows of two cells; the first cell of the second row holds a misspelt word.
+constexpr char kMisspeltInTheSecondRow[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\lang1033"
+    "\\trowd\\cellx3000\\cellx6000\\pard\\plain\\intbl\\lang1033 one\\cell\\pard\\plain\\intbl\\lang1033 two\\cell\\row"
+    "\\trowd\\cellx3000\\cellx6000\\pard\\plain\\intbl\\lang1033 teh\\cell\\pard\\plain\\intbl\\lang1033 three\\cell\\row"
+    "\\pard\\plain\\lang1033 after the table\\par}";
+
+// Delete Cells with the cells shifted up: the red spelling marks follow the text. Moved up, the
+// misspelt word keeps its mark in its new place; a cell emptied keeps none, on its paragraph or on
+// the screen.
+TEST_F(WiredOptionsProgramTest, SpellingMarksFollowTheTextWhenCellsShiftUp) {
+  struct TCase {
+    const char* Name;
+    const char* CaretIn;  // the text of the cell that is deleted
+    bool MarkStays;
+  };
+  const TCase cases[] = {
+      {"the misspelt word's own cell goes and its row's cell empties", "teh", false},
+      {"the misspelt word moves up into the row above", "one", true},
+  };
+  int shot = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDoc& doc = Open("shift-up-" + std::to_string(shot) + ".rtf", kMisspeltInTheSecondRow);
+    TDocFormWidget* widget = DocFormWidgetOf(doc);
+    ASSERT_NE(widget, nullptr);
+    const auto redPixels = [&] {
+      widget->Surface().repaint();
+      return RedPixelCount(widget->SurfaceImage());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return redPixels() > 0; }, 10000)) << "the misspelt word is underlined first";
+    int32_t par = -1;
+    for (int32_t p = 0; p < doc.ParCount() && par < 0; ++p)
+      if (GetParText(doc, p) == c.CaretIn) par = p;
+    ASSERT_GE(par, 0);
+    SetCaretPos(doc, TDocPos{par, 1, 0, 0}, cmDeselect);
+    bool asked = false;
+    WhenModal<TDelCellsForm>([&](TDelCellsForm& form) {
+      asked = true;
+      form.UpRadBtn->click();
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    MenuItem(16150).trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+    QApplication::processEvents();
+    const std::string after = TextOf(doc);
+    ASSERT_EQ(after.find(c.CaretIn), std::string::npos) << after;
+    EXPECT_EQ(after.find("teh") != std::string::npos, c.MarkStays) << after;
+
+    // Every mark a paragraph keeps lies on a misspelt word it holds now.
+    const auto marksOnTheirWords = [&] {
+      int marked = 0;
+      for (int32_t p = 0; p < doc.ParCount(); ++p) {
+        std::vector<TSpellMark> marks;
+        LanguageTools().Misspellings(*doc.ParAt(p), marks);
+        const std::string text = GetParText(doc, p);
+        for (const TSpellMark& mark : marks) {
+          if (mark.Last > static_cast<int32_t>(text.size()) ||
+              text.substr(static_cast<size_t>(mark.First), static_cast<size_t>(mark.Last - mark.First)) != "teh")
+            return -1;
+          ++marked;
+        }
+      }
+      return marked;
+    };
+    if (c.MarkStays) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return marksOnTheirWords() == 1 && redPixels() > 0; }, 5000))
+          << "marks on their words: " << marksOnTheirWords() << ", red pixels: " << redPixels();
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return marksOnTheirWords() == 0 && redPixels() == 0; }, 5000))
+          << "marks on their words: " << marksOnTheirWords() << ", red pixels: " << redPixels();
+    }
+    Shot(MainForm(), ("delete-cells-up-spelling-" + std::to_string(shot++) + ".png").c_str());
+    doc.Modified = 0;
+    Documents().CloseDocument(doc);
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(WiredOptionsProgramTest, ClearLanguageHistoryEmptiesTheLanguageDropDown) {

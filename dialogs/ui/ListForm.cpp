@@ -1,0 +1,535 @@
+#include "dialogs/ui/ListForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "core/FontManager.h"
+#include "core/MeasureUnits.h"
+#include "core/Messages.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ListGallery.h"
+#include "dialogs/ListPreview.h"
+#include "dialogs/ui/FormatDialogControls.h"
+#include "dialogs/ui/LevelTextEdit.h"
+#include "dialogs/ui/ListPreviewBox.h"
+#include "document/Doc.h"
+#include "editing/ListNumbering.h"
+
+namespace {
+
+constexpr int kPreviewWidth = 120, kPreviewHeight = 170;
+constexpr int kTileHeight = 110;
+
+// The background of a level-number placeholder, levels 1 to 9.
+const QColor kPlaceholderColors[kListLevels] = {QColor(192, 192, 192), QColor(255, 255, 0),   QColor(0, 255, 0),
+                                               QColor(255, 128, 255), QColor(204, 153, 255), QColor(153, 204, 255),
+                                               QColor(255, 166, 0),   QColor(153, 204, 0),   QColor(255, 204, 153)};
+
+QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQt(const WideString& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The Windows line breaks of the explanations as Qt's.
+QString Explanation(const char* text) {
+  QString result = QString::fromLatin1(text);
+  result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return result;
+}
+
+TUpDownEdit* MeasureEdit(QWidget* parent) {
+  auto* edit = new TUpDownEdit(parent);
+  const int32_t unit = MeasurementUnit();
+  edit->Min = TwipsToMeasurement(-31680, unit);
+  edit->Max = TwipsToMeasurement(31680, unit);
+  edit->SetNrOfDigitsAfterSeparator(2);
+  edit->SetTailString(Wide(MeasurementSuffix(unit)));
+  return edit;
+}
+
+QComboBox* FollowBox(QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->addItems({QStringLiteral("Tab"), QStringLiteral("Space"), QStringLiteral("Nothing")});
+  return box;
+}
+
+// The gallery tiles: every item the preview of its list, "D" on a group's default.
+class TGalleryTileDelegate : public QStyledItemDelegate {
+public:
+  TGalleryTileDelegate(QObject* parent, TListFormModel& model) : QStyledItemDelegate(parent), FModel(model) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int tile = index.row();
+    const std::vector<const TAutoList*> tiles = FModel.GalleryTiles();
+    if (tile < 0 || tile >= static_cast<int>(tiles.size())) return;
+    TListPreviewBox::TSubject subject;
+    subject.List = tiles[static_cast<size_t>(tile)];
+    subject.Level = 0;
+    subject.Flags = FModel.TileIsDefault(tile) ? uint32_t{lpfDefaultMark} : 0u;
+    PaintListPreview(*painter, option.rect.adjusted(2, 2, -2, -2), FModel.Doc(), subject, nullptr);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(QPen(selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button), 2));
+    painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kPreviewWidth - 30, kTileHeight}; }
+
+private:
+  TListFormModel& FModel;
+};
+
+struct TGalleryCommand {
+  int32_t Command;
+  const char* Caption;
+  const char* Hint;
+};
+constexpr TGalleryCommand kGalleryCommands[] = {
+    {lfcLoad, "Load", "Load the highlighted list format"},
+    {lfcNew, "New", "New list format"},
+    {lfcEdit, "Edit", "Edit the highlighted list format"},
+    {lfcDelete, "Del", "Delete the highlighted list format from the List Gallery"},
+    {lfcMoveLeft, "<", "Move the highlighted list format left"},
+    {lfcMoveRight, ">", "Move the highlighted list format right"},
+    {lfcSetDefault, "D", "Set as default list format"},
+    {lfcRestore, "Rst", "Restore default List Gallery"},
+};
+
+}  // namespace
+
+TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t level, uint8_t flags,
+                     const AnsiString& caption)
+    : TStdDlgForm(parent, 531, (flags & lffGallery) ? 487 : 300) {
+  FModel = std::make_unique<TListFormModel>(doc, list, level, ListGallery(), flags);
+  FModel->NestedEdit = [this, &doc](TAutoList& edited, const AnsiString& nestedCaption, bool fixedKind) {
+    int32_t nestedLevel = 0;
+    std::unique_ptr<TAutoList> result;
+    const uint8_t nestedFlags = fixedKind ? lffFixedKind : 0;
+    if (!EditListFormat(doc, &edited, nestedLevel, nestedCaption, nestedFlags, result, OnChooseSymbol) || !result)
+      return false;
+    edited.Assign(*result);
+    return true;
+  };
+  setWindowTitle(ToQt(caption));
+  Position = TFormPosition::poScreenCenter;
+
+  auto* previewLabel = new QLabel(QStringLiteral("Preview:"), this);
+  previewLabel->setGeometry(404, 4, 120, 18);
+  PreviewPntBx = new TListPreviewBox(this, doc, [this] {
+    TListPreviewBox::TSubject subject;
+    subject.List = FModel->CurrentList();
+    subject.Level = FModel->CurrentLevel();
+    return subject;
+  });
+  PreviewPntBx->setGeometry(404, 24, kPreviewWidth + 2, kPreviewHeight + 2);
+
+  TabCtrl1 = new QTabBar(this);
+  TabCtrl1->addTab(QStringLiteral("   Simple bulleted   "));
+  TabCtrl1->addTab(QStringLiteral("   Simple numbered   "));
+  TabCtrl1->addTab(QStringLiteral("      Outline      "));
+  TabCtrl1->setUsesScrollButtons(false);
+  TabCtrl1->setExpanding(false);
+  TabCtrl1->setGeometry(8, 4, 392, 26);
+  auto* page = new QWidget(this);
+  page->setGeometry(8, 30, 392, 228);
+  BuildLevelPanels(page);
+  // A click on a tab chooses its kind even when the bar already shows that tab (no list yet).
+  const auto chooseKind = [this](int tab) {
+    if (FUpdating || tab < 0 || (FModel->HasList() && tab == FModel->CurrentKind())) return;
+    FModel->SelectKind(tab);
+    UpdateControls();
+  };
+  connect(TabCtrl1, &QTabBar::currentChanged, this, chooseKind);
+  connect(TabCtrl1, &QTabBar::tabBarClicked, this, chooseKind);
+
+  TabCtrl2 = new QTabWidget(this);
+  TabCtrl2->setGeometry(8, 258, 515, 184);
+  BuildGallery();
+  TabCtrl2->setVisible(flags & lffGallery);
+  UpdateControls();
+}
+
+TListForm::~TListForm() = default;
+
+void TListForm::BuildLevelPanels(QWidget* page) {
+  LvlPanel = new QWidget(page);
+  LvlPanel->setGeometry(0, 0, 44, 200);
+  auto* levelLabel = new QLabel(QStringLiteral("&Level:"), LvlPanel);
+  levelLabel->setGeometry(0, 4, 44, 16);
+  LvlLstBx = new QListWidget(LvlPanel);
+  for (int level = 1; level <= kListLevels; ++level) LvlLstBx->addItem(QString::number(level));
+  LvlLstBx->setGeometry(0, 22, 36, 9 * 15 + 6);
+  levelLabel->setBuddy(LvlLstBx);
+  connect(LvlLstBx, &QListWidget::currentRowChanged, this, [this] { ControlChange(LvlLstBx); });
+
+  LvlTypePanel = new QWidget(page);
+  LvlTypePanel->setGeometry(48, 0, 330, 24);
+  auto* typeLabel = new QLabel(QStringLiteral("Level type:"), LvlTypePanel);
+  typeLabel->setGeometry(0, 4, 70, 16);
+  BulLvlRadBtn = new QRadioButton(QStringLiteral("&bulleted"), LvlTypePanel);
+  BulLvlRadBtn->setGeometry(80, 2, 90, 20);
+  NumLvlRadBtn = new QRadioButton(QStringLiteral("&numbered"), LvlTypePanel);
+  NumLvlRadBtn->setGeometry(180, 2, 100, 20);
+  connect(BulLvlRadBtn, &QRadioButton::clicked, this, [this] { ControlChange(BulLvlRadBtn); });
+  connect(NumLvlRadBtn, &QRadioButton::clicked, this, [this] { ControlChange(NumLvlRadBtn); });
+
+  BulLvlPanel = new QWidget(page);
+  BulLvlPanel->setGeometry(48, 26, 336, 184);
+  auto* bulletLabel = new QLabel(QStringLiteral("Bullet:"), BulLvlPanel);
+  bulletLabel->setGeometry(0, 0, 60, 16);
+  BulPntBx = new TListPreviewBox(BulLvlPanel, FModel->Doc(), [this] {
+    TListPreviewBox::TSubject subject;
+    subject.List = FModel->CurrentList();
+    subject.Level = FModel->CurrentLevel();
+    subject.Flags = lpfBulletBox;
+    subject.LineCount = 1;
+    return subject;
+  });
+  BulPntBx->setGeometry(0, 18, 69, 69);
+  BulSymbolBtn = new QPushButton(QStringLiteral("&Symbol..."), BulLvlPanel);
+  BulSymbolBtn->setGeometry(0, 94, 90, 24);
+  connect(BulSymbolBtn, &QPushButton::clicked, this, [this] { BulSymbolBtnClick(); });
+  auto* followBulLabel = new QLabel(QStringLiteral("Follo&w bullet with:"), BulLvlPanel);
+  followBulLabel->setGeometry(80, 18, 130, 18);
+  FollowBulCmbBx = FollowBox(BulLvlPanel);
+  FollowBulCmbBx->setGeometry(215, 16, 110, 22);
+  followBulLabel->setBuddy(FollowBulCmbBx);
+  auto* indentBulLabel = new QLabel(QStringLiteral("&Indent bullet at:"), BulLvlPanel);
+  indentBulLabel->setGeometry(80, 48, 130, 18);
+  IndentBulUpDnEdt = MeasureEdit(BulLvlPanel);
+  IndentBulUpDnEdt->setGeometry(215, 46, 90, 22);
+  indentBulLabel->setBuddy(IndentBulUpDnEdt);
+  auto* indentTextLabel = new QLabel(QStringLiteral("Indent te&xt at:"), BulLvlPanel);
+  indentTextLabel->setGeometry(80, 78, 130, 18);
+  IndentTextUpDnEdt = MeasureEdit(BulLvlPanel);
+  IndentTextUpDnEdt->setGeometry(215, 76, 90, 22);
+  indentTextLabel->setBuddy(IndentTextUpDnEdt);
+  connect(FollowBulCmbBx, &QComboBox::currentIndexChanged, this, [this] { ControlChange(FollowBulCmbBx); });
+  IndentBulUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(IndentBulUpDnEdt); };
+  IndentTextUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(IndentTextUpDnEdt); };
+
+  NumLvlPanel = new QWidget(page);
+  NumLvlPanel->setGeometry(48, 26, 340, 202);
+  auto* styleLabel = new QLabel(QStringLiteral("Number st&yle:"), NumLvlPanel);
+  styleLabel->setGeometry(0, 2, 100, 18);
+  NumStyleCmbBx = new QComboBox(NumLvlPanel);
+  NumStyleCmbBx->setGeometry(100, 0, 150, 22);
+  for (const TNumberStyleItem& item : FModel->NumberStyles()) NumStyleCmbBx->addItem(ToQt(item.Caption), item.Code);
+  styleLabel->setBuddy(NumStyleCmbBx);
+  auto* startLabel = new QLabel(QStringLiteral("&Start at:"), NumLvlPanel);
+  startLabel->setGeometry(0, 28, 100, 18);
+  StartAtUpDnEdt = new TUpDownEdit(NumLvlPanel);
+  StartAtUpDnEdt->setGeometry(100, 26, 70, 22);
+  StartAtUpDnEdt->SetNrOfDigitsAfterSeparator(0);
+  StartAtUpDnEdt->Increment = 1;
+  StartAtUpDnEdt->Max = 32767;
+  startLabel->setBuddy(StartAtUpDnEdt);
+  auto* textLabel = new QLabel(QStringLiteral("&Text:"), NumLvlPanel);
+  textLabel->setGeometry(0, 54, 100, 18);
+  LevelTextEdt = new TLevelTextEdit(NumLvlPanel, [this](int32_t placeholder, QColor& color, QString& text) {
+    color = kPlaceholderColors[std::clamp(placeholder, 0, kListLevels - 1)];
+    if (!FModel->HasList()) return;
+    std::vector<std::pair<int32_t, WideString>> parts;
+    FormatListLevelText(FModel->Doc(), FModel->WorkingList(std::max(FModel->CurrentKind(), 0)),
+                        FModel->EditedLevelIndex(), &parts);
+    for (const auto& [code, shown] : parts)
+      if (code == placeholder) text = ToQt(shown);
+  });
+  LevelTextEdt->setGeometry(100, 52, 150, 22);
+  textLabel->setBuddy(LevelTextEdt);
+  LevelTextEdt->OnTextChanged = [this] { ControlChange(LevelTextEdt); };
+  auto* prevLabel = new QLabel(QStringLiteral("Insert level numb&er:"), NumLvlPanel);
+  prevLabel->setGeometry(0, 80, 130, 18);
+  PrevLvlNumCmbBx = new QComboBox(NumLvlPanel);
+  PrevLvlNumCmbBx->setGeometry(130, 78, 120, 22);
+  prevLabel->setBuddy(PrevLvlNumCmbBx);
+  auto* followNumLabel = new QLabel(QStringLiteral("Follo&w text with:"), NumLvlPanel);
+  followNumLabel->setGeometry(0, 106, 130, 18);
+  FollowNumCmbBx = FollowBox(NumLvlPanel);
+  FollowNumCmbBx->setGeometry(130, 104, 120, 22);
+  followNumLabel->setBuddy(FollowNumCmbBx);
+  RestartChkBx = new QCheckBox(QStringLiteral("&Restart after higher level"), NumLvlPanel);
+  RestartChkBx->setGeometry(0, 130, 175, 20);
+  LegalNumChkBx = new QCheckBox(QStringLiteral("Le&gal style numbering"), NumLvlPanel);
+  LegalNumChkBx->setGeometry(175, 130, 165, 20);
+  NumAlignCmbBx = new QComboBox(NumLvlPanel);
+  NumAlignCmbBx->addItems({QStringLiteral("Number left-aligned at:"), QStringLiteral("Number center-aligned at:"),
+                           QStringLiteral("Number right-aligned at:")});
+  NumAlignCmbBx->setGeometry(0, 154, 180, 22);
+  NumAlignUpDnEdt = MeasureEdit(NumLvlPanel);
+  NumAlignUpDnEdt->setGeometry(185, 154, 80, 22);
+  auto* parTextLabel = new QLabel(QStringLiteral("Indent paragraph te&xt at:"), NumLvlPanel);
+  parTextLabel->setGeometry(0, 180, 180, 18);
+  IndentParTextUpDnEdt = MeasureEdit(NumLvlPanel);
+  IndentParTextUpDnEdt->setGeometry(185, 178, 80, 22);
+  parTextLabel->setBuddy(IndentParTextUpDnEdt);
+  NumLvlPanel->resize(340, 202);
+  connect(NumStyleCmbBx, &QComboBox::currentIndexChanged, this, [this] { ControlChange(NumStyleCmbBx); });
+  StartAtUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(StartAtUpDnEdt); };
+  connect(PrevLvlNumCmbBx, &QComboBox::activated, this, [this] { ControlChange(PrevLvlNumCmbBx); });
+  connect(FollowNumCmbBx, &QComboBox::currentIndexChanged, this, [this] { ControlChange(FollowNumCmbBx); });
+  connect(RestartChkBx, &QCheckBox::toggled, this, [this] { ControlChange(RestartChkBx); });
+  connect(LegalNumChkBx, &QCheckBox::toggled, this, [this] { ControlChange(LegalNumChkBx); });
+  connect(NumAlignCmbBx, &QComboBox::currentIndexChanged, this, [this] { ControlChange(NumAlignCmbBx); });
+  NumAlignUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(NumAlignUpDnEdt); };
+  IndentParTextUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(IndentParTextUpDnEdt); };
+
+  NoListLbl = new QLabel(page);
+  NoListLbl->setGeometry(4, 4, 376, 200);
+  NoListLbl->setWordWrap(true);
+  NoListLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  AddToGalSpdBtn = new QToolButton(page);
+  AddToGalSpdBtn->setText(QStringLiteral("+"));
+  AddToGalSpdBtn->setToolTip(QStringLiteral("Add the current list format to the List Gallery"));
+  AddToGalSpdBtn->setGeometry(366, 204, 22, 22);
+  connect(AddToGalSpdBtn, &QToolButton::clicked, this, [this] { ExecuteCommand(lfcAddToGallery); });
+}
+
+void TListForm::BuildGallery() {
+  auto* page = new QWidget;
+  TabCtrl2->addTab(page, QStringLiteral("   List Gallery   "));
+  LstBx = new QListWidget(page);
+  LstBx->setGeometry(2, 2, 470, 150);
+  // Tiles fill a column from the top, then the next column; the box scrolls sideways.
+  LstBx->setFlow(QListView::TopToBottom);
+  LstBx->setWrapping(true);
+  LstBx->setResizeMode(QListView::Adjust);
+  LstBx->setUniformItemSizes(true);
+  LstBx->setItemDelegate(new TGalleryTileDelegate(LstBx, *FModel));
+  LstBx->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(LstBx, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (FUpdating) return;
+    FModel->HighlightTile(row);
+    UpdateGalleryButtons();
+  });
+  connect(LstBx, &QListWidget::itemDoubleClicked, this, [this] { ExecuteCommand(lfcLoad); });
+  int y = 0;
+  for (const TGalleryCommand& command : kGalleryCommands) {
+    auto* button = new QToolButton(page);
+    button->setText(QString::fromLatin1(command.Caption));
+    button->setToolTip(QString::fromLatin1(command.Hint));
+    button->setProperty("Command", command.Command);
+    button->setGeometry(478, y, 28, 19);
+    y += command.Command == lfcLoad ? 22 : 19;
+    const int32_t code = command.Command;
+    connect(button, &QToolButton::clicked, this, [this, code] { ExecuteCommand(code); });
+    GalleryButtons.push_back(button);
+  }
+}
+
+void TListForm::UpdateControls() {
+  FUpdating = true;
+  TListFormModel& model = *FModel;
+  const bool hasList = model.HasList();
+  const int kind = model.CurrentKind();
+  const bool outline = kind == 2;
+  if (hasList) {
+    TabCtrl1->setCurrentIndex(kind);
+    LvlLstBx->setCurrentRow(model.CurrentLevel());
+    const TListLevel& level = model.EditedLevel();
+    const bool bullet = model.EditedLevelIsBullet();
+    BulLvlRadBtn->setChecked(bullet);
+    NumLvlRadBtn->setChecked(!bullet);
+    const int32_t unit = MeasurementUnit();
+    if (bullet) {
+      BulSymbolBtn->setEnabled(static_cast<bool>(OnChooseSymbol));
+      FollowBulCmbBx->setCurrentIndex(level.Follow);
+      IndentTextUpDnEdt->SetValue(TwipsToMeasurement(model.TextIndent(), unit));
+      IndentTextUpDnEdt->ShowValue();
+      IndentBulUpDnEdt->SetValue(TwipsToMeasurement(model.LabelPosition(), unit));
+      IndentBulUpDnEdt->ShowValue();
+    } else {
+      NumStyleCmbBx->setCurrentIndex(NumStyleCmbBx->findData(level.NumberFormat));
+      NumStyleCmbBx->setEnabled(!(outline && level.Legal));
+      StartAtUpDnEdt->Min = model.StartValueMinimum();
+      StartAtUpDnEdt->SetValue(std::max(level.StartValue, StartAtUpDnEdt->Min));
+      StartAtUpDnEdt->ShowValue();
+      StartAtUpDnEdt->setEnabled(level.NumberFormat != nfNone);
+      const size_t own = level.LevelText.find(static_cast<char16_t>(model.EditedLevelIndex()));
+      LevelTextEdt->SetText(level.LevelText, own == WideString::npos ? 0 : static_cast<int32_t>(own));
+      PrevLvlNumCmbBx->clear();
+      for (int32_t n = 0; n <= model.EditedLevelIndex(); ++n) PrevLvlNumCmbBx->addItem(QStringLiteral("Level %1").arg(n + 1));
+      PrevLvlNumCmbBx->setCurrentIndex(-1);
+      FollowNumCmbBx->setCurrentIndex(level.Follow);
+      RestartChkBx->setChecked(level.NoRestart == 0);
+      LegalNumChkBx->setChecked(level.Legal != 0);
+      NumAlignCmbBx->setCurrentIndex(std::clamp(level.Alignment, 0, 2));
+      IndentParTextUpDnEdt->SetValue(TwipsToMeasurement(model.TextIndent(), unit));
+      IndentParTextUpDnEdt->ShowValue();
+      NumAlignUpDnEdt->SetValue(TwipsToMeasurement(model.LabelPosition(), unit));
+      NumAlignUpDnEdt->ShowValue();
+    }
+    BulLvlPanel->setVisible(bullet);
+    NumLvlPanel->setVisible(!bullet);
+    const int panelLeft = outline ? 48 : 10;
+    BulLvlPanel->move(panelLeft, outline ? 26 : 4);
+    NumLvlPanel->move(panelLeft, outline ? 26 : 4);
+    RestartChkBx->setVisible(outline && model.CurrentLevel() > 0);
+    LegalNumChkBx->setVisible(outline);
+    PrevLvlNumCmbBx->setVisible(outline);
+    NoListLbl->hide();
+  } else {
+    BulLvlPanel->hide();
+    NumLvlPanel->hide();
+    NoListLbl->setText(Explanation(TListFormModel::NoListText(model.NoListExplanation())));
+    NoListLbl->show();
+  }
+  LvlPanel->setVisible(hasList && outline);
+  LvlTypePanel->setVisible(hasList && outline);
+  AddToGalSpdBtn->setVisible((model.Flags() & lffGallery) && hasList);
+  if (model.Flags() & lffFixedKind) {
+    for (int tab = 0; tab < 3; ++tab) TabCtrl1->setTabEnabled(tab, tab == kind);
+  }
+  if (!hasList) TabCtrl1->setCurrentIndex(-1);
+  FillGallery();
+  if (!(model.Flags() & lffGallery)) {
+    if (TDlgButton* ok = DlgButtons()->Buttons[dbkOK]) ok->setEnabled(hasList || (model.Flags() & lffFixedKind));
+  }
+  FUpdating = false;
+  Repaint();
+}
+
+void TListForm::FillGallery() {
+  const bool updating = FUpdating;
+  FUpdating = true;
+  const std::vector<const TAutoList*> tiles = FModel->GalleryTiles();
+  if (LstBx->count() != static_cast<int>(tiles.size())) {
+    LstBx->clear();
+    for (size_t i = 0; i < tiles.size(); ++i) LstBx->addItem(QString());
+  }
+  LstBx->setCurrentRow(FModel->HighlightedTile());
+  LstBx->viewport()->update();
+  FUpdating = updating;
+  UpdateGalleryButtons();
+}
+
+void TListForm::UpdateGalleryButtons() {
+  for (QToolButton* button : GalleryButtons) button->setEnabled(FModel->IsCommandEnabled(button->property("Command").toInt()));
+  if (FModel->GalleryChanged())
+    if (TDlgButton* cancel = DlgButtons()->Buttons[dbkCancel]) cancel->setText(QStringLiteral("Close"));
+}
+
+void TListForm::Repaint() {
+  PreviewPntBx->update();
+  BulPntBx->update();
+  LevelTextEdt->Remeasure();
+}
+
+void TListForm::ExecuteCommand(int32_t command) {
+  if (!FModel->ExecuteCommand(command)) {
+    UpdateGalleryButtons();
+    return;
+  }
+  LstBx->clear();
+  UpdateControls();
+}
+
+void TListForm::BulSymbolBtnClick() {
+  if (!FModel->HasList() || !OnChooseSymbol) return;
+  TListLevel level = FModel->EditedLevel();
+  if (!ChooseBulletSymbol(level, OnChooseSymbol)) return;
+  FModel->SetBulletSymbol(level.LevelText.front(), level.CharFormat[csFont]);
+  UpdateControls();
+}
+
+void TListForm::ControlChange(QObject* sender) {
+  if (FUpdating) return;
+  TListFormModel& model = *FModel;
+  bool update = false;
+  const auto twips = [](TUpDownEdit* edit) { return MeasurementToTwips(edit->Value()); };
+  if (sender == LvlLstBx) {
+    model.SelectLevel(LvlLstBx->currentRow());
+    update = true;
+  } else if (sender == BulLvlRadBtn || sender == NumLvlRadBtn) {
+    model.SetLevelType(sender == BulLvlRadBtn);
+    update = true;
+  } else if (sender == FollowBulCmbBx || sender == FollowNumCmbBx) {
+    model.SetFollow(static_cast<QComboBox*>(sender)->currentIndex());
+  } else if (sender == IndentTextUpDnEdt || sender == IndentParTextUpDnEdt) {
+    auto* edit = static_cast<TUpDownEdit*>(sender);
+    if (!edit->IsValid()) return;
+    model.SetTextIndent(twips(edit));
+  } else if (sender == IndentBulUpDnEdt || sender == NumAlignUpDnEdt) {
+    auto* edit = static_cast<TUpDownEdit*>(sender);
+    if (!edit->IsValid()) return;
+    model.SetLabelPosition(twips(edit));
+  } else if (sender == NumStyleCmbBx) {
+    model.SetNumberStyle(NumStyleCmbBx->currentData().toInt());
+    update = true;
+  } else if (sender == StartAtUpDnEdt) {
+    if (!StartAtUpDnEdt->IsValid()) return;
+    model.SetStartValue(StartAtUpDnEdt->Value());
+    update = true;
+  } else if (sender == LevelTextEdt) {
+    const bool wasNone = model.EditedLevel().NumberFormat == nfNone;
+    model.SetLevelText(LevelTextEdt->Model().Text());
+    FUpdating = true;
+    NumStyleCmbBx->setCurrentIndex(NumStyleCmbBx->findData(model.EditedLevel().NumberFormat));
+    StartAtUpDnEdt->setEnabled(model.EditedLevel().NumberFormat != nfNone);
+    FUpdating = false;
+    (void)wasNone;
+  } else if (sender == PrevLvlNumCmbBx) {
+    const int n = PrevLvlNumCmbBx->currentIndex();
+    if (n < 0) return;
+    const int32_t caret = model.InsertLevelNumber(n, LevelTextEdt->Model().CaretIndex());
+    LevelTextEdt->SetText(model.EditedLevel().LevelText, caret);
+    FUpdating = true;
+    PrevLvlNumCmbBx->setCurrentIndex(-1);
+    NumStyleCmbBx->setCurrentIndex(NumStyleCmbBx->findData(model.EditedLevel().NumberFormat));
+    StartAtUpDnEdt->setEnabled(model.EditedLevel().NumberFormat != nfNone);
+    FUpdating = false;
+  } else if (sender == RestartChkBx) {
+    model.SetRestart(RestartChkBx->isChecked());
+  } else if (sender == LegalNumChkBx) {
+    model.SetLegal(LegalNumChkBx->isChecked());
+    update = true;
+  } else if (sender == NumAlignCmbBx) {
+    model.SetAlignment(NumAlignCmbBx->currentIndex());
+  }
+  if (update) {
+    UpdateControls();
+  } else {
+    Repaint();
+  }
+}
+
+void TListForm::DlgButtonsClick(QObject* sender) {
+  auto* button = qobject_cast<TDlgButton*>(sender);
+  if (button && button->Kind() == dbkCancel) return;
+  if (!FModel->HasList()) return;
+  const bool bullet = FModel->EditedLevelIsBullet();
+  const std::vector<TUpDownEdit*> edits =
+      bullet ? std::vector<TUpDownEdit*>{IndentBulUpDnEdt, IndentTextUpDnEdt}
+             : std::vector<TUpDownEdit*>{StartAtUpDnEdt, NumAlignUpDnEdt, IndentParTextUpDnEdt};
+  for (TUpDownEdit* edit : edits) {
+    if (!edit->isVisibleTo(this) || !edit->isEnabled() || edit->IsValid()) continue;
+    edit->setFocus();
+    edit->ReportInvalid();
+    SetModalResult(mrNone);
+    return;
+  }
+}
+
+bool EditListFormat(TDoc& doc, const TAutoList* list, int32_t& level, const AnsiString& caption, uint8_t flags,
+                    std::unique_ptr<TAutoList>& result,
+                    const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol) {
+  TListForm form(MainFormWidget(), doc, list, level, flags, caption);
+  form.OnChooseSymbol = chooseSymbol;
+  form.UpdateControls();
+  if (form.ShowModal() != mrOk) return false;
+  int32_t chosen = 0;
+  result = form.Model().TakeResult(chosen);
+  if (result) level = chosen;
+  return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The Bullets and Numbering dialog over TListFormModel: the preview box, a tab per list kind with
+// the level panels (bullet or number, start value, level text, what follows, indents), and the
+// List Gallery as tiles of list previews with the gallery's commands beside them.
+#include <functional>
+#include <memory>
+
+#include "core/ui/Forms.h"
+#include "dialogs/ListFormModel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTabWidget;
+class QToolButton;
+class TDoc;
+class TLevelTextEdit;
+class TListPreviewBox;
+class TUpDownEdit;
+
+class TListForm : public TStdDlgForm {
+  Q_OBJECT
+public:
+  TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t level, uint8_t flags, const AnsiString& caption);
+  ~TListForm() override;
+
+  TListFormModel& Model() { return *FModel; }
+
+  TListPreviewBox* PreviewPntBx;
+  QTabBar* TabCtrl1;
+  QWidget* LvlPanel;
+  QListWidget* LvlLstBx;
+  QWidget* LvlTypePanel;
+  QRadioButton* BulLvlRadBtn;
+  QRadioButton* NumLvlRadBtn;
+  QWidget* BulLvlPanel;
+  TListPreviewBox* BulPntBx;
+  QPushButton* BulSymbolBtn;
+  QComboBox* FollowBulCmbBx;
+  TUpDownEdit* IndentBulUpDnEdt;
+  TUpDownEdit* IndentTextUpDnEdt;
+  QWidget* NumLvlPanel;
+  QComboBox* NumStyleCmbBx;
+  TUpDownEdit* StartAtUpDnEdt;
+  TLevelTextEdit* LevelTextEdt;
+  QComboBox* PrevLvlNumCmbBx;
+  QComboBox* FollowNumCmbBx;
+  QCheckBox* RestartChkBx;
+  QCheckBox* LegalNumChkBx;
+  QComboBox* NumAlignCmbBx;
+  TUpDownEdit* NumAlignUpDnEdt;
+  TUpDownEdit* IndentParTextUpDnEdt;
+  QLabel* NoListLbl;
+  QToolButton* AddToGalSpdBtn;
+  QTabWidget* TabCtrl2;
+  QListWidget* LstBx;
+  std::vector<QToolButton*> GalleryButtons;
+
+  // The controls show the model (change events held back meanwhile).
+  void UpdateControls();
+  // A gallery button's command, as a click on it runs it.
+  void ExecuteCommand(int32_t command);
+  // The symbol picker (nullptr: the "Symbol..." button is disabled): a character of a font,
+  // starting from the font and character given; true when one was picked.
+  std::function<bool(AnsiString& font, char16_t& symbol)> OnChooseSymbol;
+  // "Symbol...": the picker on the edited level's bullet.
+  void BulSymbolBtnClick();
+
+protected:
+  // OK stays while a shown measurement or start value is invalid.
+  void DlgButtonsClick(QObject* sender) override;
+
+private:
+  void BuildLevelPanels(QWidget* page);
+  void BuildGallery();
+  void ControlChange(QObject* sender);
+  void FillGallery();
+  void UpdateGalleryButtons();
+  void Repaint();
+
+  std::unique_ptr<TListFormModel> FModel;
+  bool FUpdating = false;
+};
+
+// Runs the dialog on list (nullptr: none; kMixedListPreview: several) at level; true on OK with
+// result holding the edited list (nullptr for "no list") and level the level chosen.
+// chooseSymbol is the symbol picker of the "Symbol..." button.
+bool EditListFormat(TDoc& doc, const TAutoList* list, int32_t& level, const AnsiString& caption, uint8_t flags,
+                    std::unique_ptr<TAutoList>& result,
+                    const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol = nullptr);

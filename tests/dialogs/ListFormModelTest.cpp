@@ -1,0 +1,298 @@
+// The Bullets and Numbering dialog's model: what it opens with, the edits of a level (type,
+// number style, level text, level numbers, indents) and the gallery commands with their
+// questions; what OK hands out.
+#include "dialogs/ListFormModel.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+#include "core/FontManager.h"
+#include "core/Options.h"
+#include "document/DocObject.h"
+#include "dialogs/ListGallery.h"
+#include "dialogs/ListPreview.h"
+#include "document/Doc.h"
+#include "services/DocumentServices.h"
+#include "support/MessageScript.h"
+
+namespace {
+
+class ListFormModelTest : public ::testing::Test {
+protected:
+  ListFormModelTest() {
+    Saved = Options().Internal;
+    Options().Internal.DefBulList = Options().Internal.DefNumList = Options().Internal.DefOutlList = 0;
+    Options().Internal.LstGal_Modified = false;
+    Doc.InitNew();
+    Gallery = std::make_unique<TListGallery>("", Pictures);
+  }
+  ~ListFormModelTest() override { Options().Internal = Saved; }
+
+  TDocumentServices Services;
+  TInternalOptions Saved;
+  testsupport::TMessageScript Messages;
+  testsupport::TempDir Clips;
+  TClipFolderBulletPictures Pictures{Clips.Path()};
+  TDoc Doc{true};
+  std::unique_ptr<TListGallery> Gallery;
+};
+
+TEST_F(ListFormModelTest, WithoutAListTheDialogExplainsAndHandsOutNoList) {
+  struct TCase {
+    const TAutoList* List;
+    int Explanation;
+    const char* Start;
+  };
+  const TCase cases[] = {{nullptr, 1, "The current specification is \"no list\"."},
+                         {kMixedListPreview, 2, "The document selection contains multiple lists"}};
+  for (const TCase& c : cases) {
+    TListFormModel model(Doc, c.List, 3, *Gallery, lffGallery | lffApplyTo);
+    EXPECT_FALSE(model.HasList());
+    EXPECT_EQ(model.CurrentKind(), -1);
+    EXPECT_EQ(model.NoListExplanation(), c.Explanation);
+    EXPECT_EQ(std::string(TListFormModel::NoListText(c.Explanation)).rfind(c.Start, 0), 0u);
+    EXPECT_FALSE(model.Flags() & lffApplyTo) << "no \"Apply changes to\" without a list";
+    EXPECT_EQ(model.GalleryTiles().size(), 19u) << "every gallery list";
+    int32_t level = -7;
+    EXPECT_EQ(model.TakeResult(level), nullptr);
+    EXPECT_EQ(level, -7) << "the level is left alone";
+    // A tab gives its working copy: the gallery's default of that kind.
+    model.SelectKind(1);
+    ASSERT_TRUE(model.HasList());
+    EXPECT_TRUE(model.CurrentList()->SameAs(*Gallery->DefaultList(1), false));
+    EXPECT_EQ(model.GalleryTiles().size(), 7u) << "the numbered group";
+  }
+}
+
+TEST_F(ListFormModelTest, TheWorkingCopiesStartFromTheListOrTheGalleryDefaults) {
+  TAutoList list;
+  list.Assign(*Gallery->List(1, 4));  // a)
+  TListFormModel model(Doc, &list, 5, *Gallery, lffGallery);
+  EXPECT_EQ(model.CurrentKind(), 1);
+  EXPECT_EQ(model.CurrentLevel(), 0) << "a simple list has one level";
+  EXPECT_TRUE(model.WorkingList(1).SameAs(list, false));
+  EXPECT_NE(&model.WorkingList(1), &list) << "a copy: the caller's list is never touched";
+  EXPECT_TRUE(model.WorkingList(0).SameAs(*Gallery->DefaultList(0), false));
+  EXPECT_TRUE(model.WorkingList(2).SameAs(*Gallery->DefaultList(2), false));
+  model.SetStartValue(4);
+  EXPECT_EQ(list.Levels[0].StartValue, 1);
+  int32_t level = -1;
+  const std::unique_ptr<TAutoList> result = model.TakeResult(level);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->Levels[0].StartValue, 4);
+  EXPECT_EQ(level, 0);
+}
+
+TEST_F(ListFormModelTest, SwitchingALevelsTypeBringsBackTheVersionTheUserHad) {
+  TListFormModel model(Doc, Gallery->List(2, 0), 2, *Gallery, lffGallery);
+  ASSERT_EQ(model.CurrentKind(), 2);
+  EXPECT_EQ(model.CurrentLevel(), 2);
+  EXPECT_EQ(model.EditedLevelIndex(), 2);
+  model.SetLevelText(WideString(u"<") + char16_t(2) + u">");
+  model.SetStartValue(6);
+  model.SetLevelType(true);
+  EXPECT_TRUE(model.EditedLevelIsBullet());
+  EXPECT_EQ(model.EditedLevel().LevelText.size(), 1u) << "the bullet row's level";
+  model.SetLevelType(false);
+  EXPECT_FALSE(model.EditedLevelIsBullet());
+  EXPECT_EQ(model.EditedLevel().LevelText, WideString(u"<") + char16_t(2) + u">");
+  EXPECT_EQ(model.EditedLevel().StartValue, 6);
+  // The list's own levels stand in the rows: a numbered level comes back as the list had it.
+  model.SelectLevel(4);
+  const TListLevel original = model.EditedLevel();
+  model.SetLevelType(true);
+  model.SetLevelType(false);
+  EXPECT_EQ(model.EditedLevel().NumberFormat, original.NumberFormat);
+  EXPECT_EQ(model.EditedLevel().LevelText, original.LevelText);
+
+  // A bullet level of a bulleted outline list takes the built-in number row: decimal, the numbers
+  // of the levels down to it ("1.1.1.1.1.").
+  TListFormModel bullets(Doc, Gallery->List(2, 2), 4, *Gallery, lffGallery);
+  ASSERT_TRUE(bullets.EditedLevelIsBullet());
+  bullets.SetLevelType(false);
+  EXPECT_EQ(bullets.EditedLevel().NumberFormat, nfArabic);
+  EXPECT_EQ(bullets.EditedLevel().LevelText.size(), 10u);
+  bullets.SetLevelType(true);
+  EXPECT_EQ(bullets.EditedLevel().LevelText, Gallery->List(2, 2)->Levels[4].LevelText) << "its own bullet again";
+}
+
+TEST_F(ListFormModelTest, NumberStylesAndTheLevelsOwnNumberFollowEachOther) {
+  TListFormModel model(Doc, Gallery->List(2, 0), 1, *Gallery, lffGallery);
+  const WideString own(1, char16_t(1));
+  EXPECT_EQ(model.EditedLevel().LevelText, own + u")");
+  model.SetNumberStyle(nfNone);
+  EXPECT_EQ(model.EditedLevel().LevelText, u")") << "(None) takes the level's own number out";
+  EXPECT_EQ(model.StartValueMinimum(), 0);
+  // Inserting the level's own number again gives decimal numbers back.
+  const int32_t caret = model.InsertLevelNumber(1, 0);
+  EXPECT_EQ(caret, 1);
+  EXPECT_EQ(model.EditedLevel().LevelText, own + u")");
+  EXPECT_EQ(model.EditedLevel().NumberFormat, nfArabic);
+  // Another level's number moves to the caret; the caret moves back past where it was.
+  EXPECT_EQ(model.InsertLevelNumber(0, 2), 3);
+  EXPECT_EQ(model.EditedLevel().LevelText, own + u")" + char16_t(0));
+  EXPECT_EQ(model.InsertLevelNumber(0, 0), 1);
+  EXPECT_EQ(model.EditedLevel().LevelText, WideString(1, char16_t(0)) + own + u")");
+  // Typing the level's own number away makes the style "(None)".
+  model.SetLevelText(u"x)");
+  EXPECT_EQ(model.EditedLevel().NumberFormat, nfNone);
+
+  // A style chosen while the number is missing puts it back before a closing delimiter.
+  struct TCase {
+    std::u16string Text;
+    std::u16string Expected;  // '#' marks the level's own number
+  };
+  const TCase cases[] = {{u"", u"#"}, {u".", u"#."}, {u"()", u"(#)"}, {u"ab", u"ab#"}, {u"a.", u"a.#"}, {u"x).", u"x)#."}};
+  for (const TCase& c : cases) {
+    model.SetLevelText(WideString(c.Text.begin(), c.Text.end()));
+    model.SetNumberStyle(4);
+    WideString expected(c.Expected.begin(), c.Expected.end());
+    for (char16_t& ch : expected)
+      if (ch == u'#') ch = 1;
+    EXPECT_EQ(model.EditedLevel().LevelText, expected) << std::string(c.Text.begin(), c.Text.end());
+    EXPECT_EQ(model.EditedLevel().NumberFormat, 4);
+    EXPECT_EQ(model.StartValueMinimum(), 1);
+  }
+}
+
+TEST_F(ListFormModelTest, IndentsMoveTheTextOrTheLabel) {
+  TListFormModel model(Doc, Gallery->List(1, 0), 0, *Gallery, lffGallery);
+  EXPECT_EQ(model.LabelPosition(), 360);
+  EXPECT_EQ(model.TextIndent(), 720);
+  model.SetTextIndent(1000);
+  EXPECT_EQ(model.LabelPosition(), 360) << "the number stays where it was";
+  EXPECT_EQ(model.EditedLevel().ParFormat[psFirstIndent], -640);
+  model.SetLabelPosition(100);
+  EXPECT_EQ(model.TextIndent(), 1000);
+  EXPECT_EQ(model.EditedLevel().ParFormat[psFirstIndent], -900);
+}
+
+TEST_F(ListFormModelTest, AddingADuplicateAsksFirstAndNoAddsNothing) {
+  TListFormModel model(Doc, Gallery->List(1, 2), 0, *Gallery, lffGallery);
+  const int32_t lists = Gallery->Doc().ListCount();
+  ASSERT_TRUE(model.IsCommandEnabled(lfcAddToGallery));
+  Messages.Presenter.Click(mbkNo);
+  EXPECT_FALSE(model.ExecuteCommand(lfcAddToGallery));
+  ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Presenter.Shown[0].Text.rfind("The List Gallery already contains a list with identical formatting.", 0), 0u);
+  EXPECT_EQ(Gallery->Doc().ListCount(), lists);
+  EXPECT_EQ(model.HighlightedTile(), 2) << "the identical list is highlighted";
+  EXPECT_FALSE(model.GalleryChanged());
+  Messages.Presenter.Click(mbkYes);
+  EXPECT_TRUE(model.ExecuteCommand(lfcAddToGallery));
+  EXPECT_EQ(Gallery->Doc().ListCount(), lists + 1);
+  EXPECT_EQ(model.HighlightedTile(), 7) << "the copy joins its group at the end";
+  EXPECT_TRUE(Gallery->Modified());
+  EXPECT_TRUE(model.GalleryChanged());
+  // A list the gallery lacks goes in without a question.
+  model.SetStartValue(9);
+  EXPECT_TRUE(model.ExecuteCommand(lfcAddToGallery));
+  EXPECT_EQ(Messages.Presenter.Shown.size(), 2u);
+}
+
+TEST_F(ListFormModelTest, TheDefaultTileCannotBeDeletedOrMadeTheDefaultAgain) {
+  TListFormModel model(Doc, Gallery->List(1, 0), 0, *Gallery, lffGallery | lffNoListTile);
+  const std::vector<const TAutoList*> tiles = model.GalleryTiles();
+  ASSERT_EQ(tiles.size(), 8u);
+  EXPECT_EQ(tiles[0], nullptr) << "the no-list tile";
+  EXPECT_TRUE(model.TileIsDefault(1));
+  EXPECT_FALSE(model.TileIsDefault(2));
+  struct TCase {
+    int32_t Tile;
+    int32_t Command;
+    bool Enabled;
+  };
+  const TCase cases[] = {{0, lfcLoad, true},       {0, lfcDelete, false},     {0, lfcEdit, false},
+                         {1, lfcLoad, false},      {1, lfcSetDefault, false}, {1, lfcDelete, true},
+                         {1, lfcMoveLeft, false},  {1, lfcMoveRight, true},   {7, lfcMoveRight, false},
+                         {2, lfcSetDefault, true}, {-1, lfcLoad, false},      {2, lfcRestore, false}};
+  for (const TCase& c : cases) {
+    model.HighlightTile(c.Tile);
+    EXPECT_EQ(model.IsCommandEnabled(c.Command), c.Enabled) << c.Tile << " " << c.Command;
+  }
+  // Deleting the default says why not; another tile is deleted after a Yes.
+  model.HighlightTile(1);
+  EXPECT_FALSE(model.ExecuteCommand(lfcDelete));
+  ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Presenter.Shown[0].Text,
+            "The selected list cannot be deleted because it is the default simple numbered list in the List Gallery.");
+  model.HighlightTile(7);
+  Messages.Presenter.Click(mbkYes);
+  EXPECT_TRUE(model.ExecuteCommand(lfcDelete));
+  EXPECT_EQ(Messages.Presenter.Shown.back().Text, "Are you sure that you want to delete the selected list from the List Gallery?");
+  EXPECT_EQ(Gallery->Count(1), 6);
+  EXPECT_EQ(model.HighlightedTile(), 6) << "the last tile went: the previous one is highlighted";
+  EXPECT_TRUE(model.IsCommandEnabled(lfcRestore));
+  Messages.Presenter.Click(mbkYes);
+  EXPECT_TRUE(model.ExecuteCommand(lfcRestore));
+  EXPECT_EQ(Gallery->Count(1), 7);
+  EXPECT_FALSE(Gallery->Modified());
+}
+
+TEST_F(ListFormModelTest, LoadingATileMakesItTheCurrentListAndTheNoListTileClearsIt) {
+  TListFormModel model(Doc, Gallery->List(1, 0), 0, *Gallery, lffGallery | lffNoListTile);
+  model.HighlightTile(5);
+  ASSERT_TRUE(model.ExecuteCommand(lfcLoad));
+  EXPECT_TRUE(model.CurrentList()->SameAs(*Gallery->List(1, 4), false));
+  EXPECT_FALSE(model.IsCommandEnabled(lfcLoad)) << "the tile equals the current list";
+  model.HighlightTile(0);
+  ASSERT_TRUE(model.ExecuteCommand(lfcLoad));
+  EXPECT_FALSE(model.HasList());
+  int32_t level = 0;
+  EXPECT_EQ(model.TakeResult(level), nullptr);
+}
+
+TEST_F(ListFormModelTest, TheNumberStylesOfferTheWordFormatsInTheCaretsLanguage) {
+  TListFormModel model(Doc, nullptr, 0, *Gallery, lffGallery);
+  const std::vector<TNumberStyleItem> styles = model.NumberStyles();
+  ASSERT_EQ(styles.size(), 10u);
+  const int32_t codes[] = {255, 0, 1, 2, 3, 4, 5, 6, 7, 22};
+  for (size_t i = 0; i < styles.size(); ++i) EXPECT_EQ(styles[i].Code, codes[i]) << i;
+  EXPECT_EQ(styles[5].Caption, "a, b, c, ...");
+  EXPECT_EQ(styles[6].Caption, "1st, 2nd, 3rd, ...");
+  EXPECT_EQ(styles[7].Caption, "One, Two, Three, ...");
+}
+
+TEST_F(ListFormModelTest, ABulletSymbolReplacesThePictureAndStartsFromTheLevelsOwn) {
+  struct TCase {
+    const char* Name;
+    bool Picked;
+  };
+  for (const TCase& c : {TCase{"picked", true}, TCase{"cancelled", false}}) {
+    TListLevel level = Gallery->List(0, 1)->Levels[0];  // a Symbol bullet
+    level.BulletPicture = Doc.NewPicture();
+    AnsiString offeredFont;
+    char16_t offered = 0;
+    const bool changed = ChooseBulletSymbol(level, [&](AnsiString& font, char16_t& symbol) {
+      offeredFont = font;
+      offered = symbol;
+      font = "Wingdings";
+      symbol = 0xF0FC;
+      return c.Picked;
+    });
+    EXPECT_EQ(changed, c.Picked) << c.Name;
+    EXPECT_EQ(offeredFont, "Symbol") << c.Name;
+    EXPECT_EQ(offered & 0xFF, 0xB0) << c.Name;
+    if (c.Picked) {
+      EXPECT_EQ(level.BulletPicture, nullptr) << "the picture goes";
+      EXPECT_EQ(level.LevelText, WideString(1, char16_t(0xF0FC)));
+      EXPECT_EQ(FontManager->Font(level.CharFormat[csFont]).Name, "Wingdings");
+    } else {
+      EXPECT_NE(level.BulletPicture, nullptr) << "nothing changes";
+    }
+  }
+  // A level without text or font starts from a space in Arial.
+  TListLevel empty;
+  AnsiString font;
+  char16_t symbol = 1;
+  ChooseBulletSymbol(empty, [&](AnsiString& f, char16_t& s) {
+    font = f;
+    symbol = s;
+    return false;
+  });
+  EXPECT_EQ(font, "Arial");
+  EXPECT_EQ(symbol, u' ');
+  EXPECT_FALSE(ChooseBulletSymbol(empty, nullptr)) << "no picker, no change";
+}
+
+}  // namespace

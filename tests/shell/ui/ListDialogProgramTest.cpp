@@ -1,0 +1,176 @@
+// The Bullets and Numbering dialog as a person reaches it in the real program: Format > List...
+// on a paragraph opens it, the Outline tab and the number style "a, b, c, ..." of the first level
+// make the paragraph an outline list labelled "a)" on OK; Cancel leaves the paragraph alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <string>
+
+#include "core/ui/DlgButtons.h"
+#include "dialogs/ui/LevelTextEdit.h"
+#include "dialogs/ui/ListForm.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+
+// The label a list paragraph shows, without what follows it ("" without one).
+std::string LabelOf(TDoc& doc, int32_t par) {
+  TPar* p = doc.ParAt(par);
+  if (!p || !p->ListLabel()) return "";
+  TPar& label = *p->ListLabel();
+  label.BuildUnicodeText();
+  std::string text;
+  for (int32_t i = 0; i < label.CharCount(); ++i) {
+    const char16_t ch = label.UnicodeChars()[i];
+    if (ch == u'\t' || ch == u' ') break;
+    text += ch < 128 ? static_cast<char>(ch) : '?';
+  }
+  return text;
+}
+
+class ListDialogProgramTest : public TProgramTest {
+protected:
+  ListDialogProgramTest() : TProgramTest(1000, 700) {}
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  TDoc& Doc() { return *Documents().ActiveDoc(); }
+
+  // A new document with one typed paragraph, the caret in it.
+  void TypeParagraph() {
+    Documents().NewDocumentQuietly();
+    QApplication::processEvents();
+    QWidget& surface = DocFormWidgetOf(Doc())->Surface();
+    surface.setFocus();
+    QTest::keyClicks(&surface, QStringLiteral("first item"));
+    QApplication::processEvents();
+  }
+
+  // Format > List... as the menu runs it; the dialog is driven by act while it is up.
+  bool RunListItem(std::function<void(TListForm&)> act) {
+    MainForm().UpdateCommandStates();
+    QAction* item = MainForm().FindMenuAction(9315);
+    if (!item) {
+      ADD_FAILURE() << "no List... item in the menu";
+      return false;
+    }
+    EXPECT_TRUE(item->isEnabled());
+    bool shown = false;
+    WhenModal<TListForm>([&shown, act](TListForm& form) {
+      shown = true;
+      act(form);
+    });
+    item->trigger();
+    for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+    QApplication::processEvents();
+    return shown;
+  }
+};
+
+TEST_F(ListDialogProgramTest, FormatListOnAParagraphMakesItTheOutlineListChosen) {
+  TypeParagraph();
+  int32_t modelFormat = -1;
+  WideString modelText;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("List"));
+    EXPECT_FALSE(form.Model().HasList());
+    EXPECT_TRUE(form.NoListLbl->isVisible()) << "the paragraph is in no list";
+    KeepPicture(form, "list-dialog-no-list.png");
+    // The bulleted and numbered tabs, then the Outline tab, as clicks on the tab bar.
+    for (const int tab : {0, 1, 2}) {
+      QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(tab).center());
+      QApplication::processEvents();
+      EXPECT_EQ(form.Model().CurrentKind(), tab);
+      const char* shots[] = {"list-dialog-bulleted.png", "list-dialog-numbered.png", "list-dialog-outline.png"};
+      KeepPicture(form, shots[tab]);
+    }
+    EXPECT_TRUE(form.LvlLstBx->isVisible());
+    EXPECT_TRUE(form.NumLvlPanel->isVisible());
+    // Level 2 offers the numbers of levels 1 and 2 and already counts a, b, c.
+    form.LvlLstBx->setCurrentRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Model().CurrentLevel(), 1);
+    EXPECT_EQ(form.PrevLvlNumCmbBx->count(), 2);
+    EXPECT_EQ(form.NumStyleCmbBx->currentText(), QStringLiteral("a, b, c, ..."));
+    // Level 1 is made "a, b, c, ...".
+    form.LvlLstBx->setCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(form.NumStyleCmbBx->currentText(), QStringLiteral("1, 2, 3, ..."));
+    form.NumStyleCmbBx->setCurrentIndex(form.NumStyleCmbBx->findText(QStringLiteral("a, b, c, ...")));
+    QApplication::processEvents();
+    KeepPicture(form, "list-dialog-outline-letters.png");
+    modelFormat = form.Model().EditedLevel().NumberFormat;
+    modelText = form.Model().EditedLevel().LevelText;
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(modelFormat, 4) << "lower letters";
+  EXPECT_EQ(modelText, WideString(1, char16_t(0)) + u")");
+  TDoc& doc = Doc();
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  ASSERT_NE(par, nullptr);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]));
+  ASSERT_NE(list, nullptr) << "the paragraph is in a list";
+  EXPECT_FALSE(list->IsSingleLevel());
+  EXPECT_EQ(list->Levels[0].NumberFormat, 4);
+  EXPECT_EQ(list->Levels[1].NumberFormat, 4) << "the gallery outline's second level";
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+  KeepPicture(MainForm(), "list-dialog-applied.png");
+
+  // Cancel after List... leaves the paragraph's list as it was.
+  const int32_t handle = par->Format[psList];
+  ASSERT_TRUE(RunListItem([](TListForm& form) {
+    EXPECT_TRUE(form.Model().HasList());
+    EXPECT_EQ(form.Model().CurrentKind(), 2);
+    EXPECT_EQ(form.NumStyleCmbBx->currentText(), QStringLiteral("a, b, c, ..."));
+    form.NumStyleCmbBx->setCurrentIndex(form.NumStyleCmbBx->findText(QStringLiteral("I, II, III, ...")));
+    form.DlgButtons()->Buttons[dbkCancel]->click();
+  }));
+  EXPECT_EQ(doc.ParAt(doc.Edit.Caret.Par)->Format[psList], handle);
+  EXPECT_EQ(doc.ListOfHandle(static_cast<uint32_t>(handle))->Levels[0].NumberFormat, 4);
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+}
+
+TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheList) {
+  TypeParagraph();
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.LstBx->count(), 7) << "the numbered group";
+    // A tile is a preview: grey bars beside its number, the default marked.
+    const QImage tiles = form.LstBx->viewport()->grab().toImage();
+    int grey = 0;
+    for (int y = 0; y < tiles.height(); ++y)
+      for (int x = 0; x < tiles.width(); ++x) grey += tiles.pixelColor(x, y) == QColor(192, 192, 192);
+    EXPECT_GT(grey, 50) << "the text bars of the previews";
+    // Double clicking the "a)" tile loads it.
+    QListWidgetItem* letters = form.LstBx->item(4);
+    const QRect cell = form.LstBx->visualItemRect(letters);
+    form.LstBx->scrollToItem(letters);
+    QApplication::processEvents();
+    QTest::mouseClick(form.LstBx->viewport(), Qt::LeftButton, Qt::NoModifier, form.LstBx->visualItemRect(letters).center());
+    QTest::mouseDClick(form.LstBx->viewport(), Qt::LeftButton, Qt::NoModifier, form.LstBx->visualItemRect(letters).center());
+    QApplication::processEvents();
+    (void)cell;
+    EXPECT_EQ(form.Model().EditedLevel().NumberFormat, 4);
+    KeepPicture(form, "list-dialog-gallery.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  TDoc& doc = Doc();
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+}
+
+}  // namespace
