@@ -1,11 +1,13 @@
 // The Bullets and Numbering dialog as a person reaches it in the real program: Format > List...
 // on a paragraph opens it, the Outline tab and the number style "a, b, c, ..." of the first level
-// make the paragraph an outline list labelled "a)" on OK; Cancel leaves the paragraph alone.
+// make the paragraph an outline list labelled "a)" on OK; Cancel leaves the paragraph alone; a
+// gallery tile loads its list, and the list paragraph's context menu opens the dialog again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -170,6 +172,27 @@ TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheL
     form.DlgButtons()->Buttons[dbkOK]->click();
   }));
   TDoc& doc = Doc();
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+
+  // The list paragraph's context menu opens the dialog on its list (command 9534).
+  TDocFormWidget::SetPopupsModal(false);
+  QMenu* menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  QAction* format = MenuActionOf(*menu, 9534);
+  ASSERT_NE(format, nullptr);
+  EXPECT_TRUE(format->isEnabled());
+  menu->hide();
+  bool shown = false;
+  WhenModal<TListForm>([&shown](TListForm& form) {
+    shown = true;
+    EXPECT_EQ(form.Model().CurrentKind(), 1) << "the paragraph's simple numbered list";
+    EXPECT_EQ(form.NumStyleCmbBx->currentText(), QStringLiteral("a, b, c, ..."));
+    form.DlgButtons()->Buttons[dbkCancel]->click();
+  });
+  format->trigger();
+  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+  TDocFormWidget::SetPopupsModal(true);
+  EXPECT_TRUE(shown);
   EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
 }
 
