@@ -84,7 +84,16 @@ struct TDeleteBookmarkArgs { static constexpr uint8_t Action = 30; AnsiString Na
 struct TEditFieldArgs { static constexpr uint8_t Action = 31; TField* Field = nullptr; AnsiString Text; };
 struct TDeactivateHyperlinkArgs { static constexpr uint8_t Action = 32; };
 struct TDeactivateListedHyperlinksArgs { static constexpr uint8_t Action = 33; };
-struct TInsertHyperlinkArgs { static constexpr uint8_t Action = 34; WideString Target; WideString Tooltip; };
+// Target ("#" and a bookmark may follow) and tooltip, or a whole instruction made by the caller;
+// Text, when given, is typed over the selection (or at the caret) and becomes the link's text.
+struct TInsertHyperlinkArgs {
+  static constexpr uint8_t Action = 34;
+  WideString Target;
+  WideString Tooltip;
+  AnsiString Instruction;
+  bool HasText = false;
+  WideString Text;
+};
 struct TShowHyperlinkTargetsArgs { static constexpr uint8_t Action = 35; };
 struct TInsertTableOfContentsArgs { static constexpr uint8_t Action = 36; const TTocRequest* Options = nullptr; int32_t Entries = 0; };
 struct TRemoveFieldWithLinksArgs { static constexpr uint8_t Action = 37; };

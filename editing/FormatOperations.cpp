@@ -301,7 +301,7 @@ void TChangeHyphOptionsOperation::Undo() {
 // ---- pictures and objects
 
 void GetObjectFormat(const TDocObject& object, TObjectFormat& format) {
-  format = {object.Width, object.Height, object.HScale, object.VScale, object.FitToPage, object.FitScale};
+  format = {object.Width, object.Height, object.HScale, object.VScale, object.FitToPage, object.FitScale, object.Inline};
 }
 
 void TFormatObjOperation::Undo() {
@@ -313,6 +313,7 @@ void TFormatObjOperation::Undo() {
   Object.VScale = Format.VScale;
   Object.FitToPage = static_cast<uint8_t>(Format.FitToPage);
   Object.FitScale = Format.FitScale;
+  Object.Inline = static_cast<uint8_t>(Format.LockAspect != 0);
   Format = current;
   RelayoutChangedPar(Doc, Par);
 }

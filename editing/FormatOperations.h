@@ -157,9 +157,11 @@ public:
   int32_t Values[3];
 };
 
-// The six format fields of a picture or object: size, scales and fitting to the page.
+// The format fields of a picture or object: size, scales, fitting to the page and the lock of
+// its aspect ratio (the object's Inline flag: a picture without picture properties keeps its
+// aspect).
 struct TObjectFormat {
-  int32_t Width = 0, Height = 0, HScale = 100, VScale = 100, FitToPage = 0, FitScale = 0;
+  int32_t Width = 0, Height = 0, HScale = 100, VScale = 100, FitToPage = 0, FitScale = 0, LockAspect = 1;
 };
 void GetObjectFormat(const TDocObject& object, TObjectFormat& format);
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/CodePages.h"
+#include "core/GlobalObjects.h"
+#include "core/HexDigits.h"
 #include "core/Hyperlinks.h"
 #include "core/Messages.h"
 #include "core/Options.h"
@@ -49,6 +52,56 @@ bool HoldsLastNoteMark(TDoc& doc, const TDocRange& range) {
   if (!par || range.End.Char < par->CharCount()) return false;
   const TField* note = doc.FindNoteRangeAt(TDocPos{range.End.Par, 0, 0, 0}, rtNoteText);
   return !note || note->End.Par <= range.End.Par;
+}
+
+// Percent-encoded UTF-8 of the characters beyond ASCII; with all, the characters a file URL
+// reserves ("%", blanks, "#", "?") too, so that decoding gives the path back.
+AnsiString PercentEncodedTarget(const WideString& text, bool all) {
+  AnsiString utf8;
+  WideToUtf8(text, utf8);
+  AnsiString out;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : utf8) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x80 || (all && (c == '%' || c == ' ' || c == '#' || c == '?'))) {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+AnsiString PercentDecodedPath(const AnsiString& text) {
+  AnsiString out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexDigitOf(text[i + 1]) >= 0 && HexDigitOf(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigitOf(text[i + 1]) * 16 + HexDigitOf(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Text in the user's code page (a bookmark name, a tooltip).
+AnsiString TargetCodePageText(const WideString& text) {
+  AnsiString bytes;
+  WideToAnsiCP(text, UserAnsiCodePage, bytes);
+  return bytes;
+}
+
+// Code-page text as UTF-8 (ASCII stays as it is).
+AnsiString TargetCodePageToUtf8(const AnsiString& text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) return text;
+  WideString wide;
+  AnsiToWideCP(text, UserAnsiCodePage, wide);
+  AnsiString utf8;
+  WideToUtf8(wide, utf8);
+  return utf8;
 }
 
 AnsiString DisplayTarget(const TField& link) {
@@ -161,10 +214,38 @@ void ShowHyperlinkTargets(TDoc& doc) {
   }
 }
 
+AnsiString HyperlinkTargetBytes(const TDoc& doc, const WideString& target) {
+  AnsiString bytes;
+  WideToAnsiCP(target, UserAnsiCodePage, bytes);
+  WideString back;
+  AnsiToWideCP(bytes, UserAnsiCodePage, back);
+  if (back == target) return bytes;
+  AnsiString utf8;
+  WideToUtf8(target, utf8);
+  if (IsUrl(utf8)) return PercentEncodedTarget(target, false);
+  std::filesystem::path file(utf8);
+  if (file.is_relative() && !doc.FileName.empty()) file = doc.FileName.parent_path() / file;
+  if (file.is_relative()) return PercentEncodedTarget(target, false);
+  WideString wide;
+  Utf8ToWide(file.lexically_normal().string(), wide);
+  return "file://" + PercentEncodedTarget(wide, true);
+}
+
+WideString HyperlinkTargetText(const AnsiString& bytes) {
+  WideString text;
+  AnsiToWideCP(bytes, UserAnsiCodePage, text);
+  return text;
+}
+
 AnsiString ResolveHyperlinkTarget(const TDoc& doc, const AnsiString& target) {
   AnsiString path = target;
-  if (path.rfind("file://", 0) == 0) path = path.substr(7);
-  if (IsUrl(target) && target.find("file://") == AnsiString::npos) return target;
+  if (path.rfind("file://", 0) == 0) {
+    // A file URL's path is percent-encoded UTF-8.
+    path = PercentDecodedPath(path.substr(7));
+  } else {
+    if (IsUrl(target)) return target;
+    path = TargetCodePageToUtf8(path);
+  }
   std::filesystem::path file(path);
   if (file.is_absolute() || doc.FileName.empty()) return file.lexically_normal().string();
   return (doc.FileName.parent_path() / file).lexically_normal().string();
@@ -248,17 +329,19 @@ void RegisterHyperlinkCommands() {
   RegisterEditAction<TDeactivateListedHyperlinksArgs>(
       [](TDoc& doc, TDeactivateListedHyperlinksArgs&) { DeactivateListedHyperlinks(doc); });
   RegisterEditAction<TInsertHyperlinkArgs>([](TDoc& doc, TInsertHyperlinkArgs& a) {
-    AnsiString target, bookmark;
-    for (char16_t c : a.Target) target += c < 256 ? static_cast<char>(c) : '?';
-    AnsiString tooltip;
-    for (char16_t c : a.Tooltip) tooltip += c < 256 ? static_cast<char>(c) : '?';
-    const size_t hash = target.find('#');
-    if (hash != AnsiString::npos) {
-      bookmark = target.substr(hash + 1);
-      target.resize(hash);
+    AnsiString instruction = a.Instruction;
+    if (instruction.empty()) {
+      WideString file = a.Target, bookmark;
+      const size_t hash = file.find(u'#');
+      if (hash != WideString::npos) {
+        bookmark = file.substr(hash + 1);
+        file.resize(hash);
+      }
+      instruction = BuildHyperlinkInstruction(file.empty() ? AnsiString() : HyperlinkTargetBytes(doc, file),
+                                              TargetCodePageText(bookmark), TargetCodePageText(a.Tooltip));
     }
-    const TEditText text = WideEditText(a.Target);
-    InsertHyperlink(doc, BuildHyperlinkInstruction(target, bookmark, tooltip), doc.Edit.HasSelection() ? nullptr : &text);
+    const TEditText text = WideEditText(a.HasText ? a.Text : a.Target);
+    InsertHyperlink(doc, instruction, a.HasText || !doc.Edit.HasSelection() ? &text : nullptr);
   });
   RegisterEditAction<TShowHyperlinkTargetsArgs>([](TDoc& doc, TShowHyperlinkTargetsArgs&) { ShowHyperlinkTargets(doc); });
 }

@@ -27,8 +27,17 @@ void DeactivateListedHyperlinks(TDoc& doc);
 // Each listed hyperlink's text becomes its target ("#" and the bookmark after it).
 void ShowHyperlinkTargets(TDoc& doc);
 
+// A target a person typed (UTF-16) as an instruction holds it: in the user's code page when that
+// page holds every character of it; otherwise, so that nothing is lost, its characters beyond
+// ASCII percent-encoded as UTF-8: a web or mail address as it stands, a file path as a "file://"
+// URL (a relative one taken from the document's folder first).
+AnsiString HyperlinkTargetBytes(const TDoc& doc, const WideString& target);
+// Text of an instruction (target, bookmark or tooltip) as a person reads it, from the user's code
+// page.
+WideString HyperlinkTargetText(const AnsiString& bytes);
+
 // A target as the desktop gets it: a relative file name resolved against the document's folder,
-// never against the current folder.
+// never against the current folder; a "file:" URL decoded; characters beyond ASCII in UTF-8.
 AnsiString ResolveHyperlinkTarget(const TDoc& doc, const AnsiString& target);
 // Follows the hyperlink: a bookmark alone is gone to in this document (the link kept in the
 // jump history); a target goes to the desktop through the services, which open only web, mail

@@ -38,7 +38,7 @@ int32_t ParOfObject(const TDoc& doc, const TDocObject& object) {
 
 bool SameFormat(const TObjectFormat& a, const TObjectFormat& b) {
   return a.Width == b.Width && a.Height == b.Height && a.HScale == b.HScale && a.VScale == b.VScale &&
-         a.FitToPage == b.FitToPage && a.FitScale == b.FitScale;
+         a.FitToPage == b.FitToPage && a.FitScale == b.FitScale && (a.LockAspect != 0) == (b.LockAspect != 0);
 }
 
 // The picture drawn as pixels: a metafile at the object's device size, a PNG or JPEG as decoded.

@@ -313,6 +313,7 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
     case 4535:
     case 4536: return environment.HasBookmarks(*doc);
     case 4531: return !environment.EditingHeaderFooter(*doc) && !environment.AtRowEndMark(*doc);
+    case 4541:
     case 4545: return environment.MenuObjects(*doc).Hyperlinks == 1;
     case 4900: return IsUpdatableFieldKind(environment.MenuObjects(*doc).FieldKind);
     case 5055:
@@ -323,10 +324,9 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
     case 5060:
     case 5061:
     case 5062: return NoteMenuCommandApplies(command, environment.MenuObjects(*doc));
-    case 4541:
     case 4546:
     case 4547:
-    case 4561: return false;  // their dialog and the hyperlink history are not built
+    case 4561: return false;  // the hyperlink history and the URL conversion are not built
     case 5050: return !environment.EditingHeaderFooter(*doc);
     case 5051:
     case 5052: return !environment.EditingHeaderFooter(*doc);

@@ -194,6 +194,10 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
     info.Position = info.CharPosition = info.LeftPosition = doc.Edit.Caret;
     info.OverSelection = doc.Edit.HasSelection();
     info.OnLine = info.WithinText = true;
+    // The menu's point lies just right of the caret, so a picture or object after the caret is
+    // under it: a selected picture gets its own menu.
+    info.Object = GetObjectAt(doc, info.CharPosition);
+    info.OverObject = info.Object != nullptr;
     CollectObjects(info.CharPosition, true);
     return;
   }

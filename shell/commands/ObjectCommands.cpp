@@ -17,6 +17,8 @@
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
 #include "editing/PageNumbering.h"
+#include "editing/PictureCommands.h"
+#include "editing/Selection.h"
 #include "editing/SectionCommands.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
@@ -114,6 +116,7 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
     return;
   }
   switch (command) {
+    case 15000: FormatPictures(doc); return;
     case 15700: EditPageNumbering(doc); return;
     case 15750: {
       TPageNumOptions& options = Options().PageNum;
@@ -230,6 +233,32 @@ void TObjectCommandExecutor::AlignCells(TDoc& doc, int32_t command) {
   if (record.Rows.empty()) return;
   TFormatRowsArgs args;
   args.Record = &record;
+  ::ExecuteCommand(doc, args);
+}
+
+void TObjectCommandExecutor::FormatPictures(TDoc& doc) {
+  std::vector<TSelectedObject> selected;
+  if (!GetSelectedObjects(doc, &selected)) return;
+  std::vector<TDocObject*> objects;
+  std::vector<TPictureFormatRecord> records;
+  for (const TSelectedObject& item : selected) {
+    objects.push_back(item.Object);
+    records.push_back(PictureFormatOf(*item.Object));
+  }
+  if (!FHost.EditPictureFormat(records, ReadPictureInfo(objects))) return;
+  TObjectFormatBlocks blocks;
+  for (size_t k = 0; k < objects.size(); ++k) {
+    TObjectFormat format;
+    GetObjectFormat(*objects[k], format);
+    format.HScale = records[k].HScale;
+    format.VScale = records[k].VScale;
+    format.FitToPage = records[k].FitToPage;
+    format.LockAspect = records[k].LockAspect;
+    blocks.Blocks.push_back(format);
+  }
+  TFormatObjectsArgs args;
+  args.Blocks = &blocks;
+  args.Objects = &objects;
   ::ExecuteCommand(doc, args);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The object family (15000-17999): picture colour reduction, the Format Brush's application,
-// section breaks, columns and the sections page, table insertion, splitting, merging, deleting and cell
-// alignment, and the table gridlines. The dialogs come from other subsystems through
+// The object family (15000-17999): the picture format, picture colour reduction, the Format
+// Brush's application, section breaks, columns and the sections page, table insertion, splitting,
+// merging, deleting and cell alignment, and the table gridlines. The dialogs come from other subsystems through
 // IObjectCommandHost.
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "dialogs/ObjectFormatModel.h"
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
@@ -28,11 +30,13 @@ public:
   // The "Columns" dialog over the selection's common section format (kUndefined where the
   // sections differ) and the "Apply to" choice; false when cancelled.
   virtual bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) = 0;
+  // The "Picture" dialog on the selected pictures' format records; false when cancelled.
+  virtual bool EditPictureFormat(std::vector<TPictureFormatRecord>& records, const TPictureInfo& info) = 0;
   // The "Table Properties" dialog over the model of the table's rows; true when confirmed (the
   // model's copies then hold the edits).
   virtual bool EditTableProperties(TTablePropsModel& model) = 0;
-  // The other dialogs of the family (picture format, templates, the sections page's commands,
-  // the format palette, table properties).
+  // The other dialogs of the family (templates, the sections page's commands, the format
+  // palette).
   virtual void ShowDialog(int32_t command) = 0;
   // Every document window lays itself out again (gridlines).
   virtual void UpdateDocWindows() = 0;
@@ -54,6 +58,8 @@ public:
 private:
   void Run(TDoc& doc, int32_t command);
   void AlignCells(TDoc& doc, int32_t command);
+  // 15000: the Picture dialog on the selected pictures, applied as one step (edit action 23).
+  void FormatPictures(TDoc& doc);
   // 15600: the columns chosen go to the chosen sections as one step, in page layout.
   void EditColumns(TDoc& doc);
   // The Sections page's commands on its highlighted section: 15660 and 15675 caret into it (15660

@@ -11,6 +11,7 @@
 #include "dialogs/ui/AddToFavForm.h"
 #include "editing/Typing.h"
 #include "dialogs/ui/AddressBookFlows.h"
+#include "dialogs/ui/ObjectFormatForm.h"
 #include "dialogs/ui/EditAddrBookForm.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
 #include "platform/CodePage.h"
@@ -457,6 +458,10 @@ void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
 }
 
 bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }
+
+bool TShellObjectCommandDialogs::EditPictureFormat(std::vector<TPictureFormatRecord>& records, const TPictureInfo& info) {
+  return ::EditPictureFormat(records, info);
+}
 
 int32_t TShellObjectCommandDialogs::HighlightedSection() {
   if (!SectionHighlight) throw std::logic_error("the Sections page is not registered for the section commands");

@@ -239,6 +239,8 @@ public:
   bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
   bool AskDeleteCells(bool& shiftLeft) override;
   bool AskInsertCells(bool& down) override;
+  // The "Picture" dialog.
+  bool EditPictureFormat(std::vector<TPictureFormatRecord>& records, const TPictureInfo& info) override;
   // "Table Properties" with the program's colour palette on its Shading page.
   bool EditTableProperties(TTablePropsModel& model) override;
   // The section the side panel's Sections page highlights (-1: none).
@@ -248,8 +250,7 @@ public:
   std::function<void()> Focus;
   // "Apply Document Template" (15500) on the command's document. The Format Palette page's
   // commands (15800 .. 15830) go to the page; without a page 15800 still adds a format to the
-  // palette. The picture dialog is not built yet (its command is in the table of commands not
-  // built); the Sections page's commands run in the executor itself.
+  // palette; the Sections page's commands run in the executor itself.
   void ShowDialog(int32_t command) override;
   // Gridlines switched: every document window is laid out and painted again.
   void UpdateDocWindows() override;

@@ -7,7 +7,9 @@
 #include "core/Options.h"
 #include "dialogs/FieldFormModel.h"
 #include "dialogs/ui/FieldForm.h"
+#include "dialogs/HyperlinkFormModel.h"
 #include "dialogs/TocFormModel.h"
+#include "dialogs/ui/HyperlinkForm.h"
 #include "dialogs/ui/TocForm.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -30,6 +32,7 @@ namespace {
 
 constexpr int32_t kTableOfContents = 4600;
 constexpr int32_t kFieldProperties = 4930;
+constexpr int32_t kInsertHyperlink = 4540, kEditHyperlink = 4541;
 
 // An instruction without its first word (the kind's name).
 AnsiString ArgumentOf(const AnsiString& instruction) {
@@ -58,6 +61,7 @@ TFieldDialogCommands::TFieldDialogCommands(TCommandDispatcher& commands, TDocDis
     : FCommands(commands), FDocuments(documents) {
   FCommands.RegisterExecutor(kTableOfContents, kTableOfContents, this);
   FCommands.RegisterExecutor(kFieldProperties, kFieldProperties, this);
+  FCommands.RegisterExecutor(kInsertHyperlink, kEditHyperlink, this);
 }
 
 TFieldDialogCommands::~TFieldDialogCommands() { FCommands.UnregisterExecutor(this); }
@@ -76,6 +80,19 @@ void TFieldDialogCommands::ExecuteCommand(int32_t command) {
       if (TField* field = FindFieldAtCaret(*doc, nullptr); field && field->Type == rtField) fields.push_back(field);
     FieldProperties(*doc, fields);
   }
+  if (command == kEditHyperlink) {
+    if (objects && objects->Hyperlinks.size() == 1) Hyperlink(*doc, objects->Hyperlinks.front());
+  } else if (command == kInsertHyperlink) {
+    // Over a link (one range selected, or the caret in it) the dialog edits that link.
+    TField* link = doc->Edit.Selection.Count() <= 1 ? FindFieldAtCaret(*doc, nullptr, fkHyperlink) : nullptr;
+    Hyperlink(*doc, link);
+  }
+}
+
+void TFieldDialogCommands::Hyperlink(TDoc& doc, TField* link) {
+  // The bookmark chooser comes with the bookmarks page (Go To Bookmark, 4530, waits for it in the
+  // table of commands not built); until then the dialog's bookmark buttons are grey.
+  ShowHyperlinkForm(std::make_unique<THyperlinkFormModel>(doc, link), nullptr);
 }
 
 void TFieldDialogCommands::FieldProperties(TDoc& doc, const std::vector<TField*>& fields) {

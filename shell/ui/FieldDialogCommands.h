@@ -3,7 +3,8 @@
 // edit action 36 builds the table. Over a table of contents (its menu, or the caret in it) the
 // dialog starts from that table's own options, and the stored options come back afterwards.
 // Modify Properties of the field menu (4930) runs the Field dialog on the fields of the menu and
-// changes them (edit action 48) as one step named "insert field".
+// changes them (edit action 48) as one step named "insert field". Insert Hyperlink (4540) and Edit
+// of the hyperlink menu (4541) open the Hyperlink dialog on a new link or the menu's one.
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
   void TableOfContents(TDoc& doc, const TField* menuToc);
   // 4930: the Field dialog on the fields' kind and instructions, then the change.
   void FieldProperties(TDoc& doc, const std::vector<TField*>& fields);
+  // 4540, 4541: the Hyperlink dialog on the link (nullptr: a new one over the selection).
+  void Hyperlink(TDoc& doc, TField* link);
 
 private:
   TCommandDispatcher& FCommands;

@@ -111,6 +111,26 @@ TEST_F(HyperlinksTest, WithoutASelectionTheAddressIsTypedAndLinked) {
   EXPECT_EQ(GetFieldRange(*moved, *LinkAt(*moved, 0, 5)).Start.Char, 4);
 }
 
+// A target dropped or typed beyond ASCII reaches the link whole: the code page's characters as
+// such, the others percent-encoded (a file as a file URL), never "?".
+TEST_F(HyperlinksTest, TargetsBeyondAsciiAreNotNarrowedToQuestionMarks) {
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"/docs/Café.rtf", "HYPERLINK \"/docs/Caf\xe9.rtf\""},
+      {u"/docs/Отчёт.rtf", "HYPERLINK \"file:///docs/%D0%9E%D1%82%D1%87%D1%91%D1%82.rtf\""},
+      {u"http://example.org/日本#Über", "HYPERLINK \"http://example.org/%E6%97%A5%E6%9C%AC\" \\l \"\xdc" "ber\""},
+  };
+  for (const auto& [target, instruction] : cases) {
+    auto doc = MakeDoc({"x"});
+    Select(*doc, 0, 1, 1);
+    TInsertHyperlinkArgs insert;
+    insert.Target = target;
+    ExecuteCommand(*doc, insert);
+    TField* link = LinkAt(*doc, 0, 2);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->Text, instruction);
+  }
+}
+
 TEST_F(HyperlinksTest, DeactivatingGivesTheTextTheFormattingAroundIt) {
   auto doc = MakeDoc({"plain link text"});
   Select(*doc, 0, 6, 10);

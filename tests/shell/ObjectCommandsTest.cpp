@@ -1,4 +1,4 @@
-// The object family: split cells, cell alignment, deleting sections.
+// The object family: the picture format, split cells, cell alignment, deleting sections.
 #include "shell/commands/ObjectCommands.h"
 
 #include <optional>
@@ -6,6 +6,10 @@
 #include "core/Options.h"
 #include "dialogs/TablePropsModel.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "editing/Selection.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "editing/Operation.h"
@@ -32,6 +36,51 @@ const char* const kTableDocument =
     "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
     "\\trowd\\cellx2000\\cellx4000\\pard\\intbl C\\cell D\\cell\\row"
     "\\pard After\\par}";
+
+// Picture: the dialog gets each selected picture's record and what its files tell; its answer
+// becomes one step that one undo takes back; cancelled, nothing changes.
+TEST_F(ObjectCommandsTest, FormatPictureAppliesTheDialogsRecordsAsOneStep) {
+  const std::string rtf = testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "picture.rtf");
+  const size_t start = rtf.find("{\\pict\\pngblip");
+  const std::string png = rtf.substr(start, rtf.find('}', start) - start + 1);
+  std::string halved = png;
+  halved.insert(std::string("{\\pict").size(), "\\picscalex50");
+  TDoc& doc = Open("p.rtf", "{\\rtf1\\ansi " + png + " " + halved + "\\par}");
+  SetSelection(doc, 0, 0, 0, 3, 0);
+  std::vector<TSelectedObject> selected;
+  ASSERT_TRUE(GetSelectedObjects(doc, &selected));
+  ASSERT_EQ(selected.size(), 2u);
+  TDocObject& first = *selected[0].Object;
+  TDocObject& second = *selected[1].Object;
+  ASSERT_EQ(second.HScale, 50);
+
+  commands.ExecuteCommand(15000);  // cancelled
+  ASSERT_EQ(host.OfferedPictures.size(), 2u);
+  EXPECT_EQ(host.OfferedPictures[0].HScale, 100);
+  EXPECT_EQ(host.OfferedPictures[1].HScale, 50);
+  EXPECT_EQ(host.OfferedInfo.Count[pkPng], 2);
+  EXPECT_GT(host.OfferedInfo.FileBytes, 0);
+  EXPECT_FALSE(CanUndo(doc));
+
+  host.PictureFormat = [](std::vector<TPictureFormatRecord>& records) {
+    for (TPictureFormatRecord& record : records) {
+      record.VScale = 200;
+      record.LockAspect = 0;
+    }
+    return true;
+  };
+  commands.ExecuteCommand(15000);
+  EXPECT_EQ(first.HScale, 100);
+  EXPECT_EQ(second.HScale, 50) << "each picture keeps its own width scale";
+  EXPECT_EQ(first.VScale, 200);
+  EXPECT_EQ(second.VScale, 200);
+  EXPECT_EQ(first.Inline, 0) << "the aspect is no longer locked";
+  Undo(doc);
+  EXPECT_EQ(first.VScale, 100);
+  EXPECT_EQ(second.VScale, 100);
+  EXPECT_EQ(first.Inline, 1);
+  EXPECT_FALSE(CanUndo(doc)) << "one step";
+}
 
 TEST_F(ObjectCommandsTest, SplitCellsOneByOneSplitsNothingAndProposesTwoColumns) {
   TDoc& doc = Open("t.rtf", kTableDocument);

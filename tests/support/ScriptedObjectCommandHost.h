@@ -37,6 +37,11 @@ public:
     OfferedColumns = format;
     return Columns && Columns(format, applyTo);
   }
+  bool EditPictureFormat(std::vector<TPictureFormatRecord>& records, const TPictureInfo& info) override {
+    OfferedPictures = records;
+    OfferedInfo = info;
+    return PictureFormat && PictureFormat(records);
+  }
   bool EditTableProperties(TTablePropsModel& model) override {
     ++TablePropertiesShown;
     return TableProperties && TableProperties(model);
@@ -53,6 +58,10 @@ public:
   // The Columns dialog's change of the format and "Apply to"; none: cancelled.
   std::function<bool(TSectFormat& format, int32_t& applyTo)> Columns;
   TSectFormat OfferedColumns{};
+  // The Picture dialog's change of the records; none: cancelled.
+  std::function<bool(std::vector<TPictureFormatRecord>& records)> PictureFormat;
+  std::vector<TPictureFormatRecord> OfferedPictures;
+  TPictureInfo OfferedInfo;
   // What "Table Properties" does with its model before OK; none: cancelled.
   std::function<bool(TTablePropsModel& model)> TableProperties;
   int TablePropertiesShown = 0;

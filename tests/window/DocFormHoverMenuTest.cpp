@@ -6,6 +6,7 @@
 #include "DocFormFixture.h"
 #include "MouseTestSupport.h"
 #include "core/Options.h"
+#include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -163,6 +164,47 @@ TEST_F(HoverMenuTest, ARightClickComposesTheMenuOfItsPlaceAndTheMenuKeyOpensAtTh
   EXPECT_NEAR(Host().Popups[0].Point.Y, last.Y, Form().View().CaretShape.Height);
   EXPECT_NEAR(Host().Popups[0].Point.X, last.X, 3);
   EXPECT_TRUE(Doc->Edit.HasSelection()) << "the selection stays";
+}
+
+// The Menu key at a picture: selected (the caret at either end of it) or with the caret just
+// before it, the picture's own menu opens, as for a right click on it.
+TEST_F(HoverMenuTest, TheMenuKeyAtAPictureOpensThePictureMenu) {
+  Par("before");
+  TPar* holder = Par("");
+  holder->DeleteStream(0, holder->Stream.Size());
+  holder->AppendText("A ");
+  TDocPicture* picture = Doc->NewPicture();
+  picture->Width = 1440;
+  picture->Height = 1440;
+  holder->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+  holder->AppendText(" B");
+  holder->AppendRecord(rcSpecialChar, ccParMark);
+  Show();
+  const auto menuKey = [this] {
+    Host().Popups.clear();
+    Form().ContextMenuKey();
+    std::string out;
+    if (Host().Popups.empty()) return std::string("(none)");
+    for (const std::string& part : Host().Popups.back().Parts) out += (out.empty() ? "" : " ") + part;
+    return out;
+  };
+  // (where the caret stands, selected)
+  const std::pair<int32_t, bool> cases[] = {{2, true}, {3, true}, {2, false}};
+  for (const auto& [caret, selected] : cases) {
+    if (selected)
+      SetSelection(*Doc, 1, 2, 0, 3, 1);
+    else
+      SetSelection(*Doc, 1, caret, 0, caret, 1);
+    Doc->Edit.Caret = {1, caret, 0, 0};
+    EXPECT_EQ(menuKey(), "CLIPBRD - OBJ") << caret << (selected ? " selected" : "");
+    ASSERT_TRUE(Doc->Edit.HasSelection());
+    EXPECT_EQ(Doc->Edit.Selection.GetRange(0)->Start.Char, 2);
+    EXPECT_EQ(Doc->Edit.Selection.GetRange(0)->End.Char, 3);
+  }
+  // Beside text the text menu stays.
+  SetSelection(*Doc, 1, 0, 0, 0, 1);
+  Doc->Edit.Caret = {1, 0, 0, 0};
+  EXPECT_EQ(menuKey(), "CLIPBRD - TXTFMT");
 }
 
 }  // namespace

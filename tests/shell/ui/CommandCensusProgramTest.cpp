@@ -676,6 +676,20 @@ protected:
     return programtest::OpenContextMenu(Doc());
   }
 
+  // The place, made ready for the reach as a person makes it: an item of a context menu is
+  // chosen from the menu opened there (the menu takes in what it was opened over: the field,
+  // the hyperlink, the notes), every other reach needs the place only.
+  void PlaceFor(const TReach& reach, TPlace place) {
+    if (reach.Where.rfind("context ", 0) != 0) {
+      Place(place);
+      return;
+    }
+    if (QMenu* menu = OpenContextMenu(place)) {
+      menu->hide();
+      QApplication::processEvents();
+    }
+  }
+
   // The menus, the context menus' parts and the toolbars follow the document's state now.
   void RefreshStates() {
     MainForm().UpdateCommandStates();
@@ -788,7 +802,7 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     } else {
       for (const TReach& reach : entry.Reaches) {
         OpenFreshIfNeeded();
-        Place(PlaceOf(command, reach.Place));
+        PlaceFor(reach, PlaceOf(command, reach.Place));
         RefreshStates();
         if (!Usable(command, reach)) continue;
         entry.EnabledSomewhere = true;

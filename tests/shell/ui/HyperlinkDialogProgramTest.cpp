@@ -1,0 +1,168 @@
+// The Hyperlink dialog in the real program: Insert > Hyperlink links the selection to a bookmark,
+// the hyperlink menu's Edit changes the link's target and text, and one Ctrl+Z takes that change
+// back whole.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/ui/DlgButtons.h"
+#include "dialogs/ui/HyperlinkForm.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "editing/CaretMoves.h"
+#include "editing/FieldRegistry.h"
+#include "editing/Selection.h"
+#include "editing/TextQueries.h"
+#include "shell/ui/MainForm.h"
+#include "support/TestSupport.h"
+#include "ProgramTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HyperlinkDialogProgramTest : public programtest::TProgramTest {
+protected:
+  HyperlinkDialogProgramTest() : TProgramTest(1000, 700) {}
+  static void Shot(QWidget& widget, const char* name) {
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+  static std::vector<TField*> Links(TDoc& doc) {
+    std::vector<TField*> links;
+    RefreshFieldIndex(doc);
+    for (int32_t i = 0; i < doc.FieldCount(); ++i)
+      if (doc.FieldAt(i)->Type == rtField && doc.FieldAt(i)->Kind == fkHyperlink) links.push_back(doc.FieldAt(i));
+    return links;
+  }
+  // A document of two paragraphs with the bookmarks "Start" and "Finish".
+  TDoc* OpenBookmarkedDocument() {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain\\fs28 "
+        "{\\*\\bkmkstart Start}Opening{\\*\\bkmkend Start} words, see the details below.\\par "
+        "{\\*\\bkmkstart Finish}Closing{\\*\\bkmkend Finish} words.\\par}";
+    fs::create_directories(home / "made");
+    testsupport::WriteFileBytes(home / "made" / "marks.rtf", rtf);
+    return OpenCopyWithCtrlO(home / "made" / "marks.rtf");
+  }
+};
+
+TEST_F(HyperlinkDialogProgramTest, InsertHyperlinkToABookmarkThenEditItFromTheHyperlinkMenu) {
+  TDoc* doc = OpenBookmarkedDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(GetParagraphTextW(*doc, 0), u"Opening words, see the details below.");
+  // "the details" selected.
+  SetSelection(*doc, 0, 19, 0, 30, 0);
+  doc->Edit.Caret = TDocPos{0, 30, 0, 0};
+
+  bool shown = false;
+  programtest::TOnNextModal<THyperlinkForm> insert([&](THyperlinkForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Insert Hyperlink"));
+    EXPECT_EQ(form.TextEdt->text(), QStringLiteral("the details"));
+    EXPECT_FALSE(form.RmvBtn->isVisible());
+    EXPECT_FALSE(form.BookmarkBtn->isEnabled()) << "the bookmark chooser is not there yet";
+    EXPECT_EQ(form.focusWidget(), form.URLEdt);
+    QTest::keyClicks(form.URLEdt, QStringLiteral("#Finish"));
+    QTest::keyClicks(form.TipEdt, QStringLiteral("To the end"));
+    Shot(form, "hyperlink-insert-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QAction* item = MainForm().FindMenuAction(4540);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  std::vector<TField*> links = Links(*doc);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->Text, "HYPERLINK \\l \"Finish\" \\o \"To the end\"");
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Opening words, see the details below.");
+  const TDocRange range = GetFieldRange(*doc, *links[0]);
+  EXPECT_EQ(range.Start.Char, 19);
+  EXPECT_EQ(range.End.Char, 30);
+  doc->RepaintViews();
+  QTest::qWait(50);
+  Shot(MainForm(), "hyperlink-inserted.png");
+
+  // The caret in the link, the Menu key: the hyperlink menu's Edit opens the dialog on it.
+  SetCaretPos(*doc, TDocPos{0, 23, 0, 0}, cmDeselect);
+  TDocFormWidget::SetPopupsModal(false);
+  QMenu* menu = programtest::OpenContextMenu(*doc);
+  ASSERT_NE(menu, nullptr);
+  QAction* edit = programtest::MenuActionOf(*menu, 4541);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isEnabled());
+  shown = false;
+  programtest::TOnNextModal<THyperlinkForm> change([&](THyperlinkForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Edit Hyperlink"));
+    EXPECT_EQ(form.URLEdt->text(), QStringLiteral("#Finish"));
+    EXPECT_EQ(form.TipEdt->text(), QStringLiteral("To the end"));
+    EXPECT_EQ(form.TextEdt->text(), QStringLiteral("the details"));
+    EXPECT_TRUE(form.RmvBtn->isVisible());
+    form.URLEdt->selectAll();
+    QTest::keyClicks(form.URLEdt, QStringLiteral("#Start"));
+    form.TextEdt->selectAll();
+    QTest::keyClicks(form.TextEdt, QStringLiteral("the opening"));
+    Shot(form, "hyperlink-edit-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  menu->hide();
+  edit->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  TDocFormWidget::SetPopupsModal(true);
+  ASSERT_TRUE(shown);
+  links = Links(*doc);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->Text, "HYPERLINK \\l \"Start\" \\o \"To the end\"");
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Opening words, see the opening below.");
+  EXPECT_EQ(GetRangeTextW(*doc, GetFieldRange(*doc, *links[0]), false), u"the opening");
+  doc->RepaintViews();
+  QTest::qWait(50);
+  Shot(MainForm(), "hyperlink-edited.png");
+
+  // One Ctrl+Z: the target and the text of before.
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  links = Links(*doc);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->Text, "HYPERLINK \\l \"Finish\" \\o \"To the end\"");
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Opening words, see the details below.");
+}
+
+TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoKeepsTheDialogOpen) {
+  TDoc* doc = OpenBookmarkedDocument();
+  ASSERT_NE(doc, nullptr);
+  SetSelection(*doc, 1, 0, 0, 7, 1);
+  doc->Edit.Caret = TDocPos{1, 7, 0, 0};
+  bool shown = false, stayed = false;
+  presenter.Click(mbkNo);
+  programtest::TOnNextModal<THyperlinkForm> answer([&](THyperlinkForm& form) {
+    shown = true;
+    QTest::keyClicks(form.URLEdt, QStringLiteral("#Chapter1"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    QApplication::processEvents();
+    stayed = form.isVisible();
+    EXPECT_EQ(form.focusWidget(), form.URLEdt);
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  QAction* item = MainForm().FindMenuAction(4540);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(stayed);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_NE(presenter.Shown.back().Text.find("The \"Chapter1\" bookmark could not be found"), std::string::npos);
+  EXPECT_TRUE(Links(*doc).empty());
+}
+
+}  // namespace
