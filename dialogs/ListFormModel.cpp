@@ -30,17 +30,7 @@ bool IsDelimiter(char16_t ch) {
 void LoadBuiltInLevelDefaults(TDoc& doc, std::array<std::array<TListLevel, kListLevels>, 2>& defaults) {
   const std::optional<TResourceData> resource = FindResourceData("LSTGAL", "LSTGAL");
   if (!resource) throw std::runtime_error("the built-in list gallery (resource LSTGAL) is missing");
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "ListGallery.rtf";
-  options.Buffer = resource->Data;
-  options.BufferSize = static_cast<int32_t>(resource->Size);
-  if (!LoadDocument(target, options, services) || doc.ListCount() < 17)
+  if (!LoadRichTextFromMemory(doc, resource->Data, resource->Size, "ListGallery.rtf") || doc.ListCount() < 17)
     throw std::runtime_error("the built-in list gallery (resource LSTGAL) does not load");
   for (int k = 0; k < kListLevels; ++k) {
     defaults[0][static_cast<size_t>(k)] = doc.ListAt(16)->Levels[k];

@@ -39,17 +39,7 @@ constexpr uintmax_t kMaxBulletFileSize = uintmax_t{8} << 20;
 bool LoadRichText(TDoc& doc, const AnsiString& text) {
   if (text.empty()) return false;
   try {
-    TSilentLoadUi ui;
-    TLoadServices services;
-    services.Ui = &ui;
-    TDocLoadTarget target(doc);
-    TDocOpeningOptions options;
-    options.Source = kSourceMemory;
-    options.Format = kFormatRtf;
-    options.FileName = "ListGallery.rtf";
-    options.Buffer = text.data();
-    options.BufferSize = static_cast<int32_t>(text.size());
-    return LoadDocument(target, options, services);
+    return LoadRichTextFromMemory(doc, text.data(), text.size(), "ListGallery.rtf");
   } catch (const std::exception&) {
     return false;
   }

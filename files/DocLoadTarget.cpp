@@ -6,6 +6,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
+#include "files/DocFormats.h"
 #include "files/LoadFixups.h"
 #include "platform/FileService.h"
 
@@ -59,4 +60,18 @@ void TDocLoadTarget::AdoptSafeCopy(const std::filesystem::path& path) {
   SafeCopyFile = std::move(FDoc.File);
   States |= dlsRestoredFromSafeCopy;
   FDoc.Modified = 1;
+}
+
+bool LoadRichTextFromMemory(TDoc& doc, const void* data, size_t size, const std::filesystem::path& name) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.Source = kSourceMemory;
+  options.Format = kFormatRtf;
+  options.FileName = name;
+  options.Buffer = data;
+  options.BufferSize = static_cast<int32_t>(size);
+  return LoadDocument(target, options, services);
 }

@@ -45,3 +45,8 @@ public:
 private:
   TDoc& FDoc;
 };
+
+// Rich text in memory read into a windowless document, quietly (no progress, no password):
+// templates, built-in documents and galleries kept as RTF. A reader's error reaches the caller.
+// name: the file name messages would give the text.
+bool LoadRichTextFromMemory(TDoc& doc, const void* data, size_t size, const std::filesystem::path& name);

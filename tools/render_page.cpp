@@ -67,17 +67,7 @@ const char kSample[] = R"({\rtf1\ansi\ansicpg1252\deff0
 // The sample is RTF in memory; a file is opened as the program opens it, its format detected.
 bool LoadInput(TDoc& doc, const std::string& bytes, const std::string& file) {
   if (!file.empty()) return ReadDocumentFile(doc, file);
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "sample.rtf";
-  options.Buffer = bytes.data();
-  options.BufferSize = static_cast<int32_t>(bytes.size());
-  return LoadDocument(target, options, services);
+  return LoadRichTextFromMemory(doc, bytes.data(), bytes.size(), "sample.rtf");
 }
 
 // The first box of the tree (depth first) that the test accepts, and its offset on the page.

@@ -10,5 +10,5 @@ class TDoc;
 // Reads the rich text into the document; false when it is no readable document (a reader's
 // error included). name: the file name messages would give the text.
 bool LoadHiddenDocument(TDoc& doc, const std::string& text, const char* name);
-// The same without the catch: a reader's error reaches the caller (the templates report it).
-bool LoadRichTextFromMemory(TDoc& doc, const void* data, size_t size, const std::filesystem::path& name);
+// Without the catch (a reader's error reaches the caller, as the templates need):
+// LoadRichTextFromMemory of files/DocLoadTarget.h.
