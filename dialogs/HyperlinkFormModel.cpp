@@ -29,18 +29,6 @@ namespace {
 
 constexpr uint8_t kMissingBookmarkMessage = 32;
 
-std::string LinkUtf8(const WideString& text) {
-  AnsiString out;
-  WideToUtf8(text, out);
-  return out;
-}
-
-AnsiString LinkCodePageText(const WideString& text) {
-  AnsiString bytes;
-  WideToAnsiCP(text, UserAnsiCodePage, bytes);
-  return bytes;
-}
-
 std::string FillLinkMessage(std::string pattern, const std::initializer_list<std::string>& values) {
   for (const std::string& value : values) {
     const size_t at = pattern.find("%s");
@@ -172,7 +160,7 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
   }
   WideString file, bookmark;
   SplitTarget(Url, file, bookmark);
-  if (Url[0] == u'#' && !IsBookmarkNameUsed(FDoc, LinkCodePageText(bookmark))) {
+  if (Url[0] == u'#' && !IsBookmarkNameUsed(FDoc, WideToUserAnsi(bookmark))) {
     // The bookmark chooser that No offers comes with the bookmarks page; until then No, like
     // Cancel, keeps the dialog open for another target.
     // An optional message (its answer may be kept) with Yes, No and Cancel.
@@ -181,13 +169,13 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
         FillLinkMessage("The \"%s\" bookmark could not be found in this document.\r\rClick \"Yes\" if you still want to create "
              "a hyperlink to this non-existent bookmark.\r\rClick \"No\" to choose a target from the existing "
              "bookmarks.",
-             {LinkUtf8(bookmark)}),
+             {WideToUtf8String(bookmark)}),
         mtConfirmation, mbYesNoCancel);
     MessageDlgInfo.OptionalMsgIndex = kNoIndex;
     if (answer != mrYes) return TOutcome::StayOnUrl;
   }
   if (!FTextIsSelection && Text.empty()) Text = Url[0] == u'#' ? Url.substr(1) : Url;
-  if (!file.empty() && Url.find(u'#', 1) != WideString::npos && !IsUrl(LinkUtf8(Url))) {
+  if (!file.empty() && Url.find(u'#', 1) != WideString::npos && !IsUrl(WideToUtf8String(Url))) {
     const size_t dot = Url.rfind(u'.');
     const WideString extension = dot == WideString::npos ? WideString() : Url.substr(dot + 1);
     const std::vector<AnsiString>& listed = Options().Autocorrect.FileExts;
@@ -201,17 +189,17 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
                             "following this \"#\" will be treated by Quillora as a bookmark within a document.\r\rIs it "
                             "your intention to create a hyperlink to a bookmark named \"%s\" within a document called "
                             "\"%s\"?",
-                            {LinkUtf8(bookmark), LinkUtf8(file)}),
+                            {WideToUtf8String(bookmark), WideToUtf8String(file)}),
                        mtConfirmation, mbYes | mbNo) != mrYes)
       return TOutcome::Stay;
   }
-  if (!file.empty() && !IsUrl(LinkUtf8(file))) {
+  if (!file.empty() && !IsUrl(WideToUtf8String(file))) {
     const WideString escape = LastHexEscape(file);
     if (!escape.empty() &&
         ShowMessageDlg(FillLinkMessage("This hyperlink targets what looks like a filename containing characters encoded in a "
                             "hexadecimal format (\"%s\"). Hyperlinks to such files might not work correctly.\r\rAre you "
                             "sure that you want to create this hyperlink?",
-                            {LinkUtf8(escape)}),
+                            {WideToUtf8String(escape)}),
                        mtConfirmation, mbYes | mbNo) != mrYes)
       return TOutcome::Stay;
   }
@@ -222,7 +210,7 @@ AnsiString THyperlinkFormModel::Instruction() const {
   WideString file, bookmark;
   SplitTarget(Url, file, bookmark);
   return BuildHyperlinkInstruction(file.empty() ? AnsiString() : HyperlinkTargetBytes(FDoc, file),
-                                   LinkCodePageText(bookmark), LinkCodePageText(Tip));
+                                   WideToUserAnsi(bookmark), WideToUserAnsi(Tip));
 }
 
 void THyperlinkFormModel::Apply() {

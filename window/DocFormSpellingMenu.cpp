@@ -31,12 +31,6 @@ WideString FromWindows1252(const AnsiString& text) {
   return wide;
 }
 
-WideString FromUtf8(const AnsiString& text) {
-  WideString wide;
-  Utf8ToWide(text, wide);
-  return wide;
-}
-
 // Every "&" doubled, so that the caption shows it.
 WideString DoubledAmpersands(const WideString& text) {
   WideString out;
@@ -136,7 +130,7 @@ TSpellingMenu ComposeSpellingMenu(const std::vector<TMenuNode>& layout, const TS
   std::vector<TSpellingMenuItem> items;
   for (uint32_t language : shown) {
     TSpellingMenuItem item;
-    item.Caption = DoubledAmpersands(FromUtf8(languageName(language)));
+    item.Caption = DoubledAmpersands(Utf8ToWideString(languageName(language)));
     item.Tag = -static_cast<int32_t>(language);
     item.Checked = language == wordLanguage;
     item.Choice = {sckLanguage, static_cast<int32_t>(language)};
@@ -199,7 +193,7 @@ void TDocForm::ShowSpellingMenu(TDocPos at) {
     menu.Items.push_back(separator);
     for (int32_t command : {3420, 3340, 3360, 3200}) {
       TSpellingMenuItem item;
-      item.Caption = FromUtf8(WindowShell().MenuItemCaption(command));
+      item.Caption = Utf8ToWideString(WindowShell().MenuItemCaption(command));
       item.Tag = command;
       item.Choice = {sckCommand, command};
       menu.Items.push_back(std::move(item));
