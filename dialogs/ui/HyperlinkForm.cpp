@@ -23,7 +23,7 @@ WideString LinkTyped(const QLineEdit& edit) { return edit.text().toStdU16String(
 
 THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBookmarkChooser bookmarkChooser,
                                QWidget* parent)
-    : TStdDlgForm(parent, 406, 300), FModel(std::move(model)), FBookmarkChooser(std::move(bookmarkChooser)) {
+    : TStdDlgForm(parent, 406, 318), FModel(std::move(model)), FBookmarkChooser(std::move(bookmarkChooser)) {
   setWindowTitle(QString::fromUtf8(FModel->Caption()));
   SetHelpTopic(8150);
   Position = TFormPosition::poScreenCenter;
@@ -42,7 +42,7 @@ THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBook
   urlLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   auto* hint = new QLabel(
       QStringLiteral("Or use the right-hand buttons to choose a file or document bookmark to create a hyperlink to."), this);
-  hint->setGeometry(8, 162, 132, 76);
+  hint->setGeometry(8, 162, 132, 94);
   hint->setWordWrap(true);
   hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FileBtn = new QPushButton(QStringLiteral("&File..."), this);
@@ -52,10 +52,10 @@ THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBook
   OtherBookmarkBtn = new QPushButton(QStringLiteral("Book&mark from another document..."), this);
   OtherBookmarkBtn->setGeometry(146, 214, 252, 24);
   RelPathChkBx = new QCheckBox(QStringLiteral("S&uggest relative file paths"), this);
-  RelPathChkBx->setGeometry(8, 240, 220, 20);
+  RelPathChkBx->setGeometry(8, 258, 220, 20);
   RelPathChkBx->setChecked(Options().Internal.InsHLink_RelPaths);
   RmvBtn = new QPushButton(QStringLiteral("&Deactivate"), this);
-  RmvBtn->setGeometry(8, 268, 90, 24);
+  RmvBtn->setGeometry(8, 286, 90, 24);
   RmvBtn->setVisible(FModel->Editing());
 
   // The choosers of bookmarks come with the bookmarks page; until then their buttons are grey.
