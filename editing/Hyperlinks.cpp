@@ -87,23 +87,6 @@ AnsiString PercentDecodedPath(const AnsiString& text) {
   return out;
 }
 
-// Text in the user's code page (a bookmark name, a tooltip).
-AnsiString TargetCodePageText(const WideString& text) {
-  AnsiString bytes;
-  WideToAnsiCP(text, UserAnsiCodePage, bytes);
-  return bytes;
-}
-
-// Code-page text as UTF-8 (ASCII stays as it is).
-AnsiString TargetCodePageToUtf8(const AnsiString& text) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) return text;
-  WideString wide;
-  AnsiToWideCP(text, UserAnsiCodePage, wide);
-  AnsiString utf8;
-  WideToUtf8(wide, utf8);
-  return utf8;
-}
-
 AnsiString DisplayTarget(const TField& link) {
   AnsiString target, bookmark, tooltip;
   ParseHyperlinkInstruction(link.Text, target, bookmark, tooltip);
@@ -244,7 +227,7 @@ AnsiString ResolveHyperlinkTarget(const TDoc& doc, const AnsiString& target) {
     path = PercentDecodedPath(path.substr(7));
   } else {
     if (IsUrl(target)) return target;
-    path = TargetCodePageToUtf8(path);
+    path = UserAnsiToUtf8(path);
   }
   std::filesystem::path file(path);
   if (file.is_absolute() || doc.FileName.empty()) return file.lexically_normal().string();
@@ -338,7 +321,7 @@ void RegisterHyperlinkCommands() {
         file.resize(hash);
       }
       instruction = BuildHyperlinkInstruction(file.empty() ? AnsiString() : HyperlinkTargetBytes(doc, file),
-                                              TargetCodePageText(bookmark), TargetCodePageText(a.Tooltip));
+                                              WideToUserAnsi(bookmark), WideToUserAnsi(a.Tooltip));
     }
     const TEditText text = WideEditText(a.HasText ? a.Text : a.Target);
     InsertHyperlink(doc, instruction, a.HasText || !doc.Edit.HasSelection() ? &text : nullptr);
