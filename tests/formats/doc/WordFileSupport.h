@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "core/Memory.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "document/StyleList.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
@@ -252,6 +255,33 @@ inline void AsTheWordFileKeepsStyles(TDoc& doc) {
     if (styles.At(style.BasedOn) != nullptr) continue;
     if (!IsDefined(style.CharFormat[csSize])) style.CharFormat[csSize] = DefaultCharAttrs[csSize];
     if (!IsDefined(style.ParFormat[psWidowControl])) style.ParFormat[psWidowControl] = 0;
+  }
+}
+
+// What a Word file keeps of headers and footers: an empty story means "the previous section's",
+// so the writer leaves out the first section's headers and footers that are one empty paragraph
+// (they show nothing, and there is no earlier section whose header they would stop), and they read
+// back absent. Applied to a document saved whole before it is compared with its reading.
+inline void AsTheWordFileKeepsHeaders(TDoc& doc) {
+  TSection* section = doc.SectionAt(0);
+  if (section == nullptr) return;
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
+    TField* container = section->HeaderFooter[slot];
+    if (container == nullptr) continue;
+    int32_t first = -1, last = -1;
+    for (int32_t p = doc.StoryStart(stHeadersFooters); p >= 0 && p <= doc.StoryEnd(stHeadersFooters); ++p) {
+      TStreamWalker walker(doc.ParAt(p)->Stream);
+      TStreamItem item;
+      while (walker.Next(item)) {
+        if (item.Kind != TStreamItemKind::Record || static_cast<uint32_t>(item.Value) != container->Handle) continue;
+        if (item.Code == rcRangeStart) first = p;
+        if (item.Code == rcRangeEnd) last = p;
+      }
+    }
+    if (first < 0 || first != last || doc.ParAt(first)->CharCount() > 1) continue;
+    section->HeaderFooter[slot] = nullptr;
+    doc.DeletePars(first, 1);
+    doc.DeleteField(container);
   }
 }
 
