@@ -13,6 +13,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
@@ -282,6 +283,21 @@ inline void AsTheWordFileKeepsLists(TDoc& doc) {
       for (char16_t& ch : level.LevelText)
         if (ch >= 0xF000 && ch <= 0xF0FF) ch = static_cast<char16_t>(ch & 0xFF);
     }
+}
+
+// What a Word file keeps of pictures: a metafile is written as its PNG rendering (the one every
+// writer takes, `BuildPNGCache`), PNG and JPEG bytes as they are. Applied to a document before it
+// is compared with its reading.
+inline void AsTheWordFileKeepsPictures(TDoc& doc) {
+  for (int32_t i = 0; i < doc.ObjectCount(); ++i) {
+    TDocObject* object = doc.ObjectAt(i);
+    if (object == nullptr || !object->Image || object->Image->Kind != pkMetafile) continue;
+    const std::vector<uint8_t> png = object->Image->BuildPNGCache();
+    if (png.empty()) continue;
+    object->Image->SetUnloaded(true);
+    object->Image->Kind = pkPng;
+    object->Image->StoreData({}, png.data(), png.size());
+  }
 }
 
 // What a Word file keeps of headers and footers: an empty story means "the previous section's",
