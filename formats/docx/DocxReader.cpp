@@ -7,6 +7,7 @@
 
 #include "core/DateTime.h"
 #include "core/Messages.h"
+#include "core/NumberWords.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -138,6 +139,7 @@ bool TDocxReader::Read() {
 
   ReadSettings();
   ReadDocProperties();
+  ReadFontTable();
   ReadNumbering();
   ReadStyles();
 
@@ -212,6 +214,19 @@ bool TDocxReader::FinishRead() {
 }
 
 // ---- settings and theme
+
+void TDocxReader::ReadFontTable() {
+  const TXML& fonts = OpenPartByType({}, docx_type::FontTable);
+  for (const auto& child : fonts.Children()) {
+    const TXML& font = *child;
+    if (font.Name != "w:font") continue;
+    const AnsiString name = WAttr(font, "name");
+    const AnsiString charset = Val(font.FindChild("w:charset"));
+    const int32_t value = HexToInt(charset);
+    // The first entry of a name counts; a charset that is not one byte of hex is no charset.
+    if (!name.empty() && charset.size() <= 2 && value >= 0 && value <= 255) FontCharsets.emplace(name, value);
+  }
+}
 
 void TDocxReader::ReadSettings() {
   TSection* first = Doc.SectionAt(0);

@@ -111,12 +111,18 @@ public:
   bool FinishRead();
   void ReadSettings();
   void ReadDocProperties();
+  // The charsets the font table gives its faces.
+  void ReadFontTable();
   void ReadStory(const TXML& root, bool progress);
 
   // The vocabulary position of an element's name (DocxElementIndex), looked up once per name.
   int ElementOf(const TXML& element) const;
 
   // ---- formatting properties (DocxFormatting.cpp)
+
+  // The registered font of a face named in the text, with the charset the font table gives it
+  // (the user's charset when it gives none).
+  int32_t FontIndexOf(const AnsiString& name) const;
 
   void ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeList);
   void ReadRunProps(TCharFormat& format, const TXML& rPr);
@@ -222,6 +228,7 @@ public:
   AnsiString MinorFont;
   AnsiString MajorFont;
   AnsiString EastAsiaFont;
+  std::unordered_map<AnsiString, int32_t> FontCharsets;  // by face name, from the font table
 
   bool InStyleRunProps = false;
   bool InStory = false;
