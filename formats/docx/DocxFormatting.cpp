@@ -21,7 +21,7 @@ constexpr int kTabCleared = 5;
 int32_t TDocxReader::FontIndexOf(const AnsiString& name) const {
   if (FontManager == nullptr) return kUndefined;
   const auto charset = FontCharsets.find(name);
-  return FontManager->GetFontIndex(name, charset != FontCharsets.end() ? charset->second : FontManager->UserCharset(), false);
+  return FontManager->GetFontIndex(name, charset != FontCharsets.end() ? charset->second : OwnCharsets ? FontManager->UserCharset() : kDefaultCharset, false);
 }
 
 int32_t TDocxReader::ReadOnOff(const TXML& element) const {

@@ -216,6 +216,7 @@ bool TDocxReader::FinishRead() {
 // ---- settings and theme
 
 void TDocxReader::ReadFontTable() {
+  if (!OwnCharsets) return;
   const TXML& fonts = OpenPartByType({}, docx_type::FontTable);
   for (const auto& child : fonts.Children()) {
     const TXML& font = *child;
@@ -295,7 +296,8 @@ void TDocxReader::ReadDocProperties() {
   const TXML& extended = OpenPartByType({}, docx_type::ExtendedProperties);
   for (const auto& child : extended.Children()) {
     const TXML& element = *child;
-    if (element.Name == docx_private::CaretPosPar) State.CaretPar = DocxToInt(AnsiText(element.Text), 0);
+    if (element.Name == docx_private::AppVersion) OwnCharsets = true;
+    else if (element.Name == docx_private::CaretPosPar) State.CaretPar = DocxToInt(AnsiText(element.Text), 0);
     else if (element.Name == docx_private::CaretPosChar) State.CaretChar = DocxToInt(AnsiText(element.Text), 0);
   }
 }

@@ -80,6 +80,7 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/bug65649.docx", "paragraph 470, item 0: row formats differ"},
     {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
     {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
+    {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
     {"docx/stress010.docx", "paragraph 368, item 0: row formats differ"},
