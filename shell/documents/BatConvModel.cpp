@@ -24,8 +24,10 @@ void TBatConvModel::Open(const fs::path& currentFolder, const fs::path& document
     Subfolders = options.BatConv_InclSubFldrs;
     Targets = AvailableBatchTargets();
     TargetIndex = 0;
+    // The remembered name compares without case, as the list looks names up.
+    const TBatchTarget* remembered = FindBatchTarget(options.BatConv_DestFmt);
     for (size_t i = 0; i < Targets.size(); ++i)
-      if (options.BatConv_DestFmt == Targets[i].Name) TargetIndex = static_cast<int>(i);
+      if (remembered != nullptr && remembered->Name == std::string(Targets[i].Name)) TargetIndex = static_cast<int>(i);
     Destination = documentsFolder;
     return;
   }
