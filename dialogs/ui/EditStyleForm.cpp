@@ -14,6 +14,8 @@
 #include "core/ui/HotKey.h"
 #include "dialogs/FontFormatModel.h"
 #include "dialogs/ParaFormatModel.h"
+#include "core/TabTables.h"
+#include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "document/StyleList.h"
@@ -99,6 +101,7 @@ TEditStyleForm::TEditStyleForm(QWidget* parent, TStyleList& styles, int32_t inde
   });
   connect(FntFmtBtn, &QPushButton::clicked, this, [this] { FntFmtBtnClick(); });
   connect(ParFmtBtn, &QPushButton::clicked, this, [this] { ParFmtBtnClick(); });
+  connect(TabsBtn, &QPushButton::clicked, this, [this] { TabsBtnClick(); });
   Refresh();
   StyleNameEdt->setFocus();
 }
@@ -137,6 +140,16 @@ void TEditStyleForm::ParFmtBtnClick() {
   Refresh();
 }
 
+void TEditStyleForm::TabsBtnClick() {
+  if (!TabManager) throw std::logic_error("the Tabs dialog has no tab manager");
+  // The style keeps its stops only: the document's default width is not the style's to change.
+  TTabsRecord tabs;
+  tabs.TabTable = FModel->Style().ParFormat[psTabs];
+  if (!EditTabs(tabs, *TabManager, kUndefined, true)) return;
+  FModel->Style().ParFormat[psTabs] = tabs.TabTable;
+  Refresh();
+}
+
 void TEditStyleForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (button && button->Kind() == dbkCancel) return;
@@ -161,11 +174,10 @@ bool EditStyle(TStyleList& styles, int32_t index, uint8_t flags, const TEditStyl
   if (!environment.Keys || !environment.Copied) throw std::logic_error("the style dialog has no hot-key owners");
   TEditStyleForm form(MainFormWidget(), styles, index, flags, *environment.Keys, *environment.Copied,
                       environment.TextWidth, environment.PageHeight);
-  for (auto [button, hint] : {std::pair{form.TabsBtn, environment.TabsHint}, std::pair{form.ListBtn, environment.ListHint}})
-    if (!hint.isEmpty()) {
-      button->setEnabled(false);
-      button->setToolTip(hint);
-    }
+  if (!environment.ListHint.isEmpty()) {
+    form.ListBtn->setEnabled(false);
+    form.ListBtn->setToolTip(environment.ListHint);
+  }
   if (form.ShowModal() != mrOk) return false;
   form.Model().Accept();
   return true;

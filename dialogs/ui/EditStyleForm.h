@@ -1,7 +1,7 @@
 #pragma once
 // The "New Style" / "Edit Style" dialog over TEditStyleModel: the name, the base and next styles,
-// the hot key, the Font and Paragraph dialogs on the style's formats (Tabs and List where the
-// program provides them) and the style's description.
+// the hot key, the Font, Paragraph and Tabs dialogs on the style's formats (List where the
+// program provides it) and the style's description.
 #include <functional>
 #include <memory>
 
@@ -44,6 +44,7 @@ protected:
 private:
   void FntFmtBtnClick();
   void ParFmtBtnClick();
+  void TabsBtnClick();
 
   std::unique_ptr<TEditStyleModel> FModel;
   TCopiedCharFormat& FCopied;
@@ -53,13 +54,13 @@ private:
 };
 
 // What the style dialog needs of the program: the holders of hot keys, the copied character
-// format, and the buttons whose dialogs are not built yet, with their hint.
+// format, and the button whose dialog is not built yet, with its hint.
 struct TEditStyleEnvironment {
   IStyleHotKeyOwners* Keys = nullptr;
   TCopiedCharFormat* Copied = nullptr;
   int32_t TextWidth = 12240;
   int32_t PageHeight = 15840;
-  QString TabsHint, ListHint;  // non-empty: the button is disabled with this hint
+  QString ListHint;  // non-empty: the List button is disabled with this hint
 };
 
 // A description or message for a label: its carriage returns as line breaks.

@@ -7,7 +7,6 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
-    {233, 80, "batch conversion"},
     {635, 76, "menu customisation"},
     {640, 77, "the Options dialog"},
     {641, 78, "the Sounds dialog"},
@@ -22,7 +21,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {1270, 77, "organising favourites"},
     {4530, 74, "the bookmark chooser"},
     {6220, 76, "toolbar customisation"},
-    {9280, 73, "the Tabs dialog"},
     {9531, 72, "choosing a bullet picture"},
     {15814, 76, "the Hot Keys dialog"},
     {100000, 79, "help"},

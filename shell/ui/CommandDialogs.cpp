@@ -548,7 +548,6 @@ TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys
     environment.PageHeight = section->Page.Height;
   }
   const QString hint = QString::fromUtf8(kNotBuiltHintSuffix);
-  environment.TabsHint = QStringLiteral("Tabs") + hint;
   environment.ListHint = QStringLiteral("List") + hint;
   return environment;
 }

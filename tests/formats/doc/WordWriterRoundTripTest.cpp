@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the Word file cannot keep, by document: the start of the difference our reader finds. Each
-// entry was looked at; a document that comes back equal must leave the list. Neither kind loses
-// formatting (the list of what a Word file loses has only advanced highlight colours): the look
-// of the document is kept, the model differs in form.
+// entry was looked at; a document that comes back equal must leave the list. The first two kinds
+// lose no formatting (the look of the document is kept, the model differs in form); the last is
+// the one loss the save names for a Word file (`ListFormattingLoss`: advanced highlight colours).
+// Differences of form that every document shows are set aside before comparing instead (the
+// AsTheWord... steps of WordFileSupport.h).
 const std::map<std::string, std::string> kReviewed = {
     // A document without a style sheet: a Word file always has one (Normal at istd 0), so the
     // reading has the reader's "Normal".
@@ -82,126 +84,62 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/special_punctuation.docx", "style 1: name "},
     {"docx/tables-default-widths.docx", "style 1: name "},
     {"rtf/testRTFJapanese.rtf", "style 1: name "},
+    // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
+    // "Advanced highlight colors"): it reads back as the nearest of them.
+    {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
 };
 
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
 // one must leave the list.
 const std::map<std::string, std::string> kOpen = {
-    {"doc/20-Force-on-a-current-S00.doc", "story 3: 2 vs 1 paragraphs"},
-    {"doc/53379.doc", "paragraph 1, item 1: object data differs"},
-    {"doc/57603-seven_columns.doc", "story 3: 6 vs 0 paragraphs"},
-    {"doc/59322.doc", "story 3: 6 vs 0 paragraphs"},
-    {"doc/61911.doc", "story 3: 6 vs 3 paragraphs"},
-    {"doc/Bug47958.doc", "paragraph 3, item 1: object data differs"},
+    {"doc/20-Force-on-a-current-S00.doc", "paragraph 20, item 0: kind 0/0 vs 1/24"},
+    {"doc/53379.doc", "paragraph 114, item 174: font verdana/0 vs verdana/1"},
     {"doc/Bug49933.doc", "paragraph 0, item 8: font times new roman/204 vs times new roman/0"},
-    {"doc/Bug50936_1.doc", "paragraph 50, item 0: object data differs"},
     {"doc/Bug50936_3.doc", "paragraph 38, item 43: font times new roman/0 vs times new roman cyr/0"},
-    {"doc/Bug52032_3.doc", "paragraph 85: lists differ"},
-    {"doc/Bug53380_1.doc", "story 3: 1 vs 0 paragraphs"},
-    {"doc/Bug60942.doc", "story 3: 3 vs 2 paragraphs"},
-    {"doc/Doc1_ole.doc", "paragraph 5, item 1: object data differs"},
-    {"doc/FloatingPictures.doc", "paragraph 183, item 5: object data differs"},
-    {"doc/HeaderFooterUnicode.doc", "story 3: 7 vs 3 paragraphs"},
     {"doc/TestBug52372.doc", "paragraph 4, item 1: font wingdings 3/0 vs wingdings 3/1"},
     {"doc/TestInvertedClassID.doc", "paragraph 0, item 0: font geneva/77 vs geneva/0"},
-    {"doc/TestSectionDictionary.doc", "story 3: 4 vs 3 paragraphs"},
     {"doc/TestShiftJIS.doc", "paragraph 187, item 51: font century/0 vs century/1"},
     {"doc/Word6_sections.doc", "paragraph 1, item 0: font liberation serif/128 vs liberation serif/0"},
     {"doc/Word95.doc", "paragraph 1, item 0: font times new roman/128 vs times new roman/0"},
-    {"doc/picture.doc", "paragraph 0, item 0: object data differs"},
-    {"doc/saved-by-table.doc", "story 3: 2 vs 1 paragraphs"},
-    {"doc/testLargeOLEDoc.doc", "paragraph 5, item 0: object data differs"},
-    {"doc/testMSEquation-govdocs-863534.doc", "paragraph 20, item 1: object data differs"},
-    {"doc/testWORD_embedded_pdf.doc", "paragraph 1, item 1: object data differs"},
-    {"doc/testWORD_specialControlCharacter1415.doc", "story 3: 6 vs 0 paragraphs"},
-    {"doc/testWORD_various.doc", "story 3: 6 vs 4 paragraphs"},
-    {"doc/testWPSAttachment.doc", "paragraph 2, item 1: object data differs"},
-    {"doc/test_TIKA-1251.doc", "paragraph 26: lists differ"},
-    {"doc/test_recursive_embedded.doc", "story 3: 6 vs 0 paragraphs"},
-    {"doc/word_with_embeded_ooxml.doc", "paragraph 12, item 1: object data differs"},
-    {"docx/0_level_headers.docx", "style 1: list present in one only"},
-    {"docx/2exe.docx", "paragraph 0, item 0: object data differs"},
+    {"docx/0_level_headers.docx", "style 13: tab stops differ"},
     {"docx/52288.docx", "style 1: tab stops differ"},
-    {"docx/57312.docx", "story 3: 6 vs 0 paragraphs"},
-    {"docx/60293.docx", "story 3: 9 vs 6 paragraphs"},
-    {"docx/60316.dotx", "story 3: 4 vs 2 paragraphs"},
+    {"docx/57312.docx", "style 4: tab stops differ"},
     {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
-    {"docx/9358.docx", "style 1: font differs"},
     {"docx/Bug54849.docx", "paragraph 49, item 1: kind 2/30 vs 1/23"},
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/EmbeddedOutlook.docx", "paragraph 2, item 1: object data differs"},
-    {"docx/EmptyDocumentWithHeaderFooter.docx", "story 3: 7 vs 3 paragraphs"},
-    {"docx/FieldCodes.docx", "style 1: list present in one only"},
-    {"docx/HeaderFooterUnicode.docx", "story 3: 7 vs 3 paragraphs"},
-    {"docx/MultipleBodyBug.docx", "style 1: font differs"},
-    {"docx/Numbering.docx", "paragraph 0: lists differ"},
-    {"docx/NumberingWOverrides.docx", "paragraph 3: lists differ"},
-    {"docx/NumberingWithOutOfOrderId.docx", "paragraph 0: lists differ"},
+    {"docx/MultipleBodyBug.docx", "style 4: tab stops differ"},
     {"docx/TestDocument.docx", "style 2: tab stops differ"},
-    {"docx/Tika-792.docx", "story 3: 6 vs 0 paragraphs"},
-    {"docx/VariousPictures.docx", "paragraph 5, item 0: object data differs"},
-    {"docx/adjacent_codeblocks.docx", "style 3: list present in one only"},
-    {"docx/alternate_document_path.docx", "style 1: font differs"},
-    {"docx/anchor_header_after_anchor.docx", "style 17: list present in one only"},
-    {"docx/bug57031.docx", "story 3: 7 vs 2 paragraphs"},
-    {"docx/bug59058.docx", "paragraph 711, item 1073: font cambria math/1 vs cambria/0"},
-    {"docx/bug65649.docx", "style 114: list present in one only"},
+    {"docx/anchor_header_after_anchor.docx", "section 0: header/footer 1: paragraph 8: list present in one only"},
+    {"docx/bug65649.docx", "paragraph 290, item 42: font times new roman/204 vs times new roman/0"},
     {"docx/bug65738.docx", "style 1: tab stops differ"},
-    {"docx/checkboxes.docx", "story 3: 6 vs 0 paragraphs"},
-    {"docx/delins.docx", "paragraph 1: lists differ"},
-    {"docx/diagram.docx", "style 1: font differs"},
-    {"docx/drawing.docx", "paragraph 9, item 447: object data differs"},
-    {"docx/dummy_item_after_list_item.docx", "style 40: list present in one only"},
-    {"docx/dummy_item_after_paragraph.docx", "style 40: list present in one only"},
+    {"docx/checkboxes.docx", "style 1: tab stops differ"},
+    {"docx/drawing.docx", "paragraph 20, item 16: font times new roman/204 vs times new roman/0"},
+    {"docx/dummy_item_after_list_item.docx", "paragraph 1: list present in one only"},
+    {"docx/dummy_item_after_paragraph.docx", "paragraph 0: list present in one only"},
     {"docx/empty_field.docx", "paragraph 0, item 97: font microsoft yahei/0 vs microsoft yahei/1"},
-    {"docx/enumerated_headings.docx", "style 1: font differs"},
-    {"docx/form_footnotes.docx", "story 3: 1 vs 0 paragraphs"},
-    {"docx/german_styled_lists.docx", "style 10: list present in one only"},
-    {"docx/i18n_blocks.docx", "style 1: font differs"},
-    {"docx/image_with_textbox_caption.docx", "paragraph 0, item 0: object data differs"},
+    {"docx/form_footnotes.docx", "paragraph 245, item 1: kind 2/30 vs 1/23"},
     {"docx/instrText_hyperlink.docx", "paragraph 0, item 97: font \?\?\?\?/0 vs \?\?\?\?/1"},
-    {"docx/lists_restart_8367.docx", "style 1: font differs"},
     {"docx/nested_instrText.docx", "paragraph 0, item 119: font microsoft yahei/0 vs microsoft yahei/1"},
-    {"docx/nested_smart_tags.docx", "style 1: font differs"},
-    {"docx/pageref.docx", "style 1: font differs"},
     {"docx/pandoc-docx-link_in_notes.docx", "paragraph 1, item 1: kind 2/30 vs 1/23"},
-    {"docx/pandoc-docx-lists.docx", "paragraph 5: lists differ"},
     {"docx/pandoc-docx-lists_continuing.docx", "section 1: break kind 1 vs 0"},
-    {"docx/pandoc-docx-table_with_list_cell.docx", "paragraph 3: lists differ"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
-    {"docx/poi-EmbeddedDocument.docx", "paragraph 2, item 0: object data differs"},
     {"docx/poi-testComment.docx", "style 2: tab stops differ"},
-    {"docx/sdt_in_footnote.docx", "style 1: font differs"},
+    {"docx/sdt_in_footnote.docx", "paragraph 3, item 1: kind 2/30 vs 1/23"},
     {"docx/stress005.docx", "paragraph 39, item 61: font verdana/0 vs verdana/1"},
-    {"docx/stress008.docx", "style 31: list present in one only"},
+    {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
     {"docx/stress010.docx", "style 16: tab stops differ"},
     {"docx/stress011.docx", "style 1: tab stops differ"},
-    {"docx/stress014.docx", "style 26: list present in one only"},
-    {"docx/stress016.docx", "paragraph 13: lists differ"},
-    {"docx/stress017.docx", "paragraph 3: lists differ"},
-    {"docx/stress018.docx", "paragraph 210: lists differ"},
+    {"docx/stress014.docx", "paragraph 15: list present in one only"},
+    {"docx/stress018.docx", "paragraph 412, item 1: kind 2/30 vs 1/23"},
     {"docx/stress019.docx", "paragraph 33, item 29: font \?\? \?\?/0 vs \?\? \?\?/1"},
-    {"docx/stress023.docx", "story 3: 9 vs 5 paragraphs"},
-    {"docx/table_header_rowspan.docx", "paragraph 15, item 0: font calibri light/1 vs calibri/0"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/testPDFEmbeddingAndEmbedded.docx", "story 3: 6 vs 0 paragraphs"},
     {"docx/testWORD_1img.docx", "6 vs 7 styles"},
     {"docx/testWORD_3imgs.docx", "6 vs 7 styles"},
-    {"docx/testWORD_EMFAndAttachments.docx", "paragraph 0, item 39: object data differs"},
-    {"docx/testWORD_embedded_pdf.docx", "paragraph 1, item 0: object data differs"},
     {"docx/testWORD_embedded_pics.docx", "paragraph 127, item 1: kind 2/30 vs 1/23"},
     {"docx/testWORD_embeded.docx", "style 2: tab stops differ"},
     {"docx/testWORD_endnote_table.docx", "paragraph 35, item 1: kind 2/30 vs 1/23"},
     {"docx/testWORD_formattingFlipUnderlineOrder.docx", "paragraph 3, item 7: font open sans/0 vs open sans/1"},
-    {"docx/testWORD_no_format.docx", "story 3: 3 vs 1 paragraphs"},
-    {"docx/testWORD_override_list_numbering.docx", "paragraph 3: lists differ"},
-    {"docx/testWORD_template.docx", "story 3: 4 vs 2 paragraphs"},
-    {"docx/testWPSAttachment.docx", "paragraph 0, item 0: object data differs"},
-    {"docx/test_recursive_embedded.docx", "story 3: 6 vs 0 paragraphs"},
-    {"docx/tika-EmbeddedDocument.docx", "paragraph 2, item 0: object data differs"},
-    {"docx/unused_anchors.docx", "style 1: font differs"},
-    {"docx/zotero_citations.docx", "style 1: font differs"},
-    {"rtf/heading.rtf", "style 1: font differs"},
+    {"docx/testWORD_no_format.docx", "style 14: tab stops differ"},
     {"rtf/testRTF-ms932.rtf", "paragraph 1, item 0: font \x82""l\x82""r \x96""\xBE""\x92""\xA9""/128 vs \x82""l\x82""r \x96""\xBE""\x92""\xA9""/1"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
@@ -222,12 +160,12 @@ struct TRoundTripPart {
 };
 
 const TRoundTripPart kParts[] = {
-    {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 48},
-    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 44},
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 36},
-    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 31},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 37},
-    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 12},
+    {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 57},
+    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 58},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 50},
+    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 52},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 44},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 13},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {
@@ -292,6 +230,10 @@ TEST_P(WordWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
       continue;
     }
     AsTheWordFileKeepsStyles(first);
+    AsTheWordFileKeepsHeaders(first);
+    AsTheWordFileKeepsLists(first);
+    AsTheWordFileKeepsPictures(first);
+    AsTheWordReaderBindsFonts(first);
     TDocCompareOptions options;
     options.Properties = true;
     const std::string result = CompareDocs(first, second, options);
