@@ -94,18 +94,9 @@ const std::map<std::string, std::string> kOpen = {
     {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
     {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
     {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
-    {"odt/orderedListMixed.odt", "paragraph 0: lists differ"},
-    {"odt/orderedListRoman.odt", "paragraph 0: lists differ"},
-    {"odt/orderedListSimple.odt", "paragraph 0: lists differ"},
     {"odt/preformattedTextParentStyle.odt", "style 21: language set in one only"},
-    {"odt/referenceAllInOne.odt", "paragraph 0: lists differ"},
     {"odt/sourceText.odt", "style 21: language set in one only"},
-    {"odt/testNPEOpenDocument.odt", "paragraph 3: lists differ"},
-    {"odt/testODFwithOOo3.odt", "paragraph 13: lists differ"},
     {"odt/testODT-TIKA-6000.odt", "style 3: bold set in one only"},
-    {"odt/testPhoneNumberExtractor.odt", "paragraph 1: lists differ"},
-    {"odt/testStyles.odt", "paragraph 3: lists differ"},
-    {"odt/unorderedListHeader.odt", "paragraph 1: lists differ"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
