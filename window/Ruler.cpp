@@ -1,6 +1,7 @@
 #include "window/Ruler.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "core/OptionsHolder.h"
 #include "core/Resources.h"
 #include "core/TabTables.h"
+#include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -395,6 +397,8 @@ TRulerGeometry ComputeRulerGeometry(const TRulerSnapshot& s, bool vertical, int3
 // ---- the ruler
 
 bool TRuler::Update(const TRulerSnapshot& fresh) {
+  // A drag shows its own values until it ends.
+  if (FDragKind != 0) return false;
   if (FPainted && RulerSnapshotEquals(FSnapshot, fresh, FVertical)) return false;
   FSnapshot = fresh;
   return true;
@@ -784,6 +788,15 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
     RulerTabKind = RulerTabKind >= tkBar ? tkLeft : RulerTabKind + 1;
     return true;
   }
+  if (hit.Kind >= rhFirstIndent && hit.Kind <= rhRightIndent && !FVertical) {
+    FDragKind = 2;
+    FIndentKind = hit.Kind - rhFirstIndent;
+    FGrab = hit.Grab;
+    const bool caretFormat = FIndentKind == 3 ? FSnapshot.Current[psRightIndent] == kUndefined : IndentsMixed();
+    FPressFormat = caretFormat ? FSnapshot.Caret : FSnapshot.Current;
+    FDragged = FPressFormat;
+    return true;
+  }
   if (hit.Kind != rhCore || FVertical || FSnapshot.MarkersHidden) return false;
   const TRulerSnapshot& s = FSnapshot;
   const int32_t tabIndex = s.Current[psTabs];
@@ -832,6 +845,73 @@ int32_t TRuler::DoubleClickCommand(TPoint point) const {
       return 260;
     default: return 260;
   }
+}
+
+void TRuler::MouseMove(TPoint point, bool altDown) {
+  if (FDragKind != 2) return;
+  const TRulerSnapshot& s = FSnapshot;
+  const TRulerGeometry g = Geometry();
+  int32_t leftPx = 0, rightGapPx = 0, width = 0;
+  GetColumnExtent(leftPx, rightGapPx, width);
+  const int32_t x = point.X - FGrab;
+  const int32_t along = RulerTwips(s, x - g.Core.Left - leftPx);
+  const int32_t left = FPressFormat[psLeftIndent], first = FPressFormat[psFirstIndent];
+  const auto snap = [&](int32_t position, int32_t candidate) {
+    return SnapToRulerGrid(position, candidate, nullptr, true, altDown, s.Unit);
+  };
+  switch (FIndentKind) {
+    case 0: {
+      int32_t moved = snap(along - s.CellLeft, left + first) - left;
+      // The first line may reach into the margin as far as the page's edge, not past the column.
+      if (left + moved > width) moved = width - left;
+      if (left + s.Page.Left + moved < 0) moved = -(left + s.Page.Left);
+      FDragged[psFirstIndent] = moved;
+      break;
+    }
+    case 1:
+    case 2: {
+      const int32_t moved = std::clamp(snap(along - s.CellLeft, left), -s.Page.Left, std::max(-s.Page.Left, width));
+      FDragged[psLeftIndent] = moved;
+      // The triangle keeps the first line where it was; the box moves both.
+      FDragged[psFirstIndent] = FIndentKind == 1 ? left + first - moved : first;
+      break;
+    }
+    default: {
+      const int32_t fromRight = width - RulerTwips(s, x - g.Core.Left - leftPx) - s.CellRight;
+      FDragged[psRightIndent] =
+          std::clamp(snap(fromRight, FPressFormat[psRightIndent]), -s.Page.Right, std::max(-s.Page.Right, width));
+      break;
+    }
+  }
+  // The ruler shows the dragged markers.
+  for (TParFormat* format : {&FSnapshot.Current, &FSnapshot.Caret})
+    for (int slot : {psFirstIndent, psLeftIndent, psRightIndent}) (*format)[slot] = FDragged[slot];
+}
+
+void TRuler::LButtonUp(TDoc& doc) {
+  if (FDragKind != 2) return;
+  TParFormat format;
+  std::fill(std::begin(format.Slots), std::end(format.Slots), kUndefined);
+  if (FIndentKind == 3) {
+    format[psRightIndent] = FDragged[psRightIndent];
+  } else {
+    format[psFirstIndent] = FDragged[psFirstIndent];
+    format[psLeftIndent] = FDragged[psLeftIndent];
+  }
+  CancelDrag();
+  TCompoundFragment fragment;
+  SelectionFragment(doc, fragment);
+  TFormatParagraphsArgs args;
+  args.Fragment = &fragment;
+  args.Format = format;
+  ExecuteCommand(doc, args);
+}
+
+void TRuler::CancelDrag() {
+  if (FDragKind == 0) return;
+  FDragKind = 0;
+  // The next update reads the document again.
+  Clear();
 }
 
 void ReleaseRulerResources() { gResources.reset(); }

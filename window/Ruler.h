@@ -140,6 +140,15 @@ public:
   // The command a double click at the point runs.
   int32_t DoubleClickCommand(TPoint point) const;
 
+  // An indent marker dragged: the press on a marker starts it (LButtonDown true), each move
+  // places the marker (snapped to the unit's grid unless Alt is held), the release applies the
+  // dragged indents to the selection's paragraphs in one undoable edit.
+  bool Dragging() const { return FDragKind != 0; }
+  void MouseMove(TPoint point, bool altDown);
+  void LButtonUp(TDoc& doc);
+  // Ends a drag without applying it.
+  void CancelDrag();
+
 private:
   TRulerGeometry Geometry() const { return ComputeRulerGeometry(FSnapshot, FVertical, FThickness); }
   // The indent values shown: the common ones, else the caret paragraph's.
@@ -151,6 +160,13 @@ private:
 
   bool FVertical;
   bool FPainted = false;
+  // The drag: 2 indents (the only kind so far), which marker, where it was grabbed, the format
+  // at the press and as dragged.
+  int32_t FDragKind = 0;
+  int32_t FIndentKind = 0;
+  int32_t FGrab = 0;
+  TParFormat FPressFormat{};
+  TParFormat FDragged{};
   int32_t FThickness = kRulerSize;
   TRulerSnapshot FSnapshot{};
   std::array<TRect, kRulerGapSlots> FGapRects{};

@@ -14,6 +14,7 @@
 #include "core/Colors.h"
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
+#include "document/Doc.h"
 #include "platform/FontSystem.h"
 #include "platform/RecordingCanvas.h"
 #include "window/Ruler.h"
@@ -440,6 +441,61 @@ TEST_F(RulerTest, EachTabKindHasItsMarkWithinItsShape) {
   }
   EXPECT_EQ(TabMarkShape(tkCenter).Anchor, 3);
   EXPECT_EQ(TabMarkShape(tkRight).Anchor, 4);
+}
+
+TEST_F(RulerTest, DraggingTheIndentMarkersKeepsOrMovesTheFirstLineWithinTheirLimits) {
+  TDoc doc(true);
+  const TRulerSnapshot s = Letter(100);
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  struct TCase {
+    const char* Name;
+    TPoint Press;
+    int32_t ToTwips;  // where the marker is moved (page edge and beyond are negative)
+    int32_t First, Left, Right;
+  };
+  const TCase cases[] = {
+      // The triangle keeps the first line at 1080; the box moves both.
+      {"triangle", {x(720), g.Band.Bottom - 3}, 1440, 1080 - 1440, 1440, 0},
+      {"box", {x(720), g.Band.Bottom + 3}, 1440, 360, 1440, 0},
+      // The first line reaches into the margin down to the page's edge, no further.
+      {"first line to the page edge", {x(1080), 4}, -4000, -(720 + 1800), 720, 0},
+      {"first line past the column", {x(1080), 4}, 12000, 8640 - 720, 720, 0},
+      // The right indent is measured from the right; dragged across the column it stops at it.
+      {"right triangle", {x(8640), g.Band.Bottom - 3}, -3000, 360, 720, 8640},
+  };
+  for (const TCase& c : cases) {
+    TRuler ruler(false);
+    ruler.Update(s);
+    TRecordingCanvas canvas;
+    ruler.Paint(canvas, 1000, kRulerSize);
+    const int32_t grab = ruler.HitTest(c.Press).Grab;
+    ASSERT_TRUE(ruler.LButtonDown(doc, c.Press)) << c.Name;
+    ASSERT_TRUE(ruler.Dragging()) << c.Name;
+    ruler.MouseMove({x(c.ToTwips) + grab, c.Press.Y}, true);
+    EXPECT_NEAR(ruler.Snapshot().Current[psFirstIndent], c.First, 15) << c.Name;
+    EXPECT_NEAR(ruler.Snapshot().Current[psLeftIndent], c.Left, 15) << c.Name;
+    EXPECT_NEAR(ruler.Snapshot().Current[psRightIndent], c.Right, 15) << c.Name;
+    EXPECT_FALSE(ruler.Update(s)) << "a drag keeps its picture while the document is read again";
+    ruler.CancelDrag();
+    EXPECT_FALSE(ruler.Dragging());
+    EXPECT_TRUE(ruler.Update(s)) << "a cancelled drag reads the document again";
+    EXPECT_EQ(ruler.Snapshot().Current[psLeftIndent], 720);
+  }
+  // Alt places the marker where the pointer is; without it the grid takes it.
+  TRuler ruler(false);
+  ruler.Update(s);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  const TPoint box{x(720), g.Band.Bottom + 3};
+  const int32_t grab = ruler.HitTest(box).Grab;
+  ASSERT_TRUE(ruler.LButtonDown(doc, box));
+  const int32_t offGrid = x(1440) + 2;  // 1470 twips, between grid points
+  ruler.MouseMove({offGrid + grab, box.Y}, true);
+  const int32_t free = ruler.Snapshot().Current[psLeftIndent];
+  EXPECT_EQ(free, RulerTwips(s, offGrid - g.Core.Left));
+  ruler.MouseMove({offGrid + grab, box.Y}, false);
+  EXPECT_NE(ruler.Snapshot().Current[psLeftIndent], free) << "snapped to the grid";
 }
 
 }  // namespace

@@ -77,8 +77,34 @@ void TRulerWidget::mousePressEvent(QMouseEvent* event) {
     if (!doc) return;
     const QPoint at = event->position().toPoint();
     if (!FRuler.LButtonDown(*doc, TPoint{at.x(), at.y()})) return;
+    if (FRuler.Dragging()) return;
     // The tab selector's kind is not the document's: paint it now.
     FRuler.Clear();
+    TRulerSnapshot snapshot;
+    if (Fresh(snapshot)) FRuler.Update(snapshot);
+    update();
+  });
+}
+
+void TRulerWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!FRuler.Dragging()) return;
+  const QPoint at = event->position().toPoint();
+  Guarded([&] {
+    FRuler.MouseMove(TPoint{at.x(), at.y()}, event->modifiers().testFlag(Qt::AltModifier));
+    repaint();
+  });
+}
+
+void TRulerWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !FRuler.Dragging()) return;
+  Guarded([&] {
+    TDocForm* form = FForm ? FForm() : nullptr;
+    TDoc* doc = form && form->IsLive() ? form->Document() : nullptr;
+    if (!doc) {
+      FRuler.CancelDrag();
+      return;
+    }
+    FRuler.LButtonUp(*doc);
     TRulerSnapshot snapshot;
     if (Fresh(snapshot)) FRuler.Update(snapshot);
     update();

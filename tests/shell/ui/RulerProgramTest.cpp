@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cstdlib>
@@ -146,6 +147,29 @@ TEST_F(RulerProgramTest, AClickOnTheRulerAddsAStopOfTheSelectorsKindInOneUndoSte
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(StopsOf(*reopened, 0), stops);
   RulerTabKind = tkLeft;
+}
+
+TEST_F(RulerProgramTest, DraggingTheLeftIndentTriangleIndentsTheParagraphInOneUndoStep) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.repaint();
+  const TRulerGeometry g = ComputeRulerGeometry(ruler.Ruler().Snapshot(), false, ruler.height());
+  const QPoint from(CorePoint(ruler, 720).x(), g.Band.Bottom - 3);
+  const QPoint to(CorePoint(ruler, 2160).x(), g.Band.Bottom - 3);
+  QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, to, ruler.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&ruler, &move);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+  const TParFormat& format = doc->ParAt(0)->Format;
+  EXPECT_NEAR(format[psLeftIndent], 2160, 150);
+  EXPECT_EQ(format[psLeftIndent] + format[psFirstIndent], 1080) << "the first line stays where it was";
+  EXPECT_EQ(doc->ParAt(1)->Format[psLeftIndent], 0);
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-indent-dragged.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->ParAt(0)->Format[psLeftIndent], 720) << "one Ctrl+Z";
+  EXPECT_EQ(doc->ParAt(0)->Format[psFirstIndent], 360);
 }
 
 }  // namespace
