@@ -73,17 +73,13 @@ const std::map<std::string, std::string> kReviewed = {
 // difference fails and a resolved one must leave the list.
 const std::map<std::string, std::string> kOpen = {
     {"docx/61787.docx", "style 4: line multiple 1 vs -2147483648"},
-    {"docx/Bug54771b.docx", "paragraph 1, item 0: row formats differ"},
     {"docx/Bug60337.docx", "paragraph 17: 2 vs 1 items"},
-    {"docx/bug57031.docx", "paragraph 1031, item 0: row formats differ"},
-    {"docx/bug59058.docx", "paragraph 351, item 0: row formats differ"},
-    {"docx/bug65649.docx", "paragraph 470, item 0: row formats differ"},
     {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
     {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
     {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
-    {"docx/stress010.docx", "paragraph 368, item 0: row formats differ"},
+    {"docx/stress010.docx", "paragraph 1253, item 0: object sizes differ"},
     {"docx/stress011.docx", "paragraph 66, item 242: kind 2/30 vs 0/0"},
     {"docx/table_captions_no_field.docx", "paragraph 13: 2 vs 1 items"},
     {"docx/table_captions_with_field.docx", "paragraph 13: 2 vs 1 items"},
