@@ -839,6 +839,71 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
   return true;
 }
 
+std::string TRuler::HintText(TPoint point) const {
+  const TRulerSnapshot& s = FSnapshot;
+  const TRulerHit hit = HitTest(point);
+  const bool mirrored = s.Page.MirrorMargins != 0;
+  const bool odd = (s.PageIndex & 1) != 0;
+  // Left, then the mirrored names on odd and even pages.
+  const auto side = [&](const char* plain, const char* oddName, const char* evenName) {
+    return std::string(!mirrored ? plain : odd ? oddName : evenName);
+  };
+  const auto value = [](int32_t twips) { return TwipsToMeasurementText(twips); };
+  const auto differs = [](const char* what) {
+    return std::string(" (selected paragraphs have not the same value of ") + what + " each)";
+  };
+  switch (hit.Kind) {
+    case rhTabSelector: return "Tab selector switch";
+    case rhLeftMargin:
+      return side("Page left margin (", "Page outside margin (", "Page inside margin (") + value(s.Page.Left) + ")";
+    case rhLeftMarginGrip: return side("Change page left margin", "Change page outside margin", "Change page inside margin");
+    case rhRightMarginGrip:
+      return side("Change page right margin", "Change page inside margin", "Change page outside margin");
+    case rhRightMargin:
+      return side("Page right margin (", "Page inside margin (", "Page outside margin (") + value(s.Page.Right) + ")";
+    case rhFirstIndent: {
+      const int32_t first = ShownIndent(psFirstIndent);
+      std::string text = std::string(first < 0 ? "First line outdent (" : "First line indent (") +
+                         value(first < 0 ? -first : first) + ")";
+      if (IndentsMixed()) text += differs("first line indent/outdent");
+      return text;
+    }
+    case rhLeftIndent:
+    case rhLeftIndentBox: {
+      std::string text = "Left indent (" + value(ShownIndent(psLeftIndent)) + ")";
+      if (IndentsMixed()) text += differs("left indent");
+      return text;
+    }
+    case rhRightIndent: {
+      std::string text = "Right indent (" + value(ShownIndent(psRightIndent)) + ")";
+      if (s.Current[psRightIndent] == kUndefined) text += differs("right indent");
+      return text;
+    }
+    case rhTab: {
+      const TTabTable* table = TabManager ? TabManager->GetTable(s.Current[psTabs]) : nullptr;
+      if (!table || hit.Tab < 0 || hit.Tab >= table->Count()) return {};
+      return "Tab position (" + value(TabPosition(table->Stops[static_cast<size_t>(hit.Tab)])) + ")";
+    }
+    case rhTopMargin:
+      if (s.EditingFooter) return {};
+      return "Top margin (" + value(s.EditingHeader ? s.Page.HeaderDistance : s.Page.Top) + ")";
+    case rhTopMarginGrip: return "Change top margin";
+    case rhBottomMargin:
+      if (s.EditingHeader) return {};
+      return "Bottom margin (" + value(s.EditingFooter ? s.Page.FooterDistance : s.Page.Bottom) + ")";
+    case rhBottomMarginGrip: return "Change bottom margin";
+    case rhColumnGap: {
+      TColumnRecord column;
+      GetColumnGeometry(s.Section, s.Page, hit.Column, column);
+      return "Column spacing: " + value(column.SpaceAfter);
+    }
+    case rhColumnLeftEdge:
+    case rhColumnRightEdge: return "Change column spacing";
+    case rhColumnGrip: return "Resize columns";
+    default: return {};
+  }
+}
+
 int32_t TRuler::DoubleClickCommand(TPoint point) const {
   const TRulerHit hit = HitTest(point);
   switch (hit.Kind) {

@@ -6,6 +6,7 @@
 // scale and hit testing are computed from the snapshot alone, in ruler pixels.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/Types.h"
 #include "document/CharFormat.h"
@@ -137,6 +138,8 @@ public:
   // A press of the left button: the selector switches the kind a click adds; a click on the
   // text zone adds a stop there (edit action 6). True when the ruler changed what it shows.
   bool LButtonDown(TDoc& doc, TPoint point);
+  // The tooltip at the point (empty: none); mirror margins name the inside and outside margins.
+  std::string HintText(TPoint point) const;
   // The command a double click at the point runs.
   int32_t DoubleClickCommand(TPoint point) const;
 

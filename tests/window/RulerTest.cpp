@@ -537,4 +537,54 @@ TEST_F(RulerTest, ADraggedStopNeverLandsOnAnotherAndOffTheRulerIsToBeDeleted) {
   EXPECT_TRUE(leftMarkAt(1440)) << "a cancelled drag shows the stop where it is";
 }
 
+TEST_F(RulerTest, TooltipsNameWhatLiesUnderThePointerAndTheMirroredMarginsByPage) {
+  TRulerSnapshot s = Letter(100);
+  s.Page.Left = 1440;
+  s.Page.Right = 2160;
+  s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(2880, tkLeft, tlNone)});
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  const auto text = [](int32_t twips) { return TwipsToMeasurementText(twips); };
+  struct TCase {
+    uint8_t Mirror;
+    int32_t Page;
+    TPoint Point;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {0, 0, {5, 5}, "Tab selector switch"},
+      {0, 0, {g.Band.Left + 2, 10}, "Page left margin (" + text(1440) + ")"},
+      {1, 1, {g.Band.Left + 2, 10}, "Page outside margin (" + text(1440) + ")"},
+      {1, 0, {g.Band.Left + 2, 10}, "Page inside margin (" + text(1440) + ")"},
+      {0, 0, {g.Core.Left - 2, 10}, "Change page left margin"},
+      {1, 1, {g.Core.Right + 1, 10}, "Change page inside margin"},
+      {1, 0, {g.Band.Right - 2, 10}, "Page outside margin (" + text(2160) + ")"},
+      {0, 0, {x(1080), 4}, "First line indent (" + text(360) + ")"},
+      {0, 0, {x(720), g.Band.Bottom + 3}, "Left indent (" + text(720) + ")"},
+      {0, 0, {x(2880) + 1, g.Core.Bottom - 2}, "Tab position (" + text(2880) + ")"},
+      {0, 0, {x(200), 10}, ""},
+  };
+  for (const TCase& c : cases) {
+    TRulerSnapshot shown = s;
+    shown.Page.MirrorMargins = c.Mirror;
+    shown.PageIndex = c.Page;
+    TRuler ruler(false);
+    ruler.Update(shown);
+    TRecordingCanvas canvas;
+    ruler.Paint(canvas, 1000, kRulerSize);
+    EXPECT_EQ(ruler.HintText(c.Point), c.Text) << c.Point.X << "," << c.Point.Y << " mirror " << int(c.Mirror);
+  }
+  // A hanging first line is an outdent; differing paragraphs say so.
+  TRulerSnapshot mixed = s;
+  mixed.Current[psLeftIndent] = kUndefined;
+  mixed.Caret[psFirstIndent] = -360;
+  TRuler ruler(false);
+  ruler.Update(mixed);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  EXPECT_EQ(ruler.HintText({x(360), 4}),
+            "First line outdent (" + text(360) +
+                ") (selected paragraphs have not the same value of first line indent/outdent each)");
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "window/ui/RulerWidget.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include <exception>
@@ -50,6 +52,17 @@ void TRulerWidget::Refresh() {
     TRulerSnapshot snapshot;
     if (Fresh(snapshot) && FRuler.Update(snapshot)) update();
   });
+}
+
+bool TRulerWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  // None while a drag holds the pointer.
+  auto* help = static_cast<QHelpEvent*>(event);
+  std::string text;
+  if (!FRuler.Dragging()) Guarded([&] { text = FRuler.HintText(TPoint{help->pos().x(), help->pos().y()}); });
+  if (text.empty()) QToolTip::hideText();
+  else QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+  return true;
 }
 
 void TRulerWidget::paintEvent(QPaintEvent*) {

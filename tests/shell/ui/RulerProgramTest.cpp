@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QTest>
 
 #include <cstdlib>
@@ -86,6 +88,11 @@ TEST_F(RulerProgramTest, TheRulersShowTheCaretsParagraphAndPageInPageLayoutAndDr
   EXPECT_EQ(vertical.Ruler().HitTest({10, ComputeRulerGeometry(vertical.Ruler().Snapshot(), true, vertical.width()).Core.Top + 20}).Kind,
             rhCore);
   KeepPicture(*DocFormWidgetOf(*doc), "rulers-page-layout.png");
+  // Hovering the left indent's box shows its value.
+  const QPoint box(CorePoint(ruler, 720).x(), g.Band.Bottom + 3);
+  QHelpEvent hover(QEvent::ToolTip, box, ruler.mapToGlobal(box));
+  QApplication::sendEvent(&ruler, &hover);
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Left indent ("))) << QToolTip::text().toStdString();
   // Moving the caret to the second paragraph shows its indents.
   PressInDocument(Qt::Key_Down, Qt::NoModifier);
   PressInDocument(Qt::Key_Down, Qt::NoModifier);
