@@ -574,11 +574,15 @@ void TRuler::PaintHorizontal(TCanvas& canvas, const TRulerGeometry& g) {
   const TColor tabColor = PaletteColor(ceRulerTabPosition);
   int32_t last = 0;
   if (table)
-    for (TTabStop stop : table->Stops) {
+    for (int i = 0; i < table->Count(); ++i) {
+      const TTabStop stop = table->Stops[static_cast<size_t>(i)];
       const TTabMarkShape shape = TabMarkShape(TabKind(stop));
-      DrawTabMark(canvas, TabKind(stop), zero + RulerPixels(s, s.CellLeft + TabPosition(stop)) - shape.Anchor,
-                  g.Core.Bottom - shape.Height, tabColor);
-      last = std::max(last, TabPosition(stop));
+      const bool dragged = FDragKind == 3 && i == FTabIndex;
+      const int32_t position = dragged ? FTabCurrent : TabPosition(stop);
+      if (!(dragged && FTabRemoved))
+        DrawTabMark(canvas, TabKind(stop), zero + RulerPixels(s, s.CellLeft + position) - shape.Anchor,
+                    g.Core.Bottom - shape.Height, tabColor);
+      last = std::max(last, position);
     }
   if (tabIndex != kUndefined && s.DefaultTabWidth > 0 && RulerPixels(s, s.DefaultTabWidth) >= 10) {
     const TColor text = PaletteColor(ceRulerText);
@@ -797,6 +801,16 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
     FDragged = FPressFormat;
     return true;
   }
+  if (hit.Kind == rhTab && !FVertical) {
+    const TTabTable* shared = TabManager ? TabManager->GetTable(FSnapshot.Current[psTabs]) : nullptr;
+    if (!shared || hit.Tab < 0 || hit.Tab >= shared->Count()) return false;
+    FDragKind = 3;
+    FGrab = hit.Grab;
+    FTabIndex = hit.Tab;
+    FTabCurrent = TabPosition(shared->Stops[static_cast<size_t>(hit.Tab)]);
+    FTabRemoved = false;
+    return true;
+  }
   if (hit.Kind != rhCore || FVertical || FSnapshot.MarkersHidden) return false;
   const TRulerSnapshot& s = FSnapshot;
   const int32_t tabIndex = s.Current[psTabs];
@@ -848,11 +862,29 @@ int32_t TRuler::DoubleClickCommand(TPoint point) const {
 }
 
 void TRuler::MouseMove(TPoint point, bool altDown) {
-  if (FDragKind != 2) return;
+  if (FDragKind == 0) return;
   const TRulerSnapshot& s = FSnapshot;
   const TRulerGeometry g = Geometry();
   int32_t leftPx = 0, rightGapPx = 0, width = 0;
   GetColumnExtent(leftPx, rightGapPx, width);
+  if (FDragKind == 3) {
+    const TTabTable* shared = TabManager ? TabManager->GetTable(s.Current[psTabs]) : nullptr;
+    if (!shared || FTabIndex >= shared->Count()) return;
+    const int32_t pressed = TabPosition(shared->Stops[static_cast<size_t>(FTabIndex)]);
+    const TRect strip{g.TabDrop.Left + leftPx, g.TabDrop.Top, g.TabDrop.Right, g.TabDrop.Bottom};
+    const int32_t x = point.X - FGrab + TabMarkShape(TabKind(shared->Stops[static_cast<size_t>(FTabIndex)])).Anchor;
+    const int32_t position =
+        SnapToRulerGrid(RulerTwips(s, x - g.Core.Left - leftPx) - s.CellLeft, pressed, nullptr, true, altDown, s.Unit);
+    if (!Inside(strip, point) || position <= 0) {
+      FTabRemoved = true;
+      return;
+    }
+    FTabRemoved = false;
+    // Onto another stop it does not go: it stays at its last free place.
+    const int at = shared->IndexOfPos(position);
+    if (at < 0 || at == FTabIndex) FTabCurrent = position;
+    return;
+  }
   const int32_t x = point.X - FGrab;
   const int32_t along = RulerTwips(s, x - g.Core.Left - leftPx);
   const int32_t left = FPressFormat[psLeftIndent], first = FPressFormat[psFirstIndent];
@@ -889,6 +921,31 @@ void TRuler::MouseMove(TPoint point, bool altDown) {
 }
 
 void TRuler::LButtonUp(TDoc& doc) {
+  if (FDragKind == 3) {
+    const TTabTable* shared = TabManager ? TabManager->GetTable(FSnapshot.Current[psTabs]) : nullptr;
+    if (!shared || FTabIndex >= shared->Count()) {
+      CancelDrag();
+      return;
+    }
+    const int index = FTabIndex;
+    const TTabStop stop = shared->Stops[static_cast<size_t>(index)];
+    const bool removed = FTabRemoved;
+    const int32_t position = FTabCurrent;
+    const int32_t defaultWidth = FSnapshot.DefaultTabWidth;
+    TTabTable table;
+    table.Assign(*shared);
+    CancelDrag();
+    if (!removed && position == TabPosition(stop)) return;
+    table.Stops.erase(table.Stops.begin() + index);
+    // In the freed place, so that a table read with more stops than the limit keeps them all.
+    if (!removed) table.Stops.push_back(PackTabStop(position, TabKind(stop), TabLeader(stop)));
+    table.Sort();
+    TFormatTabsArgs args;
+    args.DefaultInterval = defaultWidth;
+    args.TabTable = TabManager->FindOrAdd(table);
+    ExecuteCommand(doc, args);
+    return;
+  }
   if (FDragKind != 2) return;
   TParFormat format;
   std::fill(std::begin(format.Slots), std::end(format.Slots), kUndefined);

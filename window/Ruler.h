@@ -140,9 +140,10 @@ public:
   // The command a double click at the point runs.
   int32_t DoubleClickCommand(TPoint point) const;
 
-  // An indent marker dragged: the press on a marker starts it (LButtonDown true), each move
-  // places the marker (snapped to the unit's grid unless Alt is held), the release applies the
-  // dragged indents to the selection's paragraphs in one undoable edit.
+  // An indent marker or a tab stop dragged: the press on it starts the drag (LButtonDown true),
+  // each move places it (snapped to the unit's grid unless Alt is held; a stop never onto
+  // another one, and off the ruler it is to be deleted), the release applies the indents or the
+  // changed tab table in one undoable edit.
   bool Dragging() const { return FDragKind != 0; }
   void MouseMove(TPoint point, bool altDown);
   void LButtonUp(TDoc& doc);
@@ -160,13 +161,16 @@ private:
 
   bool FVertical;
   bool FPainted = false;
-  // The drag: 2 indents (the only kind so far), which marker, where it was grabbed, the format
-  // at the press and as dragged.
+  // The drag: 2 indents, 3 a tab stop; which marker, where it was grabbed, the format at the
+  // press and as dragged; the stop dragged, where it is now and whether it is dragged off.
   int32_t FDragKind = 0;
   int32_t FIndentKind = 0;
   int32_t FGrab = 0;
   TParFormat FPressFormat{};
   TParFormat FDragged{};
+  int32_t FTabIndex = -1;
+  int32_t FTabCurrent = 0;
+  bool FTabRemoved = false;
   int32_t FThickness = kRulerSize;
   TRulerSnapshot FSnapshot{};
   std::array<TRect, kRulerGapSlots> FGapRects{};

@@ -498,4 +498,43 @@ TEST_F(RulerTest, DraggingTheIndentMarkersKeepsOrMovesTheFirstLineWithinTheirLim
   EXPECT_NE(ruler.Snapshot().Current[psLeftIndent], free) << "snapped to the grid";
 }
 
+TEST_F(RulerTest, ADraggedStopNeverLandsOnAnotherAndOffTheRulerIsToBeDeleted) {
+  TDoc doc(true);
+  TRulerSnapshot s = Letter(100);
+  s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(1440, tkLeft, tlNone), PackTabStop(2880, tkRight, tlDots)});
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  TRuler ruler(false);
+  ruler.Update(s);
+  TRecordingCanvas first;
+  ruler.Paint(first, 1000, kRulerSize);
+  const TPoint press{x(1440) + 1, g.Core.Bottom - 2};
+  ASSERT_EQ(ruler.HitTest(press).Kind, rhTab);
+  ASSERT_TRUE(ruler.LButtonDown(doc, press));
+  ASSERT_TRUE(ruler.Dragging());
+  // The marks painted: the dragged stop's foot at its new place.
+  const auto leftMarkAt = [&](int32_t twips) {
+    TRecordingCanvas canvas;
+    ruler.Paint(canvas, 1000, kRulerSize);
+    for (const auto& op : Fills(canvas, kTab))
+      if (op.Rect.Left == x(twips) && op.Rect.Right == x(twips) + 2) return true;
+    return false;
+  };
+  ruler.MouseMove({x(2160) + 1, g.Core.Bottom - 2}, true);
+  EXPECT_TRUE(leftMarkAt(2160));
+  EXPECT_FALSE(leftMarkAt(1440));
+  // Onto the other stop: it stays at its last free place.
+  ruler.MouseMove({x(2880) + 1, g.Core.Bottom - 2}, true);
+  EXPECT_TRUE(leftMarkAt(2160));
+  // Below the ruler: not painted, to be deleted; back on it, painted again.
+  ruler.MouseMove({x(2000), kRulerSize + 30}, true);
+  EXPECT_FALSE(leftMarkAt(2160));
+  EXPECT_FALSE(leftMarkAt(2000));
+  ruler.MouseMove({x(2000) + 1, g.Core.Bottom - 2}, true);
+  EXPECT_TRUE(leftMarkAt(2000));
+  ruler.CancelDrag();
+  ruler.Update(s);
+  EXPECT_TRUE(leftMarkAt(1440)) << "a cancelled drag shows the stop where it is";
+}
+
 }  // namespace

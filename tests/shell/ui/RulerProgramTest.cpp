@@ -172,4 +172,41 @@ TEST_F(RulerProgramTest, DraggingTheLeftIndentTriangleIndentsTheParagraphInOneUn
   EXPECT_EQ(doc->ParAt(0)->Format[psFirstIndent], 360);
 }
 
+TEST_F(RulerProgramTest, AStopDraggedAlongMovesAndDraggedOffTheRulerIsDeleted) {
+  const std::filesystem::path source = home / "source" / "stops.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24\\tx1440\\tqr\\tx2880 "
+                                      "Item\\tab one\\tab two\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  ASSERT_EQ(StopsOf(*doc, 0).size(), 2u);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.repaint();
+  const int32_t coreBottom = ComputeRulerGeometry(ruler.Ruler().Snapshot(), false, ruler.height()).Core.Bottom;
+  const auto drag = [&](int32_t fromTwips, QPoint to) {
+    const QPoint from(CorePoint(ruler, fromTwips).x() + 1, coreBottom - 2);
+    QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, ruler.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&ruler, &move);
+    QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    ruler.repaint();
+  };
+  drag(1440, QPoint(CorePoint(ruler, 2160).x() + 1, coreBottom - 2));
+  std::vector<TTabStop> stops = StopsOf(*doc, 0);
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_NEAR(TabPosition(stops[0]), 2160, 150);
+  EXPECT_EQ(TabKind(stops[0]), tkLeft);
+  EXPECT_EQ(stops[1], PackTabStop(2880, tkRight, tlNone));
+  QTest::qWait(300);
+  drag(TabPosition(stops[0]), QPoint(CorePoint(ruler, 2000).x(), ruler.height() + 40));
+  stops = StopsOf(*doc, 0);
+  ASSERT_EQ(stops.size(), 1u) << "dragged off the ruler, the stop is gone";
+  EXPECT_EQ(TabPosition(stops[0]), 2880);
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-tab-dragged-off.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(StopsOf(*doc, 0).size(), 2u) << "one Ctrl+Z brings it back";
+}
+
 }  // namespace
