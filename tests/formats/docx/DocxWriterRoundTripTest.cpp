@@ -44,6 +44,14 @@ const std::map<std::string, std::string> kReviewed = {
     // page asks for, so ASCII text of a face with a non-Western charset comes back in the face's
     // Western variant (the same face; no look is lost).
     {"rtf/testRTFWithCurlyBraces.rtf", "paragraph 1, item 0: font arial/204 vs arial/0"},
+    // A style's "no proofing" is written as "noProof", which the reader takes from direct
+    // formatting only (in a style it changes nothing).
+    {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
+    {"odt/preformattedTextParentStyle.odt", "style 21: language set in one only"},
+    {"odt/sourceText.odt", "style 21: language set in one only"},
+    // A style's on/off property that its base already has on is not repeated: the style is
+    // bold through its base, as before.
+    {"odt/testODT-TIKA-6000.odt", "style 3: bold set in one only"},
     // A document without a style sheet: a package read back always has one (the reader's
     // default "Normal").
     {"rtf/accent.rtf", "0 vs 1 styles"},
@@ -89,10 +97,6 @@ const std::map<std::string, std::string> kOpen = {
     {"rtf/testRTFRegularImages.rtf", "paragraph 0, item 6: object sizes differ"},
     {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
     {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
-    {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
-    {"odt/preformattedTextParentStyle.odt", "style 21: language set in one only"},
-    {"odt/sourceText.odt", "style 21: language set in one only"},
-    {"odt/testODT-TIKA-6000.odt", "style 3: bold set in one only"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
