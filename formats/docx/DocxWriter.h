@@ -48,6 +48,9 @@ void SetDocxWriterClock(std::function<std::time_t()> clock);
 inline constexpr std::string_view kDocxPartHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r";
 
+// The width a DOCX reader gives a table border the package does not state.
+inline constexpr int32_t kDocxUnstatedBorderWidth = 10;
+
 // The rows of the extension table, in order: "emf", "jpeg", "png", "rels", "wmf", "xml".
 enum TDocxDefaultExt : int { deEmf, deJpeg, dePng, deRels, deWmf, deXml, kDocxDefaultExtCount };
 
