@@ -37,6 +37,8 @@ public:
   QPushButton* TabsBtn;
   QPushButton* ListBtn;
   QLabel* DescStrLbl;
+  // The symbol picker of the list dialog's "Symbol..." (nullptr: none).
+  std::function<bool(AnsiString& font, char16_t& symbol)> ChooseSymbol;
 
 protected:
   void DlgButtonsClick(QObject* sender) override;
@@ -44,6 +46,8 @@ protected:
 private:
   void FntFmtBtnClick();
   void ParFmtBtnClick();
+  // "&List...": the Bullets and Numbering dialog on the style's list; OK binds the chosen list.
+  void ListBtnClick();
 
   std::unique_ptr<TEditStyleModel> FModel;
   TCopiedCharFormat& FCopied;
@@ -59,11 +63,14 @@ struct TEditStyleEnvironment {
   TCopiedCharFormat* Copied = nullptr;
   int32_t TextWidth = 12240;
   int32_t PageHeight = 15840;
-  QString TabsHint, ListHint;  // non-empty: the button is disabled with this hint
+  QString TabsHint;  // non-empty: the button is disabled with this hint
+  // The symbol picker of the list dialog (nullptr: none).
+  std::function<bool(AnsiString& font, char16_t& symbol)> ChooseSymbol;
 };
 
 // A description or message for a label: its carriage returns as line breaks.
 QString StyleDialogText(const AnsiString& text);
 
-// Edits style index of the working sheet in place; true on OK.
+// Edits style index of the working sheet in place; true on OK. The list dialog of "&List..."
+// changes the document's list definitions at once: Cancel gives them back.
 bool EditStyle(TStyleList& styles, int32_t index, uint8_t flags, const TEditStyleEnvironment& environment);

@@ -186,6 +186,7 @@ struct TShell {
   TShellControlBoardHost BoardHost;
   TDocumentMapBoardPage MapPage;
   TStylesBoardPage StylesPage;
+  TListsBoardPage ListsPage;
   std::unique_ptr<TShellStyleHotKeyOwners> StyleKeys;
   TFormatPaletteBoardPage PaletteBoardPage;
   TSectionsBoardPage SectionsPage;
