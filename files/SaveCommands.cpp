@@ -238,6 +238,11 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
     doc.FileName = oldName;
     return result;
   }
+  // A batch conversion only makes the file: the converted document is freed next.
+  if (commands.Services.Situation & ssBatchConversion) {
+    doc.CloseFile();
+    return srSaved;
+  }
   state.OpenedReadOnly = false;
   state.RestoredFromSafeCopy = false;
   doc.SetFlag(dfTemporaryCopy, false);

@@ -137,9 +137,10 @@ bool TWordReader::Read() {
   ReadTableBlock(TextboxTexts, wordfib::fcPlcftxbxTxt);
   ReadTableBlock(HeaderTextboxTexts, wordfib::fcPlcfHdrtxbxTxt);
   ReadWordFonts();
+  // Lists before the style sheet: a numbered style names its list by number.
+  ReadWordLists();
   ReadWordDocumentInfo();
   ReadWordStyles();
-  ReadWordLists();
   ReadWordBinTables();
   ReadWordSectionTable();
   ReadWordStories();

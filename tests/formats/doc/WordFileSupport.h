@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/FontManager.h"
 #include "core/Memory.h"
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "document/StyleList.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
@@ -244,14 +250,80 @@ inline bool ReadWordBack(TDoc& doc, const TBytes& bytes) {
 // What a Word file keeps of the style sheet: a style without a base has its size and its widow
 // control in the file (where the file gives none, a reader takes Word's own: 10 points, widow
 // control on), so the writer gives such a style the values its unset slots stand for, and they
-// read back set. Applied to a document before it is compared with its reading.
+// read back set. A numbered style names its list in the file, and a reader gives it the
+// paragraph settings of its level where it sets none itself (the indents it is shown with
+// anyway). Applied to a document before it is compared with its reading.
 inline void AsTheWordFileKeepsStyles(TDoc& doc) {
   TStyleList& styles = doc.Styles();
   for (int32_t i = 0; i < styles.Count(); ++i) {
     TStyle& style = *styles[i];
+    const TAutoList* list = style.HasList() ? doc.ListOfHandle(static_cast<uint32_t>(style.ParFormat[psList])) : nullptr;
+    if (list != nullptr) {
+      const int32_t level = IsDefined(style.ParFormat[psListLevel]) ? style.ParFormat[psListLevel] : 0;
+      const TParFormat& given = list->Level(level).ParFormat;
+      for (int slot = 0; slot < psTabs; ++slot)
+        if (!IsDefined(style.ParFormat[slot]) && IsDefined(given[slot])) style.ParFormat[slot] = given[slot];
+      if (!IsDefined(style.ParFormat[psTabs]) && IsDefined(given[psTabs]) && given[psTabs] >= 0)
+        style.ParFormat[psTabs] = given[psTabs];
+    }
     if (styles.At(style.BasedOn) != nullptr) continue;
     if (!IsDefined(style.CharFormat[csSize])) style.CharFormat[csSize] = DefaultCharAttrs[csSize];
     if (!IsDefined(style.ParFormat[psWidowControl])) style.ParFormat[psWidowControl] = 0;
+  }
+}
+
+// What a Word reader makes of list labels: a bullet in the private area (U+F0A7) is taken by its
+// low byte (0xA7), and the loading puts it back in the private area only when the label's font is
+// a symbol font (charset 2). Applied to a document before it is compared with its reading.
+inline void AsTheWordFileKeepsLists(TDoc& doc) {
+  for (int32_t i = 0; i < doc.ListCount(); ++i)
+    for (TListLevel& level : doc.ListAt(i)->Levels) {
+      const int32_t font = level.CharFormat[csFont];
+      if (IsDefined(font) && FontManager != nullptr && FontManager->CharsetOf(font) == 2) continue;
+      for (char16_t& ch : level.LevelText)
+        if (ch >= 0xF000 && ch <= 0xF0FF) ch = static_cast<char16_t>(ch & 0xFF);
+    }
+}
+
+// What a Word file keeps of pictures: a metafile is written as its PNG rendering (the one every
+// writer takes, `BuildPNGCache`), PNG and JPEG bytes as they are. Applied to a document before it
+// is compared with its reading.
+inline void AsTheWordFileKeepsPictures(TDoc& doc) {
+  for (int32_t i = 0; i < doc.ObjectCount(); ++i) {
+    TDocObject* object = doc.ObjectAt(i);
+    if (object == nullptr || !object->Image || object->Image->Kind != pkMetafile) continue;
+    const std::vector<uint8_t> png = object->Image->BuildPNGCache();
+    if (png.empty()) continue;
+    object->Image->SetUnloaded(true);
+    object->Image->Kind = pkPng;
+    object->Image->StoreData({}, png.data(), png.size());
+  }
+}
+
+// What a Word file keeps of headers and footers: an empty story means "the previous section's",
+// so the writer leaves out the first section's headers and footers that are one empty paragraph
+// (they show nothing, and there is no earlier section whose header they would stop), and they read
+// back absent. Applied to a document saved whole before it is compared with its reading.
+inline void AsTheWordFileKeepsHeaders(TDoc& doc) {
+  TSection* section = doc.SectionAt(0);
+  if (section == nullptr) return;
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
+    TField* container = section->HeaderFooter[slot];
+    if (container == nullptr) continue;
+    int32_t first = -1, last = -1;
+    for (int32_t p = doc.StoryStart(stHeadersFooters); p >= 0 && p <= doc.StoryEnd(stHeadersFooters); ++p) {
+      TStreamWalker walker(doc.ParAt(p)->Stream);
+      TStreamItem item;
+      while (walker.Next(item)) {
+        if (item.Kind != TStreamItemKind::Record || static_cast<uint32_t>(item.Value) != container->Handle) continue;
+        if (item.Code == rcRangeStart) first = p;
+        if (item.Code == rcRangeEnd) last = p;
+      }
+    }
+    if (first < 0 || first != last || doc.ParAt(first)->CharCount() > 1) continue;
+    section->HeaderFooter[slot] = nullptr;
+    doc.DeletePars(first, 1);
+    doc.DeleteField(container);
   }
 }
 

@@ -28,15 +28,28 @@ TEST_F(WordWriterReadBack, AStyleKeepsTheSlotsItSetsAndNoOthers) {
       {"size, colour and language", "{\\s0\\fs20\\lang1036 Normal;}{\\s1\\sbasedon0\\cf1\\fs28 Red;}"},
       {"paragraph slots", "{\\s0\\sa120 Normal;}{\\s1\\sbasedon0\\qc\\li720\\keepn Centred;}"},
       {"a second root style", "{\\s0 Normal;}{\\s2\\ul Loose;}"},
+      {"a numbered style", "{\\s0 Normal;}{\\s1\\sbasedon0\\ls1\\ilvl0 Numbered;}"},
+      {"a style numbered at its third level", "{\\s0 Normal;}{\\s1\\sbasedon0\\ls1\\ilvl2 Numbered;}"},
   };
+  // One numbered list for the numbered styles.
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li1440}{\\listlevel\\levelnfc2\\levelstartat1{\\leveltext\\'02\\'02.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li2160}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     auto doc = DocFromRtf(Rtf("\\s1 one\\par\\s0 two\\par", std::string("{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet") +
-                                                           c.Sheet + "}"));
+                                                           c.Sheet + "}" + lists));
     const TBytes bytes = WriteWord(*doc);
     ASSERT_FALSE(bytes.empty());
     TDoc again(true);
     ASSERT_TRUE(ReadWordBack(again, bytes));
+    // The numbered styles hold their list in the document written.
+    if (std::string(c.Sheet).find("\\ls1") != std::string::npos) {
+      EXPECT_TRUE(doc->Styles()[1]->HasList());
+    }
     AsTheWordFileKeepsStyles(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
   }
