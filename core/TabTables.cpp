@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "core/Types.h"
 
@@ -15,6 +16,10 @@ constexpr int32_t kFallbackTabWidth = 720;
 }  // namespace
 
 TTabManager* TabManager = nullptr;
+
+std::string TabTableFullMessage() {
+  return "The Number of Tab Positions in a Tab Table cannot exceed " + std::to_string(kMaxTabStops) + ".";
+}
 
 TTabStop PackTabStop(int32_t position, int kind, int leader) {
   if (position <= kMinTabPosition) position = kMinTabPosition;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A stop packed in 32 bits: position in twips (bits 0-23, at least 15), kind (bits 24-27) and
@@ -17,6 +18,8 @@ enum TTabLeader : int { tlNone = 0, tlDots = 1, tlHyphens = 2, tlUnderline = 3 }
 // The most stops one table takes; the tab dialog and the ruler refuse more.
 inline constexpr int kMaxTabStops = 50;
 inline constexpr int32_t kMinTabPosition = 15;
+// The message that refuses a stop beyond kMaxTabStops.
+std::string TabTableFullMessage();
 
 TTabStop PackTabStop(int32_t position, int kind, int leader);
 inline int32_t TabPosition(TTabStop stop) { return static_cast<int32_t>(stop & 0xFFFFFF); }

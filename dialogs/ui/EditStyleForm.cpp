@@ -14,6 +14,8 @@
 #include "core/ui/HotKey.h"
 #include "dialogs/FontFormatModel.h"
 #include "dialogs/ParaFormatModel.h"
+#include "core/TabTables.h"
+#include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ListForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
@@ -102,6 +104,7 @@ TEditStyleForm::TEditStyleForm(QWidget* parent, TStyleList& styles, int32_t inde
   });
   connect(FntFmtBtn, &QPushButton::clicked, this, [this] { FntFmtBtnClick(); });
   connect(ParFmtBtn, &QPushButton::clicked, this, [this] { ParFmtBtnClick(); });
+  connect(TabsBtn, &QPushButton::clicked, this, [this] { TabsBtnClick(); });
   connect(ListBtn, &QPushButton::clicked, this, [this] { ListBtnClick(); });
   ListBtn->setEnabled(styles.Doc() != nullptr);
   Refresh();
@@ -142,6 +145,16 @@ void TEditStyleForm::ParFmtBtnClick() {
   Refresh();
 }
 
+void TEditStyleForm::TabsBtnClick() {
+  if (!TabManager) throw std::logic_error("the Tabs dialog has no tab manager");
+  // The style keeps its stops only: the document's default width is not the style's to change.
+  TTabsRecord tabs;
+  tabs.TabTable = FModel->Style().ParFormat[psTabs];
+  if (!EditTabs(tabs, *TabManager, kUndefined, true)) return;
+  FModel->Style().ParFormat[psTabs] = tabs.TabTable;
+  Refresh();
+}
+
 void TEditStyleForm::ListBtnClick() {
   TDoc* doc = FModel->Styles().Doc();
   if (!doc) return;
@@ -177,10 +190,6 @@ bool EditStyle(TStyleList& styles, int32_t index, uint8_t flags, const TEditStyl
   if (!environment.Keys || !environment.Copied) throw std::logic_error("the style dialog has no hot-key owners");
   TEditStyleForm form(MainFormWidget(), styles, index, flags, *environment.Keys, *environment.Copied,
                       environment.TextWidth, environment.PageHeight);
-  if (!environment.TabsHint.isEmpty()) {
-    form.TabsBtn->setEnabled(false);
-    form.TabsBtn->setToolTip(environment.TabsHint);
-  }
   form.ChooseSymbol = environment.ChooseSymbol;
   TListDefinitionsBackup lists(styles.Doc());
   if (form.ShowModal() != mrOk) {

@@ -1,7 +1,7 @@
 #pragma once
 // The "New Style" / "Edit Style" dialog over TEditStyleModel: the name, the base and next styles,
-// the hot key, the Font and Paragraph dialogs on the style's formats (Tabs and List where the
-// program provides them) and the style's description.
+// the hot key, the Font, Paragraph and Tabs dialogs on the style's formats (List where the
+// program provides it) and the style's description.
 #include <functional>
 #include <memory>
 
@@ -46,6 +46,7 @@ protected:
 private:
   void FntFmtBtnClick();
   void ParFmtBtnClick();
+  void TabsBtnClick();
   // "&List...": the Bullets and Numbering dialog on the style's list; OK binds the chosen list.
   void ListBtnClick();
 
@@ -57,13 +58,12 @@ private:
 };
 
 // What the style dialog needs of the program: the holders of hot keys, the copied character
-// format, and the buttons whose dialogs are not built yet, with their hint.
+// format, the page at the caret, and the symbol picker of the list dialog.
 struct TEditStyleEnvironment {
   IStyleHotKeyOwners* Keys = nullptr;
   TCopiedCharFormat* Copied = nullptr;
   int32_t TextWidth = 12240;
   int32_t PageHeight = 15840;
-  QString TabsHint;  // non-empty: the button is disabled with this hint
   // The symbol picker of the list dialog (nullptr: none).
   std::function<bool(AnsiString& font, char16_t& symbol)> ChooseSymbol;
 };

@@ -22,7 +22,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {1270, 77, "organising favourites"},
     {4530, 74, "the bookmark chooser"},
     {6220, 76, "toolbar customisation"},
-    {9280, 73, "the Tabs dialog"},
     {9531, 72, "choosing a bullet picture"},
     {15814, 76, "the Hot Keys dialog"},
     {100000, 79, "help"},

@@ -562,8 +562,6 @@ TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys
     environment.TextWidth = section->Page.TextWidth;
     environment.PageHeight = section->Page.Height;
   }
-  const QString hint = QString::fromUtf8(kNotBuiltHintSuffix);
-  environment.TabsHint = QStringLiteral("Tabs") + hint;
   environment.ChooseSymbol = BulletSymbolPicker(symbols);
   return environment;
 }

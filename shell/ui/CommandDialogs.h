@@ -171,8 +171,7 @@ TImportStylesModel::TLoader TemplateLoader(TDocDispatcher& documents);
 bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t& highlighted);
 
 // What the style dialogs need of the program in a document: the hot-key holders, the copied
-// character format, the page at the caret, the not-built hint of Tabs, and the symbol picker of
-// the list dialog.
+// character format, the page at the caret, and the symbol picker of the list dialog.
 TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys, IInsertSymbolHost* symbols);
 
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {

@@ -8,6 +8,8 @@
 #include "core/FormatSlots.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/TabTables.h"
+#include "dialogs/ui/EditTabsForm.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "document/AutoList.h"
@@ -15,6 +17,7 @@
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/Par.h"
+#include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Hyperlinks.h"
 #include "editing/Selection.h"
@@ -250,7 +253,17 @@ void TShellCommandEnvironment::ShowGoTo(int32_t targetKind) {
   GoTo(targetKind);
 }
 
-void TShellCommandEnvironment::EditTabs(TDoc&, int32_t) {}
+void TShellCommandEnvironment::EditTabs(TDoc& doc, int32_t tabPosition) {
+  if (!TabManager) throw std::logic_error("the Tabs dialog has no tab manager");
+  TTabsRecord tabs;
+  tabs.DefaultTabWidth = doc.DefaultTabWidth;
+  tabs.TabTable = doc.Edit.CurrentParFormat[psTabs];
+  if (!::EditTabs(tabs, *TabManager, tabPosition, false)) return;
+  TFormatTabsArgs args;
+  args.DefaultInterval = tabs.DefaultTabWidth;
+  args.TabTable = tabs.TabTable;
+  ExecuteCommand(doc, args);
+}
 
 void TShellCommandEnvironment::ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) {
   ConvertSelectionKeyboardLayout(doc, conversion);

@@ -100,8 +100,8 @@ public:
   std::function<void(int32_t)> GoTo;
   // Told after every command (the Go To window hides when it has nothing to work on).
   std::function<void()> CommandRan;
-  // The Tabs dialog is not built yet; its command is in the table of commands not built, so
-  // this does nothing.
+  // The "Tabs" dialog on the selection's tab table (tabPosition: the stop selected first, or
+  // undefined); OK applies it as edit action 6.
   void EditTabs(TDoc& doc, int32_t tabPosition) override;
   void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) override;
   TMainForm* FForm = nullptr;

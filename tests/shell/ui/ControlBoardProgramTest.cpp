@@ -18,7 +18,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/MeasureUnits.h"
 #include "core/Options.h"
+#include "core/TabTables.h"
+#include "core/ui/ValidationEdit.h"
+#include "core/ui/WideControls.h"
+#include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FontFormatForm.h"
@@ -185,7 +190,24 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
   typing.Text = u"A paragraph to style";
   ExecuteCommand(doc, typing);
   const int32_t styles = doc.Styles().Count();
-  bool listShown = false, styleShown = false, fontShown = false;
+  bool listShown = false, styleShown = false, fontShown = false, tabsShown = false, positionShown = false;
+  const int32_t defaultTabWidth = doc.DefaultTabWidth;
+  TOnNextModal<TEditTabStopForm> position([&](TEditTabStopForm& form) {
+    positionShown = true;
+    QTest::keyClicks(form.TabStopUpDnEdt, WideToQString(form.TabStopUpDnEdt->FormatValue(TwipsToMeasurement(1440))));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  // Tabs... from the style dialog: the document's default tab positions are not offered.
+  TOnNextModal<TEditTabsForm> tabs([&](TEditTabsForm& form) {
+    tabsShown = true;
+    EXPECT_FALSE(form.DefTabStopUpDnEdt->isVisible());
+    EXPECT_FALSE(form.DefTabStopLbl->isVisible());
+    EXPECT_FALSE(form.DefTabStopUpDnEdt->UpDown()->isVisible());
+    form.AddTabStopBtn->click();
+    QTest::mouseClick(form.RightAlignRadBtn, Qt::LeftButton);
+    Shot(form, "style-tabs-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
   TOnNextModal<TFontFormatForm> font([&](TFontFormatForm& form) {
     fontShown = true;
     for (int i = 0; i < 3 && form.BoldChkBx->checkState() != Qt::Checked; ++i) form.BoldChkBx->click();
@@ -195,8 +217,14 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
     styleShown = true;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("New Style"));
     EXPECT_EQ(form.StyleNameEdt->text(), QStringLiteral("Style 1"));
-    EXPECT_FALSE(form.TabsBtn->isEnabled());
     EXPECT_TRUE(form.ListBtn->isEnabled());
+    ASSERT_TRUE(form.TabsBtn->isEnabled());
+    form.TabsBtn->click();
+    EXPECT_TRUE(tabsShown);
+    EXPECT_TRUE(positionShown);
+    const TTabTable* styleTabs = TabManager->GetTable(form.Model().Style().ParFormat[psTabs]);
+    ASSERT_NE(styleTabs, nullptr);
+    EXPECT_EQ(styleTabs->Stops, std::vector<TTabStop>{PackTabStop(MeasurementToTwips(TwipsToMeasurement(1440)), tkRight, tlNone)});
     form.FntFmtBtn->click();
     EXPECT_TRUE(fontShown);
     EXPECT_EQ(form.Model().Style().CharFormat[csBold], 1);
@@ -222,6 +250,10 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
   TCharFormat attrs;
   GetCharAttrsAt(doc, TDocPos{0, 2, 0, 0}, attrs);
   EXPECT_EQ(attrs[csBold], 1);
+  EXPECT_EQ(doc.DefaultTabWidth, defaultTabWidth) << "the style's stops leave the document's default alone";
+  const TTabTable* paragraphTabs = TabManager->GetTable(doc.ParAt(0)->Format[psTabs]);
+  ASSERT_NE(paragraphTabs, nullptr) << "the paragraph takes the style's stops";
+  EXPECT_EQ(paragraphTabs->Count(), 1);
   Press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(doc.Styles().Count(), styles);
   EXPECT_EQ(doc.Styles().IndexOfName("Style 1"), -1);
