@@ -7,7 +7,6 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
-    {233, 80, "batch conversion"},
     {635, 76, "menu customisation"},
     {640, 77, "the Options dialog"},
     {641, 78, "the Sounds dialog"},

@@ -198,8 +198,9 @@ public:
   bool IsInTemplatesFolder(const std::filesystem::path& path) const override;
   std::filesystem::path RecentFileName() const override { return LastEncryptedFile; }
   std::string RecentPassword() const override { return LastEncryptedPassword; }
-  // Batch conversion is not built yet (its command is in the table of commands not built).
-  bool BatchConversionRunning() const override { return false; }
+  bool BatchConversionRunning() const override { return BatchConverting; }
+  // Set while File > Batch Conversion runs: loads are quiet and show no progress.
+  bool BatchConverting = false;
   // A plain text or Write file opens on its format's default template (an open document, the
   // templates folder's file or the built-in one): its styles, page and default font.
   TLoadTarget* LoadTemplate(int32_t format) override;

@@ -5,6 +5,8 @@
 // Cancel, and says so beside its method: its commands are in the table of commands not built.
 #include <functional>
 
+#include <QPointer>
+
 #include "core/ui/LangItems.h"
 #include "dialogs/ImportStylesModel.h"
 #include "dialogs/InsertSymbolModel.h"
@@ -23,7 +25,10 @@
 
 class IPrintUi;
 
+class TBatConvForm;
 class TDocDispatcher;
+class TFileCommandExecutor;
+class TMainForm;
 class TShellGoToHost;
 class TToolbarManager;
 class IStyleHotKeyOwners;
@@ -72,12 +77,19 @@ public:
   void SaveAsWebPage(TDoc& doc) override;
   // Save As eBook: the eBook save dialog, the dialog and the book.
   void SaveAsEbook(TDoc& doc) override;
-  // Batch conversion and organising favourites are not built yet: their commands stay greyed
-  // (shell/commands/NotBuiltCommands), so these are never reached and show nothing.
-  void BatchConversion() override {}
+  // Batch Conversion: the dialog (made on first use, kept) and, on OK, the run with its progress
+  // in the status bar. (FileCommandDialogs.cpp.)
+  void BatchConversion() override;
+  // Organising favourites is not built yet: its command stays greyed
+  // (shell/commands/NotBuiltCommands), so this is never reached and shows nothing.
   void OrganizeFavorites() override {}
 
   TDocDispatcher* Documents = nullptr;
+  // The save commands a batch conversion saves through, and the window whose status bar shows it.
+  TFileCommandExecutor* Saving = nullptr;
+  TMainForm* Form = nullptr;
+  // The Batch Conversion dialog once made; the main window owns it.
+  QPointer<TBatConvForm> BatConv;
   IPrintUi* Printing = nullptr;
   TShellWebPageDialogs WebPage;
   TShellEbookDialogs Ebook;

@@ -4,9 +4,12 @@
 #include <QStandardPaths>
 
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "core/FileDialogs.h"
 #include "core/FileList.h"
+#include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "files/ui/BackupForms.h"
@@ -16,7 +19,11 @@
 #include "shell/documents/DocFileFilters.h"
 #include "shell/documents/DocTemplates.h"
 #include "shell/documents/ExFileDialogs.h"
+#include "shell/commands/FileCommandExecutor.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/BatConvForm.h"
 #include "shell/ui/CommandDialogs.h"
+#include "shell/ui/hosts/BatchConversionHost.h"
 
 namespace fs = std::filesystem;
 
@@ -142,4 +149,43 @@ void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder) {
     args.Data = &data;
     ExecuteCommand(doc, args);
   }
+}
+
+namespace {
+
+// The document dispatcher tells every load that a batch conversion runs, however the run ends.
+class TBatchRunning {
+public:
+  explicit TBatchRunning(TDocDispatcher& documents) : FDocuments(documents) { FDocuments.BatchConverting = true; }
+  ~TBatchRunning() { FDocuments.BatchConverting = false; }
+  TBatchRunning(const TBatchRunning&) = delete;
+  TBatchRunning& operator=(const TBatchRunning&) = delete;
+
+private:
+  TDocDispatcher& FDocuments;
+};
+
+}  // namespace
+
+void TShellFileCommandDialogs::BatchConversion() {
+  if (Documents == nullptr) throw std::logic_error("Batch Conversion has no document dispatcher (Documents)");
+  if (Saving == nullptr) throw std::logic_error("Batch Conversion has no save commands (Saving)");
+  if (Form == nullptr) throw std::logic_error("Batch Conversion has no main window (Form)");
+  if (BatConv.isNull()) BatConv = new TBatConvForm(MainFormWidget());
+  TBatConvModel& model = BatConv->Model();
+  std::error_code error;
+  fs::path current = fs::current_path(error);
+  model.Open(current, Saving->DocumentsFolder());
+  BatConv->ShowModel();
+  if (BatConv->ShowModal() != mrOk) return;
+
+  TShellBatchConversionHost host(*Form);
+  TBatchServices services;
+  services.Host = &host;
+  services.Load = Documents->LoadServices();
+  services.Save = Saving->SaveCommands();
+  services.Epub = TEpubSettings::FromOptions(Options().LoadSave);
+  services.UserName = Options().General.UsrName;
+  TBatchRunning running(*Documents);
+  model.Run(services);
 }

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "editing/EditingTestSupport.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
 #include "files/LoadMessages.h"
+#include "shell/documents/BatConvModel.h"
 #include "shell/documents/BatchConversion.h"
 #include "support/MessageScript.h"
 #include "support/RecordingBatchConversionHost.h"
@@ -401,6 +403,92 @@ TEST_F(BatchConversionTest, NothingIsWrittenThroughALinkOutOfTheDestination) {
   ASSERT_EQ(report.LeftOut.size(), 1u);
   EXPECT_EQ(report.LeftOut[0].first, in / "a" / "b.rtf");
   EXPECT_TRUE(fs::exists(out / "c.rtf"));
+}
+
+}  // namespace
+
+namespace {
+
+class BatConvModelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    edittest::EnsureServices();
+    saved = Options().LoadSave;
+  }
+  void TearDown() override { Options().LoadSave = saved; }
+
+  testsupport::TempDir root;
+  TLoadSaveOptions saved;
+};
+
+TEST_F(BatConvModelTest, TheFirstUseTakesTheSettingsAndLaterUsesReplaceFoldersThatWent) {
+  const fs::path current = root.Path() / "current";
+  const fs::path documents = root.Path() / "documents";
+  const fs::path chosen = root.Path() / "chosen";
+  for (const fs::path& folder : {current, documents, chosen}) fs::create_directories(folder);
+  const struct {
+    const char* Stored;
+    const char* Shown;
+  } targets[] = {{"DOCX", "DOCX"}, {"txt", "TXT"}, {"", "RTF"}, {"EPUB", "EPUB"}, {"ODT", "RTF"}};
+  for (const auto& t : targets) {
+    Options().LoadSave.BatConv_DestFmt = t.Stored;
+    Options().LoadSave.BatConv_InclSubFldrs = true;
+    TBatConvModel model;
+    model.Open(current, documents);
+    EXPECT_EQ(model.Targets[static_cast<size_t>(model.TargetIndex)].Name, std::string(t.Shown)) << t.Stored;
+    EXPECT_EQ(model.SourceFolder, current);
+    EXPECT_EQ(model.Destination, documents);
+    EXPECT_TRUE(model.Subfolders);
+  }
+
+  TBatConvModel model;
+  model.Open(current, documents);
+  model.Checked[2] = true;
+  model.SourceFolder = chosen;
+  model.Destination = root.Path() / "gone";
+  model.TargetIndex = 4;
+  model.Open(root.Path() / "elsewhere", documents);
+  EXPECT_EQ(model.SourceFolder, chosen) << "a folder that exists stays";
+  EXPECT_EQ(model.Destination, documents) << "one that went is the documents folder again";
+  EXPECT_TRUE(model.Checked[2]);
+  EXPECT_EQ(model.TargetIndex, 4);
+  fs::remove(chosen);
+  model.Open(current, documents);
+  EXPECT_EQ(model.SourceFolder, current);
+}
+
+TEST_F(BatConvModelTest, OkListsTheCheckedTypesAndTheRunKeepsTheChoices) {
+  const fs::path in = root.Path() / "In";
+  Touch(in / "a.rtf", Rtf("A\\par"));
+  Touch(in / "sub" / "b.txt", "B\n");
+  Touch(in / "c.docx", "not read");
+  TBatConvModel model;
+  model.Open(in, root.Path() / "Out");
+  EXPECT_EQ(model.Accept(), kBatchMsgNoType);
+  model.Checked[0] = true;  // RTF
+  model.Checked[5] = true;  // TXT
+  EXPECT_EQ(model.Accept(), "");
+  EXPECT_EQ(model.Files, (std::vector<fs::path>{in / "a.rtf"}));
+  model.Subfolders = true;
+  model.TargetIndex = 2;  // DOCX
+  ASSERT_EQ(model.Accept(), "");
+  EXPECT_EQ(model.Files, (std::vector<fs::path>{in / "a.rtf", in / "sub" / "b.txt"}));
+
+  testsupport::TMessageScript messages;
+  testsupport::TRecordingBatchConversionHost host;
+  testsupport::TScriptedLoadUi ui;
+  testsupport::TScriptedSaveDialog dialog;
+  testsupport::TRecordingSaveCommandHost saveHost;
+  TBatchServices services;
+  services.Host = &host;
+  services.Load.Ui = &ui;
+  services.Save.Dialog = &dialog;
+  services.Save.Host = &saveHost;
+  const TBatchReport report = model.Run(services);
+  EXPECT_EQ(report.Converted, 2);
+  EXPECT_TRUE(fs::is_regular_file(root.Path() / "Out" / "sub" / "b.docx"));
+  EXPECT_EQ(Options().LoadSave.BatConv_DestFmt, "DOCX");
+  EXPECT_TRUE(Options().LoadSave.BatConv_InclSubFldrs);
 }
 
 }  // namespace

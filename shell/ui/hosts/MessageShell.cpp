@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/OptionalMessageTable.h"
 #include "shell/ui/MainForm.h"
 
 bool TShellMessageShell::Terminating() { return QApplication::closingDown(); }
@@ -28,4 +29,4 @@ void TShellMessageShell::InvalidateCommandStates() { FForm.InvalidateCommandStat
 
 void TShellMessageShell::NoteMessageShownDuringEdit() {}
 
-uint16_t TShellMessageShell::OptionalMessageButtons(uint8_t) { return 0; }
+uint16_t TShellMessageShell::OptionalMessageButtons(uint8_t index) { return OptionalMessageButtonSet(index); }

@@ -17,7 +17,8 @@ public:
   void SetStatusPanelText(int item, const std::string& text) override;
   void InvalidateCommandStates() override;
   void NoteMessageShownDuringEdit() override;
-  uint16_t OptionalMessageButtons(uint8_t) override;
+  // From the optional-message table (core/OptionalMessageTable.h).
+  uint16_t OptionalMessageButtons(uint8_t index) override;
 
 private:
   TMainForm& FForm;

@@ -45,6 +45,8 @@ void MakeFileCommands(TShell& shell) {
   files.Register(shell.Dispatcher);
   made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
   made.Link(shell.SavingDialogs.Files, &files);
+  made.Link(shell.FileDialogs.Saving, &files);
+  made.Link(shell.FileDialogs.Form, shell.Form.get());
   made.Link(shell.WindowServices.FileCommands, &files);
   made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;

@@ -285,6 +285,36 @@ inline void AsTheWordFileKeepsLists(TDoc& doc) {
     }
 }
 
+// What a Word reader makes of font names: a face that is not installed is bound to the installed
+// family its name names without its last word ("Calibri Light" to Calibri), as Word's font rules
+// ask; the file itself keeps the name. Applied to a document before it is compared with its
+// reading, so that it uses the faces the reading binds.
+inline void AsTheWordReaderBindsFonts(TDoc& doc) {
+  if (FontManager == nullptr) return;
+  const auto bound = [](int32_t font) {
+    if (!IsDefined(font) || font < 0 || font >= FontManager->FontCount() || FontManager->Font(font).Bound) return font;
+    const int32_t charset = FontManager->CharsetOf(font);
+    const int32_t again = FontManager->GetFontIndex(FontManager->Font(font).Name, IsDefined(charset) && charset >= 0 ? charset : 0, true);
+    return again >= 0 && again < FontManager->FontCount() && FontManager->Font(again).Bound ? again : font;
+  };
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TMemory& stream = doc.ParAt(p)->Stream;
+    std::vector<TStreamItem> fonts;
+    TStreamWalker walker(stream);
+    TStreamItem item;
+    while (walker.Next(item))
+      if (item.Kind == TStreamItemKind::Record && item.Code == csFont) fonts.push_back(item);
+    for (const TStreamItem& font : fonts)
+      WriteControlRecord(stream.Data() + font.Offset, csFont, bound(font.Value));
+  }
+  for (int32_t i = 0; i < doc.Styles().Count(); ++i) {
+    TCharFormat& format = doc.Styles()[i]->CharFormat;
+    format[csFont] = bound(format[csFont]);
+  }
+  for (int32_t i = 0; i < doc.ListCount(); ++i)
+    for (TListLevel& level : doc.ListAt(i)->Levels) level.CharFormat[csFont] = bound(level.CharFormat[csFont]);
+}
+
 // What a Word file keeps of pictures: a metafile is written as its PNG rendering (the one every
 // writer takes, `BuildPNGCache`), PNG and JPEG bytes as they are. Applied to a document before it
 // is compared with its reading.

@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the Word file cannot keep, by document: the start of the difference our reader finds. Each
-// entry was looked at; a document that comes back equal must leave the list. Neither kind loses
-// formatting (the list of what a Word file loses has only advanced highlight colours): the look
-// of the document is kept, the model differs in form.
+// entry was looked at; a document that comes back equal must leave the list. The first two kinds
+// lose no formatting (the look of the document is kept, the model differs in form); the last is
+// the one loss the save names for a Word file (`ListFormattingLoss`: advanced highlight colours).
+// Differences of form that every document shows are set aside before comparing instead (the
+// AsTheWord... steps of WordFileSupport.h).
 const std::map<std::string, std::string> kReviewed = {
     // A document without a style sheet: a Word file always has one (Normal at istd 0), so the
     // reading has the reader's "Normal".
@@ -82,6 +84,9 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/special_punctuation.docx", "style 1: name "},
     {"docx/tables-default-widths.docx", "style 1: name "},
     {"rtf/testRTFJapanese.rtf", "style 1: name "},
+    // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
+    // "Advanced highlight colors"): it reads back as the nearest of them.
+    {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
 };
 
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
@@ -100,36 +105,26 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/52288.docx", "style 1: tab stops differ"},
     {"docx/57312.docx", "style 4: tab stops differ"},
     {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
-    {"docx/9358.docx", "style 1: font differs"},
     {"docx/Bug54849.docx", "paragraph 49, item 1: kind 2/30 vs 1/23"},
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/MultipleBodyBug.docx", "style 1: font differs"},
+    {"docx/MultipleBodyBug.docx", "style 4: tab stops differ"},
     {"docx/TestDocument.docx", "style 2: tab stops differ"},
-    {"docx/alternate_document_path.docx", "style 1: font differs"},
     {"docx/anchor_header_after_anchor.docx", "section 0: header/footer 1: paragraph 8: list present in one only"},
-    {"docx/bug57031.docx", "paragraph 36, item 0: font cambria math/1 vs cambria/0"},
-    {"docx/bug59058.docx", "paragraph 711, item 1073: font cambria math/1 vs cambria/0"},
-    {"docx/bug65649.docx", "style 256: font differs"},
+    {"docx/bug65649.docx", "paragraph 290, item 42: font times new roman/204 vs times new roman/0"},
     {"docx/bug65738.docx", "style 1: tab stops differ"},
     {"docx/checkboxes.docx", "style 1: tab stops differ"},
-    {"docx/diagram.docx", "style 1: font differs"},
     {"docx/drawing.docx", "paragraph 20, item 16: font times new roman/204 vs times new roman/0"},
     {"docx/dummy_item_after_list_item.docx", "paragraph 1: list present in one only"},
     {"docx/dummy_item_after_paragraph.docx", "paragraph 0: list present in one only"},
     {"docx/empty_field.docx", "paragraph 0, item 97: font microsoft yahei/0 vs microsoft yahei/1"},
-    {"docx/enumerated_headings.docx", "style 1: font differs"},
     {"docx/form_footnotes.docx", "paragraph 245, item 1: kind 2/30 vs 1/23"},
-    {"docx/i18n_blocks.docx", "style 1: font differs"},
     {"docx/instrText_hyperlink.docx", "paragraph 0, item 97: font \?\?\?\?/0 vs \?\?\?\?/1"},
-    {"docx/lists_restart_8367.docx", "style 1: font differs"},
     {"docx/nested_instrText.docx", "paragraph 0, item 119: font microsoft yahei/0 vs microsoft yahei/1"},
-    {"docx/nested_smart_tags.docx", "style 1: font differs"},
-    {"docx/pageref.docx", "style 1: font differs"},
     {"docx/pandoc-docx-link_in_notes.docx", "paragraph 1, item 1: kind 2/30 vs 1/23"},
     {"docx/pandoc-docx-lists_continuing.docx", "section 1: break kind 1 vs 0"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/poi-testComment.docx", "style 2: tab stops differ"},
-    {"docx/sdt_in_footnote.docx", "style 1: font differs"},
+    {"docx/sdt_in_footnote.docx", "paragraph 3, item 1: kind 2/30 vs 1/23"},
     {"docx/stress005.docx", "paragraph 39, item 61: font verdana/0 vs verdana/1"},
     {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
     {"docx/stress010.docx", "style 16: tab stops differ"},
@@ -137,7 +132,6 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/stress014.docx", "paragraph 15: list present in one only"},
     {"docx/stress018.docx", "paragraph 412, item 1: kind 2/30 vs 1/23"},
     {"docx/stress019.docx", "paragraph 33, item 29: font \?\? \?\?/0 vs \?\? \?\?/1"},
-    {"docx/table_header_rowspan.docx", "paragraph 15, item 0: font calibri light/1 vs calibri/0"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
     {"docx/testWORD_1img.docx", "6 vs 7 styles"},
     {"docx/testWORD_3imgs.docx", "6 vs 7 styles"},
@@ -146,9 +140,6 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/testWORD_endnote_table.docx", "paragraph 35, item 1: kind 2/30 vs 1/23"},
     {"docx/testWORD_formattingFlipUnderlineOrder.docx", "paragraph 3, item 7: font open sans/0 vs open sans/1"},
     {"docx/testWORD_no_format.docx", "style 14: tab stops differ"},
-    {"docx/unused_anchors.docx", "style 1: font differs"},
-    {"docx/zotero_citations.docx", "style 1: font differs"},
-    {"rtf/heading.rtf", "style 1: font differs"},
     {"rtf/testRTF-ms932.rtf", "paragraph 1, item 0: font \x82""l\x82""r \x96""\xBE""\x92""\xA9""/128 vs \x82""l\x82""r \x96""\xBE""\x92""\xA9""/1"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
@@ -171,10 +162,10 @@ struct TRoundTripPart {
 const TRoundTripPart kParts[] = {
     {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 57},
     {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 58},
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 47},
-    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 45},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 42},
-    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 12},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 50},
+    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 52},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 44},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 13},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {
@@ -242,6 +233,7 @@ TEST_P(WordWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
     AsTheWordFileKeepsHeaders(first);
     AsTheWordFileKeepsLists(first);
     AsTheWordFileKeepsPictures(first);
+    AsTheWordReaderBindsFonts(first);
     TDocCompareOptions options;
     options.Properties = true;
     const std::string result = CompareDocs(first, second, options);
