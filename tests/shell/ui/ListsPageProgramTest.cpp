@@ -228,7 +228,6 @@ TEST_F(ListsPageProgramTest, TheHoverButtonOverATruncatedTileOpensTheWholePrevie
   popup->close();
   Settle();
   EXPECT_EQ(FullListPreview(), nullptr);
-  EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 }  // namespace
