@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kChapters = 710;
+constexpr int kChapters = 810;
 
 const char kWords[] =
     "Streams are built in memory, runs go into formatted disk pages and the compound file is laid "

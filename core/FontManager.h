@@ -117,6 +117,8 @@ public:
   // Table index for a name and charset (kUndefined: any charset of the name), adding an entry
   // when needed.
   int32_t GetFontIndex(const std::string& name, int32_t charset, bool tryShorterName);
+  // The charset of the user's locale, the charset of a face whose document names none.
+  int32_t UserCharset() const { return FUserCharset; }
   // Index of the entry with this font number and charset, adding a charset variant when needed;
   // -1 when no entry has the number.
   int32_t GetCharsetVariant(int32_t fontNumber, int32_t charset);

@@ -54,6 +54,8 @@ enum TOperationKind : uint8_t {
   okDragDrop = 21,
   okSortParagraphs = 26,
   okSpellcheck = 38,
+  okFormatBookmarks = 43,
+  okFormatHyperlinks = 44,
   okInsertField = 47,
   okUpdateFields = 49,
   okLists = 58,

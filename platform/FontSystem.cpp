@@ -8,7 +8,7 @@ TFontSystem* gInstalled = nullptr;
 
 TFontSystem& ProcessFontSystem() {
   if (gInstalled) return *gInstalled;
-  static const std::unique_ptr<TFontSystem> fontconfig = CreateFontconfigFontSystem();
+  static const std::unique_ptr<TFontSystem> fontconfig = CreateFontconfigFontSystem(kAnsiCharset, true);
   return *fontconfig;
 }
 

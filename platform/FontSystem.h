@@ -145,8 +145,11 @@ public:
 
 // The font system on fontconfig and FreeType. It uses the fontconfig configuration named by
 // FONTCONFIG_FILE (the project's fonts.conf in tests), else the system's. userCharset is the
-// charset of the user's ANSI code page, used for requests with kDefaultCharset.
-std::unique_ptr<TFontSystem> CreateFontconfigFontSystem(uint8_t userCharset = kAnsiCharset);
+// charset of the user's ANSI code page, used for requests with kDefaultCharset. processDefault:
+// its configuration, loaded again at each rescan, becomes fontconfig's default for the process
+// (the one the UI toolkit uses), so it is loaded once, not twice; the process's font system does.
+std::unique_ptr<TFontSystem> CreateFontconfigFontSystem(uint8_t userCharset = kAnsiCharset,
+                                                        bool processDefault = false);
 
 // The font system the process measures with: the fontconfig one, made on first use, unless
 // another was installed (tests install a fake; it is not owned and must outlive its use).

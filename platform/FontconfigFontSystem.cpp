@@ -507,7 +507,10 @@ struct TFamily {
 
 class TFontconfigFontSystem : public TFontSystem {
 public:
-  explicit TFontconfigFontSystem(uint8_t userCharset) : FUserCharset(userCharset) { LoadConfig(); }
+  TFontconfigFontSystem(uint8_t userCharset, bool processDefault)
+      : FUserCharset(userCharset), FProcessDefault(processDefault) {
+    LoadConfig();
+  }
   ~TFontconfigFontSystem() override {
     FOpenFaces.clear();
     if (FConfig) FcConfigDestroy(FConfig);
@@ -528,33 +531,45 @@ public:
     return {files.begin(), files.end()};
   }
   bool AddPrivateFontFile(const std::filesystem::path& file) override {
-    if (!FConfig || !FcConfigAppFontAddFile(FConfig, reinterpret_cast<const FcChar8*>(file.c_str())))
+    if (!FLoaded || !FcConfigAppFontAddFile(FConfig, reinterpret_cast<const FcChar8*>(file.c_str())))
       return false;
     FPrivateFiles.push_back(file);
     FScanned = false;
     return true;
   }
   void RemovePrivateFontFiles() override {
-    if (FConfig) FcConfigAppFontClear(FConfig);
+    if (FLoaded) FcConfigAppFontClear(FConfig);
     FPrivateFiles.clear();
     FScanned = false;
   }
   void SetUserCharset(uint8_t charset) override { FUserCharset = charset; }
   // The configuration compares the modification times of its files and font folders with the
   // moment it was loaded.
-  bool InstalledFontsChanged() override { return FConfig && !FcConfigUptoDate(FConfig); }
+  bool InstalledFontsChanged() override { return FLoaded && !FcConfigUptoDate(FConfig); }
   void Rescan() override {
     LoadConfig();
     for (const auto& file : FPrivateFiles)
-      if (FConfig) FcConfigAppFontAddFile(FConfig, reinterpret_cast<const FcChar8*>(file.c_str()));
+      if (FLoaded) FcConfigAppFontAddFile(FConfig, reinterpret_cast<const FcChar8*>(file.c_str()));
     FOpenFaces.clear();
     FScanned = false;
   }
 
 private:
   void LoadConfig() {
+    // The process's font system works on fontconfig's default configuration (a null FConfig),
+    // which the UI toolkit uses too, so the files are loaded once rather than twice (a load
+    // costs as much as the rest of start-up's font work); a rescan loads the default anew.
+    // Others load a configuration of their own.
+    if (FProcessDefault) {
+      FLoaded = FLoaded ? FcInitReinitialize() != FcFalse : FcInit() != FcFalse;
+      // Fonts installed meanwhile are noticed by InstalledFontsChanged, not by fontconfig
+      // reloading the default configuration behind the family list's back.
+      if (FLoaded) FcConfigSetRescanInterval(nullptr, 0);
+      return;
+    }
     if (FConfig) FcConfigDestroy(FConfig);
     FConfig = FcInitLoadConfigAndFonts();
+    FLoaded = FConfig != nullptr;
   }
   void EnsureScanned() {
     if (!FScanned) Scan();
@@ -572,7 +587,9 @@ private:
                                           const TFontRequest& request);
 
   uint8_t FUserCharset;
-  FcConfig* FConfig = nullptr;
+  bool FProcessDefault;
+  FcConfig* FConfig = nullptr;  // null: the process's default configuration
+  bool FLoaded = false;
   TFreeType FFreeType;
   bool FScanned = false;
   bool FCacheRead = false;
@@ -590,7 +607,7 @@ void TFontconfigFontSystem::Scan() {
   FFamilies.clear();
   FFamilyIndex.clear();
   FBadFaces.clear();
-  if (!FConfig) return;
+  if (!FLoaded) return;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -705,7 +722,7 @@ void TFontconfigFontSystem::Scan() {
 // The installed family that the configuration binds the name to as firmly as the name itself
 // (an alias with binding "same" or "strong"), or nullptr.
 const TFamily* TFontconfigFontSystem::FindFirmAlias(const std::string& name) const {
-  if (!FConfig) return nullptr;
+  if (!FLoaded) return nullptr;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
@@ -730,7 +747,7 @@ const TFamily* TFontconfigFontSystem::FindFirmAlias(const std::string& name) con
 // The first family in fontconfig's order for the name that offers the charset's script.
 const TFamily* TFontconfigFontSystem::FindFamilyWithCharset(const std::string& name, uint8_t charset) const {
   const char* language = CharsetLanguage(charset);
-  if (!FConfig || !language) return nullptr;
+  if (!FLoaded || !language) return nullptr;
   FcPattern* pattern = FcPatternCreate();
   if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
@@ -758,7 +775,7 @@ const TFamily* TFontconfigFontSystem::FindFamilyWithCharset(const std::string& n
 // family ("serif", "sans-serif", "monospace").
 const TFamily* TFontconfigFontSystem::FallbackFamily(const char* generic) const {
   if (const TFamily* f = FindFirmAlias(generic)) return f;
-  if (FConfig) {
+  if (FLoaded) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
     FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
@@ -846,6 +863,6 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::CreateFont(const TFontRequ
 
 }  // namespace
 
-std::unique_ptr<TFontSystem> CreateFontconfigFontSystem(uint8_t userCharset) {
-  return std::make_unique<TFontconfigFontSystem>(userCharset);
+std::unique_ptr<TFontSystem> CreateFontconfigFontSystem(uint8_t userCharset, bool processDefault) {
+  return std::make_unique<TFontconfigFontSystem>(userCharset, processDefault);
 }

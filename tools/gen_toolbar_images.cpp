@@ -7,7 +7,9 @@
 //
 // Output, below <output-root>:
 //   TOOLBARIMAGECOMMANDS/TOOLBARIMAGECOMMANDS.bin  the ids, little-endian 32-bit, ascending
-//   PNG/NORMALTOOLBARIMAGES.png, PNG/GRAYEDTOOLBARIMAGES.png          16-pixel cells
+//   RAWIMAGE/NORMALTOOLBARIMAGES.bin, RAWIMAGE/GRAYEDTOOLBARIMAGES.bin 16-pixel cells, stored
+//                                                                    unpacked: the program shows them
+//                                                                    at once, without decoding
 //   PNG/NORMALTOOLBARIMAGES2X.png, PNG/GRAYEDTOOLBARIMAGES2X.png      32-pixel cells
 //   svg/<id>.svg                                                      the drawings
 #include <QByteArray>
@@ -459,6 +461,25 @@ QImage Greyed(const QImage& normal) {
   return image;
 }
 
+// The unpacked picture format the program reads with RawImageResource: width and height as
+// little-endian 32-bit numbers, then the rows top down, each pixel premultiplied ARGB as one
+// little-endian 32-bit number.
+QByteArray RawImage(const QImage& image) {
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QByteArray bytes;
+  bytes.reserve(8 + pixels.width() * pixels.height() * 4);
+  auto put = [&bytes](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((value >> shift) & 0xFF));
+  };
+  put(static_cast<uint32_t>(pixels.width()));
+  put(static_cast<uint32_t>(pixels.height()));
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) put(line[x]);
+  }
+  return bytes;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
@@ -502,7 +523,7 @@ int main(int argc, char** argv) {
     }
 
   const QString root = QString::fromLocal8Bit(argv[2]);
-  for (const char* folder : {"TOOLBARIMAGECOMMANDS", "PNG", "svg"}) QDir().mkpath(root + "/" + folder);
+  for (const char* folder : {"TOOLBARIMAGECOMMANDS", "PNG", "RAWIMAGE", "svg"}) QDir().mkpath(root + "/" + folder);
 
   QByteArray ids;
   for (const auto& [id, recipe] : pictures)
@@ -533,9 +554,12 @@ int main(int argc, char** argv) {
       renderer.render(&painter, QRectF(i * cell, 0, cell, cell));
     }
     painter.end();
-    const QString suffix = scale == 1 ? QString() : QStringLiteral("2X");
-    if (!strip.save(root + "/PNG/NORMALTOOLBARIMAGES" + suffix + ".png") ||
-        !Greyed(strip).save(root + "/PNG/GRAYEDTOOLBARIMAGES" + suffix + ".png")) {
+    const bool written = scale == 1
+                             ? WriteFile(root + "/RAWIMAGE/NORMALTOOLBARIMAGES.bin", RawImage(strip)) &&
+                                   WriteFile(root + "/RAWIMAGE/GRAYEDTOOLBARIMAGES.bin", RawImage(Greyed(strip)))
+                             : strip.save(root + "/PNG/NORMALTOOLBARIMAGES2X.png") &&
+                                   Greyed(strip).save(root + "/PNG/GRAYEDTOOLBARIMAGES2X.png");
+    if (!written) {
       std::cerr << "gen_toolbar_images: cannot write the strips\n";
       return 1;
     }

@@ -18,7 +18,9 @@ constexpr int32_t kMapBodyTextLevel = 9;
 WideString HeadingText(TDoc& doc, int32_t par) {
   WideString text = GetParagraphTextW(doc, par);
   if (text.size() >= kMaxHeadingText) {
-    text.resize(kMaxHeadingText);
+    // The cut never splits a surrogate pair: it falls before a pair that would lose its half.
+    const char16_t cutAt = text[kMaxHeadingText - 1];
+    text.resize(cutAt >= 0xD800 && cutAt <= 0xDBFF ? kMaxHeadingText - 1 : kMaxHeadingText);
     const size_t first = text.find_first_not_of(u' ');
     const size_t last = text.find_last_not_of(u' ');
     text = first == WideString::npos ? WideString() : text.substr(first, last - first + 1);
@@ -59,6 +61,25 @@ bool TDocMapItems::Build(TDoc& doc) {
   Visible.clear();
   Current = std::min<int32_t>(Current, static_cast<int32_t>(Items.size()) - 1);
   return true;
+}
+
+bool TDocMapItems::NeedsBuild(TDoc& doc) const {
+  // Every main-text paragraph's level is read (cheap), and each heading's stream is compared
+  // with the copy its entry keeps: an edit in body text leaves all of it as it was.
+  size_t next = 0;
+  for (int32_t index = doc.StoryStart(stMain), last = doc.StoryEnd(stMain); index <= last; ++index) {
+    const TPar* par = doc.ParAt(index);
+    const int32_t level = par ? par->Format[psOutlineLevel] : kMapBodyTextLevel;
+    if (level < 0 || level >= kMapBodyTextLevel) continue;
+    if (next >= Items.size()) return true;
+    const TDocMapItem& item = Items[next++];
+    if (item.ParObject != par || item.Par != index || item.Level != level ||
+        item.Content.size() != static_cast<size_t>(par->Stream.Size()) ||
+        (par->Stream.Size() > 0 && item.Content.compare(0, item.Content.size(), reinterpret_cast<const char*>(par->Stream.Data()),
+                                                        static_cast<size_t>(par->Stream.Size())) != 0))
+      return true;
+  }
+  return next != Items.size();
 }
 
 int32_t TDocMapItems::HeadingIndexAt(int32_t par, int32_t levelFilter) const {

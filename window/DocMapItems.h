@@ -38,6 +38,9 @@ public:
   // levels or texts) the new entries take the marks of the old entry of the same paragraph whose
   // content is unchanged, and the scroll positions stay. True when anything changed.
   bool Build(TDoc& doc);
+  // Whether the headings differ from the entries (a heading added or gone, moved, its level or
+  // its text changed): what Build would find, without reading any text.
+  bool NeedsBuild(TDoc& doc) const;
   // The entry to show for a paragraph: the last entry at or before it that the filter shows; -1
   // when there is none (or only hidden ones).
   int32_t HeadingIndexAt(int32_t par, int32_t levelFilter) const;

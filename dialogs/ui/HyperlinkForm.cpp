@@ -58,9 +58,10 @@ THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBook
   RmvBtn->setGeometry(8, 286, 90, 24);
   RmvBtn->setVisible(FModel->Editing());
 
-  // The choosers of bookmarks come with the bookmarks page; until then their buttons are grey.
+  // The active document's bookmarks are picked in the "Bookmarks" dialog; picking one from a
+  // document that is not open is not offered yet, so that button stays grey.
   BookmarkBtn->setEnabled(FBookmarkChooser && FModel->HasBookmarks());
-  OtherBookmarkBtn->setEnabled(static_cast<bool>(FBookmarkChooser));
+  OtherBookmarkBtn->setEnabled(false);
 
   if (FModel->TextIsSelection()) {
     TextEdt->setText(QString::fromUtf8(kHyperlinkSelectionText));

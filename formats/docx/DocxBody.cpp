@@ -332,7 +332,7 @@ void TDocxReader::EndPendingMark() {
 void TDocxReader::ReadSymbol(const TXML& element, TDocxStoryState& story) {
   const AnsiString font = WAttr(element, "font");
   if (!font.empty() && FontManager != nullptr)
-    Builder.Par().AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
+    Builder.Par().AppendRecord(csFont, FontIndexOf(font));
   const int32_t code = HexToInt(WAttr(element, "char"));
   if (code != kUndefined) Builder.Par().AppendRecord(rcWideChar, code & 0xFFFF);
   if (!font.empty() && FontManager != nullptr && IsDefined(story.EmittedFormat[csFont]))

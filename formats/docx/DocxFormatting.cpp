@@ -16,11 +16,13 @@ namespace {
 
 constexpr int kTabCleared = 5;
 
-int32_t FontIndexOf(const AnsiString& name) {
-  return FontManager != nullptr ? FontManager->GetFontIndex(name, 1, false) : kUndefined;
-}
-
 }  // namespace
+
+int32_t TDocxReader::FontIndexOf(const AnsiString& name) const {
+  if (FontManager == nullptr) return kUndefined;
+  const auto charset = FontCharsets.find(name);
+  return FontManager->GetFontIndex(name, charset != FontCharsets.end() ? charset->second : OwnCharsets ? FontManager->UserCharset() : kDefaultCharset, false);
+}
 
 int32_t TDocxReader::ReadOnOff(const TXML& element) const {
   std::string value;

@@ -7,6 +7,7 @@
 
 #include "core/DateTime.h"
 #include "core/Messages.h"
+#include "core/NumberWords.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -138,6 +139,7 @@ bool TDocxReader::Read() {
 
   ReadSettings();
   ReadDocProperties();
+  ReadFontTable();
   ReadNumbering();
   ReadStyles();
 
@@ -213,6 +215,20 @@ bool TDocxReader::FinishRead() {
 
 // ---- settings and theme
 
+void TDocxReader::ReadFontTable() {
+  if (!OwnCharsets) return;
+  const TXML& fonts = OpenPartByType({}, docx_type::FontTable);
+  for (const auto& child : fonts.Children()) {
+    const TXML& font = *child;
+    if (font.Name != "w:font") continue;
+    const AnsiString name = WAttr(font, "name");
+    const AnsiString charset = Val(font.FindChild("w:charset"));
+    const int32_t value = HexToInt(charset);
+    // The first entry of a name counts; a charset that is not one byte of hex is no charset.
+    if (!name.empty() && charset.size() <= 2 && value >= 0 && value <= 255) FontCharsets.emplace(name, value);
+  }
+}
+
 void TDocxReader::ReadSettings() {
   TSection* first = Doc.SectionAt(0);
   if (first != nullptr) {
@@ -280,7 +296,8 @@ void TDocxReader::ReadDocProperties() {
   const TXML& extended = OpenPartByType({}, docx_type::ExtendedProperties);
   for (const auto& child : extended.Children()) {
     const TXML& element = *child;
-    if (element.Name == docx_private::CaretPosPar) State.CaretPar = DocxToInt(AnsiText(element.Text), 0);
+    if (element.Name == docx_private::AppVersion) OwnCharsets = true;
+    else if (element.Name == docx_private::CaretPosPar) State.CaretPar = DocxToInt(AnsiText(element.Text), 0);
     else if (element.Name == docx_private::CaretPosChar) State.CaretChar = DocxToInt(AnsiText(element.Text), 0);
   }
 }

@@ -111,12 +111,17 @@ public:
   bool FinishRead();
   void ReadSettings();
   void ReadDocProperties();
+  // The charsets the font table of a package this program wrote gives its faces.
+  void ReadFontTable();
   void ReadStory(const TXML& root, bool progress);
 
   // The vocabulary position of an element's name (DocxElementIndex), looked up once per name.
   int ElementOf(const TXML& element) const;
 
   // ---- formatting properties (DocxFormatting.cpp)
+
+  // The registered font of a face named in the text, with its charset (see OwnCharsets).
+  int32_t FontIndexOf(const AnsiString& name) const;
 
   void ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeList);
   void ReadRunProps(TCharFormat& format, const TXML& rPr);
@@ -222,6 +227,11 @@ public:
   AnsiString MinorFont;
   AnsiString MajorFont;
   AnsiString EastAsiaFont;
+  // A package this program wrote states in its font table the charsets of the document's faces
+  // as the document held them (the user's where it names none); in other packages the charset
+  // of a face's fonts is the default one, and text decides its variant.
+  bool OwnCharsets = false;
+  std::unordered_map<AnsiString, int32_t> FontCharsets;  // by face name, from the font table
 
   bool InStyleRunProps = false;
   bool InStory = false;

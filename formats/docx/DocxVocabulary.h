@@ -118,6 +118,7 @@ inline constexpr std::string_view Styles = "wordprocessingml.styles+xml";
 inline constexpr std::string_view Numbering = "wordprocessingml.numbering+xml";
 inline constexpr std::string_view Footnotes = "wordprocessingml.footnotes+xml";
 inline constexpr std::string_view Endnotes = "wordprocessingml.endnotes+xml";
+inline constexpr std::string_view FontTable = "wordprocessingml.fontTable+xml";
 inline constexpr std::string_view Header = "wordprocessingml.header+xml";
 inline constexpr std::string_view Footer = "wordprocessingml.footer+xml";
 inline constexpr std::string_view Theme = "theme+xml";
@@ -144,6 +145,8 @@ inline constexpr std::string_view Footnotes =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes";
 inline constexpr std::string_view Endnotes =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes";
+inline constexpr std::string_view FontTable =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable";
 inline constexpr std::string_view Header =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
 inline constexpr std::string_view Footer =

@@ -2,9 +2,12 @@
 // settings part and the two properties parts, and packing the parts into the save's output.
 #include "formats/docx/DocxWriter.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/DateTime.h"
+#include "core/FontManager.h"
+#include "platform/FontSystem.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Section.h"
@@ -137,6 +140,7 @@ void TDocxWriter::Build() {
 
   TXML& body = DocumentRoot->AddWChild("body");
   WriteStory(Context.Options.Range, *DocumentRoot, body, true);
+  WriteFontTable();
 }
 
 // ---- package
@@ -231,6 +235,54 @@ void TDocxWriter::WriteSettings() {
   };
   if (Context.FootnotesInRange) separators("footnotePr", "footnote");
   if (Context.EndnotesInRange) separators("endnotePr", "endnote");
+}
+
+// ---- font table
+
+void TDocxWriter::NoteFace(int32_t font, int text) {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return;
+  const TRegFont& entry = FontManager->Font(font);
+  auto face = std::find_if(Faces.begin(), Faces.end(), [&](const TDocxFace& known) { return known.Name == entry.Name; });
+  if (face == Faces.end()) face = Faces.insert(Faces.end(), TDocxFace{entry.Name, {}, {}, {}});
+  std::vector<int32_t>& charsets = text == 0 ? face->Charsets : text == 1 ? face->AsciiCharsets : face->TextCharsets;
+  if (std::find(charsets.begin(), charsets.end(), entry.Charset) == charsets.end()) charsets.push_back(entry.Charset);
+}
+
+void TDocxWriter::WriteFontTable() {
+  for (const auto& [run, font] : RunFonts) {
+    int text = 0;
+    for (const TXML* child : run->Children())
+      if (child->Name == "w:t") {
+        const std::string_view bytes = child->Text.Bytes();
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        text = std::max(text, ascii ? 1 : 2);
+      }
+    NoteFace(font, text);
+  }
+  // A face's charset is the first it has where no text decides it, else the first of its text
+  // other than ASCII, else that of its ASCII text (which the text decides again when read).
+  std::vector<int32_t> charsets;
+  bool own = false;
+  for (const TDocxFace& face : Faces) {
+    const std::vector<int32_t>& decided = !face.Charsets.empty() ? face.Charsets
+                                          : !face.TextCharsets.empty() ? face.TextCharsets
+                                                                       : face.AsciiCharsets;
+    const int32_t charset = decided.empty() ? kUndefined : decided.front();
+    const bool implied = !IsDefined(charset) || charset == FontManager->UserCharset();
+    charsets.push_back(implied ? kUndefined : charset);
+    own = own || IsDefined(charsets.back());
+  }
+  if (!own) return;
+  AddOverride("/word/fontTable.xml", OfficeType(docx_type::FontTable));
+  AddRelationship(*DocumentRoot, docx_relationship::FontTable, "fontTable.xml", false);
+  TXML& fonts = AddRoot("w:fonts", "word/fontTable.xml");
+  Attr(fonts, "xmlns:r", docx_namespace::Relationships);
+  Attr(fonts, "xmlns:w", docx_namespace::Main);
+  for (size_t i = 0; i < Faces.size(); ++i) {
+    TXML& font = fonts.AddWChild("font");
+    font.AddAttrWide("w:name", WideOfAnsi(Faces[i].Name));
+    if (IsDefined(charsets[i])) WVal(font, "charset", HexByte(charsets[i]));
+  }
 }
 
 // ---- properties

@@ -48,6 +48,9 @@ void SetDocxWriterClock(std::function<std::time_t()> clock);
 inline constexpr std::string_view kDocxPartHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r";
 
+// The width a DOCX reader gives a table border the package does not state.
+inline constexpr int32_t kDocxUnstatedBorderWidth = 10;
+
 // The rows of the extension table, in order: "emf", "jpeg", "png", "rels", "wmf", "xml".
 enum TDocxDefaultExt : int { deEmf, deJpeg, dePng, deRels, deWmf, deXml, kDocxDefaultExtCount };
 
@@ -81,6 +84,17 @@ struct TDocxRangeState {
   bool WholeStory = true;
 };
 
+// A face the parts name and the charsets of the fonts it was named for, in the order met: where
+// no text decides the font (styles, paragraph marks, tabs, breaks), for runs of ASCII text and
+// for other text. The reader gives text the variant of its face that the text's code page asks
+// for, so only where no text decides it does the font table's charset come back.
+struct TDocxFace {
+  AnsiString Name;
+  std::vector<int32_t> Charsets;
+  std::vector<int32_t> AsciiCharsets;
+  std::vector<int32_t> TextCharsets;
+};
+
 class TDocxWriter {
 public:
   explicit TDocxWriter(TSaveContext& context);
@@ -107,6 +121,10 @@ public:
   static void AddPartNamespaces(TXML& root);
   void WriteSettings();
   void WriteDocProperties();
+  // The font table, when a face the parts name carries a charset of its own: each face once.
+  void WriteFontTable();
+  // What the run of a font holds: no text (0), ASCII text only (1) or other text (2).
+  void NoteFace(int32_t font, int text);
 
   // ---- formats, styles, numbering (DocxWriterFormats.cpp)
   TXML* WriteParaProps(const TParFormat& format, TXML& parent, int32_t styleIndex);
@@ -176,6 +194,11 @@ public:
   std::vector<TField*> OpenFields;
   TCharFormat DefaultRunFormat{};
   std::vector<std::pair<std::string, std::string>> MediaFiles;  // entry name, bytes
+  // The faces "rFonts" named, in the order first named, and the runs of the text with the font
+  // each names (whether a run holds text is known once it is written).
+  std::vector<TDocxFace> Faces;
+  std::vector<std::pair<const TXML*, int32_t>> RunFonts;
+  bool WritingRun = false;
 
   // Styles: the document's styles, then the note-reference styles of this write (character
   // styles), each with the id made for it.

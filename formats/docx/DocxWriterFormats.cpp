@@ -186,7 +186,9 @@ TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
   if (IsDefined(f[csCharStyle]) && f[csCharStyle] != -1 && Styles.IsValidIndex(f[csCharStyle]))
     WVal(rPr, "rStyle", StyleId(f[csCharStyle]));
   if (IsDefined(f[csFont]) && FontManager != nullptr && f[csFont] >= 0 && f[csFont] < FontManager->FontCount()) {
-    const WideString face = WideOfAnsi(FontManager->Font(f[csFont]).Name);
+    const TRegFont& font = FontManager->Font(f[csFont]);
+    if (!WritingRun) NoteFace(f[csFont], 0);
+    const WideString face = WideOfAnsi(font.Name);
     TXML& fonts = rPr.AddWChild("rFonts");
     fonts.AddAttrWide("w:ascii", face);
     fonts.AddAttrWide("w:hAnsi", face);

@@ -117,23 +117,35 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
 
   ++range.TableDepth;
   TXML& table = container.AddWChild("tbl");
-  int32_t indent = INT32_MAX;
-  for (const TWrittenRow& row : rows) indent = std::min(indent, row.Row->LeftEdge + row.Row->Borders[0].Width);
-
   const TTableRow& first = *rows.front().Row;
+  // A table's left border without a line is left out of the package: a reader places the
+  // table's edge by a left border it is not given as by a thin one (the width the reader gives
+  // it), and the row keeps its place. A row whose borders are the first row's shares them.
+  const auto lineless = [](const TTableBorder& border) { return border.Style == 0 || border.Style == kNoBorder; };
+  const auto sameBorders = [](const TTableRow& a, const TTableRow& b) {
+    for (int i = 0; i < 6; ++i)
+      if (a.Borders[i].Style != b.Borders[i].Style || a.Borders[i].Width != b.Borders[i].Width ||
+          a.Borders[i].Color != b.Borders[i].Color)
+        return false;
+    return true;
+  };
+  const bool leftOut = lineless(first.Borders[0]);
+  const auto placedWidth = [&](const TTableRow& row) {
+    return leftOut && (&row == &first || sameBorders(row, first)) ? kDocxUnstatedBorderWidth : row.Borders[0].Width;
+  };
+  int32_t indent = INT32_MAX;
+  for (const TWrittenRow& row : rows) indent = std::min(indent, row.Row->LeftEdge + placedWidth(*row.Row));
+
   TXML& tblPr = table.AddWChild("tblPr");
   WriteTableProps(nullptr, first, tblPr);
   const auto tail = [&](const TTableRow* previous, const TTableRow& row, TXML& element, bool withIndent) {
     if (withIndent) AddDxaWidth(indent, element.AddWChild("tblInd"));
     static constexpr std::string_view sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
     static constexpr int order[6] = {1, 0, 3, 2, 4, 5};
-    bool bordersDiffer = previous == nullptr;
-    for (int i = 0; i < 6 && !bordersDiffer; ++i)
-      bordersDiffer = row.Borders[i].Style != previous->Borders[i].Style ||
-                      row.Borders[i].Width != previous->Borders[i].Width || row.Borders[i].Color != previous->Borders[i].Color;
-    if (bordersDiffer) {
+    if (previous == nullptr || !sameBorders(row, *previous)) {
       TXML& borders = element.AddWChild("tblBorders");
-      for (int i = 0; i < 6; ++i) WriteBorder(row.Borders[order[i]], borders.AddWChild(sides[i]));
+      for (int i = 0; i < 6; ++i)
+        if (previous != nullptr || order[i] != 0 || !leftOut) WriteBorder(row.Borders[order[i]], borders.AddWChild(sides[i]));
     }
     if (row.Background != static_cast<int32_t>(kAutoColor) ? previous == nullptr || row.Background != previous->Background
                                                            : previous != nullptr && previous->Background != row.Background)
@@ -172,7 +184,7 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
     const int32_t lastRight = cells > 0 ? row.Cells[cells - 1].RightBoundary : row.LeftEdge;
     const int32_t after = static_cast<int32_t>(boundaries.size()) - BoundaryIndex(boundaries, lastRight) - 1;
     if (after > 0) WVal(trPr, "gridAfter", after);
-    const int32_t offset = row.LeftEdge + row.Borders[0].Width - indent;
+    const int32_t offset = row.LeftEdge + placedWidth(row) - indent;
     if (offset != 0) AddDxaWidth(offset, trPr.AddWChild("wBefore"));
     if (row.CantSplit) WChild(trPr, "cantSplit");
     if (row.RowHeight != 0) {

@@ -141,8 +141,10 @@ TXML& TDocxWriter::CurrentRun(TDocxParagraphState& par) {
   FlushText(par);
   // A run left empty by a mark goes.
   if (TXML* last = LastChild(*par.P); last != nullptr && last->Name == "w:r" &&
-                                      (last->Count() == 0 || (last->Count() == 1 && last->Child(0).Name == "w:rPr")))
+                                      (last->Count() == 0 || (last->Count() == 1 && last->Child(0).Name == "w:rPr"))) {
+    if (!RunFonts.empty() && RunFonts.back().first == last) RunFonts.pop_back();
     DropLastChild(*par.P);
+  }
   TXML& run = par.P->AddWChild("r");
   TCharFormat base = StyleRunBase(par.Style);
   int32_t charStyle = -1;
@@ -157,7 +159,10 @@ TXML& TDocxWriter::CurrentRun(TDocxParagraphState& par) {
   ClearUnchangedCharAttrs(changes, base);
   changes[csCharStyle] = charStyle >= 0 ? charStyle : kUndefined;
   if (FieldMarkRun) changes[csFont] = kUndefined;
+  WritingRun = true;
   WriteRunProps(changes, run);
+  WritingRun = false;
+  if (IsDefined(changes[csFont])) RunFonts.emplace_back(&run, changes[csFont]);
   par.Run = &run;
   par.TextElement = nullptr;
   return run;
@@ -369,8 +374,10 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   FlushText(par);
   // A run left empty by a mark goes.
   if (TXML* last = LastChild(*par.P); last != nullptr && last->Name == "w:r" &&
-                                      (last->Count() == 0 || (last->Count() == 1 && last->Child(0).Name == "w:rPr")))
+                                      (last->Count() == 0 || (last->Count() == 1 && last->Child(0).Name == "w:rPr"))) {
+    if (!RunFonts.empty() && RunFonts.back().first == last) RunFonts.pop_back();
     DropLastChild(*par.P);
+  }
 
   // The paragraph mark's attributes, then the section the paragraph ends.
   TCharFormat mark = par.MarkAttrsTaken ? par.MarkAttrs : par.Attrs;

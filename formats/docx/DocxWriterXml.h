@@ -30,6 +30,12 @@ inline WideString WideOfAnsi(const AnsiString& text, int codePage = 0) {
 
 inline std::string Num(int64_t value) { return std::to_string(value); }
 
+// A byte as two upper-case hex digits ("CC").
+inline std::string HexByte(int32_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+}
+
 // An attribute whose name is given whole ("w:val", "r:id", "Id").
 inline void Attr(TXML& element, std::string_view name, std::string_view value) {
   element.AddAttrLatin1(name, value);

@@ -89,6 +89,8 @@ void OdtReader::ReadLevel(const TXML& element, TAutoList& list) {
     else if (const int32_t common = FindStyle(CommonTextStyles, false, name); common >= 0) style = CommonTextStyles[common];
     if (style != nullptr) {
       level.ParFormat = style->ParFormat;
+      // The text style's place in its own list is no paragraph style of the document.
+      level.ParFormat[psStyle] = kUndefined;
       level.CharFormat = style->CharFormat;
       if (level.CharFormat[csColor] != kUndefined && level.CharFormat[csHighlight] != kUndefined)
         level.CharFormat[csColor] = kUndefined;

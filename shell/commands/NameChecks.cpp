@@ -41,6 +41,13 @@ AnsiString BookmarkNameOf(const AnsiString& typed) {
   return name;
 }
 
+AnsiString CleanBookmarkName(const AnsiString& typed) {
+  AnsiString name = typed;
+  for (char& c : name)
+    if (IsBookmarkDelimiter(static_cast<uint8_t>(c))) c = '_';
+  return name;
+}
+
 bool IsReservedBookmarkName(const AnsiString& name) {
   static const char* const kReserved = "_PictureBullets";
   if (Folded(name) != Folded(kReserved)) return false;

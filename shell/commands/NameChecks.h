@@ -11,6 +11,9 @@ class TDoc;
 
 // Every blank becomes "_" (the new-bookmark command creates the bookmark under this name).
 AnsiString BookmarkNameOf(const AnsiString& typed);
+// Every character a bookmark name cannot hold (the word delimiters, blanks among them, and the
+// quotation marks) becomes "_" (the rename of a bookmark stores this name).
+AnsiString CleanBookmarkName(const AnsiString& typed);
 // Refuses an empty, reserved, badly formed (a word-delimiter or quote character, a leading digit)
 // or existing name, each with its information.
 bool ValidateBookmarkName(TDoc& doc, const AnsiString& name);

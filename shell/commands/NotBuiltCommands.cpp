@@ -19,7 +19,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {863, 82, "the Zidad Uvud word list"},
     {890, 82, "the overused words dialog"},
     {1270, 77, "organising favourites"},
-    {4530, 74, "the bookmark chooser"},
     {6220, 76, "toolbar customisation"},
     {9531, 72, "choosing a bullet picture"},
     {15814, 76, "the Hot Keys dialog"},

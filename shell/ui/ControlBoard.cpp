@@ -1,9 +1,7 @@
 #include "shell/ui/ControlBoard.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-
-#include <algorithm>
-
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -11,6 +9,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -204,9 +204,12 @@ void TControlBoard::resizeEvent(QResizeEvent* event) {
 }
 
 void TControlBoard::keyReleaseEvent(QKeyEvent* event) {
-  // A Delete key nobody on the board handled gives the focus back to the document.
+  // A Delete key nobody on the board handled gives the focus back to the document; a page that
+  // took the focus itself (its list emptied by that key) keeps it.
   if (event->key() == Qt::Key_Delete) {
-    if (FocusDocument) FocusDocument();
+    QWidget* focus = QApplication::focusWidget();
+    const bool pageKeptFocus = focus && std::find(FSheets.begin(), FSheets.end(), focus) != FSheets.end();
+    if (!pageKeptFocus && FocusDocument) FocusDocument();
     event->accept();
     return;
   }

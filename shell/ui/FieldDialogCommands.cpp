@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "core/Options.h"
 #include "dialogs/FieldFormModel.h"
+#include "dialogs/ui/BookmarkForm.h"
 #include "dialogs/ui/FieldForm.h"
 #include "dialogs/HyperlinkFormModel.h"
 #include "dialogs/TocFormModel.h"
@@ -90,9 +91,11 @@ void TFieldDialogCommands::ExecuteCommand(int32_t command) {
 }
 
 void TFieldDialogCommands::Hyperlink(TDoc& doc, TField* link) {
-  // The bookmark chooser comes with the bookmarks page (Go To Bookmark, 4530, waits for it in the
-  // table of commands not built); until then the dialog's bookmark buttons are grey.
-  ShowHyperlinkForm(std::make_unique<THyperlinkFormModel>(doc, link), nullptr);
+  // The bookmark buttons pick a bookmark in the "Bookmarks" dialog; its sort buttons run the sort
+  // commands.
+  ShowHyperlinkForm(std::make_unique<THyperlinkFormModel>(doc, link), [this](TDoc& chosenFrom, AnsiString& name) {
+    return ChooseBookmark(chosenFrom, name, [this](int32_t command) { FCommands.ExecuteCommand(command); });
+  });
 }
 
 void TFieldDialogCommands::FieldProperties(TDoc& doc, const std::vector<TField*>& fields) {

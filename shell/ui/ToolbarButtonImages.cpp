@@ -15,7 +15,9 @@ namespace {
 constexpr int kCell = 16;
 
 QPixmap Strip(const char* name, int cell, int count) {
-  const QImage image = PngResource(name);
+  // The strips of single-size pixels are shown with the first window, so they are stored
+  // unpacked; the double-size ones only on high-density screens.
+  const QImage image = cell == kCell ? RawImageResource(name) : PngResource(name);
   if (image.height() != cell || image.width() != cell * count)
     throw std::runtime_error(std::string("The toolbar picture strip \"") + name + "\" does not match the id list");
   return QPixmap::fromImage(image);

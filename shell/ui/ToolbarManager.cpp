@@ -197,6 +197,20 @@ TAdditionalCommandsForm& TToolbarManager::PopupOf(int toolbar) {
 
 void TToolbarManager::BuildToolbars() {
   if (FBuilding) return;
+  if (!FArea.isVisible()) {
+    // Before the main window shows, its width is not yet its own (the layout passes through
+    // several), so the rows are filled once, when it shows; the height they will take is kept.
+    FShownToolbars.clear();
+    for (int toolbar = 0; toolbar < kToolbarCount; ++toolbar) {
+      FreeRows(toolbar);
+      if (FPopups[toolbar]) FPopups[toolbar]->hide();
+      if (IsToolbarShown(toolbar)) FShownToolbars.insert(toolbar);
+    }
+    FArea.setFixedHeight(static_cast<int>(FShownToolbars.size()) * RowHeight());
+    FBuildWhenShown = true;
+    return;
+  }
+  FBuildWhenShown = false;
   FBuilding = true;
   FShownToolbars.clear();
   TToolbarButtonImages& images = GetButtonImages();

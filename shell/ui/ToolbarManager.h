@@ -257,6 +257,7 @@ private:
   TDoubleCtrlWatch FDoubleCtrl;
   bool FBuilding = false;
   int FBuiltWidth = -1;
+  bool FBuildWhenShown = false;  // asked for while the main window was hidden
   // The five drop-down menus.
   QMenu* FGeneralMenu = nullptr;
   QMenu* FFormatPaletteMenu = nullptr;

@@ -383,7 +383,9 @@ void TToolbarManager::RunBoxCommand(int32_t command, const TCommandData& data) {
 bool TToolbarManager::eventFilter(QObject* watched, QEvent* event) {
   // The rows follow the main window's width.
   if (watched == &FArea) {
-    if (event->type() == QEvent::Resize && FArea.width() != FBuiltWidth && FBuiltWidth >= 0) BuildToolbars();
+    if (FBuildWhenShown ? (event->type() == QEvent::Show || event->type() == QEvent::Resize) && FArea.isVisible()
+                        : event->type() == QEvent::Resize && FArea.width() != FBuiltWidth && FBuiltWidth >= 0)
+      BuildToolbars();
     return QObject::eventFilter(watched, event);
   }
   // Esc in a box gives the focus back to the document.

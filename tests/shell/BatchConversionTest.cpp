@@ -22,6 +22,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
 #include "files/LoadMessages.h"
+#include "formats/wri/WriteTestSupport.h"
 #include "shell/documents/BatConvModel.h"
 #include "shell/documents/BatchConversion.h"
 #include "support/MessageScript.h"
@@ -264,6 +265,33 @@ TEST_F(BatchConversionTest, EveryTargetFormatIsWrittenUnderTheDestinationAndRead
   EXPECT_EQ(host.Progress.back(), "Converting document 2 of 2 (c.rtf) ...");
   EXPECT_EQ(host.Ends, 6);
   EXPECT_EQ(loadUi.ProgressStarts, 0) << "no load or save progress in a batch";
+}
+
+// Word 97-2003 files (made here by the batch itself) and a Windows Write file are sources like any
+// other: each is read by its own reader, known by its content.
+TEST_F(BatchConversionTest, WordAndWriteFilesAreConvertedBackToRichText) {
+  Touch(in / "rtf" / "w.rtf", Rtf("From Word.\\par Second.\\par"));
+  request.SourceFolder = in / "rtf";
+  request.TargetName = "DOC";
+  request.Destination = in / "word";
+  ASSERT_EQ(Run().Converted, 1);
+  ASSERT_EQ(refusal, "");
+  ASSERT_EQ(ReadFileBytes(in / "word" / "w.doc").substr(0, 4), "\xD0\xCF\x11\xE0") << "a compound file";
+  writeread::TWriteSample write;
+  write.Text = "From Write.\r\n";
+  Touch(in / "word" / "old.wri", write.Build());
+
+  request.SourceFolder = in / "word";
+  request.Masks = {"*.doc", "*.wri"};
+  request.TargetName = "RTF";
+  request.Destination = out;
+  const TBatchReport report = Run();
+  ASSERT_EQ(refusal, "");
+  EXPECT_EQ(report.Converted, 2);
+  EXPECT_FALSE(report.Stopped);
+  EXPECT_EQ(ReadFileBytes(out / "w.rtf").substr(0, 5), "{\\rtf");
+  EXPECT_EQ(TextOf(out / "w.rtf"), "From Word.<2>\nSecond.<2>\n");
+  EXPECT_EQ(TextOf(out / "old.rtf"), "From Write.<2>\n");
 }
 
 TEST_F(BatchConversionTest, EncryptedTargetsAskThePasswordOnceAndCancellingWritesNothing) {

@@ -7,6 +7,8 @@
 #include "document/CompoundFragment.h"
 #include "document/ParFormat.h"
 #include "editing/EditingTestSupport.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -58,6 +60,29 @@ TEST(DocMapItems, HeadingsBecomeEntriesWithTheirTextCutAndTheirMarksKeptWhileUnc
   ASSERT_TRUE(map.Build(*doc));
   EXPECT_EQ(map.Items.size(), 3u);
   EXPECT_TRUE(map.Items[0].Collapsed);
+}
+
+TEST(DocMapItems, ACutAt128CharactersFallsBeforeASurrogatePairItWouldSplit) {
+  testsupport::TempDir folder;
+  struct Case {
+    int Before;         // letters before the pair
+    size_t Expected;    // characters kept
+  };
+  // U+1F600 is the pair D83D DE00; 127 letters put its first half at the 128th place.
+  for (const Case c : {Case{127, 127}, Case{126, 128}, Case{128, 128}}) {
+    const std::string rtf = "{\\rtf1\\ansi\\pard\\outlinelevel0 " + std::string(static_cast<size_t>(c.Before), 'a') +
+                            "\\uc1\\u-10179?\\u-8704? tail text\\par}";
+    testsupport::WriteFileBytes(folder / "pair.rtf", rtf);
+    auto doc = edittest::LoadRtf(folder / "pair.rtf");
+    ASSERT_NE(doc, nullptr);
+    TDocMapItems map;
+    ASSERT_TRUE(map.Build(*doc));
+    ASSERT_EQ(map.Items.size(), 1u);
+    const WideString& text = map.Items[0].Text;
+    EXPECT_EQ(text.size(), c.Expected) << c.Before;
+    ASSERT_FALSE(text.empty());
+    EXPECT_FALSE(text.back() >= 0xD800 && text.back() <= 0xDBFF) << "no half pair at the end, " << c.Before;
+  }
 }
 
 TEST(DocMapItems, TheFilterAndCollapsedBranchesDecideWhatIsShownAndWhichEntryStandsForTheCaret) {

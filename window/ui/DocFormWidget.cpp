@@ -7,6 +7,7 @@
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormHints.h"
+#include "window/ui/RulerWidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -112,23 +113,6 @@ void GuardedStep(TStep step) {
     ShowErrorMsg(error.what());
   }
 }
-
-// A plain band where a ruler stands.
-class TRulerBand : public QWidget {
-public:
-  explicit TRulerBand(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Button));
-    p.setPen(palette().color(QPalette::Mid));
-    if (width() > height())
-      p.drawLine(0, height() - 1, width(), height() - 1);
-    else
-      p.drawLine(width() - 1, 0, width() - 1, height());
-  }
-};
 
 }  // namespace
 
@@ -307,8 +291,8 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
   FSurfaceWidget = new TDocSurface(*this);
   setWidget(FSurfaceWidget);
   QWidget* s = FSurfaceWidget;
-  FRuler = new TRulerBand(s);
-  FVerRuler = new TRulerBand(s);
+  FRuler = new TRulerWidget(false, [this] { return FForm; }, s);
+  FVerRuler = new TRulerWidget(true, [this] { return FForm; }, s);
   FHorBar = new TScrollBar95(Qt::Horizontal, s);
   FVerBar = new TScrollBar95(Qt::Vertical, s);
   for (TScrollBar95* bar : {FHorBar, FVerBar}) {
@@ -439,8 +423,8 @@ void TDocFormWidget::SetScrollPositions(int32_t x, int32_t y) {
 }
 
 void TDocFormWidget::RefreshRulers() {
-  FRuler->update();
-  FVerRuler->update();
+  static_cast<TRulerWidget*>(FRuler)->Refresh();
+  static_cast<TRulerWidget*>(FVerRuler)->Refresh();
 }
 
 // ---- the surface --------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/ui/BookmarkListBox.h"
 #include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/hosts/BookmarkPanelHost.h"
 #include "shell/ui/FormatPalManager.h"
 
 int32_t TShellControlBoardHost::MouseTool() { return Tool ? Tool() : 0; }
@@ -26,6 +28,19 @@ void TDocumentMapBoardPage::RefreshPage(TDoc* doc) {
 }
 
 std::vector<int32_t> TDocumentMapBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpHeadings); }
+
+QWidget* TBookmarksBoardPage::CreatePageContent(QWidget& sheet) {
+  if (!Panel || !Host) throw std::logic_error("the side panel's Bookmarks page is not wired");
+  List = new TBookmarkListBox(&sheet, *Panel);
+  Host->List = List;
+  return List;
+}
+
+void TBookmarksBoardPage::RefreshPage(TDoc* doc) {
+  if (List) List->Refresh(doc);
+}
+
+std::vector<int32_t> TBookmarksBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpBookmarks); }
 
 QWidget* TStylesBoardPage::CreatePageContent(QWidget& sheet) {
   Panel = new TStylePanel(&sheet);

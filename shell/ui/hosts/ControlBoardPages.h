@@ -1,13 +1,16 @@
 #pragma once
 // The program's pages of the Diruvid Ozovi and what the board asks of the main window: page 0
-// the document map, page 3 the styles, page 4 the lists, page 5 the format palette; the mouse tool and the
+// the document map, page 1 the bookmarks, page 3 the styles, page 4 the lists, page 5 the format palette; the mouse tool and the
 // commands the board runs.
 #include <functional>
 
 #include "shell/toolbars/ControlBoardModel.h"
 #include "shell/ui/ControlBoardPage.h"
 
+class TBookmarkListBox;
+class TBookmarkPanel;
 class TCommandDispatcher;
+class TShellBookmarkPanelHost;
 class TDocumentMapPanel;
 class TFormatPalManager;
 class TListManager;
@@ -29,6 +32,17 @@ public:
   void RefreshPage(TDoc* doc) override;
   std::vector<int32_t> CommandRow() override;
   TDocumentMapPanel** Map = nullptr;
+};
+
+// Page 1: the bookmark list, made on its sheet over the program's bookmark panel.
+class TBookmarksBoardPage final : public IControlBoardPage {
+public:
+  QWidget* CreatePageContent(QWidget& sheet) override;
+  void RefreshPage(TDoc* doc) override;
+  std::vector<int32_t> CommandRow() override;
+  TBookmarkPanel* Panel = nullptr;
+  TShellBookmarkPanelHost* Host = nullptr;
+  TBookmarkListBox* List = nullptr;
 };
 
 // Page 3: the styles of the active document; made with what it needs of the program.

@@ -105,6 +105,8 @@ void MakeViewCommands(TShell& shell) {
     shell.ViewHost.Board = nullptr;
     shell.StylesPage.Panel = nullptr;
     shell.ListsPage.Page = nullptr;
+    shell.BookmarksPage.List = nullptr;
+    shell.BookmarkHost.List = nullptr;
   });
   shell.BoardHost.Dispatcher = &shell.Dispatcher;
   made.Link(shell.BoardHost.Tool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
@@ -200,6 +202,7 @@ void MakeViewCommands(TShell& shell) {
       shell.Toolbars->DropDownPopup(menu, command, opener);
     };
     board->RegisterPage(cbpHeadings, shell.MapPage);
+    board->RegisterPage(cbpBookmarks, shell.BookmarksPage);
     board->RegisterPage(cbpSections, shell.SectionsPage);
     board->RegisterPage(cbpStyles, shell.StylesPage);
     board->RegisterPage(cbpLists, shell.ListsPage);
@@ -246,6 +249,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   made.Make(shell.NavigationCommands, shell.Dispatcher, shell.NavigationHost).Register();
+  made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
+  bookmarks.Register();
+  made.Link(shell.BookmarksPage.Panel, &bookmarks);
+  made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher);
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);

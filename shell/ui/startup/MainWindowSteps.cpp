@@ -19,6 +19,7 @@
 #include "shell/ui/BulletModeForm.h"
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/startup/Shell.h"
+#include "window/Ruler.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -31,6 +32,9 @@ const std::vector<int32_t> kGlobalHotKeyCommands = {845};
 
 void MakeMainWindow(TShell& shell) {
   TTeardown& made = shell.Teardown;
+  // The rulers' fonts and marker pictures, made by the first ruler painted, go after the last
+  // document window.
+  made.Then(ReleaseRulerResources);
   TMainForm& form = made.Make(shell.Form, shell.Dispatcher, shell.Environment);
   made.Link(shell.Environment.FForm, &form);
   made.Register(SetMainFormWidget, &form);

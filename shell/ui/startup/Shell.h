@@ -41,6 +41,7 @@
 #include "shell/commands/FullScreen.h"
 #include "shell/commands/HelpCommands.h"
 #include "shell/desktop/IdleWork.h"
+#include "shell/commands/BookmarkPanel.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/ObjectCommands.h"
 #include "shell/commands/ParagraphCommandExecutor.h"
@@ -94,6 +95,7 @@
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/UiKitServices.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/BookmarkPanelHost.h"
 #include "shell/ui/hosts/ControlBoardPages.h"
 #include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
@@ -185,6 +187,8 @@ struct TShell {
   // The side panel's host and the program's pages of it.
   TShellControlBoardHost BoardHost;
   TDocumentMapBoardPage MapPage;
+  TShellBookmarkPanelHost BookmarkHost;
+  TBookmarksBoardPage BookmarksPage;
   TStylesBoardPage StylesPage;
   TListsBoardPage ListsPage;
   std::unique_ptr<TShellStyleHotKeyOwners> StyleKeys;
@@ -211,6 +215,8 @@ struct TShell {
   std::unique_ptr<TShellGoToHost> GoTo;
   TShellNavigationCommandDialogs NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
+  // The Bookmarks page's list and its commands (4530, 4532, 4533, 4536).
+  std::unique_ptr<TBookmarkPanel> Bookmarks;
   TShellObjectCommandDialogs ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   TShellHelpCommandHost HelpHost;

@@ -252,9 +252,21 @@ inline bool ReadWordBack(TDoc& doc, const TBytes& bytes) {
 // control on), so the writer gives such a style the values its unset slots stand for, and they
 // read back set. A numbered style names its list in the file, and a reader gives it the
 // paragraph settings of its level where it sets none itself (the indents it is shown with
-// anyway). Applied to a document before it is compared with its reading.
+// anyway). A style that sets no tab stops reads back with its base's (a reader starts a style's
+// stops from its base's), the stops it is shown with anyway. Applied to a document before it is
+// compared with its reading.
 inline void AsTheWordFileKeepsStyles(TDoc& doc) {
   TStyleList& styles = doc.Styles();
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int32_t i = 0; i < styles.Count(); ++i) {
+      TStyle& style = *styles[i];
+      const TStyle* base = style.BasedOn != i ? styles.At(style.BasedOn) : nullptr;
+      if (base == nullptr || IsDefined(style.ParFormat[psTabs]) || !IsDefined(base->ParFormat[psTabs])) continue;
+      style.ParFormat[psTabs] = base->ParFormat[psTabs];
+      changed = true;
+    }
+  }
   for (int32_t i = 0; i < styles.Count(); ++i) {
     TStyle& style = *styles[i];
     const TAutoList* list = style.HasList() ? doc.ListOfHandle(static_cast<uint32_t>(style.ParFormat[psList])) : nullptr;

@@ -176,6 +176,48 @@ TEST(DocxWriterFormats, RunPropertiesAndTheHighlightNames) {
   }
 }
 
+// A face's charset travels in the font table: the charset of the font where no text decides it
+// (a style, a tab), else that of its text; faces of the user's charset need no table. (Text
+// itself comes back in the variant of its face that its code page asks for.)
+TEST(DocxWriterFonts, EveryFaceKeepsItsCharsetThroughTheFontTable) {
+  struct TCase {
+    const char* What;
+    const char* Rtf;
+    const char* Entry;  // the face's entry in the font table, "" for no table
+  };
+  const TCase cases[] = {
+      {"the face of the style and of a tab",
+       "{\\fonttbl{\\f0\\fswiss\\fcharset238 Calibri;}}{\\stylesheet{\\s0\\f0 Normal;}}\\pard\\plain\\f0\\tab\\par",
+       "<w:font w:name=\"Calibri\"><w:charset w:val=\"EE\"/></w:font>"},
+      {"a face of the user's charset (Western here) needs no table",
+       "{\\fonttbl{\\f0\\froman\\fcharset0 Times;}}{\\stylesheet{\\s0\\f0 Normal;}}\\pard\\plain\\f0 x\\par",
+       ""},
+      {"a face named only for Cyrillic text",
+       "{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fswiss\\fcharset204 Arial;}}{\\stylesheet{\\s0 Normal;}}"
+       "\\pard\\plain \\f1 \\'c0\\'c1\\par",
+       "<w:font w:name=\"Arial\"><w:charset w:val=\"CC\"/></w:font>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEnvironment environment;
+    TDoc doc(true);
+    ASSERT_TRUE(ReadRtf(doc, c.Rtf));
+    const std::string package = WritePackage(doc, sfCopy);
+    TPackageView view(package);
+    const std::string fonts = view.Part("word/fontTable.xml");
+    if (*c.Entry == 0) {
+      EXPECT_EQ(fonts, "");
+      EXPECT_EQ(view.Part("[Content_Types].xml").find("fontTable"), std::string::npos);
+    } else {
+      EXPECT_NE(fonts.find(c.Entry), std::string::npos) << fonts;
+      EXPECT_NE(view.Part("word/_rels/document.xml.rels").find("Target=\"fontTable.xml\""), std::string::npos);
+    }
+    docxtest::TDocxRun back(package);
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(CompareDocs(doc, back.Document), "");
+  }
+}
+
 TEST(DocxWriterNumbering, LevelTextsAndSingleLevelLists) {
   TEnvironment environment;
   TDoc doc(true);

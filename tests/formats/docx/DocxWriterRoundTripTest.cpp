@@ -40,6 +40,18 @@ const std::map<std::string, std::string> kReviewed = {
     // A last paragraph without a paragraph mark gets one: every "p" ends in a mark.
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
+    // Text is Unicode in a package: the reader gives it the variant of its face that its code
+    // page asks for, so ASCII text of a face with a non-Western charset comes back in the face's
+    // Western variant (the same face; no look is lost).
+    {"rtf/testRTFWithCurlyBraces.rtf", "paragraph 1, item 0: font arial/204 vs arial/0"},
+    // A style's "no proofing" is written as "noProof", which the reader takes from direct
+    // formatting only (in a style it changes nothing).
+    {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
+    {"odt/preformattedTextParentStyle.odt", "style 21: language set in one only"},
+    {"odt/sourceText.odt", "style 21: language set in one only"},
+    // A style's on/off property that its base already has on is not repeated: the style is
+    // bold through its base, as before.
+    {"odt/testODT-TIKA-6000.odt", "style 3: bold set in one only"},
     // A document without a style sheet: a package read back always has one (the reader's
     // default "Normal").
     {"rtf/accent.rtf", "0 vs 1 styles"},
@@ -69,50 +81,22 @@ const std::map<std::string, std::string> kReviewed = {
 // difference fails and a resolved one must leave the list.
 const std::map<std::string, std::string> kOpen = {
     {"docx/61787.docx", "style 4: line multiple 1 vs -2147483648"},
-    {"docx/Bug54771b.docx", "paragraph 1, item 0: row formats differ"},
     {"docx/Bug60337.docx", "paragraph 17: 2 vs 1 items"},
-    {"docx/bug57031.docx", "paragraph 1031, item 0: row formats differ"},
-    {"docx/bug59058.docx", "paragraph 351, item 0: row formats differ"},
-    {"docx/bug65649.docx", "paragraph 470, item 0: row formats differ"},
     {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
     {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
-    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
+    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
-    {"docx/stress010.docx", "paragraph 368, item 0: row formats differ"},
+    {"docx/stress010.docx", "paragraph 1253, item 0: object sizes differ"},
     {"docx/stress011.docx", "paragraph 66, item 242: kind 2/30 vs 0/0"},
     {"docx/table_captions_no_field.docx", "paragraph 13: 2 vs 1 items"},
     {"docx/table_captions_with_field.docx", "paragraph 13: 2 vs 1 items"},
-    {"rtf/heading.rtf", "style 0: font differs"},
-    {"rtf/list_complex.rtf", "style 0: font differs"},
-    {"rtf/message.rtf", "style 0: font differs"},
-    {"rtf/testComment.rtf", "style 0: font differs"},
-    {"rtf/testOptionalHyphen.rtf", "style 0: font differs"},
-    {"rtf/testRTF-ms932.rtf", "style 0: font differs"},
-    {"rtf/testRTFBoldItalic.rtf", "style 0: font differs"},
-    {"rtf/testRTFEmbeddedFiles.rtf", "style 0: font differs"},
-    {"rtf/testRTFEmbeddedLink.rtf", "style 0: font differs"},
-    {"rtf/testRTFJapanese.rtf", "style 1: font differs"},
-    {"rtf/testRTFListLibreOffice.rtf", "paragraph 6: lists differ"},
-    {"rtf/testRTFListOverride.rtf", "paragraph 4, item 8: font modern/0 vs modern/1"},
-    {"rtf/testRTFRegularImages.rtf", "style 0: font differs"},
-    {"rtf/testRTFTIKA_2899.rtf", "style 0: font differs"},
-    {"rtf/testRTFWithCurlyBraces.rtf", "style 0: font differs"},
-    {"rtf/testRTF_annotation_spacing.rtf", "style 0: font differs"},
+    {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
+    {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
+    {"rtf/testRTFJapanese.rtf", "style 6: font differs"},
+    {"rtf/testRTFRegularImages.rtf", "paragraph 0, item 6: object sizes differ"},
+    {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
     {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
-    {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
-    {"odt/orderedListMixed.odt", "paragraph 0: lists differ"},
-    {"odt/orderedListRoman.odt", "paragraph 0: lists differ"},
-    {"odt/orderedListSimple.odt", "paragraph 0: lists differ"},
-    {"odt/preformattedTextParentStyle.odt", "style 21: language set in one only"},
-    {"odt/referenceAllInOne.odt", "paragraph 0: lists differ"},
-    {"odt/sourceText.odt", "style 21: language set in one only"},
-    {"odt/testNPEOpenDocument.odt", "paragraph 3: lists differ"},
-    {"odt/testODFwithOOo3.odt", "paragraph 13: lists differ"},
-    {"odt/testODT-TIKA-6000.odt", "style 3: bold set in one only"},
-    {"odt/testPhoneNumberExtractor.odt", "paragraph 1: lists differ"},
-    {"odt/testStyles.odt", "paragraph 3: lists differ"},
-    {"odt/unorderedListHeader.odt", "paragraph 1: lists differ"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them

@@ -60,6 +60,33 @@ TEST(DocxWriterTables, ARowStartingFurtherRightSkipsGridColumns) {
   EXPECT_EQ(CompareDocs(table.Doc, run.Document), "");
 }
 
+// A table that states no left border is placed as by a thin one; written again, it keeps its
+// place whatever its alignment, with or without an indent.
+TEST(DocxWriterTables, ATableWithoutALeftBorderKeepsItsPlace) {
+  const std::string cell = "<w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+  const std::string grid = "<w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+  const std::string row = "<w:tr>" + cell + "</w:tr>";
+  struct TCase {
+    const char* What;
+    std::string TblPr;
+    std::string Rows;
+  };
+  const TCase cases[] = {
+      {"left aligned", "", row},
+      {"left aligned with an indent", "<w:tblInd w:w=\"500\" w:type=\"dxa\"/>", row + row},
+      {"right aligned", "<w:jc w:val=\"right\"/>", row},
+      {"centred", "<w:jc w:val=\"center\"/>", row + row},
+      {"a left border that is nil", "<w:tblBorders><w:left w:val=\"nil\"/></w:tblBorders>", row},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEnvironment environment;
+    const std::string package =
+        docxtest::TPackage().Body("<w:tbl><w:tblPr>" + c.TblPr + "</w:tblPr>" + grid + c.Rows + "</w:tbl><w:p/>").Build();
+    EXPECT_EQ(SecondRoundTrip(package), "");
+  }
+}
+
 TEST(DocxWriterTables, ARangeStartingInsideACellWritesPlainParagraphs) {
   TTableCase table;
   ASSERT_TRUE(ReadRtf(table.Doc, "\\trowd\\cellx2000\\cellx5000\\intbl ab\\cell cd\\cell\\row\\pard after\\par"));

@@ -278,6 +278,27 @@ TEST(OdtLists, LevelsFromListStyles) {
   EXPECT_EQ(second->Levels[1].BulletPicture, nullptr);
 }
 
+// A level's text style gives the label its character formats; the style's place among the text
+// styles is not a paragraph style of the document.
+TEST(OdtLists, ALevelsTextStyleFormatsTheLabelAndNamesNoParagraphStyle) {
+  TOdtParts parts;
+  parts.Styles = "<style:style style:name='Standard' style:family='paragraph'/>"
+                 "<style:style style:name='Other' style:family='paragraph'/>"
+                 "<style:style style:name='Plain' style:family='text'/>"
+                 "<style:style style:name='Numbering_20_Symbols' style:family='text'>"
+                 "<style:text-properties fo:font-weight='bold'/></style:style>";
+  parts.AutomaticStyles = "<text:list-style style:name='L1'><text:list-level-style-number text:level='1'"
+                          " text:style-name='Numbering_20_Symbols' style:num-format='1' style:num-suffix='.'/>"
+                          "</text:list-style>";
+  parts.Body = "<text:list text:style-name='L1'><text:list-item><text:p>one</text:p></text:list-item></text:list>";
+  TOdtRun run(Package(parts));
+  ASSERT_TRUE(run.Ok);
+  const TAutoList* list = run.Document.ListOfHandle(static_cast<uint32_t>(run.Document.ParAt(0)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Levels[0].CharFormat[csBold], 1);
+  EXPECT_EQ(list->Levels[0].ParFormat[psStyle], kUndefined);
+}
+
 TEST(OdtLists, ContinuingAndNesting) {
   TOdtParts parts;
   parts.AutomaticStyles = ListStyles();

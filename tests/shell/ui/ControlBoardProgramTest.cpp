@@ -84,9 +84,9 @@ TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSw
   EXPECT_TRUE(board->isVisible());
   EXPECT_TRUE(Options().View.ControlBoard);
   EXPECT_GE(board->width(), 172);
-  for (int32_t page : {cbpHeadings, cbpSections, cbpStyles, cbpLists, cbpFormatPalette})
+  for (int32_t page : {cbpHeadings, cbpBookmarks, cbpSections, cbpStyles, cbpLists, cbpFormatPalette})
     EXPECT_TRUE(board->PageButton(page)->isEnabled()) << page;
-  for (int32_t page : {cbpBookmarks, cbpClipLibrary}) {
+  for (int32_t page : {cbpClipLibrary}) {
     EXPECT_FALSE(board->PageButton(page)->isEnabled()) << page;
     EXPECT_TRUE(board->PageButton(page)->toolTip().endsWith(QString::fromUtf8(kNotBuiltHintSuffix))) << page;
   }

@@ -69,7 +69,7 @@ TEST_F(HyperlinkDialogProgramTest, InsertHyperlinkToABookmarkThenEditItFromTheHy
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Insert Hyperlink"));
     EXPECT_EQ(form.TextEdt->text(), QStringLiteral("the details"));
     EXPECT_FALSE(form.RmvBtn->isVisible());
-    EXPECT_FALSE(form.BookmarkBtn->isEnabled()) << "the bookmark chooser is not there yet";
+    EXPECT_TRUE(form.BookmarkBtn->isEnabled()) << "the document has bookmarks to choose";
     EXPECT_EQ(form.focusWidget(), form.URLEdt);
     QTest::keyClicks(form.URLEdt, QStringLiteral("#Finish"));
     QTest::keyClicks(form.TipEdt, QStringLiteral("To the end"));

@@ -1,0 +1,75 @@
+// A ruler refresh whose snapshot is unchanged: the document window asks its rulers to refresh
+// after every edit and scroll, and each re-reads the caret's paragraph, page, section and table
+// row; when nothing they show changed they must not paint. The target is under 20 µs a refresh.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include "../BenchServices.h"
+#include "../TypedDocuments.h"
+#include "BenchApplication.h"
+#include "document/Doc.h"
+#include "document/view/DocView.h"
+#include "document/view/DocWindowFactory.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditingStartUp.h"
+#include "platform/RecordingCanvas.h"
+#include "tests/support/RecordingWindowShell.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
+#include "window/Ruler.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+const char kText[] = "The rulers read the caret's paragraph and page again at every refresh of the window. ";
+
+void BM_RulerRefreshUnchanged(benchmark::State& state) {
+  EnsureServices();
+  EnsureApplication();
+  static const bool started = [] {
+    StartEditing();
+    return true;
+  }();
+  (void)started;
+  testsupport::TRecordingWindowShell shell;
+  RegisterWindowShell(&shell);
+  TDocFormFactory windows;
+  RegisterDocWindowFactory(&windows);
+  {
+    QMdiArea area;
+    area.resize(1000, 760);
+    area.show();
+    TDoc doc(false);
+    OpenDocWindow(doc);
+    doc.InitNew();
+    BuildTypingPages(doc, static_cast<int32_t>(state.range(0)), kText);
+    doc.ReformatAllPars();
+    doc.Paginate(0, TDoc::kPaginateAll);
+    AddDocFormToArea(area, doc, true);
+    TDocFormWidget& widget = *DocFormWidgetOf(doc);
+    QApplication::processEvents();
+    const int32_t middle = doc.StoryCount(stMain) / 2;
+    doc.Edit.Selection.SetRange(middle, 10, middle, 10);
+    SetCaretPos(doc, TDocPos{middle, 10, 0, 0}, 0);
+    QApplication::processEvents();
+    TDocForm& form = *widget.Form();
+    TRuler ruler(false);
+    ruler.Update(TakeRulerSnapshot(doc, form.View(), form.TextArea()));
+    TRecordingCanvas painted;
+    ruler.Paint(painted, 1000, kRulerSize);
+    int64_t repaints = 0;
+    for (auto _ : state) {
+      repaints += ruler.Update(TakeRulerSnapshot(doc, form.View(), form.TextArea())) ? 1 : 0;
+      benchmark::ClobberMemory();
+    }
+    if (repaints != 0) state.SkipWithError("an unchanged snapshot asked for a repaint");
+  }
+  RegisterDocWindowFactory(nullptr);
+  RegisterWindowShell(nullptr);
+}
+BENCHMARK(BM_RulerRefreshUnchanged)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

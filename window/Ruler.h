@@ -1,0 +1,191 @@
+#pragma once
+// TRuler: the horizontal ruler above a document window's text and the vertical one at its left,
+// without their widget. A ruler keeps a snapshot of what it shows (the caret paragraph's indents
+// and tab stops, the page's margins, the section's columns, the gaps of the caret's table row, the
+// zoom and scroll) and paints only when a fresh snapshot differs from the painted one. Geometry,
+// scale and hit testing are computed from the snapshot alone, in ruler pixels.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/ParFormat.h"
+#include "document/Section.h"
+#include "platform/Geometry.h"
+
+class TCanvas;
+class TDoc;
+class TDocView;
+class TField;
+struct TDeviceMetrics;
+
+inline constexpr int kRulerGapSlots = 64;
+// Design pixels of a ruler's thickness; the tab selector is the square of this size.
+inline constexpr int32_t kRulerSize = 24;
+
+// The tab kind a click on a ruler adds (0 left .. 4 bar), shared by every ruler.
+extern int32_t RulerTabKind;
+
+// One gap between the cells of the caret's table row, in twips from the caret column's left
+// edge; an undefined start ends the list.
+struct TRulerGap {
+  int32_t Start = kUndefined;
+  int32_t End = kUndefined;
+};
+
+struct TRulerSnapshot {
+  TParFormat Current{};         // the selection's common paragraph format (undefined: differs)
+  TParFormat Caret{};           // the caret paragraph's format
+  TPageParams Page{};           // of the caret's section; left and right exchanged on a mirrored odd page
+  int32_t PageIndex = 0;        // the caret's page
+  TRect PageRect;               // the caret page's view rectangle
+  int32_t Zoom = 0;
+  int32_t ScrollX = 0;
+  int32_t ScrollY = 0;
+  TRect TextArea;               // the text area in ruler coordinates
+  int32_t Unit = 0;             // measurement unit
+  int32_t DefaultTabWidth = 0;
+  bool Preview = false;
+  bool HideWhiteSpace = false;
+  int32_t ViewMode = 0;         // 0 page layout, 1 draft, 2 draft wrapped to the window
+  int32_t DraftOffset = 0;      // twips, the draft views' left offset
+  int32_t DraftWidth = 0;       // twips, the draft line width
+  TSectFormat Section{};
+  int32_t Column = -1;          // the caret line's column; -1 while a header or footer is edited
+  const TField* Edited = nullptr;  // the header or footer being edited
+  bool EditingHeader = false;
+  bool EditingFooter = false;
+  bool MarkersHidden = false;   // the caret stands at a table row-end mark
+  std::array<TRulerGap, kRulerGapSlots> Gaps{};
+  int32_t CellLeft = 0;
+  int32_t CellRight = 0;
+};
+
+// The fields each orientation shows: horizontal rulers compare formats, widths, columns and
+// gaps, vertical ones heights, margins and the edited header or footer.
+bool RulerSnapshotEquals(const TRulerSnapshot& a, const TRulerSnapshot& b, bool vertical);
+
+// The snapshot of the document's caret as its window shows it; textArea is the window's text
+// area in the ruler's coordinates.
+TRulerSnapshot TakeRulerSnapshot(TDoc& doc, const TDocView& view, const TRect& textArea);
+
+// Pixels along a ruler for the snapshot's zoom (96 dots an inch).
+int32_t RulerPixels(const TRulerSnapshot& snapshot, int32_t twips);
+int32_t RulerTwips(const TRulerSnapshot& snapshot, int32_t pixels);
+
+struct TRulerScale {
+  int32_t LabelStep = 0;        // hundredths of the unit
+  int32_t LabelPixels = 0;
+  int32_t Subdivisions = 0;
+  int32_t SubdivisionPixels = 0;
+};
+
+// The label step doubles until labels stand at least the unit's distance apart; subdivisions are
+// reduced (4 and 6 to 2, 8 to 4, others halved) while they would stand closer than allowed.
+TRulerScale ComputeRulerScale(int32_t unit, const TRulerSnapshot& snapshot);
+
+// In ruler pixels. For the vertical ruler FirstMargin is the top margin area and SecondMargin
+// the bottom one.
+struct TRulerGeometry {
+  TRect Band;
+  TRect FirstMargin;
+  TRect SecondMargin;
+  TRect Core;
+  TRect CoreStrip;
+  TRect TabDrop;
+};
+
+TRulerGeometry ComputeRulerGeometry(const TRulerSnapshot& snapshot, bool vertical, int32_t thickness);
+
+// Hit kinds.
+enum TRulerHitKind : int32_t {
+  rhNone = 0, rhTabSelector = 1, rhLeftMargin = 2, rhLeftMarginGrip = 3, rhCore = 4, rhRightMarginGrip = 5,
+  rhRightMargin = 6, rhFirstIndent = 7, rhLeftIndent = 8, rhLeftIndentBox = 9, rhRightIndent = 10, rhTab = 11,
+  rhCoreStrip = 12, rhTopMargin = 13, rhTopMarginGrip = 14, rhBottomMargin = 15, rhBottomMarginGrip = 16,
+  rhColumnGap = 17, rhColumnLeftEdge = 18, rhColumnGrip = 19, rhColumnRightEdge = 20, rhCellGap = 21,
+};
+
+struct TRulerHit {
+  int32_t Kind = rhNone;
+  int32_t Grab = 0;           // pointer less the element's anchor, pixels
+  int32_t Column = -1;        // column gaps: the gap's left column
+  int32_t Tab = kUndefined;   // tab marks: the stop's index
+};
+
+class TRuler {
+public:
+  explicit TRuler(bool vertical) : FVertical(vertical) {}
+
+  bool Vertical() const { return FVertical; }
+  const TRulerSnapshot& Snapshot() const { return FSnapshot; }
+  bool Painted() const { return FPainted; }
+
+  // Takes the fresh snapshot when it differs from the current one (or none was painted yet);
+  // true when the ruler must be painted again.
+  bool Update(const TRulerSnapshot& fresh);
+  // Forgets the snapshot, so that the next update paints whatever it finds.
+  void Clear();
+
+  // Paints the current snapshot on a canvas of the ruler's size.
+  void Paint(TCanvas& canvas, int32_t width, int32_t height);
+
+  TRulerHit HitTest(TPoint point) const;
+  // The caret column: its left offset in pixels, the pixels from its right edge to the text
+  // zone's right edge, and its width in twips.
+  void GetColumnExtent(int32_t& leftPx, int32_t& rightGapPx, int32_t& widthTwips) const;
+
+  // A press of the left button: the selector switches the kind a click adds; a click on the
+  // text zone adds a stop there (edit action 6). True when the ruler changed what it shows.
+  bool LButtonDown(TDoc& doc, TPoint point);
+  // The tooltip at the point (empty: none); mirror margins name the inside and outside margins.
+  std::string HintText(TPoint point) const;
+  // The command a double click at the point runs.
+  int32_t DoubleClickCommand(TPoint point) const;
+
+  // An indent marker or a tab stop dragged: the press on it starts the drag (LButtonDown true),
+  // each move places it (snapped to the unit's grid unless Alt is held; a stop never onto
+  // another one, and off the ruler it is to be deleted), the release applies the indents or the
+  // changed tab table in one undoable edit.
+  bool Dragging() const { return FDragKind != 0; }
+  void MouseMove(TPoint point, bool altDown);
+  void LButtonUp(TDoc& doc);
+  // Ends a drag without applying it.
+  void CancelDrag();
+
+private:
+  TRulerGeometry Geometry() const { return ComputeRulerGeometry(FSnapshot, FVertical, FThickness); }
+  // The indent values shown: the common ones, else the caret paragraph's.
+  int32_t ShownIndent(int slot) const;
+  bool IndentsMixed() const;
+  void PaintHorizontal(TCanvas& canvas, const TRulerGeometry& g);
+  void PaintVertical(TCanvas& canvas, const TRulerGeometry& g);
+  void PaintScale(TCanvas& canvas, const TRulerGeometry& g);
+
+  bool FVertical;
+  bool FPainted = false;
+  // The drag: 2 indents, 3 a tab stop; which marker, where it was grabbed, the format at the
+  // press and as dragged; the stop dragged, where it is now and whether it is dragged off.
+  int32_t FDragKind = 0;
+  int32_t FIndentKind = 0;
+  int32_t FGrab = 0;
+  TParFormat FPressFormat{};
+  TParFormat FDragged{};
+  int32_t FTabIndex = -1;
+  int32_t FTabCurrent = 0;
+  bool FTabRemoved = false;
+  int32_t FThickness = kRulerSize;
+  TRulerSnapshot FSnapshot{};
+  std::array<TRect, kRulerGapSlots> FGapRects{};
+};
+
+// The ruler fonts and marker pictures, made on first use and freed here at shut-down.
+void ReleaseRulerResources();
+
+// The shape of a tab mark of a kind: width, height and the offset of its position's pixel.
+struct TTabMarkShape {
+  int32_t Width, Height, Anchor;
+};
+TTabMarkShape TabMarkShape(int32_t kind);
+// Draws a tab mark with its top-left corner at (x, y).
+void DrawTabMark(TCanvas& canvas, int32_t kind, int32_t x, int32_t y, TColor color);
