@@ -228,6 +228,7 @@ TEST_F(ListsPageProgramTest, TheHoverButtonOverATruncatedTileOpensTheWholePrevie
   popup->close();
   Settle();
   EXPECT_EQ(FullListPreview(), nullptr);
+  EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 }  // namespace
