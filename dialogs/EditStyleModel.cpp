@@ -151,7 +151,7 @@ int32_t TEditStyleModel::ListLevel() const {
   return level >= 0 && level < kListLevels ? level : 0;
 }
 
-void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level, const TAutoList* associated) {
+void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level) {
   TDoc* doc = FStyles.Doc();
   if (!chosen || !doc) {
     FStyle->ParFormat[psList] = static_cast<int32_t>(kNoHandle);
@@ -160,9 +160,7 @@ void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level, const TAu
   }
   const TAutoList* bound = BoundList();
   uint32_t handle = 0;
-  if (associated) {
-    handle = associated->Handle;
-  } else if (bound && bound->SameAs(*chosen, false)) {
+  if (bound && bound->SameAs(*chosen, false)) {
     handle = bound->Handle;
   } else {
     TAutoList& added = *doc->NewList();
