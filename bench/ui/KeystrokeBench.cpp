@@ -13,8 +13,8 @@
 #include <string>
 
 #include "../BenchServices.h"
-#include "../TypedDocuments.h"
 #include "BenchApplication.h"
+#include "WindowedDocument.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
@@ -55,22 +55,10 @@ void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
   RegisterDocWindowFactory(&windows);
   TDocFormWidget::SetCaretBlinking(false);
   {
-    QMdiArea area;
-    area.resize(1000, 760);
-    area.show();
-    TDoc doc(false);
-    OpenDocWindow(doc);
-    doc.InitNew();
-    BuildTypingPages(doc, static_cast<int32_t>(state.range(0)), kText);
-    doc.ReformatAllPars();
-    doc.Paginate(0, TDoc::kPaginateAll);
-    AddDocFormToArea(area, doc, true);
-    TDocFormWidget& widget = *DocFormWidgetOf(doc);
-    QApplication::processEvents();
-    const int32_t middle = doc.StoryCount(stMain) / 2;
-    doc.Edit.Selection.SetRange(middle, 10, middle, 10);
-    SetCaretPos(doc, TDocPos{middle, 10, 0, 0}, 0);
-    QApplication::processEvents();
+    TWindowedDocument shown(static_cast<int32_t>(state.range(0)), kText);
+    TDoc& doc = shown.Doc;
+    TDocFormWidget& widget = *shown.Widget;
+    const int32_t middle = shown.Middle;
     widget.FlushPaint();
     QWidget& surface = widget.Surface();
     const int32_t lengthBefore = doc.ParAt(middle)->CharCount();

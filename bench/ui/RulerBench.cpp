@@ -7,8 +7,8 @@
 #include <QMdiArea>
 
 #include "../BenchServices.h"
-#include "../TypedDocuments.h"
 #include "BenchApplication.h"
+#include "WindowedDocument.h"
 #include "document/Doc.h"
 #include "document/view/DocView.h"
 #include "document/view/DocWindowFactory.h"
@@ -39,22 +39,9 @@ void BM_RulerRefreshUnchanged(benchmark::State& state) {
   TDocFormFactory windows;
   RegisterDocWindowFactory(&windows);
   {
-    QMdiArea area;
-    area.resize(1000, 760);
-    area.show();
-    TDoc doc(false);
-    OpenDocWindow(doc);
-    doc.InitNew();
-    BuildTypingPages(doc, static_cast<int32_t>(state.range(0)), kText);
-    doc.ReformatAllPars();
-    doc.Paginate(0, TDoc::kPaginateAll);
-    AddDocFormToArea(area, doc, true);
-    TDocFormWidget& widget = *DocFormWidgetOf(doc);
-    QApplication::processEvents();
-    const int32_t middle = doc.StoryCount(stMain) / 2;
-    doc.Edit.Selection.SetRange(middle, 10, middle, 10);
-    SetCaretPos(doc, TDocPos{middle, 10, 0, 0}, 0);
-    QApplication::processEvents();
+    TWindowedDocument shown(static_cast<int32_t>(state.range(0)), kText);
+    TDoc& doc = shown.Doc;
+    TDocFormWidget& widget = *shown.Widget;
     TDocForm& form = *widget.Form();
     TRuler ruler(false);
     ruler.Update(TakeRulerSnapshot(doc, form.View(), form.TextArea()));

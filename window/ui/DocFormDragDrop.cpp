@@ -14,6 +14,7 @@
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"
+#include "window/ui/GuardedStep.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ uint16_t KeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
                                ((buttons & Qt::RightButton) ? mkRButton : 0) |
                                ((modifiers & Qt::ShiftModifier) ? mkShift : 0) |
                                ((modifiers & Qt::ControlModifier) ? mkControl : 0));
-}
-
-template <class TStep>
-void Guarded(TStep step) {
-  try {
-    step();
-  } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
-  }
 }
 
 // The selection of a dragging window, rendered one format at a time when the drop asks.

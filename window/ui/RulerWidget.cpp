@@ -5,26 +5,10 @@
 #include <QToolTip>
 #include <QPainter>
 
-#include <exception>
-
-#include "core/Messages.h"
 #include "document/Doc.h"
 #include "window/DocForm.h"
 #include "platform/ui/QtCanvas.h"
-
-namespace {
-
-// A step run from an event handler: an error is reported, never left to the event loop.
-template <class TStep>
-void Guarded(TStep step) {
-  try {
-    step();
-  } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
-  }
-}
-
-}  // namespace
+#include "window/ui/GuardedStep.h"
 
 TRulerWidget::TRulerWidget(bool vertical, std::function<TDocForm*()> form, QWidget* parent)
     : QWidget(parent), FRuler(vertical), FForm(std::move(form)) {
