@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/MeasureUnits.h"
+#include "core/SuppressedMessages.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
@@ -57,6 +58,9 @@ bool TDocPreviewer::LoadFile(const std::filesystem::path& file, int32_t format) 
   services.Ui = &ui;
   services.Dispatcher = &dispatcher;
   services.Settings.DownloadWebPictures = false;
+  // Whatever a reader would tell or ask (a picture it cannot decode, a question) stays untold:
+  // a preview has no one to answer, and a question answered Cancel fails the load.
+  const TSuppressedMessages quiet;
   try {
     if (!LoadDocument(target, options, services)) return false;
   } catch (...) {
@@ -107,6 +111,7 @@ bool TDocPreviewer::RenderToBitmap(std::unique_ptr<TServiceBitmap>& bitmap) {
   FView->ScrollX = left;
   FView->ScrollY = top;
 
+  const TSuppressedMessages quiet;
   bitmap->FillRect(TRect{0, 0, width, height}, 0xFFFFFF);
   const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, FView->Metrics);
   TPaintContext context;

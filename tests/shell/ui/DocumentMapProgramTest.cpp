@@ -189,6 +189,10 @@ TEST_F(DocumentMapProgramTest, AWheelTurnOverTheMapScrollsItsLinesAndNotTheDocum
   TDocumentMapPanel* panel = Panel();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->isVisible());
+  // The page's toolbar took its room when the page was first shown: the map keeps its height.
+  const int shownHeight = panel->height();
+  QApplication::processEvents();
+  EXPECT_EQ(panel->height(), shownHeight);
   ASSERT_EQ(panel->Items().Visible.size(), 60u);
   ASSERT_EQ(panel->Items().TopLine, 0);
   ASSERT_GT(panel->LineTop(59), panel->height()) << "the lines do not all fit";

@@ -4,9 +4,12 @@
 // renders or fails cleanly.
 #include "window/DocPreviewer.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -17,12 +20,32 @@
 #include "editing/UndoHistory.h"
 #include "platform/ServiceBitmap.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
+#include "support/MessageScript.h"
+#include "support/ZipBuilder.h"
 #include "window/ui/DocWindowFixture.h"
 
 namespace {
 
 class DocPreviewerTest : public DocWindowTest {
 protected:
+  // Every message is recorded (and closed at once) rather than shown: a preview that tells or
+  // asks anything fails its test instead of waiting for a person.
+  void SetUp() override {
+    DocWindowTest::SetUp();
+    Messages.emplace();
+  }
+  void TearDown() override {
+    Messages.reset();
+    DocWindowTest::TearDown();
+  }
+  void ExpectNoMessage(const std::string& file) {
+    EXPECT_TRUE(Messages->Presenter.Shown.empty()) << file << ": " << Messages->Presenter.Shown.front().Text;
+    EXPECT_TRUE(Messages->Presenter.PlainShown.empty()) << file;
+    Messages->Presenter.Shown.clear();
+    Messages->Presenter.PlainShown.clear();
+  }
+  std::optional<testsupport::TMessageScript> Messages;
+
   std::filesystem::path Write(const std::string& name, const std::string& rtf) {
     const std::filesystem::path file = home / name;
     testsupport::WriteFileBytes(file, rtf);
@@ -62,15 +85,18 @@ TEST_F(DocPreviewerTest, ALetterPageRendersAtFullSizeFromTheTopLeftIntoAScreenSi
   EXPECT_EQ(bitmap->Width(), std::max(TServiceBitmap::LargestScreenWidth(), 836));
   EXPECT_EQ(bitmap->Height(), std::max(TServiceBitmap::LargestScreenHeight(), 1076));
   // The text starts one inch (96 pixels) from the page's left and top edges, the page's at the
-  // bitmap's: 24 points of Times are about 300 pixels for the line, 32 high.
+  // bitmap's, and is as wide as the line set in 24 points (32 pixels) of its font.
   EXPECT_TRUE(ServiceBitmapImage(*bitmap).save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/preview-letter.png")));
   const TRect ink = InkBounds(*bitmap, previewer.PageWidth(), previewer.PageHeight());
   EXPECT_GE(ink.Left, 96);
   EXPECT_LE(ink.Left, 100);
   EXPECT_GE(ink.Top, 96);
   EXPECT_LE(ink.Top, 112);
-  EXPECT_GT(ink.Right - ink.Left, 200) << "at 100 %";
-  EXPECT_LT(ink.Right - ink.Left, 320) << "at 100 %";
+  QFont times(QStringLiteral("Times New Roman"));
+  times.setPixelSize(32);
+  const int advance = QFontMetrics(times).horizontalAdvance(QStringLiteral("Hello preview"));
+  EXPECT_GT(ink.Right - ink.Left, advance * 85 / 100) << "at 100 %: the line's advance is " << advance;
+  EXPECT_LT(ink.Right - ink.Left, advance * 105 / 100) << "at 100 %: the line's advance is " << advance;
   EXPECT_EQ(bitmap->PixelAt(5, 5) & 0xFFFFFF, 0xFFFFFFu) << "the page's own white at the corner";
 
   // A page larger than the screen makes the bitmap larger than it.
@@ -100,6 +126,50 @@ TEST_F(DocPreviewerTest, AFileThatCannotBeReadLeavesNothingLoadedAndShowsNoMessa
     std::unique_ptr<TServiceBitmap> bitmap;
     EXPECT_FALSE(previewer.RenderToBitmap(bitmap));
   }
+}
+
+// A package whose one picture does not decode: a normal open tells about the picture.
+std::string OdtWithBrokenPicture() {
+  const std::string ns =
+      " xmlns:office='urn:oasis:names:tc:opendocument:xmlns:office:1.0'"
+      " xmlns:text='urn:oasis:names:tc:opendocument:xmlns:text:1.0'"
+      " xmlns:draw='urn:oasis:names:tc:opendocument:xmlns:drawing:1.0'"
+      " xmlns:svg='urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0'"
+      " xmlns:xlink='http://www.w3.org/1999/xlink'";
+  testsupport::TZipBuilder zip;
+  zip.Add("mimetype", "application/vnd.oasis.opendocument.text", false);
+  zip.Add("content.xml", "<?xml version='1.0' encoding='UTF-8'?><office:document-content" + ns +
+                             "><office:body><office:text><text:p>Before<draw:frame svg:width='1in' svg:height='1in'>"
+                             "<draw:image xlink:href='Pictures/broken.png'/></draw:frame> after</text:p>"
+                             "</office:text></office:body></office:document-content>");
+  zip.Add("styles.xml", "<?xml version='1.0' encoding='UTF-8'?><office:document-styles" + ns + "/>");
+  zip.Add("Pictures/broken.png", "\x89PNG\r\n\x1A\n but no picture follows");
+  return zip.Build();
+}
+
+TEST_F(DocPreviewerTest, APreviewTellsAndAsksNothing) {
+  TDocPreviewer previewer;
+  // Format 7 detects; 3 is OpenDocument text and 0 rich text, each expected of the file.
+  struct Case {
+    std::string Name, Bytes;
+    int32_t Format;
+    bool Loads;
+  };
+  const Case cases[] = {
+      {"broken-picture.odt", OdtWithBrokenPicture(), 7, true},
+      {"broken-picture-named.odt", OdtWithBrokenPicture(), 3, true},
+      {"missing.odt", "", 7, false},
+      {"truncated.odt", OdtWithBrokenPicture().substr(0, 120), 3, false},
+      {"plain.rtf", "not rich text at all", 0, false},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = c.Bytes.empty() ? home / c.Name : Write(c.Name, c.Bytes);
+    EXPECT_EQ(previewer.LoadFile(file, c.Format), c.Loads) << c.Name;
+    std::unique_ptr<TServiceBitmap> bitmap;
+    EXPECT_EQ(previewer.RenderToBitmap(bitmap), c.Loads) << c.Name;
+    ExpectNoMessage(c.Name);
+  }
+  EXPECT_FALSE(MessagesSuppressed) << "messages are told again after the preview";
 }
 
 TEST_F(DocPreviewerTest, LoadingWhileADocumentIsEditedLeavesItAndTheStatusBarAsTheyWere) {
@@ -164,11 +234,13 @@ TEST_P(DocPreviewerCorpus, RendersOrFailsCleanly) {
   std::unique_ptr<TServiceBitmap> bitmap;
   if (!previewer.LoadFile(testsupport::CorpusDir() / GetParam(), 7)) {
     EXPECT_FALSE(previewer.RenderToBitmap(bitmap));
+    ExpectNoMessage(GetParam());
     return;
   }
   ASSERT_TRUE(previewer.RenderToBitmap(bitmap)) << GetParam();
   EXPECT_GE(bitmap->Width(), previewer.PageWidth() + 20);
   EXPECT_GE(bitmap->Height(), previewer.PageHeight() + 20);
+  ExpectNoMessage(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DocPreviewerCorpus, ::testing::ValuesIn(CorpusDocuments()),
