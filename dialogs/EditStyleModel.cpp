@@ -6,6 +6,9 @@
 #include "core/LangCompare.h"
 #include "core/Messages.h"
 #include "dialogs/StyleSheetEdit.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Handles.h"
 #include "document/StyleList.h"
 
 namespace {
@@ -129,4 +132,66 @@ void TEditStyleModel::Accept() {
     target->OldIndex = place;
     target->ParFormat[psStyle] = FIndex;
   }
+}
+
+const TAutoList* TEditStyleModel::BoundList() const {
+  const TDoc* doc = FStyles.Doc();
+  if (!doc || !FStyle->HasList()) return nullptr;
+  return doc->ListOfHandle(static_cast<uint32_t>(FStyle->ParFormat[psList]));
+}
+
+int32_t TEditStyleModel::ListLevel() const {
+  int32_t level = 0;
+  if (BoundList() && IsDefined(FStyle->ParFormat[psListLevel]))
+    level = FStyle->ParFormat[psListLevel];
+  else if (FStyle->IsHeading())
+    level = FStyle->BuiltinId - bsHeading1;
+  else if (IsDefined(FStyle->ParFormat[psOutlineLevel]))
+    level = FStyle->ParFormat[psOutlineLevel];
+  return level >= 0 && level < kListLevels ? level : 0;
+}
+
+void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level) {
+  TDoc* doc = FStyles.Doc();
+  if (!chosen || !doc) {
+    FStyle->ParFormat[psList] = static_cast<int32_t>(kNoHandle);
+    FStyle->ParFormat[psListLevel] = kUndefined;
+    return;
+  }
+  const TAutoList* bound = BoundList();
+  uint32_t handle = 0;
+  if (bound && bound->SameAs(*chosen, false)) {
+    handle = bound->Handle;
+  } else {
+    TAutoList& added = *doc->NewList();
+    added.AssignForDoc(*chosen, *doc);
+    handle = added.Handle;
+  }
+  FStyle->ParFormat[psList] = static_cast<int32_t>(handle);
+  FStyle->ParFormat[psListLevel] = chosen->IsSingleLevel() ? 0 : std::clamp(level, 0, kListLevels - 1);
+}
+
+TListDefinitionsBackup::TListDefinitionsBackup(TDoc* doc) : FDoc(doc) {
+  if (!doc) return;
+  for (int32_t i = 0; i < doc->ListCount(); ++i) {
+    auto copy = std::make_unique<TAutoList>();
+    copy->Assign(*doc->ListAt(i));
+    FSaved.emplace_back(doc->ListAt(i), std::move(copy));
+  }
+}
+
+TListDefinitionsBackup::~TListDefinitionsBackup() = default;
+
+void TListDefinitionsBackup::Restore() {
+  if (!FDoc) return;
+  std::vector<TAutoList*> added;
+  for (int32_t i = 0; i < FDoc->ListCount(); ++i) {
+    TAutoList* list = FDoc->ListAt(i);
+    const auto saved = std::find_if(FSaved.begin(), FSaved.end(), [list](const auto& entry) { return entry.first == list; });
+    if (saved == FSaved.end())
+      added.push_back(list);
+    else
+      list->Assign(*saved->second);
+  }
+  for (TAutoList* list : added) FDoc->DeleteList(list);
 }

@@ -10,6 +10,8 @@
 
 #include "core/Types.h"
 
+class TAutoList;
+class TDoc;
 class TStyle;
 class TStyleList;
 
@@ -43,6 +45,22 @@ public:
   virtual void Release(uint32_t key) = 0;
 };
 
+// The document's list definitions as they were when it was made; Restore() gives every list its
+// definition back and takes away lists added since (the list dialog of a style edit changes them
+// at once; Cancel of the style dialog undoes that).
+class TListDefinitionsBackup {
+public:
+  explicit TListDefinitionsBackup(TDoc* doc);
+  ~TListDefinitionsBackup();
+  TListDefinitionsBackup(const TListDefinitionsBackup&) = delete;
+  TListDefinitionsBackup& operator=(const TListDefinitionsBackup&) = delete;
+  void Restore();
+
+private:
+  TDoc* FDoc;
+  std::vector<std::pair<TAutoList*, std::unique_ptr<TAutoList>>> FSaved;
+};
+
 class TEditStyleModel {
 public:
   TEditStyleModel(TStyleList& styles, int32_t index, uint8_t flags, IStyleHotKeyOwners& keys);
@@ -51,6 +69,7 @@ public:
   TStyle& Style() { return *FStyle; }
   const TStyle& Style() const { return *FStyle; }
   int32_t Index() const { return FIndex; }
+  TStyleList& Styles() const { return FStyles; }
   bool IsNew() const { return (FFlags & esNewStyle) != 0; }
   const char* Caption() const { return IsNew() ? "New Style" : "Edit Style"; }
   // A user style's name, or any with esNameEditable.
@@ -72,6 +91,15 @@ public:
   void SetHotKey(uint32_t key) ;
   uint32_t InitialHotKey() const { return FInitialHotKey; }
   AnsiString Description() const;
+
+  // The list the style is bound to in the sheet's document (nullptr: none), and the level the
+  // list dialog opens at: the bound level, else a heading's number - 1, else the style's outline
+  // level, else 0.
+  const TAutoList* BoundList() const;
+  int32_t ListLevel() const;
+  // The list dialog's answer: the style bound to chosen at level (a list equal to the bound one
+  // keeps it; any other is added to the document's list definitions), or unbound for nullptr.
+  void BindList(const TAutoList* chosen, int32_t level);
 
   // The check at OK. A refusal names the control that takes the focus.
   enum class TRefusal { None, Name, HotKey };

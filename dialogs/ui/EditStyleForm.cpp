@@ -17,7 +17,10 @@
 #include "core/TabTables.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/ListForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
 #include "document/StyleList.h"
 
 QString StyleDialogText(const AnsiString& text) {
@@ -102,6 +105,8 @@ TEditStyleForm::TEditStyleForm(QWidget* parent, TStyleList& styles, int32_t inde
   connect(FntFmtBtn, &QPushButton::clicked, this, [this] { FntFmtBtnClick(); });
   connect(ParFmtBtn, &QPushButton::clicked, this, [this] { ParFmtBtnClick(); });
   connect(TabsBtn, &QPushButton::clicked, this, [this] { TabsBtnClick(); });
+  connect(ListBtn, &QPushButton::clicked, this, [this] { ListBtnClick(); });
+  ListBtn->setEnabled(styles.Doc() != nullptr);
   Refresh();
   StyleNameEdt->setFocus();
 }
@@ -150,6 +155,17 @@ void TEditStyleForm::TabsBtnClick() {
   Refresh();
 }
 
+void TEditStyleForm::ListBtnClick() {
+  TDoc* doc = FModel->Styles().Doc();
+  if (!doc) return;
+  int32_t level = FModel->ListLevel();
+  std::unique_ptr<TAutoList> chosen;
+  if (!EditListFormat(*doc, FModel->BoundList(), level, "List", lffGallery | lffNoListTile, chosen, ChooseSymbol))
+    return;
+  FModel->BindList(chosen.get(), level);
+  Refresh();
+}
+
 void TEditStyleForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (button && button->Kind() == dbkCancel) return;
@@ -174,11 +190,12 @@ bool EditStyle(TStyleList& styles, int32_t index, uint8_t flags, const TEditStyl
   if (!environment.Keys || !environment.Copied) throw std::logic_error("the style dialog has no hot-key owners");
   TEditStyleForm form(MainFormWidget(), styles, index, flags, *environment.Keys, *environment.Copied,
                       environment.TextWidth, environment.PageHeight);
-  if (!environment.ListHint.isEmpty()) {
-    form.ListBtn->setEnabled(false);
-    form.ListBtn->setToolTip(environment.ListHint);
+  form.ChooseSymbol = environment.ChooseSymbol;
+  TListDefinitionsBackup lists(styles.Doc());
+  if (form.ShowModal() != mrOk) {
+    lists.Restore();
+    return false;
   }
-  if (form.ShowModal() != mrOk) return false;
   form.Model().Accept();
   return true;
 }

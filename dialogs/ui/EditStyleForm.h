@@ -37,6 +37,8 @@ public:
   QPushButton* TabsBtn;
   QPushButton* ListBtn;
   QLabel* DescStrLbl;
+  // The symbol picker of the list dialog's "Symbol..." (nullptr: none).
+  std::function<bool(AnsiString& font, char16_t& symbol)> ChooseSymbol;
 
 protected:
   void DlgButtonsClick(QObject* sender) override;
@@ -45,6 +47,8 @@ private:
   void FntFmtBtnClick();
   void ParFmtBtnClick();
   void TabsBtnClick();
+  // "&List...": the Bullets and Numbering dialog on the style's list; OK binds the chosen list.
+  void ListBtnClick();
 
   std::unique_ptr<TEditStyleModel> FModel;
   TCopiedCharFormat& FCopied;
@@ -54,17 +58,19 @@ private:
 };
 
 // What the style dialog needs of the program: the holders of hot keys, the copied character
-// format, and the button whose dialog is not built yet, with its hint.
+// format, the page at the caret, and the symbol picker of the list dialog.
 struct TEditStyleEnvironment {
   IStyleHotKeyOwners* Keys = nullptr;
   TCopiedCharFormat* Copied = nullptr;
   int32_t TextWidth = 12240;
   int32_t PageHeight = 15840;
-  QString ListHint;  // non-empty: the List button is disabled with this hint
+  // The symbol picker of the list dialog (nullptr: none).
+  std::function<bool(AnsiString& font, char16_t& symbol)> ChooseSymbol;
 };
 
 // A description or message for a label: its carriage returns as line breaks.
 QString StyleDialogText(const AnsiString& text);
 
-// Edits style index of the working sheet in place; true on OK.
+// Edits style index of the working sheet in place; true on OK. The list dialog of "&List..."
+// changes the document's list definitions at once: Cancel gives them back.
 bool EditStyle(TStyleList& styles, int32_t index, uint8_t flags, const TEditStyleEnvironment& environment);

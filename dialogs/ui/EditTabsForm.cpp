@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/MeasureUnits.h"
+#include "core/Messages.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "core/ui/WideControls.h"

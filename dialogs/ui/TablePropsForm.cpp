@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/MeasureUnits.h"
+#include "core/Messages.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ResourceImages.h"

@@ -31,7 +31,7 @@ struct TNotBuiltBoardPage {
   int32_t Page;
   int32_t Issue;
 };
-constexpr TNotBuiltBoardPage kNotBuiltBoardPages[] = {{cbpLists, 72}, {cbpClipLibrary, 75}};
+constexpr TNotBuiltBoardPage kNotBuiltBoardPages[] = {{cbpClipLibrary, 75}};
 
 }  // namespace
 

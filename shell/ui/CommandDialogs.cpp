@@ -538,7 +538,22 @@ bool TShellParagraphCommandDialogs::ChoosePatternStyle(int32_t pattern) {
   return true;
 }
 
-TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys) {
+namespace {
+
+// The symbol picker as the list dialogs call it; nullptr without its host.
+std::function<bool(AnsiString&, char16_t&)> BulletSymbolPicker(IInsertSymbolHost* symbols) {
+  if (!symbols) return nullptr;
+  return [symbols](AnsiString& font, char16_t& symbol) {
+    const int32_t code = ChooseSymbol(MainFormWidget(), *symbols, font, symbol, nullptr, 1);
+    if (code <= 0 || code > 0xFFFF) return false;
+    symbol = static_cast<char16_t>(code);
+    return true;
+  };
+}
+
+}  // namespace
+
+TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys, IInsertSymbolHost* symbols) {
   if (!keys) throw std::logic_error("no hot-key owners are registered for the style dialogs");
   TEditStyleEnvironment environment;
   environment.Keys = keys;
@@ -547,8 +562,7 @@ TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys
     environment.TextWidth = section->Page.TextWidth;
     environment.PageHeight = section->Page.Height;
   }
-  const QString hint = QString::fromUtf8(kNotBuiltHintSuffix);
-  environment.ListHint = QStringLiteral("List") + hint;
+  environment.ChooseSymbol = BulletSymbolPicker(symbols);
   return environment;
 }
 
@@ -574,7 +588,7 @@ bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected
   const auto import = [this](TStyleSheetEdit& edited, int32_t& highlighted) {
     return ImportStylesInto(*Documents, edited, highlighted);
   };
-  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, StyleKeys), import)) return false;
+  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, StyleKeys, Symbols), import)) return false;
   std::unique_ptr<TFormatStyleListInfo> edited = sheet.Release();
   changes.Styles = std::move(edited->Styles);
   changes.DeletedStyles = std::move(edited->DeletedStyles);
@@ -582,21 +596,6 @@ bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected
   changes.StyleToApply = edited->StyleToApply;
   return true;
 }
-
-namespace {
-
-// The symbol picker as the list dialogs call it; nullptr without its host.
-std::function<bool(AnsiString&, char16_t&)> BulletSymbolPicker(IInsertSymbolHost* symbols) {
-  if (!symbols) return nullptr;
-  return [symbols](AnsiString& font, char16_t& symbol) {
-    const int32_t code = ChooseSymbol(MainFormWidget(), *symbols, font, symbol, nullptr, 1);
-    if (code <= 0 || code > 0xFFFF) return false;
-    symbol = static_cast<char16_t>(code);
-    return true;
-  };
-}
-
-}  // namespace
 
 bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest& request) {
   int32_t level = request.Level;
@@ -613,8 +612,15 @@ bool TShellParagraphCommandDialogs::ChooseBullet(TAutoList& list, int32_t level,
   return ChooseBulletSymbol(list.Level(level), BulletSymbolPicker(Symbols));
 }
 
-void TShellParagraphCommandDialogs::ClearListHighlight(TDoc&) {}
+void TShellParagraphCommandDialogs::ClearListHighlight(TDoc& doc) {
+  if (!ListHighlightCleared) throw std::logic_error("the side panel's Lists page is not wired");
+  ListHighlightCleared(doc);
+}
 
 void TShellParagraphCommandDialogs::RunPanelCommand(TDoc& doc, int32_t command) {
   if (command >= 9600 && command <= 9625 && StylePageCommand) StylePageCommand(doc, command);
+  if (command >= 9330 && command <= 9335) {
+    if (!ListPageCommand) throw std::logic_error("the side panel's Lists page is not wired");
+    ListPageCommand(doc, command);
+  }
 }

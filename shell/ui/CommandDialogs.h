@@ -183,8 +183,8 @@ TImportStylesModel::TLoader TemplateLoader(TDocDispatcher& documents);
 bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t& highlighted);
 
 // What the style dialogs need of the program in a document: the hot-key holders, the copied
-// character format, the page at the caret, and the not-built hints of Tabs and List.
-TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys);
+// character format, the page at the caret, and the symbol picker of the list dialog.
+TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys, IInsertSymbolHost* symbols);
 
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
 public:
@@ -206,10 +206,10 @@ public:
   bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) override;
   // The Bullets and Numbering dialog on the selection's list, with the List Gallery.
   bool EditListFormat(TDoc& doc, TListDialogRequest& request) override;
-  // A bullet symbol from the symbol picker. Not built yet, so cancelled or nothing: the bullet
-  // picture (in the table of commands not built), and the side panel's list page, whose
-  // commands no menu, key or toolbar reaches while no page is shown.
+  // A bullet symbol from the symbol picker. The bullet picture is not built yet (in the table of
+  // commands not built), so cancelled.
   bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override;
+  // The Lists page forgets the list the user highlighted in the document.
   void ClearListHighlight(TDoc& doc) override;
   void RunPanelCommand(TDoc& doc, int32_t command) override;
 
@@ -221,6 +221,10 @@ public:
   // What the style dialogs need of the program; the Styles page of the side panel.
   IStyleHotKeyOwners* StyleKeys = nullptr;
   std::function<void(TDoc& doc, int32_t command)> StylePageCommand;
+  // The Lists page: its command (9330, the highlighted list's paragraphs selected) and the
+  // highlight it keeps per document.
+  std::function<void(TDoc& doc, int32_t command)> ListPageCommand;
+  std::function<void(TDoc& doc)> ListHighlightCleared;
 };
 
 // What the Symbols & Characters window does in the program: symbols go into the active document

@@ -12,6 +12,7 @@
 #include "dialogs/EditStyleListModel.h"
 #include "dialogs/EditStyleModel.h"
 #include "dialogs/StyleNameModel.h"
+#include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
@@ -262,6 +263,69 @@ TEST_F(StyleSheetEditTest, OneStylesNameBaseAndHotKeyRules) {
   again.SetName(AnsiString(256, 'x'));
   EXPECT_EQ(again.Validate(), TEditStyleModel::TRefusal::Name);
   EXPECT_EQ(Presenter.Shown.back().Text, "Style name cannot be longer than 255 characters.");
+}
+
+// "&List...": the level the list dialog opens at, the chosen list bound (an equal list keeps the
+// bound one, any other is added), "no list" unbinding; Cancel of the style dialog gives back
+// the list definitions the list dialog changed and takes away those it added.
+TEST_F(StyleSheetEditTest, TheListButtonBindsTheChosenListAndCancelGivesTheDefinitionsBack) {
+  TAutoList& outline = *Doc.NewList();
+  outline.Levels[3].StartValue = 5;
+  TStyleSheetEdit sheet(Doc);
+  sheet.Styles()[3]->ParFormat[psOutlineLevel] = 6;
+  struct TLevelCase {
+    int32_t Style;
+    int32_t Level;
+    const char* Why;
+  } levels[] = {{1, 0, "heading 1: its number - 1"}, {4, 2, "heading 3"}, {3, 6, "the outline level"}, {0, 0, "none"}};
+  for (const TLevelCase& c : levels) EXPECT_EQ(TEditStyleModel(sheet.Styles(), c.Style, 0, Keys).ListLevel(), c.Level) << c.Why;
+  sheet.Styles()[2]->ParFormat[psList] = static_cast<int32_t>(outline.Handle);
+  sheet.Styles()[2]->ParFormat[psListLevel] = 4;
+  TEditStyleModel bound(sheet.Styles(), 2, 0, Keys);
+  EXPECT_EQ(bound.BoundList(), &outline);
+  EXPECT_EQ(bound.ListLevel(), 4) << "the bound level before the heading's";
+
+  // OK with the bound list unchanged keeps it, at the level chosen.
+  TAutoList same;
+  same.Assign(outline);
+  bound.BindList(&same, 7);
+  EXPECT_EQ(Doc.ListCount(), 1);
+  EXPECT_EQ(bound.Style().ParFormat[psList], static_cast<int32_t>(outline.Handle));
+  EXPECT_EQ(bound.Style().ParFormat[psListLevel], 7);
+  // An edited list is a new definition of the document; the sheet takes the binding at OK.
+  TAutoList edited;
+  edited.Assign(outline);
+  edited.Levels[0].NumberFormat = nfLowerLetter;
+  bound.BindList(&edited, 1);
+  ASSERT_EQ(Doc.ListCount(), 2);
+  EXPECT_EQ(bound.Style().ParFormat[psList], static_cast<int32_t>(Doc.ListAt(1)->Handle));
+  EXPECT_TRUE(Doc.ListAt(1)->SameAs(edited, false));
+  bound.Accept();
+  EXPECT_EQ(sheet.Styles()[2]->ParFormat[psList], static_cast<int32_t>(Doc.ListAt(1)->Handle));
+  EXPECT_EQ(sheet.Styles()[2]->ParFormat[psListLevel], 1);
+  // "No list" unbinds.
+  TEditStyleModel unbound(sheet.Styles(), 2, 0, Keys);
+  unbound.BindList(nullptr, 3);
+  EXPECT_FALSE(unbound.Style().HasList());
+  EXPECT_FALSE(IsDefined(unbound.Style().ParFormat[psListLevel]));
+  EXPECT_EQ(unbound.BoundList(), nullptr);
+
+  // Cancel after "&List...": a definition changed in place comes back, an added one goes.
+  TAutoList before;
+  before.Assign(outline);
+  const int32_t lists = Doc.ListCount();
+  {
+    TListDefinitionsBackup backup(&Doc);
+    outline.Levels[3].StartValue = 9;
+    outline.Levels[0].LevelText = u"x";
+    TEditStyleModel cancelled(sheet.Styles(), 3, 0, Keys);
+    cancelled.BindList(&edited, 0);
+    EXPECT_EQ(Doc.ListCount(), lists + 1);
+    backup.Restore();
+  }
+  EXPECT_EQ(Doc.ListCount(), lists);
+  EXPECT_TRUE(outline.SameAs(before, false));
+  EXPECT_EQ(Doc.ListAt(0), &outline);
 }
 
 TEST_F(StyleSheetEditTest, HotKeyConflictsAreSettledOrTheOpeningKeyComesBack) {

@@ -112,8 +112,9 @@ TEST_F(ControlBoardModelTest, PageRowsEndAtTheirFirstEmptyPlace) {
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpStyles), 0);
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpFormatPalette), 0);
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpSections), 0);
+  EXPECT_EQ(TControlBoardModel::PageIssue(cbpLists), 0);
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpBookmarks), 0);
-  EXPECT_NE(TControlBoardModel::PageIssue(cbpLists), 0);
+  EXPECT_NE(TControlBoardModel::PageIssue(cbpClipLibrary), 0);
 }
 
 }  // namespace

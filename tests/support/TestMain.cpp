@@ -7,16 +7,27 @@
 // the configuration path it found first and writes there as a dialog closes, even after the
 // folder a test used as home has gone).
 // A skipped test is reported on one line with its reason, which scripts/test gathers into its
-// summary.
+// summary. A test that runs far longer than any test should is named, with the stacks of its
+// threads when gdb is at hand, and the process ends: a hang then says where it is instead of
+// running into ctest's timeout silently.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +74,95 @@ class TSkipReporter : public ::testing::EmptyTestEventListener {
   }
 };
 
+// Watches the running test from a thread of its own. The limit is QUILLORA_TEST_STALL_SECONDS
+// (default 240, below ctest's 600 s for a whole shard); 0 turns the watch off.
+class TStallWatch : public ::testing::EmptyTestEventListener {
+public:
+  explicit TStallWatch(int seconds) : FLimit(seconds) {
+    FThread = std::thread([this] { Watch(); });
+  }
+  ~TStallWatch() override {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FQuit = true;
+    }
+    FWake.notify_all();
+    FThread.join();
+  }
+
+private:
+  void OnTestStart(const ::testing::TestInfo& info) override {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FName = std::string(info.test_suite_name()) + "." + info.name();
+    FDeadline = std::chrono::steady_clock::now() + FLimit;
+    ++FRun;
+    FWake.notify_all();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FName.clear();
+    ++FRun;
+    FWake.notify_all();
+  }
+
+  void Watch() {
+    std::unique_lock<std::mutex> lock(FMutex);
+    while (!FQuit) {
+      if (FName.empty()) {
+        FWake.wait(lock);
+        continue;
+      }
+      const unsigned run = FRun;
+      if (FWake.wait_until(lock, FDeadline, [&] { return FQuit || FRun != run; })) continue;
+      std::fprintf(stderr, "\n[ STALLED  ] %s ran for more than %lld s; its threads:\n", FName.c_str(),
+                   static_cast<long long>(FLimit.count()));
+      std::fflush(stderr);
+      PrintStacks();
+      std::fprintf(stderr, "[ STALLED  ] %s: ended\n", FName.c_str());
+      std::fflush(stderr);
+      std::_Exit(3);
+    }
+  }
+
+  // gdb attached to this process prints every thread's stack; without gdb (or without the right
+  // to attach) only the name above is printed.
+  static void PrintStacks() {
+    std::string pid = std::to_string(::getpid());
+    std::string words[] = {"gdb", "-p", pid, "-batch", "-nx", "-ex", "thread apply all bt 30"};
+    char* argv[std::size(words) + 1] = {};
+    for (std::size_t i = 0; i < std::size(words); ++i) argv[i] = words[i].data();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(2, 1);
+      ::execvp(argv[0], argv);
+      ::_exit(127);
+    }
+    if (child < 0) return;
+    for (int waited = 0; waited < 120; ++waited) {
+      int status = 0;
+      if (::waitpid(child, &status, WNOHANG) == child) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+
+  const std::chrono::seconds FLimit;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::string FName;
+  std::chrono::steady_clock::time_point FDeadline;
+  unsigned FRun = 0;
+  bool FQuit = false;
+  std::thread FThread;
+};
+
+int StallSeconds() {
+  const char* text = std::getenv("QUILLORA_TEST_STALL_SECONDS");
+  if (!text || !*text) return 240;
+  return std::atoi(text);
+}
+
 // Removed after every static made while the tests ran has gone: Qt writes settings as its last
 // objects go, and those would otherwise bring the folder back.
 fs::path gHome;
@@ -79,5 +179,7 @@ int main(int argc, char** argv) {
   std::atexit(RemoveHome);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new TSkipReporter);
+  if (const int seconds = StallSeconds(); seconds > 0)
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TStallWatch(seconds));
   return RUN_ALL_TESTS();
 }

@@ -230,9 +230,15 @@ bool TShellCommandEnvironment::UpdateCheckAvailable() { return false; }
 
 int32_t TShellCommandEnvironment::FullScreenGui() { return Options().View.FS_GUI; }
 
-bool TShellCommandEnvironment::ListPageShown() { return false; }
+bool TShellCommandEnvironment::ListPageShown() {
+  if (!ListPageShowing) throw std::logic_error("the side panel's Lists page is not wired");
+  return ListPageShowing();
+}
 
-TAutoList* TShellCommandEnvironment::HighlightedList(TDoc&) { return nullptr; }
+TAutoList* TShellCommandEnvironment::HighlightedList(TDoc& doc) {
+  if (!ListPageHighlight) throw std::logic_error("the side panel's Lists page is not wired");
+  return ListPageHighlight(doc);
+}
 
 int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return StylePageHighlight ? StylePageHighlight(doc) : -1; }
 

@@ -82,8 +82,10 @@ public:
   bool UpdateCheckAvailable() override;
   // "FS_GUI": what full screen keeps.
   int32_t FullScreenGui() override;
-  // The side panel's list and style pages and the clip library page are not built yet: no page
-  // is shown, nothing highlighted, no clip chosen.
+  // The side panel's Lists page is shown, and the list it highlights in the document (nullptr:
+  // none, or the page is not shown).
+  std::function<bool()> ListPageShowing;
+  std::function<TAutoList*(TDoc&)> ListPageHighlight;
   bool ListPageShown() override;
   // The style the side panel's Styles page highlights in the document (-1 without the page).
   std::function<int32_t(TDoc&)> StylePageHighlight;

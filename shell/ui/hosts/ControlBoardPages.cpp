@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/BookmarkListBox.h"
@@ -55,6 +56,21 @@ void TStylesBoardPage::RefreshPage(TDoc* doc) {
 std::vector<int32_t> TStylesBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpStyles); }
 
 TStylePanel* TStylesBoardPage::ShownPanel() const { return Panel && Panel->isVisible() ? Panel : nullptr; }
+
+QWidget* TListsBoardPage::CreatePageContent(QWidget& sheet) {
+  if (!Prepare) throw std::logic_error("the side panel's Lists page is not wired");
+  Page = new TListManager(&sheet);
+  Prepare(*Page);
+  return Page;
+}
+
+void TListsBoardPage::RefreshPage(TDoc* doc) {
+  if (Page) Page->Refresh(doc);
+}
+
+std::vector<int32_t> TListsBoardPage::CommandRow() { return TControlBoardModel::PageCommands(cbpLists); }
+
+TListManager* TListsBoardPage::ShownPage() const { return Page && Page->isVisible() ? Page : nullptr; }
 
 QWidget* TFormatPaletteBoardPage::CreatePageContent(QWidget&) {
   if (!Page) throw std::logic_error("no format palette page is registered for the side panel");

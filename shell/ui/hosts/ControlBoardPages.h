@@ -1,6 +1,6 @@
 #pragma once
 // The program's pages of the Diruvid Ozovi and what the board asks of the main window: page 0
-// the document map, page 1 the bookmarks, page 3 the styles, page 5 the format palette; the mouse tool and the
+// the document map, page 1 the bookmarks, page 3 the styles, page 4 the lists, page 5 the format palette; the mouse tool and the
 // commands the board runs.
 #include <functional>
 
@@ -13,6 +13,7 @@ class TCommandDispatcher;
 class TShellBookmarkPanelHost;
 class TDocumentMapPanel;
 class TFormatPalManager;
+class TListManager;
 class TStylePanel;
 
 class TShellControlBoardHost final : public IControlBoardHost {
@@ -54,6 +55,18 @@ public:
   TStylePanel* ShownPanel() const;
   std::function<void(TStylePanel& panel)> Prepare;
   TStylePanel* Panel = nullptr;
+};
+
+// Page 4: the lists of the active document; made with what it needs of the program.
+class TListsBoardPage final : public IControlBoardPage {
+public:
+  QWidget* CreatePageContent(QWidget& sheet) override;
+  void RefreshPage(TDoc* doc) override;
+  std::vector<int32_t> CommandRow() override;
+  // The page when it is made and shown, else nullptr.
+  TListManager* ShownPage() const;
+  std::function<void(TListManager& page)> Prepare;
+  TListManager* Page = nullptr;
 };
 
 // Page 5: the format palette page the program keeps (made on first need).

@@ -8,6 +8,7 @@
 #include "editing/WordFrequencies.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
+#include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
 #include "shell/ui/ControlBoard.h"
 #include "shell/ui/DocumentMapPanel.h"
@@ -103,6 +104,7 @@ void MakeViewCommands(TShell& shell) {
     shell.ViewHost.DocumentMap = nullptr;
     shell.ViewHost.Board = nullptr;
     shell.StylesPage.Panel = nullptr;
+    shell.ListsPage.Page = nullptr;
     shell.BookmarksPage.List = nullptr;
     shell.BookmarkHost.List = nullptr;
   });
@@ -124,15 +126,44 @@ void MakeViewCommands(TShell& shell) {
     }
     // Without the page a new style and an import still reach the document.
     int32_t highlighted = -1;
-    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get()),
+    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.SymbolHost),
                          [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
   });
   made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
     TStylePanel* panel = shell.StylesPage.ShownPanel();
     return panel && panel->Model().Doc() == &doc ? panel->HighlightedStyle() : -1;
   });
+  // The Lists page: its highlighted list is the one the list commands act on; 9330 selects its
+  // paragraphs.
+  made.Link(shell.Environment.ListPageShowing, [&shell] { return shell.ListsPage.ShownPage() != nullptr; });
+  made.Link(shell.Environment.ListPageHighlight, [&shell](TDoc& doc) -> TAutoList* {
+    TListManager* page = shell.ListsPage.ShownPage();
+    return page && page->Model().Doc() == &doc ? page->HighlightedList() : nullptr;
+  });
+  made.Link(shell.ParagraphDialogs.ListPageCommand, [&shell](TDoc& doc, int32_t command) {
+    TListManager* page = shell.ListsPage.ShownPage();
+    if (command == 9330 && page) page->SelectListParagraphs(doc);
+  });
+  made.Link(shell.ParagraphDialogs.ListHighlightCleared, [&shell](TDoc& doc) {
+    shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpLists).Highlighted = -1;
+  });
+  made.Link(shell.ListsPage.Prepare, [&shell](TListManager& page) {
+    page.RememberedList = [&shell](TDoc& doc) -> int32_t& {
+      return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpLists).Highlighted;
+    };
+    page.RememberedTop = [&shell](TDoc& doc) -> int32_t& {
+      return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpLists).Top;
+    };
+    page.TopIndexFor = [](int32_t item, int32_t top, int32_t rows, int32_t columns) {
+      return columns > 1 ? TControlBoardModel::TopIndexInColumns(item, top, rows, columns)
+                         : TControlBoardModel::TopIndexFor(item, top, rows);
+    };
+    page.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
+    page.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
+    page.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+  });
   made.Link(shell.StylesPage.Prepare, [&shell](TStylePanel& panel) {
-    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get()); };
+    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.SymbolHost); };
     panel.RememberedStyle = [&shell](TDoc& doc) -> int32_t& {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Highlighted;
     };
@@ -174,6 +205,7 @@ void MakeViewCommands(TShell& shell) {
     board->RegisterPage(cbpBookmarks, shell.BookmarksPage);
     board->RegisterPage(cbpSections, shell.SectionsPage);
     board->RegisterPage(cbpStyles, shell.StylesPage);
+    board->RegisterPage(cbpLists, shell.ListsPage);
     board->RegisterPage(cbpFormatPalette, shell.PaletteBoardPage);
     return board;
   });

@@ -190,6 +190,7 @@ struct TShell {
   TShellBookmarkPanelHost BookmarkHost;
   TBookmarksBoardPage BookmarksPage;
   TStylesBoardPage StylesPage;
+  TListsBoardPage ListsPage;
   std::unique_ptr<TShellStyleHotKeyOwners> StyleKeys;
   TFormatPaletteBoardPage PaletteBoardPage;
   TSectionsBoardPage SectionsPage;

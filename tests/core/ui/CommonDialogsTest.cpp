@@ -11,6 +11,7 @@
 
 #include "core/Options.h"
 #include "core/ui/Forms.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -64,8 +65,7 @@ TEST_F(CommonDialogs, TheFileDialogOpensAtTheRememberedSizeAndReturnsSeveralFile
     directory = shown.directory().absolutePath();
     shown.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/file-dialog.png"));
     shown.resize(screen.Width / 2, screen.Height / 2);
-    shown.selectFile(QStringLiteral("\"a.rtf\" \"b.rtf\""));
-    static_cast<QDialog&>(shown).accept();
+    testsupport::AcceptFileDialogWith(shown, "\"a.rtf\" \"b.rtf\"");
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_FALSE(native);
@@ -104,8 +104,7 @@ TEST_F(CommonDialogs, TheSaveDialogTakesTheChosenFilterAndDefaultExtension) {
   WhenShown<QFileDialog>([&](QFileDialog& shown) {
     filter = shown.selectedNameFilter();
     filters = shown.nameFilters();
-    shown.selectFile(QStringLiteral("letter"));
-    static_cast<QDialog&>(shown).accept();
+    testsupport::AcceptFileDialogWith(shown, "letter");
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(filter, QStringLiteral("Text (*.txt)"));

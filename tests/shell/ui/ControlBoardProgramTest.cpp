@@ -84,9 +84,9 @@ TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSw
   EXPECT_TRUE(board->isVisible());
   EXPECT_TRUE(Options().View.ControlBoard);
   EXPECT_GE(board->width(), 172);
-  for (int32_t page : {cbpHeadings, cbpBookmarks, cbpSections, cbpStyles, cbpFormatPalette})
+  for (int32_t page : {cbpHeadings, cbpBookmarks, cbpSections, cbpStyles, cbpLists, cbpFormatPalette})
     EXPECT_TRUE(board->PageButton(page)->isEnabled()) << page;
-  for (int32_t page : {cbpLists, cbpClipLibrary}) {
+  for (int32_t page : {cbpClipLibrary}) {
     EXPECT_FALSE(board->PageButton(page)->isEnabled()) << page;
     EXPECT_TRUE(board->PageButton(page)->toolTip().endsWith(QString::fromUtf8(kNotBuiltHintSuffix))) << page;
   }
@@ -133,6 +133,11 @@ TEST_F(ControlBoardProgramTest, AnotherPageEndsTheFormatPickerButTheFormatPalett
   ASSERT_EQ(MouseTool(), 6);
   QTest::mouseClick(board->PageButton(cbpFormatPalette), Qt::LeftButton);
   EXPECT_EQ(MouseTool(), 6) << "the picker picks into the palette";
+  QTest::mouseClick(board->PageButton(cbpLists), Qt::LeftButton);
+  EXPECT_EQ(MouseTool(), 0) << "the Lists page ends the picker";
+  EXPECT_EQ(board->Page(), cbpLists);
+  CommandDispatcher().ExecuteCommand(706);
+  ASSERT_EQ(MouseTool(), 6);
   QTest::mouseClick(board->PageButton(cbpHeadings), Qt::LeftButton);
   EXPECT_EQ(MouseTool(), 0);
   EXPECT_EQ(board->Page(), cbpHeadings);
@@ -212,7 +217,7 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
     styleShown = true;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("New Style"));
     EXPECT_EQ(form.StyleNameEdt->text(), QStringLiteral("Style 1"));
-    EXPECT_FALSE(form.ListBtn->isEnabled());
+    EXPECT_TRUE(form.ListBtn->isEnabled());
     ASSERT_TRUE(form.TabsBtn->isEnabled());
     form.TabsBtn->click();
     EXPECT_TRUE(tabsShown);

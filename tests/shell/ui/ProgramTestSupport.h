@@ -30,6 +30,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/FileDialogAnswers.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
@@ -134,8 +135,7 @@ protected:
     bool shown = false;
     TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
       shown = true;
-      dialog.selectFile(QString::fromStdString(file.string()));
-      static_cast<QDialog&>(dialog).accept();
+      testsupport::AcceptFileDialogWith(dialog, file.string());
     });
     QWidget& surface = DocFormWidgetOf(*active)->Surface();
     surface.setFocus();

@@ -120,8 +120,7 @@ TEST_F(WiredCommandsProgramTest, CtrlOOpensTheChosenFileReadOnlyWhenTicked) {
       if (readOnly) {
         EXPECT_TRUE(dialog->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/wired-open-dialog.png")));
       }
-      dialog->selectFile(QString::fromStdString(file.string()));
-      static_cast<QDialog*>(dialog)->accept();
+      testsupport::AcceptFileDialogWith(*dialog, file.string());
     });
     Press(Qt::Key_O, Qt::ControlModifier);
     QTest::qWait(100);

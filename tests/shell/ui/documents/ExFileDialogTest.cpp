@@ -34,6 +34,7 @@
 #include "shell/ui/FolderHistoryForm.h"
 #include "shell/ui/PreviewForms.h"
 #include "support/ScriptedPictureServices.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -128,8 +129,7 @@ TEST_F(ExFileDialogTest, TheReadOnlyBoxShowsOnlyWhenOfferedAndReportsItsTick) {
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isChecked());
     box->setChecked(true);
-    dialog.selectFile(QString::fromStdString((home / "docs/a.rtf").string()));
-    static_cast<QDialog&>(dialog).accept();
+    testsupport::AcceptFileDialogWith(dialog, (home / "docs/a.rtf").string());
   };
   ASSERT_TRUE(RunOpen(open, tickAndOpen));
   EXPECT_TRUE(open.OfferReadOnly);
