@@ -272,6 +272,7 @@ void TDocForm::CancelMode() {
   FMouse.EndTracking();
   if (FThumbDragging) ThumbReleased();
   if (FHost && FHost->HasCapture()) FHost->ReleaseCapture();
+  if (FHost) FHost->CancelRulerDrags();
 }
 
 void TDocForm::HorizontalBarChanged(int32_t position) {

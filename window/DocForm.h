@@ -88,6 +88,8 @@ public:
   // Draws the image of a cursor (the numbers of window/DocFormCursors.h) on the surface with its
   // top-left corner at the point.
   virtual void DrawCursorImage(int32_t cursor, TPoint topLeft) = 0;
+  // The rulers end a drag they run, without applying it.
+  virtual void CancelRulerDrags() = 0;
 
   // ---- the caret, emulated over the surface
   virtual void CreateCaret(const TCaretShape& shape) = 0;
@@ -207,8 +209,14 @@ public:
   void FocusOut();
   // The window became the active document window.
   void MdiActivated();
-  // Mouse modes end: tracking, auto-scroll, capture, the transient marks.
+  // Mouse modes end: tracking, auto-scroll, capture, the transient marks, the rulers' drags.
   void CancelMode();
+  // A ruler's guide line across the window, inverted (drawn twice it is gone): a vertical line
+  // at client x for the horizontal ruler, a horizontal one at client y for the vertical ruler;
+  // three pixels of every eight, one for a sparse line.
+  void InvertRulerGuide(bool vertical, int32_t at, bool sparse);
+  // While a ruler of the window drags, the window counts as tracking the mouse.
+  void SetRulerDragging(bool dragging) { FRulerDragging = dragging; }
   // The widget's scroll bars moved (by the user).
   void HorizontalBarChanged(int32_t position);
   void VerticalBarChanged(int32_t position);
@@ -453,6 +461,7 @@ private:
   // Auto-scroll.
   bool FAutoScrollTimer = false;
   bool FDraggingSelection = false;
+  bool FRulerDragging = false;
   TPoint FAutoScrollPoint;
   uint32_t FAutoScrollTick = 0;
   uint16_t FAutoScrollKeys = 0;

@@ -758,4 +758,4 @@ void TDocForm::PanTo(TPoint point) {
   FView->ScrollTo(x, y);
 }
 
-bool TDocForm::IsTrackingMouse() const { return FMouse.Tracking() || FDraggingSelection; }
+bool TDocForm::IsTrackingMouse() const { return FMouse.Tracking() || FDraggingSelection || FRulerDragging; }

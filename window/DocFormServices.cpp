@@ -75,6 +75,10 @@ AnsiString TWindowShell::MenuItemCaption(int32_t) {
   throw std::logic_error("no command manager is registered to caption the document window's menu items");
 }
 
+void TWindowShell::ExecuteCommandWithNumber(int32_t, int32_t) {
+  throw std::logic_error("no command manager is registered to run the document window's command with its number");
+}
+
 void TWindowShell::HoverActivateDocTab() {
   throw std::logic_error("no main window is registered to activate the document tab under the mouse");
 }

@@ -86,6 +86,9 @@ public:
   virtual bool CommandManagerBusy() const = 0;
   virtual void ExecuteCommand(int32_t command) = 0;
   virtual bool CommandEnabled(int32_t command) = 0;
+  // A command that takes a number (the Tabs dialog's stop to select first). Built-in: an error
+  // that names the missing command manager.
+  virtual void ExecuteCommandWithNumber(int32_t command, int32_t number);
   // The window became the active document window.
   virtual void DocWindowActivated(TDoc& doc) = 0;
   virtual bool FullScreen() const = 0;

@@ -94,6 +94,20 @@ void TDocForm::DrawTableGuide() {
   InvertFrame(frame);
 }
 
+void TDocForm::InvertRulerGuide(bool vertical, int32_t at, bool sparse) {
+  if (!FHost) return;
+  const TRect client = FHost->ClientRect();
+  const int32_t from = vertical ? client.Left : client.Top;
+  const int32_t to = vertical ? client.Right : client.Bottom;
+  for (int32_t p = from; p < to; p += kGuidePeriod)
+    for (int32_t dot : kGuideDots) {
+      if (p + dot >= to) break;
+      const TPoint pixel = vertical ? TPoint{p + dot, at} : TPoint{at, p + dot};
+      FHost->InvertSurface({pixel.X, pixel.Y, pixel.X + 1, pixel.Y + 1});
+      if (sparse) break;
+    }
+}
+
 bool TDocForm::FindBoundaryCells(const TTableRow& row, int32_t& leftCell, int32_t& rightCell) const {
   leftCell = rightCell = -1;
   const int32_t cells = row.UsedCells();

@@ -28,11 +28,13 @@
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "pictures/PngImage.h"
 #include "platform/Canvas.h"
 #include "platform/FontSystem.h"
 #include "platform/Region.h"
+#include "window/DocFormCursors.h"
 
 int32_t RulerTabKind = tkLeft;
 
@@ -217,7 +219,7 @@ bool RulerSnapshotEquals(const TRulerSnapshot& a, const TRulerSnapshot& b, bool 
     return a.Page.Height == b.Page.Height && a.Page.Top == b.Page.Top && a.Page.Bottom == b.Page.Bottom &&
            a.Page.HeaderDistance == b.Page.HeaderDistance && a.Page.FooterDistance == b.Page.FooterDistance &&
            a.ScrollY == b.ScrollY && a.HideWhiteSpace == b.HideWhiteSpace && a.Edited == b.Edited &&
-           a.EditingHeader == b.EditingHeader && a.EditingFooter == b.EditingFooter;
+           a.EditingHeader == b.EditingHeader && a.EditingFooter == b.EditingFooter && a.ZoneHeight == b.ZoneHeight;
   if (a.Current != b.Current || a.Caret != b.Caret) return false;
   if (a.Page.Width != b.Page.Width || a.Page.Left != b.Page.Left || a.Page.Right != b.Page.Right ||
       a.Page.MirrorMargins != b.Page.MirrorMargins)
@@ -302,6 +304,13 @@ TRulerSnapshot TakeRulerSnapshot(TDoc& doc, const TDocView& view, const TRect& t
   if (s.Edited) {
     s.Column = -1;
     s.Section.ColumnCount = 1;
+    // Which zone of its page is edited, and how tall its text stands.
+    if (const TPage* page = doc.PageAt(doc.EditedHeaderFooterPage)) {
+      s.EditingHeader = page->HeaderContainer == s.Edited;
+      s.EditingFooter = !s.EditingHeader && page->FooterContainer == s.Edited;
+      const TBox* zone = s.EditingHeader ? page->HeaderBox : s.EditingFooter ? page->FooterBox : nullptr;
+      if (zone) s.ZoneHeight = zone->Rect.Height();
+    }
   } else if (const TLine* line = view.CaretLine()) {
     for (const TBox* box = line->Box; box; box = box->Parent)
       if (box->Class == bcColumn) {
@@ -380,9 +389,17 @@ TRulerGeometry ComputeRulerGeometry(const TRulerSnapshot& s, bool vertical, int3
     g.FirstMargin.Bottom = g.FirstMargin.Top;
     g.SecondMargin.Top = g.SecondMargin.Bottom;
   } else {
-    g.FirstMargin.Bottom = g.Band.Top + metrics.TwipsToDevY(s.EditingHeader ? s.Page.HeaderDistance : s.Page.Top);
+    // While a header or footer is edited the text zone is the edited zone.
+    const TPageParams& p = s.Page;
+    g.FirstMargin.Bottom =
+        g.Band.Top + metrics.TwipsToDevY(s.EditingHeader   ? p.HeaderDistance
+                                         : s.EditingFooter ? std::min(p.Height - p.FooterDistance - s.ZoneHeight,
+                                                                      p.Height - p.Bottom)
+                                                           : p.Top);
     g.SecondMargin.Top =
-        g.Band.Top + metrics.TwipsToDevY(s.Page.Height - (s.EditingFooter ? s.Page.FooterDistance : s.Page.Bottom));
+        g.Band.Top + metrics.TwipsToDevY(s.EditingHeader   ? std::max(p.HeaderDistance + s.ZoneHeight, p.Top)
+                                         : s.EditingFooter ? p.Height - p.FooterDistance
+                                                           : p.Height - p.Bottom);
   }
   g.FirstMargin.Bottom = std::max(g.FirstMargin.Bottom, g.FirstMargin.Top);
   g.SecondMargin.Top = std::min(g.SecondMargin.Top, g.SecondMargin.Bottom);
@@ -645,7 +662,7 @@ void TRuler::PaintScale(TCanvas& canvas, const TRulerGeometry& g) {
   // Vertical: zero at the top of the core.
   const bool hidden = s.HideWhiteSpace && !s.Preview;
   const int32_t reference = s.EditingHeader   ? s.Page.HeaderDistance
-                            : s.EditingFooter ? s.Page.Height - std::max(s.Page.Bottom, s.Page.FooterDistance)
+                            : s.EditingFooter ? s.Page.Height - std::max(s.Page.Bottom, s.ZoneHeight + s.Page.FooterDistance)
                                               : s.Page.Top;
   const int32_t extent = hidden ? RulerTwips(s, s.PageRect.Bottom - s.PageRect.Top) - 200 : s.Page.Height - reference;
   const int32_t zero = g.Core.Top;
@@ -788,9 +805,19 @@ TRulerHit TRuler::HitTest(TPoint p) const {
 
 bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
   const TRulerHit hit = HitTest(point);
-  if (hit.Kind == rhTabSelector) {
-    RulerTabKind = RulerTabKind >= tkBar ? tkLeft : RulerTabKind + 1;
-    return true;
+  switch (hit.Kind) {
+    case rhTabSelector:
+      RulerTabKind = RulerTabKind >= tkBar ? tkLeft : RulerTabKind + 1;
+      FFeedback->PlaySound(kSoundRulerSelector);
+      return true;
+    case rhLeftMarginGrip:
+    case rhRightMarginGrip:
+    case rhTopMarginGrip:
+    case rhBottomMarginGrip: StartMarginDrag(hit); return true;
+    case rhColumnLeftEdge:
+    case rhColumnGrip:
+    case rhColumnRightEdge: StartColumnDrag(hit); return true;
+    default: break;
   }
   if (hit.Kind >= rhFirstIndent && hit.Kind <= rhRightIndent && !FVertical) {
     FDragKind = 2;
@@ -799,6 +826,7 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
     const bool caretFormat = FIndentKind == 3 ? FSnapshot.Current[psRightIndent] == kUndefined : IndentsMixed();
     FPressFormat = caretFormat ? FSnapshot.Caret : FSnapshot.Current;
     FDragged = FPressFormat;
+    ShowDragFeedback(DragFeedbackPosition());
     return true;
   }
   if (hit.Kind == rhTab && !FVertical) {
@@ -809,6 +837,7 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
     FTabIndex = hit.Tab;
     FTabCurrent = TabPosition(shared->Stops[static_cast<size_t>(hit.Tab)]);
     FTabRemoved = false;
+    ShowDragFeedback(DragFeedbackPosition());
     return true;
   }
   if (hit.Kind != rhCore || FVertical || FSnapshot.MarkersHidden) return false;
@@ -836,7 +865,23 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
   args.DefaultInterval = s.DefaultTabWidth;
   args.TabTable = TabManager->FindOrAdd(table);
   ExecuteCommand(doc, args);
+  // The current format, which dialogs start from, follows the edit.
+  UpdateCurrentFormat(doc);
+  FFeedback->PlaySound(kSoundRulerPlaceTab);
   return true;
+}
+
+int32_t TRuler::CursorAt(TPoint point) const {
+  switch (HitTest(point).Kind) {
+    case rhLeftMarginGrip:
+    case rhRightMarginGrip:
+    case rhColumnLeftEdge:
+    case rhColumnGrip:
+    case rhColumnRightEdge: return crSizeWE;
+    case rhTopMarginGrip:
+    case rhBottomMarginGrip: return crSizeNS;
+    default: return crArrow;
+  }
 }
 
 std::string TRuler::HintText(TPoint point) const {
@@ -920,14 +965,344 @@ int32_t TRuler::DoubleClickCommand(TPoint point) const {
     case rhCore:
     case rhTab:
     case rhCoreStrip:
-      if (!FVertical) return 209100;
+      if (!FVertical) return kRulerTabsCommand;
       return 260;
     default: return 260;
   }
 }
 
+// ---- drags
+
+namespace {
+
+// The page parameter a margin drag sets.
+enum TMarginField { mfLeft, mfRight, mfTop, mfBottom, mfHeader, mfFooter };
+
+TMarginField MarginFieldOf(int32_t marginKind, const TRulerSnapshot& s) {
+  switch (marginKind) {
+    case 0: return mfLeft;
+    case 1: return mfRight;
+    // The edges of an edited header or footer set its distance from the page's edge, or the
+    // margin on its other side.
+    case 2: return s.EditingHeader ? mfHeader : s.EditingFooter ? mfBottom : mfTop;
+    default: return s.EditingHeader ? mfTop : s.EditingFooter ? mfFooter : mfBottom;
+  }
+}
+
+int32_t& FieldOf(TPageParams& page, TMarginField field) {
+  switch (field) {
+    case mfLeft: return page.Left;
+    case mfRight: return page.Right;
+    case mfTop: return page.Top;
+    case mfBottom: return page.Bottom;
+    case mfHeader: return page.HeaderDistance;
+    default: return page.FooterDistance;
+  }
+}
+
+}  // namespace
+
+int32_t& TRuler::MarginSlot() { return FieldOf(FSnapshot.Page, MarginFieldOf(FMarginKind, FSnapshot)); }
+
+int32_t TRuler::MarginLimit() const {
+  const TPageParams& p = FSnapshot.Page;
+  // 180 twips of text stay between opposite margins; the header and footer keep to 40 % of
+  // the page's height.
+  switch (MarginFieldOf(FMarginKind, FSnapshot)) {
+    case mfLeft: return p.Width - p.Right - 180;
+    case mfRight: return p.Width - p.Left - 180;
+    case mfTop: return p.Height - p.Bottom - 180;
+    case mfBottom: return p.Height - p.Top - 180;
+    default: return static_cast<int32_t>(int64_t{p.Height} * 40 / 100);
+  }
+}
+
+void TRuler::StartMarginDrag(const TRulerHit& hit) {
+  const TRulerSnapshot& s = FSnapshot;
+  const TRulerGeometry g = Geometry();
+  FDragKind = 1;
+  FGrab = hit.Grab;
+  FMarginKind = hit.Kind == rhLeftMarginGrip ? 0 : hit.Kind == rhRightMarginGrip ? 1 : hit.Kind == rhTopMarginGrip ? 2 : 3;
+  FMarginStart = MarginSlot();
+  // The margin moves by the pointer's displacement from the edge it had at the press.
+  switch (FMarginKind) {
+    case 0: FMarginOffset = g.Core.Left - g.Band.Left; break;
+    case 1: FMarginOffset = g.Band.Right - g.Core.Right; break;
+    case 2: FMarginOffset = s.EditingFooter ? RulerPixels(s, s.Page.Bottom) : g.Core.Top - g.Band.Top; break;
+    default: FMarginOffset = s.EditingHeader ? RulerPixels(s, s.Page.Top) : g.Band.Bottom - g.Core.Bottom; break;
+  }
+  ShowDragFeedback(DragFeedbackPosition());
+}
+
+void TRuler::MarginStep(TPoint point, bool altDown) {
+  const TRulerSnapshot& s = FSnapshot;
+  const TRulerGeometry g = Geometry();
+  int32_t d = 0;
+  if (FVertical) {
+    const int32_t y = point.Y - FGrab;
+    if (FMarginKind == 2) d = s.EditingFooter ? g.Band.Bottom - y : y - g.Band.Top;
+    else d = s.EditingHeader ? y - g.Band.Top : g.Band.Bottom - y;
+  } else {
+    const int32_t x = point.X - FGrab;
+    d = FMarginKind == 0 ? x - g.Band.Left : g.Band.Right - x;
+  }
+  int32_t value = 0;
+  if (d >= 0)
+    value = SnapToRulerGrid(FMarginOffset ? RulerTwips(s, d - FMarginOffset) + FMarginStart : RulerTwips(s, d),
+                            FMarginStart, nullptr, true, altDown, s.Unit);
+  value = std::clamp(value, 0, std::max(0, MarginLimit()));
+  // The footer's top edge sets a bottom margin only where the footer's text still fits.
+  if (MarginFieldOf(FMarginKind, s) == mfBottom && s.EditingFooter && value < s.ZoneHeight + s.Page.FooterDistance)
+    return;
+  int32_t& slot = MarginSlot();
+  if (slot == value) return;
+  slot = value;
+  FFeedback->PlaySound(kSoundRulerResize);
+  TPageParams& page = FSnapshot.Page;
+  page.TextWidth = page.Width - page.Left - page.Right;
+  FitColumnWidths(FSnapshot.Section, page);
+  ShowDragFeedback(DragFeedbackPosition());
+}
+
+void TRuler::ApplyMargin(TDoc& doc) {
+  const TRulerSnapshot s = FSnapshot;
+  const TMarginField field = MarginFieldOf(FMarginKind, s);
+  int32_t value = FieldOf(FSnapshot.Page, field);
+  // A margin set through the edited header's or footer's edge leaves room for its text.
+  if ((s.EditingHeader && field == mfTop) || (s.EditingFooter && field == mfBottom)) {
+    const int32_t least = s.ZoneHeight + (s.EditingHeader ? s.Page.HeaderDistance : s.Page.FooterDistance);
+    if (value > FMarginStart ? value <= least : value < least) value = FMarginStart;
+  }
+  const int32_t start = FMarginStart;
+  CancelDrag();
+  if (value == start) return;
+  const int32_t par = doc.Edit.Caret.Par;
+  const TSection* section = doc.EditedHeaderFooter && doc.PageAt(doc.EditedHeaderFooterPage)
+                                ? doc.SectionOfPage(doc.EditedHeaderFooterPage)
+                                : doc.SectionOfPar(par);
+  if (!section) return;
+  TSectionChange change;
+  change.Mode = scPageParams;
+  change.Page = section->Page;
+  TPageParams& page = change.Page;
+  page.Width = page.Height = page.Landscape = page.Left = page.Right = page.Top = page.Bottom = kUndefined;
+  page.HeaderDistance = page.FooterDistance = page.TextWidth = kUndefined;
+  // On an odd page with mirror margins the left edge bounds the section's right margin.
+  TMarginField target = field;
+  if (s.Page.MirrorMargins && (s.PageIndex & 1) && (field == mfLeft || field == mfRight))
+    target = field == mfLeft ? mfRight : mfLeft;
+  FieldOf(page, target) = value;
+  TDocRange range;
+  doc.ExtendRangeToSections(TDocRange{TDocPos{section->FirstPar, 0, 0, 0}, TDocPos{section->LastPar, 0, 0, 0}}, range);
+  ApplyToSections(doc, atThisSection, &range, change);
+}
+
+void TRuler::StartColumnDrag(const TRulerHit& hit) {
+  const TRulerSnapshot& s = FSnapshot;
+  TColumnRecord column, next;
+  GetColumnGeometry(s.Section, s.Page, hit.Column, column);
+  GetColumnGeometry(s.Section, s.Page, hit.Column + 1, next);
+  FDragKind = hit.Kind == rhColumnGrip ? 5 : 4;
+  FGapRightEdge = hit.Kind == rhColumnRightEdge;
+  FGapColumn = hit.Column;
+  FGrab = hit.Grab;
+  FPressWidth = FWidth = column.Width;
+  FPressSpacing = FSpacing = column.SpaceAfter;
+  FPressNextWidth = FNextWidth = next.Width;
+  ShowDragFeedback(DragFeedbackPosition());
+}
+
+void TRuler::ColumnStep(TPoint point, bool altDown) {
+  const TRulerSnapshot& s = FSnapshot;
+  const TRulerGeometry g = Geometry();
+  const int32_t i = FGapColumn;
+  const int32_t x = RulerTwips(s, point.X - FGrab - g.Core.Left);
+  TSectFormat& format = FSnapshot.Section;
+  TColumnRecord column;
+  GetColumnGeometry(format, s.Page, i, column);
+  const auto snap = [&](int32_t position, int32_t candidate) {
+    return SnapToRulerGrid(position, candidate, nullptr, true, altDown, s.Unit);
+  };
+  if (FDragKind == 5) {
+    // Each column keeps 720 twips unless it was narrower at the press.
+    int32_t width = snap(std::max(std::min(720, FPressWidth), x - FSpacing / 2 - column.Left), FPressWidth);
+    width = std::min(width, std::max(FPressWidth + FPressNextWidth - 720, FPressWidth));
+    if (width == FWidth) return;
+    FWidth = width;
+    FNextWidth = FPressWidth + FPressNextWidth - width;
+    format.Columns[i].Width = FWidth;
+    format.Columns[i + 1].Width = FNextWidth;
+    FFeedback->PlaySound(kSoundRulerResize);
+    ShowDragFeedback(DragFeedbackPosition());
+    return;
+  }
+  if (format.EqualWidths) {
+    // The common spacing on half the unit's subdivision whose edge lies nearest the pointer;
+    // a tie keeps the spacing at the press, then the larger one.
+    const TScaleRow& row = ScaleRow(s.Unit);
+    const int32_t step = std::max(1, MulDiv(MeasurementToTwips(row.Step, s.Unit), 1, 2 * row.Subdivisions));
+    const int32_t textWidth = s.Page.Width - s.Page.Left - s.Page.Right;
+    const auto edgeWith = [&](int32_t spacing) {
+      TSectFormat trial = format;
+      trial.Spacing = spacing;
+      TColumnRecord a;
+      GetColumnGeometry(trial, s.Page, FGapRightEdge ? i + 1 : i, a);
+      return FGapRightEdge ? a.Left : a.Left + a.Width;
+    };
+    int32_t best = FPressSpacing;
+    int64_t bestDistance = std::abs(int64_t{edgeWith(best)} - x);
+    for (int32_t n = std::max(0, textWidth) / step; n >= 0; --n) {
+      const int64_t distance = std::abs(int64_t{edgeWith(n * step)} - x);
+      if (distance < bestDistance) {
+        best = n * step;
+        bestDistance = distance;
+      }
+    }
+    format.Spacing = best;
+  } else if (FGapRightEdge) {
+    // The next column's right edge stays.
+    const int32_t spacing =
+        snap(std::clamp(x - column.Left - FPressWidth, 0, std::max(0, (FPressSpacing + FPressNextWidth) * 4 / 5)),
+             FPressSpacing);
+    format.Columns[i].SpaceAfter = spacing;
+    format.Columns[i + 1].Width = FPressNextWidth + FPressSpacing - spacing;
+  } else {
+    // The gap's right edge stays.
+    const int32_t spacing = snap(std::clamp(column.Left + FPressWidth + FPressSpacing - x, 0,
+                                            std::max(0, (FPressWidth + FPressSpacing) * 4 / 5)),
+                                 FPressSpacing);
+    format.Columns[i].SpaceAfter = spacing;
+    format.Columns[i].Width = FPressWidth + FPressSpacing - spacing;
+  }
+  GetColumnGeometry(format, s.Page, i, column);
+  if (column.SpaceAfter == FSpacing) return;
+  FSpacing = column.SpaceAfter;
+  FWidth = column.Width;
+  FFeedback->PlaySound(kSoundRulerResize);
+  ShowDragFeedback(DragFeedbackPosition());
+}
+
+void TRuler::ApplyColumns(TDoc& doc) {
+  TSectFormat format = FSnapshot.Section;
+  const bool changed = FDragKind == 4 ? FSpacing != FPressSpacing : FWidth != FPressWidth;
+  CancelDrag();
+  if (!changed) return;
+  format.BreakKind = 255;
+  // The selected sections take it when they all have the same columns and the caret lies in
+  // the selection of the main text; else the caret's section.
+  int32_t choice = atThisSection;
+  const TDocRange* first = doc.Edit.Selection.GetRange(0);
+  if (doc.Edit.HasSelection() && first && !doc.EditedHeaderFooter) {
+    const TDocRange& last = *doc.Edit.Selection.GetRange(doc.Edit.Selection.Count() - 1);
+    const std::vector<TSection*> sections = doc.SectionsInRange(TDocRange{first->Start, last.End});
+    const TDocPos caret = doc.Edit.Caret;
+    const auto before = [](const TDocPos& a, const TDocPos& b) { return a.Par != b.Par ? a.Par < b.Par : a.Char < b.Char; };
+    const bool caretInside = !before(caret, first->Start) && !before(last.End, caret);
+    bool same = !sections.empty();
+    for (const TSection* section : sections)
+      same = same && ColumnCountOf(section->Format) == ColumnCountOf(sections.front()->Format);
+    if (same && caretInside) choice = atSelectedSections;
+  }
+  TSectionChange change;
+  change.Mode = scSectionFormat;
+  change.Format = format;
+  ApplyToSections(doc, choice, nullptr, change);
+}
+
+// ---- what a drag shows beyond the ruler
+
+int32_t TRuler::DragFeedbackPosition() const {
+  const TRulerSnapshot& s = FSnapshot;
+  const TRulerGeometry g = Geometry();
+  int32_t leftPx = 0, rightGapPx = 0, width = 0;
+  GetColumnExtent(leftPx, rightGapPx, width);
+  const int32_t zero = g.Core.Left + leftPx;
+  switch (FDragKind) {
+    case 1:
+      // The edge of the text zone that the margin bounds.
+      switch (FMarginKind) {
+        case 0: return g.Core.Left;
+        case 1: return g.Core.Right;
+        case 2: return g.Core.Top;
+        default: return g.Core.Bottom;
+      }
+    case 2:
+      switch (FIndentKind) {
+        case 0: return zero + RulerPixels(s, FDragged[psLeftIndent] + FDragged[psFirstIndent] + s.CellLeft) - 1;
+        case 1:
+        case 2: return zero + RulerPixels(s, FDragged[psLeftIndent] + s.CellLeft) - 1;
+        default: return g.Core.Right - rightGapPx - RulerPixels(s, FDragged[psRightIndent] + s.CellRight);
+      }
+    case 3: return zero + RulerPixels(s, FTabCurrent + s.CellLeft);
+    case 4: {
+      TColumnRecord column;
+      GetColumnGeometry(s.Section, s.Page, FGapColumn, column);
+      return FGapRightEdge ? g.Core.Left + RulerPixels(s, column.Left + column.Width + column.SpaceAfter)
+                           : g.Core.Left + RulerPixels(s, column.Left + column.Width) - 1;
+    }
+    default: {
+      TColumnRecord column;
+      GetColumnGeometry(s.Section, s.Page, FGapColumn, column);
+      return g.Core.Left + RulerPixels(s, FWidth + column.Left + FSpacing / 2);
+    }
+  }
+}
+
+std::string TRuler::DragValueText() const {
+  switch (FDragKind) {
+    case 1: return TwipsToMeasurementText(FieldOf(const_cast<TPageParams&>(FSnapshot.Page), MarginFieldOf(FMarginKind, FSnapshot)));
+    case 2:
+      return TwipsToMeasurementText(FIndentKind == 0   ? FDragged[psFirstIndent]
+                                    : FIndentKind == 3 ? FDragged[psRightIndent]
+                                                       : FDragged[psLeftIndent]);
+    case 3: return TwipsToMeasurementText(FTabCurrent);
+    case 4: return TwipsToMeasurementText(FSpacing);
+    default: return TwipsToMeasurementText(FWidth) + "     " + TwipsToMeasurementText(FNextWidth);
+  }
+}
+
+void TRuler::ShowDragFeedback(int32_t position) {
+  const std::string text = DragValueText();
+  if (FGuideShown && FGuide == position && text == FShownText) return;
+  HideGuideLines();
+  FFeedback->HideValueHint();
+  FFeedback->ShowValueHint(text, FVertical ? TPoint{FThickness + 20, position + 1} : TPoint{position + 1, FThickness + 20});
+  FGuide = position;
+  FFeedback->InvertGuideLine(position, false);
+  if (FDragKind == 5) {
+    // The gap's edges, when it is wide enough to tell them apart.
+    const int32_t half = RulerPixels(FSnapshot, FSpacing / 2);
+    if (half > 3) {
+      FGuideExtra[0] = position - half;
+      FGuideExtra[1] = position + half;
+      for (int32_t extra : FGuideExtra) FFeedback->InvertGuideLine(extra, true);
+    }
+  }
+  FGuideShown = true;
+  FShownText = text;
+}
+
+void TRuler::HideGuideLines() {
+  if (!FGuideShown) return;
+  FFeedback->InvertGuideLine(FGuide, false);
+  for (int32_t& extra : FGuideExtra) {
+    if (extra != kUndefined) FFeedback->InvertGuideLine(extra, true);
+    extra = kUndefined;
+  }
+  FGuideShown = false;
+  FGuide = kUndefined;
+}
+
 void TRuler::MouseMove(TPoint point, bool altDown) {
   if (FDragKind == 0) return;
+  if (FDragKind == 1) {
+    MarginStep(point, altDown);
+    return;
+  }
+  if (FDragKind == 4 || FDragKind == 5) {
+    ColumnStep(point, altDown);
+    return;
+  }
   const TRulerSnapshot& s = FSnapshot;
   const TRulerGeometry g = Geometry();
   int32_t leftPx = 0, rightGapPx = 0, width = 0;
@@ -941,13 +1316,21 @@ void TRuler::MouseMove(TPoint point, bool altDown) {
     const int32_t position =
         SnapToRulerGrid(RulerTwips(s, x - g.Core.Left - leftPx) - s.CellLeft, pressed, nullptr, true, altDown, s.Unit);
     if (!Inside(strip, point) || position <= 0) {
+      // Off the ruler: to be deleted, nothing to show.
       FTabRemoved = true;
+      HideGuideLines();
+      FFeedback->HideValueHint();
+      FShownText.clear();
       return;
     }
     FTabRemoved = false;
     // Onto another stop it does not go: it stays at its last free place.
     const int at = shared->IndexOfPos(position);
-    if (at < 0 || at == FTabIndex) FTabCurrent = position;
+    if ((at < 0 || at == FTabIndex) && FTabCurrent != position) {
+      FTabCurrent = position;
+      FFeedback->PlaySound(kSoundRulerDragTab);
+    }
+    ShowDragFeedback(DragFeedbackPosition());
     return;
   }
   const int32_t x = point.X - FGrab;
@@ -956,6 +1339,7 @@ void TRuler::MouseMove(TPoint point, bool altDown) {
   const auto snap = [&](int32_t position, int32_t candidate) {
     return SnapToRulerGrid(position, candidate, nullptr, true, altDown, s.Unit);
   };
+  const TParFormat before = FDragged;
   switch (FIndentKind) {
     case 0: {
       int32_t moved = snap(along - s.CellLeft, left + first) - left;
@@ -983,9 +1367,19 @@ void TRuler::MouseMove(TPoint point, bool altDown) {
   // The ruler shows the dragged markers.
   for (TParFormat* format : {&FSnapshot.Current, &FSnapshot.Caret})
     for (int slot : {psFirstIndent, psLeftIndent, psRightIndent}) (*format)[slot] = FDragged[slot];
+  if (!(before == FDragged)) FFeedback->PlaySound(kSoundRulerIndent);
+  ShowDragFeedback(DragFeedbackPosition());
 }
 
 void TRuler::LButtonUp(TDoc& doc) {
+  if (FDragKind == 1) {
+    ApplyMargin(doc);
+    return;
+  }
+  if (FDragKind == 4 || FDragKind == 5) {
+    ApplyColumns(doc);
+    return;
+  }
   if (FDragKind == 3) {
     const TTabTable* shared = TabManager ? TabManager->GetTable(FSnapshot.Current[psTabs]) : nullptr;
     if (!shared || FTabIndex >= shared->Count()) {
@@ -1009,6 +1403,8 @@ void TRuler::LButtonUp(TDoc& doc) {
     args.DefaultInterval = defaultWidth;
     args.TabTable = TabManager->FindOrAdd(table);
     ExecuteCommand(doc, args);
+    UpdateCurrentFormat(doc);
+    FFeedback->PlaySound(kSoundRulerPlaceTab);
     return;
   }
   if (FDragKind != 2) return;
@@ -1027,10 +1423,15 @@ void TRuler::LButtonUp(TDoc& doc) {
   args.Fragment = &fragment;
   args.Format = format;
   ExecuteCommand(doc, args);
+  // The current format, which dialogs start from, follows the edit.
+  UpdateCurrentFormat(doc);
 }
 
 void TRuler::CancelDrag() {
   if (FDragKind == 0) return;
+  HideGuideLines();
+  FFeedback->HideValueHint();
+  FShownText.clear();
   FDragKind = 0;
   // The next update reads the document again.
   Clear();

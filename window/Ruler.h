@@ -56,6 +56,7 @@ struct TRulerSnapshot {
   const TField* Edited = nullptr;  // the header or footer being edited
   bool EditingHeader = false;
   bool EditingFooter = false;
+  int32_t ZoneHeight = 0;       // the edited header's or footer's content height
   bool MarkersHidden = false;   // the caret stands at a table row-end mark
   std::array<TRulerGap, kRulerGapSlots> Gaps{};
   int32_t CellLeft = 0;
@@ -113,9 +114,34 @@ struct TRulerHit {
   int32_t Tab = kUndefined;   // tab marks: the stop's index
 };
 
+// What a ruler shows beyond its own area while a drag runs, and the sounds it plays; its widget
+// answers for it.
+class IRulerFeedback {
+public:
+  virtual ~IRulerFeedback() = default;
+  // Inverts the guide line across the document window at a position along the ruler (ruler
+  // pixels): a vertical line for the horizontal ruler, a horizontal one for the vertical ruler;
+  // inverted twice it is gone. Dense lines invert three pixels of every eight, sparse ones one.
+  virtual void InvertGuideLine(int32_t position, bool sparse) = 0;
+  // The value hint window with its top-left corner at a point in ruler coordinates, showing the
+  // text; HideValueHint takes it away.
+  virtual void ShowValueHint(const std::string& text, TPoint at) = 0;
+  virtual void HideValueHint() = 0;
+  virtual void PlaySound(int32_t event) = 0;
+};
+
+// The ruler's event sounds.
+inline constexpr int32_t kSoundRulerSelector = 11000;
+inline constexpr int32_t kSoundRulerResize = 11020;
+inline constexpr int32_t kSoundRulerIndent = 11040;
+inline constexpr int32_t kSoundRulerPlaceTab = 11060;
+inline constexpr int32_t kSoundRulerDragTab = 11080;
+// The Tabs dialog's command, which takes the stop to select first.
+inline constexpr int32_t kRulerTabsCommand = 209100;
+
 class TRuler {
 public:
-  explicit TRuler(bool vertical) : FVertical(vertical) {}
+  TRuler(bool vertical, IRulerFeedback& feedback) : FVertical(vertical), FFeedback(&feedback) {}
 
   bool Vertical() const { return FVertical; }
   const TRulerSnapshot& Snapshot() const { return FSnapshot; }
@@ -140,17 +166,24 @@ public:
   bool LButtonDown(TDoc& doc, TPoint point);
   // The tooltip at the point (empty: none); mirror margins name the inside and outside margins.
   std::string HintText(TPoint point) const;
-  // The command a double click at the point runs.
+  // The command a double click at the point runs (0: none, the selector switches again); the
+  // Tabs dialog's command takes the index of the stop under the point (HitTest).
   int32_t DoubleClickCommand(TPoint point) const;
+  // The pointer's cursor over the point while no drag runs (window/DocFormCursors.h numbers).
+  int32_t CursorAt(TPoint point) const;
 
-  // An indent marker or a tab stop dragged: the press on it starts the drag (LButtonDown true),
-  // each move places it (snapped to the unit's grid unless Alt is held; a stop never onto
-  // another one, and off the ruler it is to be deleted), the release applies the indents or the
-  // changed tab table in one undoable edit.
+  // A margin grip, an indent marker, a tab stop or a column gap dragged: the press on it starts
+  // the drag (LButtonDown true), each move places it (snapped to the unit's grid unless Alt is
+  // held; a stop never onto another one, and off the ruler it is to be deleted; margins keep 180
+  // twips of text, header and footer distances 40 % of the page at most; columns keep 720 twips
+  // and a gap four fifths of its neighbour at most), the release applies it in one undoable edit.
+  // While a drag runs the guide line and the value hint follow it.
   bool Dragging() const { return FDragKind != 0; }
+  // 1 margin, 2 indent, 3 tab stop, 4 column spacing, 5 column width.
+  int32_t DragKind() const { return FDragKind; }
   void MouseMove(TPoint point, bool altDown);
   void LButtonUp(TDoc& doc);
-  // Ends a drag without applying it.
+  // Ends a drag without applying it: the guide line and the value hint go.
   void CancelDrag();
 
 private:
@@ -161,16 +194,48 @@ private:
   void PaintHorizontal(TCanvas& canvas, const TRulerGeometry& g);
   void PaintVertical(TCanvas& canvas, const TRulerGeometry& g);
   void PaintScale(TCanvas& canvas, const TRulerGeometry& g);
+  // The margin drag's slot of the ruler's page parameters, and its greatest value.
+  int32_t& MarginSlot();
+  int32_t MarginLimit() const;
+  void StartMarginDrag(const TRulerHit& hit);
+  void MarginStep(TPoint point, bool altDown);
+  void ApplyMargin(TDoc& doc);
+  void StartColumnDrag(const TRulerHit& hit);
+  void ColumnStep(TPoint point, bool altDown);
+  void ApplyColumns(TDoc& doc);
+  // The guide line and value hint at a position along the ruler (pixels), and where the current
+  // drag puts them.
+  void ShowDragFeedback(int32_t position);
+  void HideGuideLines();
+  int32_t DragFeedbackPosition() const;
+  std::string DragValueText() const;
 
   bool FVertical;
+  IRulerFeedback* FFeedback;
   bool FPainted = false;
-  // The drag: 2 indents, 3 a tab stop; which marker, where it was grabbed, the format at the
-  // press and as dragged; the stop dragged, where it is now and whether it is dragged off.
+  // The drag: 1 a margin, 2 indents, 3 a tab stop, 4 a column gap's spacing, 5 column widths;
+  // which marker, where it was grabbed, the format at the press and as dragged; the stop
+  // dragged, where it is now and whether it is dragged off.
   int32_t FDragKind = 0;
   int32_t FIndentKind = 0;
   int32_t FGrab = 0;
   TParFormat FPressFormat{};
   TParFormat FDragged{};
+  int32_t FMarginKind = 0;     // 0 left, 1 right, 2 top, 3 bottom
+  int32_t FMarginStart = 0;    // twips at the press
+  int32_t FMarginOffset = 0;   // the margin's pixels at the press
+  // The column gap dragged: its left column, whether its right edge is dragged, the widths and
+  // spacing at the press and as dragged.
+  int32_t FGapColumn = 0;
+  bool FGapRightEdge = false;
+  int32_t FPressWidth = 0, FPressSpacing = 0, FPressNextWidth = 0;
+  int32_t FSpacing = 0, FWidth = 0, FNextWidth = 0;
+  // The guide line drawn (position along the ruler, and the column-width drag's two sparse
+  // edges) and the value text shown.
+  bool FGuideShown = false;
+  int32_t FGuide = kUndefined;
+  int32_t FGuideExtra[2] = {kUndefined, kUndefined};
+  std::string FShownText;
   int32_t FTabIndex = -1;
   int32_t FTabCurrent = 0;
   bool FTabRemoved = false;

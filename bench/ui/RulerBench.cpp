@@ -15,6 +15,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/EditingStartUp.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/RecordingRulerFeedback.h"
 #include "tests/support/RecordingWindowShell.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -43,7 +44,8 @@ void BM_RulerRefreshUnchanged(benchmark::State& state) {
     TDoc& doc = shown.Doc;
     TDocFormWidget& widget = *shown.Widget;
     TDocForm& form = *widget.Form();
-    TRuler ruler(false);
+    testsupport::TRecordingRulerFeedback feedback;
+    TRuler ruler(false, feedback);
     ruler.Update(TakeRulerSnapshot(doc, form.View(), form.TextArea()));
     TRecordingCanvas painted;
     ruler.Paint(painted, 1000, kRulerSize);

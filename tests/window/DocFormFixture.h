@@ -43,6 +43,8 @@ public:
   void UpdateNow() override { ++Updates; }
   void InvertSurface(const TRect& rect) override { Inverted.push_back(rect); }
   void DrawCursorImage(int32_t cursor, TPoint topLeft) override { CursorImages.push_back({cursor, topLeft}); }
+  void CancelRulerDrags() override { ++RulerDragsCancelled; }
+  int RulerDragsCancelled = 0;
   std::vector<std::pair<int32_t, TPoint>> CursorImages;
   void CreateCaret(const TCaretShape& shape) override {
     CaretCreated = true;

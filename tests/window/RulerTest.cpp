@@ -14,9 +14,12 @@
 #include "core/Colors.h"
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
+#include "document/DeviceUnits.h"
 #include "document/Doc.h"
 #include "platform/FontSystem.h"
 #include "platform/RecordingCanvas.h"
+#include "support/RecordingRulerFeedback.h"
+#include "window/DocFormCursors.h"
 #include "window/Ruler.h"
 
 namespace {
@@ -112,6 +115,7 @@ protected:
   TColorScheme FScheme;
   std::unique_ptr<TColorManager> FColors;
   TTabManager FTabs;
+  testsupport::TRecordingRulerFeedback FFeedback;
   TColorManager* FSavedColors;
   TTabManager* FSavedTabs;
 };
@@ -142,7 +146,7 @@ TEST_F(RulerTest, TheScaleDoublesItsLabelStepAndThinsItsTicksAsTheZoomShrinks) {
 }
 
 TEST_F(RulerTest, AtASmallZoomTheCentimetreLabelsRead2_4_6) {
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   ruler.Update(Letter(25));
   TRecordingCanvas canvas;
   ruler.Paint(canvas, 600, kRulerSize);
@@ -157,7 +161,7 @@ TEST_F(RulerTest, AtASmallZoomTheCentimetreLabelsRead2_4_6) {
   EXPECT_EQ(*(four + 1), "6");
   EXPECT_EQ(std::count(labels.begin(), labels.end(), "1"), 0) << "odd centimetres carry no label";
   // At 100 % every centimetre has its label.
-  TRuler near(false);
+  TRuler near(false, FFeedback);
   near.Update(Letter(100));
   TRecordingCanvas full;
   near.Paint(full, 1200, kRulerSize);
@@ -205,7 +209,7 @@ TEST_F(RulerTest, EachOrientationComparesItsOwnFields) {
     EXPECT_EQ(!RulerSnapshotEquals(base, changed, true), c.Vertical) << c.Name;
   }
   // An update paints only what changed.
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   EXPECT_TRUE(ruler.Update(base)) << "nothing painted yet";
   TRecordingCanvas canvas;
   ruler.Paint(canvas, 900, kRulerSize);
@@ -232,7 +236,7 @@ TEST_F(RulerTest, PageLayoutShowsTheMarginsAndDraftViewsTheDraftOffset) {
   EXPECT_EQ(d.Core.Left, d.Band.Left + RulerPixels(draft, 144));
   EXPECT_EQ(d.Band.Right - d.Band.Left, RulerPixels(draft, 2 * 144 + 12240 - 3600));
   // The margin areas are not the user's to drag outside page layout.
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   ruler.Update(draft);
   TRecordingCanvas canvas;
   ruler.Paint(canvas, 900, kRulerSize);
@@ -253,7 +257,7 @@ TEST_F(RulerTest, EveryHitKindLiesWhereItIsPainted) {
   s.Section.Columns[1] = {5040, 3600, 0, 0, 0};
   s.Column = 0;
   s.Gaps[0] = {2000, 2100};
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   ruler.Update(s);
   TRecordingCanvas canvas;
   ruler.Paint(canvas, 1000, kRulerSize);
@@ -288,7 +292,7 @@ TEST_F(RulerTest, EveryHitKindLiesWhereItIsPainted) {
   EXPECT_EQ(ruler.HitTest({gapLeft + 3, g.Core.Top + 1}).Column, 0);
 
   TRulerSnapshot v = Letter(100);
-  TRuler vertical(true);
+  TRuler vertical(true, FFeedback);
   vertical.Update(v);
   TRecordingCanvas upright;
   vertical.Paint(upright, kRulerSize, 1200);
@@ -313,7 +317,7 @@ TEST_F(RulerTest, TheCaretsColumnMovesZeroMarkersAndTabs) {
   TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
   for (const int32_t column : {0, 1}) {
     s.Column = column;
-    TRuler ruler(false);
+    TRuler ruler(false, FFeedback);
     ruler.Update(s);
     TRecordingCanvas canvas;
     ruler.Paint(canvas, 1000, kRulerSize);
@@ -337,7 +341,7 @@ TEST_F(RulerTest, ARowEndMarkHidesMarkersAndACellPlacesThemAtItsTextEdges) {
   s.CellRight = 8640 - 5652;
   const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
   const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
-  TRuler inCell(false);
+  TRuler inCell(false, FFeedback);
   inCell.Update(s);
   TRecordingCanvas canvas;
   inCell.Paint(canvas, 1000, kRulerSize);
@@ -355,7 +359,7 @@ TEST_F(RulerTest, ARowEndMarkHidesMarkersAndACellPlacesThemAtItsTextEdges) {
   }
 
   s.MarkersHidden = true;
-  TRuler atRowEnd(false);
+  TRuler atRowEnd(false, FFeedback);
   atRowEnd.Update(s);
   TRecordingCanvas hidden;
   atRowEnd.Paint(hidden, 1000, kRulerSize);
@@ -370,7 +374,7 @@ TEST_F(RulerTest, MixedIndentsAreDrawnGreyedAtTheCaretParagraphsValues) {
   for (const bool mixed : {false, true}) {
     TRulerSnapshot s = Letter(100);
     if (mixed) s.Current[psLeftIndent] = kUndefined;
-    TRuler ruler(false);
+    TRuler ruler(false, FFeedback);
     ruler.Update(s);
     TRecordingCanvas canvas;
     ruler.Paint(canvas, 1000, kRulerSize);
@@ -389,7 +393,7 @@ TEST_F(RulerTest, DefaultTabPositionsFollowTheLastStopUnlessCloserThanTenPixels)
   for (const int32_t zoom : {100, 10}) {
     TRulerSnapshot s = Letter(zoom);
     s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(2000, tkLeft, tlNone)});
-    TRuler ruler(false);
+    TRuler ruler(false, FFeedback);
     ruler.Update(s);
     TRecordingCanvas canvas;
     ruler.Paint(canvas, 1000, kRulerSize);
@@ -412,7 +416,7 @@ TEST_F(RulerTest, WithWhiteSpaceHiddenTheVerticalRulerShowsNoMarginsAndNoLabelsA
   for (const bool hide : {false, true}) {
     TRulerSnapshot s = Letter(100);
     s.HideWhiteSpace = hide;
-    TRuler ruler(true);
+    TRuler ruler(true, FFeedback);
     ruler.Update(s);
     TRecordingCanvas canvas;
     ruler.Paint(canvas, kRulerSize, 1200);
@@ -465,7 +469,7 @@ TEST_F(RulerTest, DraggingTheIndentMarkersKeepsOrMovesTheFirstLineWithinTheirLim
       {"right triangle", {x(8640), g.Band.Bottom - 3}, -3000, 360, 720, 8640},
   };
   for (const TCase& c : cases) {
-    TRuler ruler(false);
+    TRuler ruler(false, FFeedback);
     ruler.Update(s);
     TRecordingCanvas canvas;
     ruler.Paint(canvas, 1000, kRulerSize);
@@ -483,7 +487,7 @@ TEST_F(RulerTest, DraggingTheIndentMarkersKeepsOrMovesTheFirstLineWithinTheirLim
     EXPECT_EQ(ruler.Snapshot().Current[psLeftIndent], 720);
   }
   // Alt places the marker where the pointer is; without it the grid takes it.
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   ruler.Update(s);
   TRecordingCanvas canvas;
   ruler.Paint(canvas, 1000, kRulerSize);
@@ -504,7 +508,7 @@ TEST_F(RulerTest, ADraggedStopNeverLandsOnAnotherAndOffTheRulerIsToBeDeleted) {
   s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(1440, tkLeft, tlNone), PackTabStop(2880, tkRight, tlDots)});
   const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
   const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   ruler.Update(s);
   TRecordingCanvas first;
   ruler.Paint(first, 1000, kRulerSize);
@@ -568,7 +572,7 @@ TEST_F(RulerTest, TooltipsNameWhatLiesUnderThePointerAndTheMirroredMarginsByPage
     TRulerSnapshot shown = s;
     shown.Page.MirrorMargins = c.Mirror;
     shown.PageIndex = c.Page;
-    TRuler ruler(false);
+    TRuler ruler(false, FFeedback);
     ruler.Update(shown);
     TRecordingCanvas canvas;
     ruler.Paint(canvas, 1000, kRulerSize);
@@ -578,13 +582,286 @@ TEST_F(RulerTest, TooltipsNameWhatLiesUnderThePointerAndTheMirroredMarginsByPage
   TRulerSnapshot mixed = s;
   mixed.Current[psLeftIndent] = kUndefined;
   mixed.Caret[psFirstIndent] = -360;
-  TRuler ruler(false);
+  TRuler ruler(false, FFeedback);
   ruler.Update(mixed);
   TRecordingCanvas canvas;
   ruler.Paint(canvas, 1000, kRulerSize);
   EXPECT_EQ(ruler.HintText({x(360), 4}),
             "First line outdent (" + text(360) +
                 ") (selected paragraphs have not the same value of first line indent/outdent each)");
+}
+
+TEST_F(RulerTest, AMarginDraggedStopsShortOfTheOtherAndHeaderAndFooterDistancesAtFortyPercent) {
+  // A letter page: 12240 x 15840, margins 1800 left and right, 1440 top and bottom, header and
+  // footer 720 from the edges.
+  struct TCase {
+    const char* Name;
+    bool Vertical, Header, Footer;
+    int32_t Grip;
+    int32_t To;                       // pointer coordinate along the ruler after the move
+    bool FromPress;                   // To is pixels from the press
+    int32_t TPageParams::*Field;
+    int32_t Value;
+  };
+  const TRulerSnapshot plain = Letter(100);
+  const int32_t ninety = RulerPixels(plain, 720);
+  const TCase cases[] = {
+      {"left by half an inch", false, false, false, rhLeftMarginGrip, ninety, true, &TPageParams::Left, 2520},
+      {"left across the page", false, false, false, rhLeftMarginGrip, 5000, false, &TPageParams::Left, 12240 - 1800 - 180},
+      {"left beyond the page's edge", false, false, false, rhLeftMarginGrip, -100, false, &TPageParams::Left, 0},
+      {"right across the page", false, false, false, rhRightMarginGrip, -100, false, &TPageParams::Right, 12240 - 1800 - 180},
+      {"top down the page", true, false, false, rhTopMarginGrip, 3000, false, &TPageParams::Top, 15840 - 1440 - 180},
+      {"bottom up the page", true, false, false, rhBottomMarginGrip, -500, false, &TPageParams::Bottom, 15840 - 1440 - 180},
+      {"header's distance", true, true, false, rhTopMarginGrip, 3000, false, &TPageParams::HeaderDistance, 15840 * 40 / 100},
+      {"header's bottom sets the top margin", true, true, false, rhBottomMarginGrip, 3000, false, &TPageParams::Top,
+       15840 - 1440 - 180},
+      {"footer's distance", true, false, true, rhBottomMarginGrip, -500, false, &TPageParams::FooterDistance,
+       15840 * 40 / 100},
+      {"footer's top sets the bottom margin", true, false, true, rhTopMarginGrip, -500, false, &TPageParams::Bottom,
+       15840 - 1440 - 180},
+      // Not below the footer's text: it stays.
+      {"footer's top onto its text", true, false, true, rhTopMarginGrip, 3000, false, &TPageParams::Bottom, 1440},
+  };
+  for (const TCase& c : cases) {
+    TRulerSnapshot s = plain;
+    s.EditingHeader = c.Header;
+    s.EditingFooter = c.Footer;
+    s.ZoneHeight = c.Header || c.Footer ? 300 : 0;
+    FFeedback = {};
+    TRuler ruler(c.Vertical, FFeedback);
+    ruler.Update(s);
+    TRecordingCanvas canvas;
+    if (c.Vertical) ruler.Paint(canvas, kRulerSize, 1200);
+    else ruler.Paint(canvas, 1000, kRulerSize);
+    const TRulerGeometry g = ComputeRulerGeometry(s, c.Vertical, kRulerSize);
+    const int32_t along = c.Grip == rhLeftMarginGrip ? g.Core.Left - 2
+                          : c.Grip == rhRightMarginGrip ? g.Core.Right + 1
+                          : c.Grip == rhTopMarginGrip   ? g.Core.Top - 2
+                                                        : g.Core.Bottom + 1;
+    const TPoint press = c.Vertical ? TPoint{10, along} : TPoint{along, 10};
+    ASSERT_EQ(ruler.HitTest(press).Kind, c.Grip) << c.Name;
+    TDoc doc(true);
+    ASSERT_TRUE(ruler.LButtonDown(doc, press)) << c.Name;
+    ASSERT_EQ(ruler.DragKind(), 1) << c.Name;
+    EXPECT_EQ(ruler.CursorAt(press), c.Vertical ? crSizeNS : crSizeWE) << c.Name;
+    const int32_t to = c.FromPress ? along + c.To : c.To;
+    ruler.MouseMove(c.Vertical ? TPoint{10, to} : TPoint{to, 10}, true);
+    const int32_t value = ruler.Snapshot().Page.*c.Field;
+    EXPECT_NEAR(value, c.Value, 15) << c.Name;
+    // The guide line stands at the text zone's edge that the margin bounds, the hint shows the value.
+    const TRulerGeometry now = ComputeRulerGeometry(ruler.Snapshot(), c.Vertical, kRulerSize);
+    const int32_t edge = c.Grip == rhLeftMarginGrip ? now.Core.Left
+                         : c.Grip == rhRightMarginGrip ? now.Core.Right
+                         : c.Grip == rhTopMarginGrip   ? now.Core.Top
+                                                       : now.Core.Bottom;
+    EXPECT_EQ(FFeedback.Lines(false), std::vector<int32_t>{edge}) << c.Name;
+    EXPECT_EQ(FFeedback.Hint, std::string(TwipsToMeasurementText(value))) << c.Name;
+    EXPECT_EQ(c.Vertical ? FFeedback.HintAt.Y : FFeedback.HintAt.X, edge + 1) << c.Name;
+    const bool moved = value != (s.Page.*c.Field);
+    EXPECT_EQ(std::count(FFeedback.Sounds.begin(), FFeedback.Sounds.end(), kSoundRulerResize), moved ? 1 : 0) << c.Name;
+    ruler.CancelDrag();
+    EXPECT_TRUE(FFeedback.Lines(false).empty()) << c.Name << ": the guide line is erased";
+    EXPECT_EQ(FFeedback.Hint, "") << c.Name;
+    EXPECT_TRUE(ruler.Update(s));
+    EXPECT_EQ(ruler.Snapshot().Page.*c.Field, s.Page.*c.Field) << c.Name << ": a cancelled drag changes nothing";
+  }
+  // Alt places the margin where the pointer is; without it the grid takes it.
+  TRuler ruler(false, FFeedback);
+  ruler.Update(plain);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  const TRulerGeometry g = ComputeRulerGeometry(plain, false, kRulerSize);
+  TDoc doc(true);
+  ASSERT_TRUE(ruler.LButtonDown(doc, {g.Core.Left - 1, 10}));
+  ruler.MouseMove({g.Core.Left - 1 + ninety + 2, 10}, true);
+  const int32_t free = ruler.Snapshot().Page.Left;
+  EXPECT_EQ(free, 1800 + RulerTwips(plain, ninety + 2));
+  ruler.MouseMove({g.Core.Left - 1 + ninety + 2, 10}, false);
+  EXPECT_NE(ruler.Snapshot().Page.Left, free) << "snapped to the grid";
+}
+
+TEST_F(RulerTest, ColumnsKeep720TwipsAndAGapNoMoreThanFourFifthsOfItsNeighbour) {
+  TRulerSnapshot s = Letter(100);
+  s.Section.ColumnCount = 2;
+  s.Section.EqualWidths = 0;
+  s.Section.Columns[0] = {0, 3000, 720, 0, 0};
+  s.Section.Columns[1] = {3720, 4920, 0, 0, 0};
+  s.Column = 0;
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  const int32_t gapLeft = x(3000), gapRight = x(3720), centre = (gapLeft - 2 + gapRight + 2) / 2;
+  struct TCase {
+    const char* Name;
+    TPoint Press;
+    int32_t Kind, DragKind;
+    int32_t ToX;
+    int32_t Width0, Spacing, Width1;
+  };
+  const TCase cases[] = {
+      {"widths to the right", {centre, 11}, rhColumnGrip, 5, x(9000), 3000 + 4920 - 720, 720, 720},
+      {"widths to the left", {centre, 11}, rhColumnGrip, 5, x(-500), 720, 720, 3000 + 4920 - 720},
+      {"widths by an inch", {centre, 11}, rhColumnGrip, 5, centre + RulerPixels(s, 1440), 4440, 720, 3480},
+      // The right edge: the next column's right edge stays.
+      {"spacing to the right", {gapRight + 1, 10}, rhColumnRightEdge, 4, x(9000), 3000, (720 + 4920) * 4 / 5,
+       4920 + 720 - (720 + 4920) * 4 / 5},
+      {"right edge to the left", {gapRight + 1, 10}, rhColumnRightEdge, 4, x(0), 3000, 0, 4920 + 720},
+      // The left edge: the gap's right edge stays.
+      {"spacing to the left", {gapLeft - 1, 10}, rhColumnLeftEdge, 4, x(-500), 3000 + 720 - (3000 + 720) * 4 / 5,
+       (3000 + 720) * 4 / 5, 4920},
+  };
+  for (const TCase& c : cases) {
+    FFeedback = {};
+    TRuler ruler(false, FFeedback);
+    ruler.Update(s);
+    TRecordingCanvas canvas;
+    ruler.Paint(canvas, 1000, kRulerSize);
+    ASSERT_EQ(ruler.HitTest(c.Press).Kind, c.Kind) << c.Name;
+    EXPECT_EQ(ruler.CursorAt(c.Press), crSizeWE) << c.Name;
+    TDoc doc(true);
+    ASSERT_TRUE(ruler.LButtonDown(doc, c.Press)) << c.Name;
+    ASSERT_EQ(ruler.DragKind(), c.DragKind) << c.Name;
+    const int32_t grab = ruler.HitTest(c.Press).Grab;
+    ruler.MouseMove({c.ToX + grab, 10}, true);
+    TColumnRecord first, second;
+    GetColumnGeometry(ruler.Snapshot().Section, s.Page, 0, first);
+    GetColumnGeometry(ruler.Snapshot().Section, s.Page, 1, second);
+    EXPECT_NEAR(first.Width, c.Width0, 15) << c.Name;
+    EXPECT_NEAR(first.SpaceAfter, c.Spacing, 15) << c.Name;
+    EXPECT_NEAR(second.Width, c.Width1, 15) << c.Name;
+    EXPECT_EQ(first.Width + first.SpaceAfter + second.Width, 8640) << c.Name << ": the text width stays";
+    EXPECT_EQ(FFeedback.Sounds, std::vector<int32_t>{kSoundRulerResize}) << c.Name;
+    ASSERT_EQ(FFeedback.Lines(false).size(), 1u) << c.Name;
+    if (c.DragKind == 5) {
+      // The gap's centre, and its two edges in the sparse form.
+      const int32_t middle = x(first.Width + first.SpaceAfter / 2);
+      EXPECT_EQ(FFeedback.Lines(false).front(), middle) << c.Name;
+      const int32_t half = RulerPixels(s, first.SpaceAfter / 2);
+      EXPECT_EQ(FFeedback.Lines(true), (std::vector<int32_t>{middle - half, middle + half})) << c.Name;
+      EXPECT_EQ(FFeedback.Hint, std::string(TwipsToMeasurementText(first.Width)) + "     " +
+                                    std::string(TwipsToMeasurementText(second.Width)))
+          << c.Name;
+    } else {
+      EXPECT_EQ(FFeedback.Hint, std::string(TwipsToMeasurementText(first.SpaceAfter))) << c.Name;
+    }
+    ruler.CancelDrag();
+    EXPECT_TRUE(FFeedback.Inverted.empty()) << c.Name << ": every guide line is erased";
+  }
+  // Equal columns share one spacing on half the grid's subdivision, its edge nearest the pointer.
+  TRulerSnapshot equal = Letter(100);
+  equal.Section.ColumnCount = 2;
+  equal.Section.EqualWidths = 1;
+  equal.Section.Spacing = 720;
+  equal.Column = 0;
+  TRuler ruler(false, FFeedback);
+  ruler.Update(equal);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  TColumnRecord before;
+  GetColumnGeometry(equal.Section, equal.Page, 0, before);
+  const TPoint edge{x(before.Left + before.Width + before.SpaceAfter) + 1, 10};
+  ASSERT_EQ(ruler.HitTest(edge).Kind, rhColumnRightEdge);
+  TDoc doc(true);
+  ASSERT_TRUE(ruler.LButtonDown(doc, edge));
+  const int32_t target = 4320 + 600;  // the second column's left edge wanted there
+  ruler.MouseMove({x(target) + ruler.HitTest(edge).Grab, 10}, false);
+  const int32_t spacing = ruler.Snapshot().Section.Spacing;
+  const int32_t step = MulDiv(MeasurementToTwips(100, muCentimetres), 1, 8);
+  EXPECT_EQ(spacing % step, 0) << spacing;
+  TColumnRecord after;
+  GetColumnGeometry(ruler.Snapshot().Section, equal.Page, 1, after);
+  EXPECT_LE(std::abs(after.Left - target), step) << "the nearest spacing on the grid: " << spacing;
+  EXPECT_GT(spacing, 720);
+  ruler.CancelDrag();
+}
+
+TEST_F(RulerTest, ADoubleClickOpensTheDialogOfWhatLiesUnderThePointerAndGripsShowSizingCursors) {
+  TRulerSnapshot s = Letter(100);
+  s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(2880, tkCenter, tlNone)});
+  s.Section.ColumnCount = 2;
+  s.Section.EqualWidths = 0;
+  s.Section.Columns[0] = {0, 3600, 1440, 0, 0};
+  s.Section.Columns[1] = {5040, 3600, 0, 0, 0};
+  s.Column = 0;
+  s.Gaps[0] = {2000, 2100};
+  TRuler ruler(false, FFeedback);
+  ruler.Update(s);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  struct TCase {
+    TPoint Point;
+    int32_t Command, Cursor;
+  };
+  const TCase cases[] = {
+      {{5, 5}, 0, crArrow},                                  // the selector switches again
+      {{g.Band.Left + 2, 10}, 260, crArrow},                 // margin: Page settings
+      {{g.Core.Left - 2, 10}, 260, crSizeWE},
+      {{x(200), 10}, kRulerTabsCommand, crArrow},            // the text zone and its stops: Tabs
+      {{x(2880), g.Core.Bottom - 2}, kRulerTabsCommand, crArrow},
+      {{x(200), 1}, kRulerTabsCommand, crArrow},
+      {{x(720 + 360), 4}, 9000, crArrow},                    // indents: Paragraph format
+      {{x(720), g.Band.Bottom + 3}, 9000, crArrow},
+      {{x(3600) + 3, g.Core.Top + 1}, 15600, crArrow},      // column gaps: Columns
+      {{x(5040) + 1, 10}, 15600, crSizeWE},
+      {{x(2050), 10}, 16000, crArrow},                       // a cell gap: Table properties
+      {{g.Band.Right + 30, 10}, 260, crArrow},               // nothing
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ruler.DoubleClickCommand(c.Point), c.Command) << c.Point.X << "," << c.Point.Y;
+    EXPECT_EQ(ruler.CursorAt(c.Point), c.Cursor) << c.Point.X << "," << c.Point.Y;
+  }
+  // The vertical ruler opens Page settings everywhere.
+  TRuler vertical(true, FFeedback);
+  const TRulerSnapshot v = Letter(100);
+  vertical.Update(v);
+  TRecordingCanvas upright;
+  vertical.Paint(upright, kRulerSize, 1200);
+  const TRulerGeometry vg = ComputeRulerGeometry(v, true, kRulerSize);
+  for (const TPoint point : {TPoint{10, vg.Core.Top + 50}, TPoint{10, vg.Band.Top + 2}, TPoint{1, 1}})
+    EXPECT_EQ(vertical.DoubleClickCommand(point), 260) << point.Y;
+  EXPECT_EQ(vertical.CursorAt({10, vg.Core.Bottom + 1}), crSizeNS);
+}
+
+TEST_F(RulerTest, DragsPlayTheirSoundsAndTheGuideFollowsTheMarker) {
+  TRulerSnapshot s = Letter(100);
+  s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(1440, tkLeft, tlNone)});
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  TRuler ruler(false, FFeedback);
+  ruler.Update(s);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  TDoc doc(true);
+  // The selector.
+  ASSERT_TRUE(ruler.LButtonDown(doc, {5, 5}));
+  EXPECT_EQ(FFeedback.Sounds, std::vector<int32_t>{kSoundRulerSelector});
+  // The left indent box: a guide at the marker from the press on, a sound each time it moves.
+  FFeedback = {};
+  const TPoint box{x(720), g.Band.Bottom + 3};
+  const int32_t grab = ruler.HitTest(box).Grab;
+  ASSERT_TRUE(ruler.LButtonDown(doc, box));
+  EXPECT_EQ(FFeedback.Lines(false), std::vector<int32_t>{x(720) - 1});
+  EXPECT_EQ(FFeedback.Hint, std::string(TwipsToMeasurementText(720)));
+  ruler.MouseMove({x(1440) + grab, box.Y}, true);
+  ruler.MouseMove({x(1440) + grab, box.Y}, true);
+  EXPECT_EQ(FFeedback.Sounds, std::vector<int32_t>{kSoundRulerIndent}) << "one sound: it moved once";
+  EXPECT_EQ(FFeedback.Lines(false), std::vector<int32_t>{x(1440) - 1});
+  EXPECT_EQ(FFeedback.Hint, std::string(TwipsToMeasurementText(1440)));
+  ruler.CancelDrag();
+  EXPECT_TRUE(FFeedback.Inverted.empty());
+  ruler.Update(s);
+  // A tab stop: off the ruler the guide and the hint go.
+  FFeedback = {};
+  const TPoint stop{x(1440) + 1, g.Core.Bottom - 2};
+  ASSERT_TRUE(ruler.LButtonDown(doc, stop));
+  ruler.MouseMove({x(2160) + 1, stop.Y}, true);
+  EXPECT_EQ(FFeedback.Sounds, std::vector<int32_t>{kSoundRulerDragTab});
+  EXPECT_EQ(FFeedback.Lines(false), std::vector<int32_t>{x(2160)});
+  ruler.MouseMove({x(2160), kRulerSize + 40}, true);
+  EXPECT_TRUE(FFeedback.Inverted.empty());
+  EXPECT_EQ(FFeedback.Hint, "");
+  ruler.CancelDrag();
 }
 
 }  // namespace

@@ -422,6 +422,11 @@ void TDocFormWidget::SetScrollPositions(int32_t x, int32_t y) {
   FVerBar->setValue(y);
 }
 
+void TDocFormWidget::CancelRulerDrags() {
+  static_cast<TRulerWidget*>(FRuler)->CancelDrag();
+  static_cast<TRulerWidget*>(FVerRuler)->CancelDrag();
+}
+
 void TDocFormWidget::RefreshRulers() {
   static_cast<TRulerWidget*>(FRuler)->Refresh();
   static_cast<TRulerWidget*>(FVerRuler)->Refresh();

@@ -61,6 +61,7 @@ public:
   void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY) override;
   void SetScrollPositions(int32_t x, int32_t y) override;
   void RefreshRulers() override;
+  void CancelRulerDrags() override;
   void CopyToSurface(const TServiceBitmap& bitmap, const TRect& rect) override;
   void ScrollSurface(const TRect& area, int32_t dx, int32_t dy) override;
   void Invalidate(const TRect& rect) override;

@@ -1,32 +1,42 @@
 #include "window/ui/RulerWidget.h"
 
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <QPainter>
+#include <QToolTip>
 
+#include "core/ui/ControlHelpers.h"
 #include "document/Doc.h"
-#include "window/DocForm.h"
 #include "platform/ui/QtCanvas.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
 #include "window/ui/GuardedStep.h"
 
 TRulerWidget::TRulerWidget(bool vertical, std::function<TDocForm*()> form, QWidget* parent)
-    : QWidget(parent), FRuler(vertical), FForm(std::move(form)) {
+    : QWidget(parent), FRuler(vertical, *this), FForm(std::move(form)) {
   setFocusPolicy(Qt::NoFocus);
-  // The ruler paints every pixel itself.
+  // The ruler paints every pixel itself; moves without a button choose the cursor.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+TRulerWidget::~TRulerWidget() { delete FHint; }
+
+TDocForm* TRulerWidget::LiveForm() const {
+  TDocForm* form = FForm ? FForm() : nullptr;
+  return form && form->IsLive() && form->Document() ? form : nullptr;
 }
 
 bool TRulerWidget::Fresh(TRulerSnapshot& snapshot) const {
-  TDocForm* form = FForm ? FForm() : nullptr;
-  TDoc* doc = form && form->IsLive() ? form->Document() : nullptr;
-  if (!doc) return false;
+  TDocForm* form = LiveForm();
+  if (!form) return false;
   TRect area = form->TextArea();
   area.Left -= x();
   area.Right -= x();
   area.Top -= y();
   area.Bottom -= y();
-  snapshot = TakeRulerSnapshot(*doc, form->View(), area);
+  snapshot = TakeRulerSnapshot(*form->Document(), form->View(), area);
   return true;
 }
 
@@ -37,6 +47,16 @@ void TRulerWidget::Refresh() {
     if (Fresh(snapshot) && FRuler.Update(snapshot)) update();
   });
 }
+
+void TRulerWidget::CancelDrag() {
+  if (!FRuler.Dragging()) return;
+  FRuler.CancelDrag();
+  DragEnded(FForm ? FForm() : nullptr);
+  Refresh();
+  update();
+}
+
+const QLabel* TRulerWidget::ValueHint() const { return FHint && FHint->isVisible() ? FHint : nullptr; }
 
 bool TRulerWidget::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
@@ -65,16 +85,24 @@ void TRulerWidget::paintEvent(QPaintEvent*) {
 
 void TRulerWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
+    // The right button ends a drag before the ruler's menu shows.
+    if (TDocForm* form = LiveForm()) form->CancelMode();
     QWidget::mousePressEvent(event);
     return;
   }
+  QToolTip::hideText();
   Guarded([&] {
-    TDocForm* form = FForm ? FForm() : nullptr;
-    TDoc* doc = form && form->IsLive() ? form->Document() : nullptr;
-    if (!doc) return;
+    TDocForm* form = LiveForm();
+    if (!form) return;
     const QPoint at = event->position().toPoint();
-    if (!FRuler.LButtonDown(*doc, TPoint{at.x(), at.y()})) return;
-    if (FRuler.Dragging()) return;
+    if (!FRuler.LButtonDown(*form->Document(), TPoint{at.x(), at.y()})) return;
+    if (FRuler.Dragging()) {
+      // The caret hides while the ruler drags; the window counts as tracking the mouse.
+      form->HideCaret();
+      form->SetRulerDragging(true);
+      repaint();
+      return;
+    }
     // The tab selector's kind is not the document's: paint it now.
     FRuler.Clear();
     TRulerSnapshot snapshot;
@@ -84,8 +112,11 @@ void TRulerWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void TRulerWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!FRuler.Dragging()) return;
   const QPoint at = event->position().toPoint();
+  if (!FRuler.Dragging()) {
+    Guarded([&] { SetControlCursor(this, FRuler.CursorAt(TPoint{at.x(), at.y()})); });
+    return;
+  }
   Guarded([&] {
     FRuler.MouseMove(TPoint{at.x(), at.y()}, event->modifiers().testFlag(Qt::AltModifier));
     repaint();
@@ -95,15 +126,77 @@ void TRulerWidget::mouseMoveEvent(QMouseEvent* event) {
 void TRulerWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !FRuler.Dragging()) return;
   Guarded([&] {
-    TDocForm* form = FForm ? FForm() : nullptr;
-    TDoc* doc = form && form->IsLive() ? form->Document() : nullptr;
-    if (!doc) {
+    TDocForm* form = LiveForm();
+    if (!form) {
       FRuler.CancelDrag();
+      DragEnded(FForm ? FForm() : nullptr);
       return;
     }
-    FRuler.LButtonUp(*doc);
+    FRuler.LButtonUp(*form->Document());
+    DragEnded(form);
     TRulerSnapshot snapshot;
     if (Fresh(snapshot)) FRuler.Update(snapshot);
     update();
   });
 }
+
+void TRulerWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Guarded([&] {
+    TDocForm* form = LiveForm();
+    if (!form) return;
+    // The press before it may have started a drag that did not move.
+    if (FRuler.Dragging()) CancelDrag();
+    const QPoint at = event->position().toPoint();
+    const TPoint point{at.x(), at.y()};
+    const int32_t command = FRuler.DoubleClickCommand(point);
+    if (command == 0) {
+      // On the selector the second click switches the kind once more.
+      FRuler.LButtonDown(*form->Document(), point);
+      FRuler.Clear();
+      Refresh();
+      update();
+      return;
+    }
+    if (command == kRulerTabsCommand) WindowShell().ExecuteCommandWithNumber(command, FRuler.HitTest(point).Tab);
+    else WindowShell().ExecuteCommand(command);
+  });
+}
+
+void TRulerWidget::DragEnded(TDocForm* form) {
+  if (!form) return;
+  form->SetRulerDragging(false);
+  if (form->IsLive()) form->ScheduleShowCaret();
+}
+
+// ---- what a drag shows beyond the ruler
+
+void TRulerWidget::InvertGuideLine(int32_t position, bool sparse) {
+  TDocForm* form = FForm ? FForm() : nullptr;
+  if (!form) return;
+  // The surface's coordinates are the ruler's parent's.
+  form->InvertRulerGuide(FRuler.Vertical(), position + (FRuler.Vertical() ? y() : x()), sparse);
+}
+
+void TRulerWidget::ShowValueHint(const std::string& text, TPoint at) {
+  if (!FHint) {
+    FHint = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    FHint->setAttribute(Qt::WA_ShowWithoutActivating);
+    FHint->setAutoFillBackground(true);
+    FHint->setForegroundRole(QPalette::ToolTipText);
+    FHint->setBackgroundRole(QPalette::ToolTipBase);
+    FHint->setFont(QToolTip::font());
+  }
+  const QString shown = QString::fromStdString(text);
+  FHint->setText(shown);
+  const QFontMetrics metrics(FHint->font());
+  FHint->resize(metrics.horizontalAdvance(shown) + 5, metrics.height());
+  FHint->move(mapToGlobal(QPoint(at.X, at.Y)));
+  FHint->show();
+}
+
+void TRulerWidget::HideValueHint() {
+  if (FHint) FHint->hide();
+}
+
+void TRulerWidget::PlaySound(int32_t event) { TypingHelpers().PlayEvent(event, false); }

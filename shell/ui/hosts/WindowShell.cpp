@@ -28,6 +28,10 @@ bool TShellWindowShell::CommandManagerBusy() const { return false; }
 
 void TShellWindowShell::ExecuteCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }
 
+void TShellWindowShell::ExecuteCommandWithNumber(int32_t command, int32_t number) {
+  CommandManager().Executor().ExecuteCommandWithNumber(command, number);
+}
+
 bool TShellWindowShell::CommandEnabled(int32_t command) {
   return CommandManager().Executor().IsCommandEnabled(command);
 }

@@ -21,6 +21,7 @@ class TShellWindowShell final : public TWindowShell {
 public:
   bool CommandManagerBusy() const override;
   void ExecuteCommand(int32_t command) override;
+  void ExecuteCommandWithNumber(int32_t command, int32_t number) override;
   bool CommandEnabled(int32_t command) override;
   void DocWindowActivated(TDoc& doc) override;
   bool FullScreen() const override;

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QTest>
@@ -13,7 +16,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/MeasureUnits.h"
 #include "core/TabTables.h"
+#include "core/ui/DlgButtons.h"
+#include "dialogs/ui/EditTabsForm.h"
+#include "dialogs/ui/PageFormatForm.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Par.h"
@@ -214,6 +221,214 @@ TEST_F(RulerProgramTest, AStopDraggedAlongMovesAndDraggedOffTheRulerIsDeleted) {
   KeepPicture(*DocFormWidgetOf(*doc), "rulers-tab-dragged-off.png");
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(StopsOf(*doc, 0).size(), 2u) << "one Ctrl+Z brings it back";
+}
+
+TEST_F(RulerProgramTest, DraggingTheMarginGripsChangesTheSectionsMarginsInOneUndoStepThatSavingKeeps) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  TRulerWidget& vertical = VerticalRuler(*doc);
+  ruler.repaint();
+  vertical.repaint();
+  const TPageParams before = doc->SectionAt(0)->Page;
+  // A drag in the real window: press, one move, release.
+  const auto drag = [](TRulerWidget& widget, QPoint from, QPoint to) {
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+  };
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, ruler.height());
+  const QPoint from(g.Core.Left - 2, 10);
+  ASSERT_EQ(ruler.Ruler().HitTest({from.x(), from.y()}).Kind, rhLeftMarginGrip);
+  // Over the grip the pointer shows the sizing cursor.
+  QMouseEvent hover(QEvent::MouseMove, from, ruler.mapToGlobal(from), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&ruler, &hover);
+  EXPECT_EQ(ruler.cursor().shape(), Qt::SizeHorCursor);
+  drag(ruler, from, from + QPoint(RulerPixels(s, 720), 0));
+  EXPECT_TRUE(doc->Window()->IsTrackingMouse()) << "the window knows a ruler drags";
+  ASSERT_NE(ruler.ValueHint(), nullptr) << "the value shows beside the ruler";
+  EXPECT_EQ(ruler.ValueHint()->text().toStdString(), std::string(TwipsToMeasurementText(ruler.Ruler().Snapshot().Page.Left)));
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-left-margin-dragging.png");
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, from + QPoint(RulerPixels(s, 720), 0));
+  QApplication::processEvents();
+  EXPECT_FALSE(doc->Window()->IsTrackingMouse());
+  EXPECT_EQ(ruler.ValueHint(), nullptr);
+  EXPECT_NEAR(doc->SectionAt(0)->Page.Left, before.Left + 720, 100);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, before.Right) << "only the dragged margin";
+  ruler.repaint();
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-left-margin-dragged.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Left, before.Left) << "one Ctrl+Z";
+  CommandDispatcher().ExecuteCommand(3860);  // Redo
+  const int32_t left = doc->SectionAt(0)->Page.Left;
+  EXPECT_NEAR(left, before.Left + 720, 100);
+
+  // The vertical ruler's top margin, half an inch down.
+  vertical.Refresh();
+  vertical.repaint();
+  const TRulerSnapshot& vs = vertical.Ruler().Snapshot();
+  const TRulerGeometry vg = ComputeRulerGeometry(vs, true, vertical.width());
+  const QPoint top(10, vg.Core.Top - 2);
+  ASSERT_EQ(vertical.Ruler().HitTest({top.x(), top.y()}).Kind, rhTopMarginGrip);
+  drag(vertical, top, top + QPoint(0, RulerPixels(vs, 720)));
+  QTest::mouseRelease(&vertical, Qt::LeftButton, Qt::NoModifier, top + QPoint(0, RulerPixels(vs, 720)));
+  QApplication::processEvents();
+  EXPECT_NEAR(doc->SectionAt(0)->Page.Top, before.Top + 720, 100);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Bottom, before.Bottom);
+  const int32_t topMargin = doc->SectionAt(0)->Page.Top;
+  vertical.repaint();
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-top-margin-dragged.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Top, before.Top) << "one Ctrl+Z";
+  CommandDispatcher().ExecuteCommand(3860);
+
+  PressInDocument(Qt::Key_S, Qt::ControlModifier);
+  QTest::qWait(50);
+  EXPECT_EQ(doc->Modified, 0);
+  const std::filesystem::path again = home / "again" / "letter-again.rtf";
+  std::filesystem::create_directories(again.parent_path());
+  std::filesystem::copy_file(home / "letter.rtf", again);
+  TDoc* reopened = OpenCopyWithCtrlO(again);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->SectionAt(0)->Page.Left, left);
+  EXPECT_EQ(reopened->SectionAt(0)->Page.Top, topMargin);
+}
+
+TEST_F(RulerProgramTest, ARightClickEndsARulerDragWithoutChangingTheDocument) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.repaint();
+  const TPageParams before = doc->SectionAt(0)->Page;
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  const QPoint from(ComputeRulerGeometry(s, false, ruler.height()).Core.Right + 1, 10);
+  ASSERT_EQ(ruler.Ruler().HitTest({from.x(), from.y()}).Kind, rhRightMarginGrip);
+  QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, from);
+  const QPoint to = from - QPoint(RulerPixels(s, 1440), 0);
+  QMouseEvent move(QEvent::MouseMove, to, ruler.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&ruler, &move);
+  ASSERT_TRUE(ruler.Ruler().Dragging());
+  // The document window's cancel-mode ends it (the right button sends one before the menu).
+  DocFormWidgetOf(*doc)->Form()->CancelMode();
+  EXPECT_FALSE(ruler.Ruler().Dragging());
+  EXPECT_EQ(ruler.ValueHint(), nullptr);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, before.Right);
+  EXPECT_EQ(doc->Modified, 0);
+}
+
+TEST_F(RulerProgramTest, DraggingAColumnGapWidensTheSpacingOfBothColumns) {
+  const std::filesystem::path source = home / "source" / "columns.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Words flow down the first column and on into the second one. ";
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\sectd\\cols2\\colsx720\\fs24 " +
+                                          text + "\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  ASSERT_EQ(doc->SectionAt(0)->Format.ColumnCount, 2);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.Refresh();
+  ruler.repaint();
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  ASSERT_EQ(s.Column, 0);
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, ruler.height());
+  TColumnRecord first;
+  GetColumnGeometry(s.Section, s.Page, 0, first);
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-two-columns.png");
+  const QPoint from(g.Core.Left + RulerPixels(s, first.Left + first.Width + first.SpaceAfter) + 1, 10);
+  ASSERT_EQ(ruler.Ruler().HitTest({from.x(), from.y()}).Kind, rhColumnRightEdge);
+  const QPoint to = from + QPoint(RulerPixels(s, 720), 0);
+  QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, to, ruler.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&ruler, &move);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+  const int32_t spacing = doc->SectionAt(0)->Format.Spacing;
+  // The second column's left edge moved by half an inch: the spacing grew by an inch.
+  EXPECT_NEAR(spacing, 720 + 1440, 150);
+  EXPECT_EQ(doc->SectionAt(0)->Format.ColumnCount, 2);
+  ruler.repaint();
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-column-gap-dragged.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Format.Spacing, 720) << "one Ctrl+Z";
+  CommandDispatcher().ExecuteCommand(3860);
+  EXPECT_EQ(doc->SectionAt(0)->Format.Spacing, spacing);
+  PressInDocument(Qt::Key_S, Qt::ControlModifier);
+  QTest::qWait(50);
+  EXPECT_EQ(doc->Modified, 0);
+  const std::filesystem::path again = home / "again" / "columns-again.rtf";
+  std::filesystem::create_directories(again.parent_path());
+  std::filesystem::copy_file(home / "columns.rtf", again);
+  TDoc* reopened = OpenCopyWithCtrlO(again);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->SectionAt(0)->Format.Spacing, spacing);
+}
+
+TEST_F(RulerProgramTest, ADoubleClickOnAStopOpensTabsWithItSelectedAndOnTheVerticalRulerPageSettings) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.repaint();
+  RulerTabKind = tkLeft;
+  QTest::mouseClick(&ruler, Qt::LeftButton, Qt::NoModifier, CorePoint(ruler, 4320));
+  QApplication::processEvents();
+  ASSERT_EQ(StopsOf(*doc, 0).size(), 1u);
+  const int32_t position = TabPosition(StopsOf(*doc, 0)[0]);
+  QTest::mouseClick(&ruler, Qt::LeftButton, Qt::NoModifier, CorePoint(ruler, 1440));
+  QApplication::processEvents();
+  ASSERT_EQ(StopsOf(*doc, 0).size(), 2u);
+  ruler.repaint();
+  const int32_t coreBottom = ComputeRulerGeometry(ruler.Ruler().Snapshot(), false, ruler.height()).Core.Bottom;
+  const QPoint stop(CorePoint(ruler, position).x() + 1, coreBottom - 2);
+  ASSERT_EQ(ruler.Ruler().HitTest({stop.x(), stop.y()}).Tab, 1);
+  // The dialog is answered by a watch set before the double click opens it.
+  bool shown = false;
+  WhenModal<TEditTabsForm>([&](TEditTabsForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tabs"));
+    EXPECT_EQ(form.TabStopLstBx->currentRow(), 1) << "the stop double-clicked is selected";
+    QTest::mouseClick(form.DecimalAlignRadBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QTest::mouseDClick(&ruler, Qt::LeftButton, Qt::NoModifier, stop);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, stop);
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(StopsOf(*doc, 0).size(), 2u);
+  EXPECT_EQ(StopsOf(*doc, 0)[1], PackTabStop(position, tkDecimal, tlNone));
+  EXPECT_EQ(TabKind(StopsOf(*doc, 0)[0]), tkLeft);
+  PressInDocument(Qt::Key_S, Qt::ControlModifier);
+  QTest::qWait(50);
+  EXPECT_EQ(doc->Modified, 0);
+
+  // An empty stretch of the vertical ruler: Page settings.
+  TRulerWidget& vertical = VerticalRuler(*doc);
+  vertical.repaint();
+  const TRulerGeometry vg = ComputeRulerGeometry(vertical.Ruler().Snapshot(), true, vertical.width());
+  const QPoint core(10, vg.Core.Top + 40);
+  bool pageShown = false;
+  WhenModal<TPageFormatForm>([&](TPageFormatForm& form) {
+    pageShown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Page Settings"));
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  QTest::mouseDClick(&vertical, Qt::LeftButton, Qt::NoModifier, core);
+  QTest::mouseRelease(&vertical, Qt::LeftButton, Qt::NoModifier, core);
+  for (int i = 0; i < 250 && !pageShown; ++i) QTest::qWait(20);
+  EXPECT_TRUE(pageShown);
+  EXPECT_EQ(doc->Modified, 0);
+
+  const std::filesystem::path again = home / "again" / "letter-again.rtf";
+  std::filesystem::create_directories(again.parent_path());
+  std::filesystem::copy_file(home / "letter.rtf", again);
+  TDoc* reopened = OpenCopyWithCtrlO(again);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(StopsOf(*reopened, 0), StopsOf(*doc, 0));
+  RulerTabKind = tkLeft;
 }
 
 }  // namespace
