@@ -15,8 +15,8 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // Status Bar: the panels change while the dialog is open. Hot Keys: after OK everything that
-  // shows keys shows the new ones (KeysChanged).
+  // File Associations; Status Bar: the panels change while the dialog is open; Hot Keys: after
+  // OK everything that shows keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
   // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
