@@ -12,15 +12,19 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Field.h"
+#include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
 #include "document/StyleList.h"
+#include "document/layout/Boxes.h"
 #include "document/view/DocView.h"
+#include "editing/AttributeQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Operation.h"
 #include "editing/RecordedChanges.h"
 #include "editing/StyleImporting.h"
+#include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 #include "window/ClipboardManager.h"
 #include "window/DocMapCommands.h"
@@ -105,8 +109,10 @@ void TDocMap::Refresh(TDoc* doc) {
   int32_t par = doc->Edit.Caret.Par;
   const int32_t story = doc->StoryOfPar(par);
   if (doc->IsEditingHeaderFooter()) {
-    // The main-text place the header or footer was entered from.
-    par = doc->Edit.HeaderFooterSavedCaret.Par;
+    // The first main-text paragraph of the page whose header or footer is edited.
+    const TPage* page = doc->PageAt(doc->EditedHeaderFooterPage);
+    const TLine* line = page ? page->FirstLine(static_cast<TStorySet>(1u << stMain)) : nullptr;
+    par = line && line->Par ? line->Par->Index : doc->StoryStart(stMain);
   } else if (story == stFootnotes || story == stEndnotes) {
     TField* note = FindFieldAt(*doc, TDocPos{par, 0, 0, 0}, nullptr, nullptr, kAnyFieldKind, rtNoteText);
     if (note && note->Reference) par = GetFieldRange(*doc, *note->Reference).Start.Par;
@@ -485,6 +491,17 @@ bool TDocMap::ApplyMoveDrag() {
         for (size_t j = i + 1; j < blocks.size(); ++j)
           if (blocks[j].Start >= end && blocks[j].Start < target) blocks[j].Start -= block.Count;
       }
+    }
+    // The main text never ends on a section break: when the moves left the paragraph that
+    // carries one last, a paragraph mark (with the typing attributes there) opens an empty
+    // paragraph before it and that paragraph's neighbour moves in front of it, so the empty one
+    // closes the text.
+    const int32_t last = doc.StoryEnd(stMain);
+    if (firstMoved && doc.ParAt(last)->GetSectionBreak()) {
+      const TDocPos start{last, 0, 0, 0};
+      UpdateTypingAttrs(doc, start, true);
+      InsertText(doc, TEditText("\r"), start, 0);
+      MoveParagraphBlock(doc, last + 1, last + 1, true, last);
     }
   } catch (...) {
     EndOperation(doc);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "support/RecordingDocMapHost.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -170,6 +172,54 @@ TEST_F(DocMapTest, TwoSelectedHeadingsDraggedBelowTheLastMoveInTheirOrderToTheEn
   EXPECT_STREQ(UndoHistory(*doc).Operations.back()->Name(), "Drag & Drop");
   Undo(*doc);
   EXPECT_EQ(Texts(*doc), (std::vector<std::string>{"A", "a body", "B", "b body", "C", "c body"})) << "one step";
+}
+
+// The text never ends on a section break: a move that leaves the paragraph carrying the break
+// last puts an empty paragraph behind it, in the same step.
+TEST_F(DocMapTest, AMoveThatLeavesASectionBreakLastAddsAnEmptyParagraphAfterIt) {
+  struct Case {
+    std::string Rtf;                   // two sections, the first ending on a body paragraph
+    std::vector<int32_t> Headings;     // the paragraphs that are headings (level 0)
+    int32_t FromLine, ToY;             // the entry dragged and where it is let go
+    std::vector<std::string> Moved;    // the main text afterwards
+    int32_t BreakPar;                  // the paragraph that carries the section break then
+  };
+  const Case cases[] = {
+      // The first block, which ends on the break, goes below the last entry.
+      {"{\\rtf1\\ansi A\\par a body\\sect B\\par b body}", {0, 2}, 0, 5 + 2 * 16 + 4,
+       {"B", "b body", "A", "a body", ""}, 3},
+      // The last block goes to the top, and the block that ends on the break is left last.
+      {"{\\rtf1\\ansi A\\par a body\\par B\\par b body\\sect C\\par c body}", {0, 2, 4}, 2, 5 + 4,
+       {"C", "c body", "A", "a body", "B", "b body", ""}, 5},
+  };
+  const testsupport::TempDir folder;
+  for (const Case& c : cases) {
+    const std::filesystem::path file = folder / "sections.rtf";
+    testsupport::WriteFileBytes(file, c.Rtf);
+    auto doc = edittest::LoadRtf(file);
+    ASSERT_NE(doc, nullptr) << c.Rtf;
+    const std::vector<std::string> before = Texts(*doc);
+    ASSERT_EQ(before.size() + 1, c.Moved.size()) << c.Rtf;
+    for (int32_t par = doc->StoryStart(stMain); par <= doc->StoryEnd(stMain); ++par)
+      doc->ParAt(par)->Format.Set(psOutlineLevel, kMapBodyLevel);
+    for (const int32_t par : c.Headings) doc->ParAt(par)->Format.Set(psOutlineLevel, 0);
+    map.Forget();
+    map.Refresh(doc.get());
+    const size_t steps = UndoHistory(*doc).Operations.size();
+    const TMapMouse press = OnLine(c.FromLine, mssLeft);
+    map.MouseDown(press);
+    map.MouseMove(TMapMouse{press.X, c.ToY > press.Y ? press.Y + 6 : press.Y - 6, mssLeft});
+    map.MouseMove(TMapMouse{press.X, c.ToY, mssLeft});
+    map.MouseUp(TMapMouse{press.X, c.ToY, 0});
+    EXPECT_EQ(Texts(*doc), c.Moved) << c.Rtf;
+    const int32_t last = doc->StoryEnd(stMain);
+    EXPECT_NE(doc->ParAt(c.BreakPar)->GetSectionBreak(), nullptr) << c.Rtf;
+    EXPECT_EQ(doc->ParAt(last)->GetSectionBreak(), nullptr) << c.Rtf << ": the text ends on a paragraph mark";
+    EXPECT_EQ(UndoHistory(*doc).Operations.size(), steps + 1) << c.Rtf;
+    Undo(*doc);
+    EXPECT_EQ(Texts(*doc), before) << c.Rtf << ": one step takes it all back";
+    map.Forget();
+  }
 }
 
 TEST_F(DocMapTest, AMoveOntoItsOwnBlockChangesNothing) {

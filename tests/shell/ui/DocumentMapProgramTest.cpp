@@ -120,6 +120,33 @@ TEST_F(DocumentMapProgramTest, ListsTheHeadingsFollowsTheCaretAndMovesItToAClick
   EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(6551));
 }
 
+TEST_F(DocumentMapProgramTest, WhileAHeaderIsEditedTheMapFollowsItsPageAndAClickLeavesTheHeader) {
+  TDoc& doc = OutlinedDocument();
+  // Chapter starts the second page; the caret is in the last body paragraph, on that page.
+  doc.ParAt(2)->Format.Set(psPageBreakBefore, 1);
+  for (int32_t par = 0; par < 6; ++par) doc.ParAt(par)->InvalidateLines();
+  doc.Paginate(0, TDoc::kPaginateAll);
+  ASSERT_GE(doc.PageCount(), 2);
+  CommandDispatcher().ExecuteCommand(6500);
+  MainForm().UpdateCommandStates();
+  TDocumentMapPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Items().Current, 2) << "the caret's heading is Section";
+
+  CommandDispatcher().ExecuteCommand(7200);
+  QApplication::processEvents();
+  ASSERT_TRUE(doc.IsEditingHeaderFooter());
+  ASSERT_EQ(doc.EditedHeaderFooterPage, 1);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(panel->Items().Current, 1) << "the heading of the page's first paragraph, Chapter";
+
+  Click(*panel, 0, 0);
+  EXPECT_FALSE(doc.IsEditingHeaderFooter()) << "the header is left first";
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 0);
+  EXPECT_EQ(panel->Items().Current, 0);
+}
+
 TEST_F(DocumentMapProgramTest, TheLevelFilterHidesDeeperHeadingsAndAClickOnTheBoxFoldsABranch) {
   OutlinedDocument();
   Options().View.ControlBoard = true;
