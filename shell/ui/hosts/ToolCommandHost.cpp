@@ -13,6 +13,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
@@ -32,7 +33,12 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
-  constexpr int32_t kFileAssociationsCommand = 650;
+  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kFileAssociationsCommand = 650;
+  if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
+    if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
+    EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor);
+    return;
+  }
   if (command == kFileAssociationsCommand) {
     ShowAssociateForm();
     return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/commands/ToolCommands.h"
 
+class IOptionsEditorHost;
 class TDocDispatcher;
 class TMainForm;
 class TSpellingLink;
@@ -13,7 +14,8 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // File Associations; Status Bar: the panels change while the dialog is open.
+  // Options (on the page shown last; 831 on the spellcheck page), File Associations; Status
+  // Bar: the panels change while the dialog is open.
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
   // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
@@ -27,4 +29,5 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TSpellingLink* Spelling = nullptr;
+  IOptionsEditorHost* OptionsEditor = nullptr;
 };

@@ -241,6 +241,13 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
+  made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());
+  made.Link(shell.OptionsEditorHost.OptionStoreHost, &shell.OptionsHost);
+  made.Link(shell.OptionsEditorHost.Dispatcher, &shell.Dispatcher);
+  made.Link(shell.OptionsEditorHost.Screen, shell.FullScreen.get());
+  made.Link(shell.OptionsEditorHost.Documents, shell.Docs.get());
+  made.Link(shell.ToolHost.OptionsEditor, static_cast<IOptionsEditorHost*>(&shell.OptionsEditorHost));
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
   tools.Register();
   made.Link(shell.WindowServices.Tools, &tools);
