@@ -13,6 +13,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/HotKeysForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
@@ -33,17 +34,22 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
-  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kFileAssociationsCommand = 650;
+  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kStatusBarCommand = 644,
+                    kFileAssociationsCommand = 650;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor);
+    return;
+  }
+  if (command == kHotKeysCommand) {
+    if (!KeysChanged) throw std::logic_error("nothing shows the hot keys after the Hot Keys dialog");
+    CustomizeHotKeys(KeysChanged);
     return;
   }
   if (command == kFileAssociationsCommand) {
     ShowAssociateForm();
     return;
   }
-  constexpr int32_t kStatusBarCommand = 644;
   if (command != kStatusBarCommand || !FForm) return;
   int32_t& panels = Options().View.SBarPanels;
   CustomizeStatusBar(panels, [this, &panels](int32_t shown) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "shell/commands/ToolCommands.h"
 
 class IOptionsEditorHost;
@@ -15,7 +17,8 @@ public:
   void RepaintToolbars() override;
   bool PortableMode() override;
   // Options (on the page shown last; 831 on the spellcheck page), File Associations; Status
-  // Bar: the panels change while the dialog is open.
+  // Bar: the panels change while the dialog is open; Hot Keys: after OK everything that shows
+  // keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
   // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
@@ -30,4 +33,6 @@ public:
   TToolbarManager* Toolbars = nullptr;
   TSpellingLink* Spelling = nullptr;
   IOptionsEditorHost* OptionsEditor = nullptr;
+  // Menus, toolbars and hints show the keys as they are now.
+  std::function<void()> KeysChanged;
 };

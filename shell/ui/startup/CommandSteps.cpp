@@ -259,6 +259,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.OptionsEditorHost.Screen, shell.FullScreen.get());
   made.Link(shell.OptionsEditorHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.OptionsEditor, static_cast<IOptionsEditorHost*>(&shell.OptionsEditorHost));
+  made.Link(shell.ToolHost.KeysChanged, std::function<void()>([&shell] {
+    shell.Form->RebuildMenus();
+    shell.Toolbars->RefreshToolbars();
+    if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
+  }));
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
   tools.Register();
   made.Link(shell.WindowServices.Tools, &tools);
