@@ -3,7 +3,7 @@
 // of a name) lists the matching clips or folders of the clip library in a pop-up just below the
 // key; Enter inserts the highlighted clip or opens the highlighted folder, Esc removes the key.
 // Here what the pop-up lists and how large it is; the library answers through
-// IClipLibrarySearch (the program has no clip library yet, so nothing registers one).
+// IClipLibrarySearch (window/ClipLibrarySearch over the clip library in the program).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -88,8 +88,14 @@ bool TDocxWriter::Write() {
   TZipFile zip;
   zip.Clock = Clock;
   zip.CreateArchive(sink);
-  for (const TXML* root : Roots)
-    if (!zip.AddBytes(XmlToText(*root, kDocxPartHeader), root->FileName)) return false;
+  // One buffer for every part, reserved for the largest at once.
+  std::string text;
+  text.reserve(Xml->TextSizeHint());
+  for (const TXML* root : Roots) {
+    text.clear();
+    AppendXmlText(text, *root, kDocxPartHeader);
+    if (!zip.AddBytes(text, root->FileName)) return false;
+  }
   // Pictures are compressed already.
   zip.Store = true;
   for (const auto& [name, bytes] : MediaFiles)

@@ -149,6 +149,7 @@ public:
   void AppendText(TDocxParagraphState& par, std::u16string_view text);
   void EndRun(TDocxParagraphState& par);
   void WriteFieldMark(bool start, TField& field, TDocxParagraphState& par, TDocxRangeState& range);
+  void DeferEndsAfterRowEnd(int32_t rowEndPar, TDocxRangeState& range);
   void WriteNote(TField& reference, TDocxParagraphState& par);
   void WriteSectionProps(const TSection& section, TXML& parent);
   void WriteNoteProps(const TNoteOptions& options, TXML& element);

@@ -74,6 +74,23 @@ void TDocxWriter::WriteTableProps(const TTableRow* previous, const TTableRow& ro
     WVal(element, "jc", kRowAlignNames[row.Alignment >= 0 && row.Alignment <= 2 ? row.Alignment : 0]);
 }
 
+// The row-end paragraph has no paragraph of its own in the package: a range that ends after the
+// row's end ends at the start of the next paragraph, which a reader counts as the end of the
+// paragraph before.
+void TDocxWriter::DeferEndsAfterRowEnd(int32_t rowEndPar, TDocxRangeState& range) {
+  if (!Doc.IsRowEndPar(rowEndPar)) return;
+  TStreamWalker walker(Doc.ParAt(rowEndPar)->Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind != TStreamItemKind::Record || item.Code != rcRangeEnd) continue;
+    TField* field = FieldFromHandle(static_cast<uint32_t>(item.Value));
+    if (field == nullptr || std::find(OpenFields.begin(), OpenFields.end(), field) == OpenFields.end() ||
+        std::find(range.DeferredEnds.begin(), range.DeferredEnds.end(), field) != range.DeferredEnds.end())
+      continue;
+    range.DeferredEnds.push_back(field);
+  }
+}
+
 void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
   TDocPos& start = range.Range.Start;
   const TDocPos& end = range.Range.End;
@@ -236,6 +253,7 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
       at = TDocPos{cellRange.Range.End.Par + 1, 0, 0, 0};
       if (cellRange.Range.End.Par >= rowEnd.Par) break;
     }
+    DeferEndsAfterRowEnd(rowEnd.Par, range);
   }
   --range.TableDepth;
 

@@ -58,16 +58,32 @@ struct TXmlRun::TElementBlock {
   size_t Used = 0;
 };
 
-TXmlRun::TXmlRun() { Intern({}); }
+// The empty name is name 0, and the slots of the recent names start out holding it.
+TXmlRun::TXmlRun() { FNames.push_back(FNameIds.emplace(std::string(), 0).first->first); }
 TXmlRun::~TXmlRun() = default;
 
+size_t TXmlRun::RecentSlot(std::string_view name) {
+  // Length, ends and middle tell apart the few dozen names a part uses ("w:r", "w:rPr", "w:pPr").
+  size_t hash = name.size();
+  if (!name.empty()) {
+    hash = hash * 31 + static_cast<unsigned char>(name.front());
+    hash = hash * 31 + static_cast<unsigned char>(name.back());
+    hash = hash * 31 + static_cast<unsigned char>(name[name.size() / 2]);
+    hash = hash * 31 + static_cast<unsigned char>(name[name.size() - name.size() / 3 - 1]);
+  }
+  return (hash ^ hash >> 8) % kRecentNames;
+}
+
 TXmlName TXmlRun::Intern(std::string_view name) {
+  TXmlName& recent = FRecentNames[RecentSlot(name)];
+  if (recent.Text == name) return recent;
   auto found = FNameIds.find(name);
   if (found == FNameIds.end()) {
     found = FNameIds.emplace(std::string(name), static_cast<int32_t>(FNames.size())).first;
     FNames.push_back(found->first);  // map nodes never move
   }
-  return TXmlName{found->first, found->second};
+  recent = TXmlName{found->first, found->second};
+  return recent;
 }
 
 std::string_view TXmlRun::Store(std::string_view bytes) {
@@ -75,12 +91,12 @@ std::string_view TXmlRun::Store(std::string_view bytes) {
   if (bytes.size() > kBytesPerBlock / 4) {
     // A long value gets room of its own, so the shared block is not cut short; it is kept at
     // the front so the shared block in use stays last.
-    FLongByteBlocks.push_back(std::make_unique<char[]>(bytes.size()));
+    FLongByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), FLongByteBlocks.back().get());
     return {FLongByteBlocks.back().get(), bytes.size()};
   }
   if (FByteBlocks.empty() || FByteBlockUsed + bytes.size() > FByteBlockSize) {
-    FByteBlocks.push_back(std::make_unique<char[]>(kBytesPerBlock));
+    FByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBytesPerBlock));
     FByteBlockSize = kBytesPerBlock;
     FByteBlockUsed = 0;
   }
@@ -129,6 +145,15 @@ TXML** TXmlRun::NewChildList(size_t count) {
   TXML** list = FChildBlocks.back().get() + FChildBlockUsed;
   FChildBlockUsed += count;
   return list;
+}
+
+size_t TXmlRun::TextSizeHint() const {
+  // An element takes its name twice and five marks, an attribute its name and four more; a
+  // stored value is written as itself or, escaped, a little longer. The shared blocks count
+  // whole, a long value at least a quarter block.
+  const size_t elements = FElementBlocks.empty() ? 0 : (FElementBlocks.size() - 1) * kElementsPerBlock + FElementBlocks.back()->Used;
+  const size_t stored = (FByteBlocks.size() + FLongByteBlocks.size() / 4) * kBytesPerBlock;
+  return elements * 24 + XmlAttrs.size() * 16 + stored + stored / 4;
 }
 
 TXmlRun::TMark TXmlRun::Mark() const {

@@ -16,6 +16,7 @@
 // Names carry the prefixes the readers and writers use ("w:p", "text:span", "office:body"): an
 // element or attribute in a namespace the program knows gets its usual prefix whatever prefix
 // the file declared; names in other namespaces keep the file's prefix.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -127,6 +128,10 @@ public:
   TMark Mark() const;
   void Release(const TMark& mark);
 
+  // Room enough, as a rule, for the text of all the run's trees together: a writer reserves it
+  // once instead of growing its buffer step by step (room never written costs no memory).
+  size_t TextSizeHint() const;
+
 private:
   struct TElementBlock;
   struct TNameHash {
@@ -144,6 +149,12 @@ private:
   size_t FByteBlockSize = 0;
   std::unordered_map<std::string, int32_t, TNameHash, std::equal_to<>> FNameIds;
   std::vector<std::string_view> FNames;
+  // The names asked for last, by a cheap hash of their bytes: a part asks for the same few dozen
+  // names again and again, and most of them are answered here without the map. An empty slot
+  // holds the empty name, which is name 0.
+  static constexpr size_t kRecentNames = 256;
+  static size_t RecentSlot(std::string_view name);
+  std::array<TXmlName, kRecentNames> FRecentNames{};
   int FTreeCount = 0;
 };
 
@@ -282,5 +293,7 @@ const TXML& LoadXmlFile(TXmlRun& run, const std::filesystem::path& fileName, TXm
 // The header, then the tree as UTF-8. Surrogate pairs become one four-byte character, a lone
 // surrogate U+FFFD; control characters other than TAB, LF and CR are dropped.
 std::string XmlToText(const TXML& root, std::string_view header);
+// The same appended to out, so that a writer of many parts can use one buffer for all of them.
+void AppendXmlText(std::string& out, const TXML& root, std::string_view header);
 // Writes XmlToText to root.FileName (missing folders made). False when it cannot be written.
 bool SaveXmlFile(const TXML& root, std::string_view header);

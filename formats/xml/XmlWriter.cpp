@@ -100,9 +100,14 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
 
 }  // namespace
 
-std::string XmlToText(const TXML& root, std::string_view header) {
-  std::string out(header);
+void AppendXmlText(std::string& out, const TXML& root, std::string_view header) {
+  out += header;
   if (root.Run() != nullptr) WriteElement(out, root, *root.Run());
+}
+
+std::string XmlToText(const TXML& root, std::string_view header) {
+  std::string out;
+  AppendXmlText(out, root, header);
   return out;
 }
 

@@ -9,12 +9,18 @@
 #include <cstring>
 #include <ctime>
 
+#include <libdeflate.h>
+
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
 
 namespace {
 
 constexpr size_t kChunk = 16384;
+// Entries from memory are compressed whole by libdeflate at this level: as small as zlib's
+// strongest setting makes them, in about half its time. Entries streamed from files go through
+// zlib at its strongest.
+constexpr int kWholeBufferLevel = 8;
 constexpr uint16_t kFlagMaximumCompression = 0x0002;
 constexpr uint16_t kFlagUtf8Names = 0x0800;
 constexpr uint64_t kMaxArchiveSize = 0xFFFFFFFFull;
@@ -46,16 +52,10 @@ std::string FoldedName(std::string_view name) {
 
 }  // namespace
 
-uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length) {
-  const auto* bytes = static_cast<const Bytef*>(buffer);
-  uLong sum = crc;
-  while (length > 0) {
-    const uInt piece = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
-    sum = crc32(sum, bytes, piece);
-    bytes += piece;
-    length -= piece;
-  }
-  return static_cast<uint32_t>(sum);
+uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length) { return libdeflate_crc32(crc, buffer, length); }
+
+void TZipFile::TCompressorFree::operator()(libdeflate_compressor* compressor) const {
+  libdeflate_free_compressor(compressor);
 }
 
 // Where an entry's bytes come from: chunks until the end, and the time to store.
@@ -66,6 +66,8 @@ public:
   virtual int64_t Read(char* buffer, size_t count) = 0;
   // True when everything the source promised was delivered.
   virtual bool Complete() const = 0;
+  // All the bytes at once, when the source holds them in memory; null otherwise.
+  virtual const std::string_view* Whole() const { return nullptr; }
   uint32_t DateTime = 0;
 };
 
@@ -174,6 +176,7 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
   const uint64_t headerOffset = FOffset;
   const bool deflated = !Store;
   const uint16_t flags = static_cast<uint16_t>(kFlagUtf8Names | (deflated ? kFlagMaximumCompression : 0));
+  const TEntry entry{name, headerOffset, flags, static_cast<uint16_t>(deflated ? 8 : 0), source.DateTime};
   std::string header;
   Put32(header, 0x04034B50);
   Put16(header, 20);
@@ -187,6 +190,7 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
   Put16(header, 0);
   header += name;
   bool ok = WriteAll(header.data(), header.size());
+  if (deflated && source.Whole() != nullptr) return FinishEntry(ok && DeflateWhole(*source.Whole(), entry), name);
 
   z_stream stream{};
   if (ok && deflated) ok = deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
@@ -228,30 +232,58 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
   if (ok) ok = source.Complete();
   if (ok && deflated) ok = drain(Z_FINISH);
   if (streamOpen) deflateEnd(&stream);
-  if (ok) ok = headerOffset <= kMaxArchiveSize && packed <= kMaxArchiveSize;
+  if (ok) ok = RecordSizes(entry, crc, packed, size);
+  return FinishEntry(ok, name);
+}
 
-  if (ok) {
-    std::string sizes;
-    Put32(sizes, crc);
-    Put32(sizes, static_cast<uint32_t>(packed));
-    Put32(sizes, static_cast<uint32_t>(size));
-    ok = WriteAt(headerOffset + 14, sizes.data(), sizes.size());
-    Put32(FDirectory, 0x02014B50);
-    Put16(FDirectory, 20);
-    Put16(FDirectory, 20);
-    Put16(FDirectory, flags);
-    Put16(FDirectory, deflated ? 8 : 0);
-    Put32(FDirectory, source.DateTime);
-    FDirectory += sizes;
-    Put16(FDirectory, static_cast<uint16_t>(name.size()));
-    Put16(FDirectory, 0);
-    Put16(FDirectory, 0);
-    Put16(FDirectory, 0);
-    Put16(FDirectory, 0);
-    Put32(FDirectory, 0x20);  // archive attribute
-    Put32(FDirectory, static_cast<uint32_t>(headerOffset));
-    FDirectory += name;
+bool TZipFile::DeflateWhole(std::string_view data, const TEntry& entry) {
+  if (data.size() > kMaxArchiveSize) return false;
+  // The compressor's tables are large and every archive needs the same ones: each thread keeps
+  // one, so a save does not fault fresh pages in for them.
+  thread_local const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
+      libdeflate_alloc_compressor(kWholeBufferLevel));
+  if (!compressor) return false;
+  // Text parts shrink to a fraction of their size: room for a quarter is tried first, the room
+  // the worst case needs only when that was too little.
+  size_t packed = 0;
+  for (size_t room : {data.size() / 4 + 4096, libdeflate_deflate_compress_bound(compressor.get(), data.size())}) {
+    if (FPackedSize < room) {
+      FPacked.reset(new char[room]);  // left unset: only what the compressor writes is touched
+      FPackedSize = room;
+    }
+    packed = libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), FPacked.get(), room);
+    if (packed != 0) break;
   }
+  if (packed == 0 || !WriteAll(FPacked.get(), packed)) return false;
+  return RecordSizes(entry, Crc32Update(0, data.data(), data.size()), packed, data.size());
+}
+
+bool TZipFile::RecordSizes(const TEntry& entry, uint32_t crc, uint64_t packed, uint64_t size) {
+  if (entry.HeaderOffset > kMaxArchiveSize || packed > kMaxArchiveSize || size > kMaxArchiveSize) return false;
+  std::string sizes;
+  Put32(sizes, crc);
+  Put32(sizes, static_cast<uint32_t>(packed));
+  Put32(sizes, static_cast<uint32_t>(size));
+  if (!WriteAt(entry.HeaderOffset + 14, sizes.data(), sizes.size())) return false;
+  Put32(FDirectory, 0x02014B50);
+  Put16(FDirectory, 20);
+  Put16(FDirectory, 20);
+  Put16(FDirectory, entry.Flags);
+  Put16(FDirectory, entry.Method);
+  Put32(FDirectory, entry.DateTime);
+  FDirectory += sizes;
+  Put16(FDirectory, static_cast<uint16_t>(entry.Name.size()));
+  Put16(FDirectory, 0);
+  Put16(FDirectory, 0);
+  Put16(FDirectory, 0);
+  Put16(FDirectory, 0);
+  Put32(FDirectory, 0x20);  // archive attribute
+  Put32(FDirectory, static_cast<uint32_t>(entry.HeaderOffset));
+  FDirectory += entry.Name;
+  return true;
+}
+
+bool TZipFile::FinishEntry(bool ok, const std::string& name) {
   if (FSink != nullptr) {
     if (ok) {
       ok = FlushPending();
@@ -304,6 +336,7 @@ public:
     return static_cast<int64_t>(count);
   }
   bool Complete() const override { return FDone == FData.size(); }
+  const std::string_view* Whole() const override { return &FData; }
 
 private:
   std::string_view FData;

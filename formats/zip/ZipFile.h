@@ -1,6 +1,6 @@
 #pragma once
-// Writing ZIP archives: TZipFile adds entries one by one from files on disk (raw deflate or
-// stored), ZipFolder packs a folder tree. The archive is built in a temporary file created
+// Writing ZIP archives: TZipFile adds entries one by one from files on disk or from memory (raw
+// deflate or stored), ZipFolder packs a folder tree. The archive is built in a temporary file created
 // exclusively beside the target and renamed over it only when complete, so a failure leaves
 // any older file of that name as it was and no partial archive behind.
 //
@@ -11,12 +11,15 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include <zlib.h>
+
+struct libdeflate_compressor;
 
 inline constexpr size_t kZipMaxNameLength = 475;
 inline constexpr int kZipMaxEntries = 65535;
@@ -72,7 +75,25 @@ public:
   class TSource;
 
 private:
+  // What the local header of the entry being added says, for its directory record.
+  struct TEntry {
+    std::string_view Name;
+    uint64_t HeaderOffset;
+    uint16_t Flags;
+    uint16_t Method;
+    uint32_t DateTime;
+  };
+  struct TCompressorFree {
+    void operator()(libdeflate_compressor* compressor) const;
+  };
+
   bool AddEntry(TSource& source, std::string_view entryName);
+  // Compresses an entry held in memory in one go and writes it after its local header.
+  bool DeflateWhole(std::string_view data, const TEntry& entry);
+  // Puts the CRC and sizes into the entry's local header and adds its directory record.
+  bool RecordSizes(const TEntry& entry, uint32_t crc, uint64_t packed, uint64_t size);
+  // Hands a complete entry on (or drops a failed one) and counts it.
+  bool FinishEntry(bool ok, const std::string& name);
   std::string FreeName(std::string_view entryName) const;
   bool WriteAll(const void* data, size_t length);
   bool WriteAt(uint64_t offset, const void* data, size_t length);
@@ -90,6 +111,8 @@ private:
   std::vector<std::string> FNames;
   std::unordered_set<std::string> FFoldedNames;  // FNames in lower case, for the free-name check
   std::string FDirectory;
+  std::unique_ptr<char[]> FPacked;                                      // room for a compressed entry
+  size_t FPackedSize = 0;
 };
 
 // Packs every file below folder (subfolders included, sorted by path) into a new archive

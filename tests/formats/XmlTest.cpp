@@ -388,6 +388,60 @@ TEST(XmlWriter, RandomTreesSurviveARoundTrip) {
   }
 }
 
+// Names are interned through a small cache in front of the run's map: names that share a cache
+// slot, asked for in turns, still get their own text and number, and the same name always gets
+// the same number.
+TEST(XmlTree, InterningKeepsNamesApartThroughTheCache) {
+  TXmlRun run;
+  std::vector<std::string> names = {"", "w:r", "w:t", "w:rPr", "w:pPr", "w:p", "w:b", "w:val", "w:rFonts", "w:ascii",
+                                    "a:blip", "wp:docPr", "r", "rr", "w:tbl", "w:tblPr", "w:tc", "w:tcPr"};
+  // Many more names than the cache has slots, so that slots are shared and taken over.
+  for (int i = 0; i < 2000; ++i) names.push_back("n:" + std::to_string(i * 7919 % 100003));
+  std::vector<int32_t> ids;
+  for (const std::string& name : names) {
+    const TXmlName interned = run.Intern(name);
+    EXPECT_EQ(interned.Text, name);
+    ids.push_back(interned.Id);
+  }
+  EXPECT_EQ(ids[0], 0);  // the empty name
+  EXPECT_EQ(run.NameCount(), static_cast<int32_t>(names.size()));
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    const size_t pick = random() % names.size();
+    // A copy, so that no lookup can rest on the address the name was first given at.
+    const std::string name = names[pick];
+    const TXmlName again = run.Intern(name);
+    ASSERT_EQ(again.Text, names[pick]);
+    ASSERT_EQ(again.Id, ids[pick]) << names[pick];
+  }
+  EXPECT_EQ(run.NameCount(), static_cast<int32_t>(names.size()));
+}
+
+// Parts appended to one buffer are each the text XmlToText gives, and the run's size hint leaves
+// room for all of them.
+TEST(XmlWriter, PartsAppendedToOneBufferAreTheirOwnTexts) {
+  TXmlRun run;
+  TXML& first = run.AddTree("w:document");
+  first.AddAttrLatin1("xmlns:w", "http://example.com/w");
+  for (int i = 0; i < 500; ++i) {
+    TXML& paragraph = first.AddChild("w:p");
+    TXML& run1 = paragraph.AddChild("w:r");
+    run1.AddChild("w:rPr").AddChild("w:b").AddAttrLatin1("w:val", i % 2 == 0 ? "0" : "1");
+    run1.AddChild("w:t").Text = u"Text & <more> text " + WideString(u"é😀");
+  }
+  TXML& second = run.AddTree("Types");
+  second.AddChild("Default").AddAttrLatin1("Extension", "xml");
+  const std::string header = "<?xml version=\"1.0\"?>\r\n";
+  std::string buffer = "kept";
+  AppendXmlText(buffer, first, header);
+  const std::string firstText = XmlToText(first, header);
+  EXPECT_EQ(buffer, "kept" + firstText);
+  buffer.clear();
+  AppendXmlText(buffer, second, header);
+  EXPECT_EQ(buffer, XmlToText(second, header));
+  EXPECT_GE(run.TextSizeHint(), firstText.size() + buffer.size());
+}
+
 TEST(XmlReader, MissingFileGivesXmlNull) {
   TXmlRun run;
   EXPECT_TRUE(LoadXmlFile(run, "/nonexistent/part.xml").IsNull());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "core/MessageServices.h"
@@ -132,27 +133,58 @@ TEST(ZipFile, RefusesNamesTheFormatCannotHold) {
   EXPECT_FALSE(fs::exists(dir / "out.zip"));
 }
 
+// Entries from memory come back byte for byte whatever they hold: text that shrinks well, bytes
+// that do not shrink at all (the compressor needs more room than the first try gives), an empty
+// entry, and entries stored as they are.
 TEST(ZipFile, RoundTripsDeflatedAndStoredEntries) {
   TempDir dir;
   std::string big;
   for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + (i * 7919) % 26);
+  std::mt19937 random(11);
+  std::string noise(300000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string xml;
+  for (int i = 0; i < 20000; ++i) xml += "<w:p><w:r><w:t>" + std::to_string(i) + "</w:t></w:r></w:p>";
+  struct TEntryCase {
+    const char* Name;
+    const std::string* Bytes;
+    bool Stored;
+  };
+  const std::string empty;
+  const std::string stored = "stored";
+  const std::string accented = "\xC3\xA9t\xC3\xA9";
+  const TEntryCase entries[] = {
+      {"big.txt", &big, false},        {"noise.bin", &noise, false}, {"word/document.xml", &xml, false},
+      {"empty.txt", &empty, false},    {"s.txt", &stored, true},     {"\xC3\xA9t\xC3\xA9.txt", &accented, true},
+      {"noise-again.bin", &noise, false},
+  };
   TZipFile zip;
   ASSERT_TRUE(zip.CreateArchive(dir / "out.zip"));
-  ASSERT_TRUE(zip.AddBytes(big, "big.txt"));
-  zip.Store = true;
-  ASSERT_TRUE(zip.AddBytes("stored", "s.txt"));
-  ASSERT_TRUE(zip.AddBytes("\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9.txt"));
+  for (const TEntryCase& entry : entries) {
+    zip.Store = entry.Stored;
+    ASSERT_TRUE(zip.AddBytes(*entry.Bytes, entry.Name)) << entry.Name;
+  }
   ASSERT_TRUE(zip.Finish());
+  const std::string archive = testsupport::ReadFileBytes(dir / "out.zip");
+  EXPECT_LT(archive.size(), 2 * noise.size() + big.size() / 10 + xml.size() / 10);
   TFakeFileService service;
-  service.AddFile("/zip", testsupport::ReadFileBytes(dir / "out.zip"));
+  service.AddFile("/zip", archive);
   TFileOpenResult opened = service.OpenReadOnly("/zip");
   TUnpackedZip back(*opened.File);
-  std::string out;
-  ASSERT_TRUE(back.ReadEntry("big.txt", out));
-  EXPECT_EQ(out, big);
-  ASSERT_TRUE(back.ReadEntry("s.txt", out));
-  EXPECT_EQ(out, "stored");
-  EXPECT_TRUE(back.Has("\xC3\xA9t\xC3\xA9.txt"));
+  for (const TEntryCase& entry : entries) {
+    SCOPED_TRACE(entry.Name);
+    std::string out = "old";
+    if (entry.Bytes->empty()) {
+      EXPECT_FALSE(back.Has(entry.Name));  // the reader lists no empty entry
+      continue;
+    }
+    ASSERT_TRUE(back.ReadEntry(entry.Name, out));
+    EXPECT_EQ(out, *entry.Bytes);
+  }
+  if (HaveTool("unzip")) {
+    EXPECT_NE(RunCommand("unzip -t '" + (dir / "out.zip").string() + "' 2>&1").find("No errors detected"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -14,6 +15,8 @@
 #include "core/Resources.h"
 #include "window/CaretPopups.h"
 #include "window/ClipChooser.h"
+#include "window/ClipLibrary.h"
+#include "window/InlinePreviewCache.h"
 
 namespace {
 
@@ -37,6 +40,14 @@ QPixmap PreviewGlyph() {
   if (const auto data = FindResourceData("PNG", "PREVSMALL"))
     glyph.loadFromData(data->Data, static_cast<uint>(data->Size), "PNG");
   return glyph;
+}
+
+// The clip's 40 x 40 thumbnail from the library's cache (white when it cannot be read).
+QPixmap ClipThumbnail(const std::string& clip) {
+  TDecodedPicture thumbnail;
+  InlinePreviewCache().GetThumbnail(clip, ClipLibrary().FolderOfClip(clip), thumbnail);
+  const QImage view(thumbnail.Pixels.data(), thumbnail.Width, thumbnail.Height, thumbnail.Width * 4, QImage::Format_RGB32);
+  return QPixmap::fromImage(view.copy());
 }
 
 }  // namespace
@@ -92,9 +103,12 @@ void TClipChooserForm::ShowChooser(const TClipChooser& chooser, QPoint caretBott
   const int itemHeight = chooser.ItemHeight(thumbnailsOption);
   const int listHeight = chooser.ListHeight(screenHeight, thumbnailsOption);
   FList->clear();
-  FList->setIconSize(QSize(16, 16));
+  const bool thumbnails = chooser.Thumbnails(thumbnailsOption);
+  const int iconSide = thumbnails ? kClipThumbnailSide : 16;
+  FList->setIconSize(QSize(iconSide, iconSide));
   for (const std::string& entry : chooser.Entries()) {
     auto* item = new QListWidgetItem(EntryText(entry), FList);
+    if (thumbnails) item->setIcon(QIcon(ClipThumbnail(entry)));
     if (ToolbarPicture && !entry.empty() && entry.back() == '/') {
       const QString name = item->text();
       const int32_t id = name == QStringLiteral("Symbols")  ? 1000001040

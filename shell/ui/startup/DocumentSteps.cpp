@@ -16,6 +16,7 @@
 #include "platform/SystemInfo.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/startup/Shell.h"
+#include "window/ClipLibrary.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
@@ -91,12 +92,14 @@ void MakeEditing(TShell& shell) {
   // Spelling as you type follows the open documents, the typed characters and every edit.
   TSpellingLink& spelling = made.Make(shell.Spelling, documents);
   made.Register(RegisterTypingHelpers, &spelling);
-  // The clip chooser's folder pictures (the chooser opens once a clip library is set).
+  // The clip chooser's folder pictures, and the clip library it searches.
   spelling.ToolbarPicture = [&shell](int32_t id) {
     TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   };
+  spelling.SetClipLibrary(&made.Make(shell.ClipSearch, ClipLibrary(), shell.ClipLibraryView));
+  made.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
   made.Link(shell.DispatcherHost->OnDocOpened, [&spelling](TDoc& doc) { spelling.DocOpened(doc); });
   made.Link(shell.DispatcherHost->OnDocClosing, [&shell, &spelling](TDoc& doc) {
     spelling.DocClosing(doc);

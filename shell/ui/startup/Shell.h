@@ -77,6 +77,7 @@
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/WordUsageLink.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
+#include "shell/ui/hosts/ClipLibraryView.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/EditClipboard.h"
@@ -200,6 +201,9 @@ struct TShell {
   TShellFullScreenHost FullScreenHost;
   std::unique_ptr<TFullScreen> FullScreen;
   TShellClipLibraryHost ClipLibrary;
+  // The clip chooser's search of the clip library.
+  TShellClipLibraryView ClipLibraryView;
+  std::unique_ptr<TClipLibrarySearch> ClipSearch;
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   std::unique_ptr<TFieldDialogCommands> FieldDialogs;

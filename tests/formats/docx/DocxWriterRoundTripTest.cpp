@@ -36,6 +36,7 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/testWPSAttachment.docx", "paragraph 0, item 0: object sizes differ"},
     {"docx/tika-EmbeddedDocument.docx", "paragraph 2, item 0: object sizes differ"},
     {"docx/testPDFEmbeddingAndEmbedded.docx", "paragraph 2, item 0: object sizes differ"},
+    {"docx/stress008.docx", "paragraph 784, item 1: object sizes differ"},
     {"docx/test_recursive_embedded.docx", "paragraph 2, item 0: object sizes differ"},
     // A last paragraph without a paragraph mark gets one: every "p" ends in a mark.
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
@@ -81,16 +82,10 @@ const std::map<std::string, std::string> kReviewed = {
 // difference fails and a resolved one must leave the list.
 const std::map<std::string, std::string> kOpen = {
     {"docx/61787.docx", "style 4: line multiple 1 vs -2147483648"},
-    {"docx/Bug60337.docx", "paragraph 17: 2 vs 1 items"},
     {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
     {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
     {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
-    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
-    {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
     {"docx/stress010.docx", "paragraph 1253, item 0: object sizes differ"},
-    {"docx/stress011.docx", "paragraph 66, item 242: kind 2/30 vs 0/0"},
-    {"docx/table_captions_no_field.docx", "paragraph 13: 2 vs 1 items"},
-    {"docx/table_captions_with_field.docx", "paragraph 13: 2 vs 1 items"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFJapanese.rtf", "style 6: font differs"},
@@ -110,11 +105,11 @@ struct TRoundTripPart {
 };
 
 const TRoundTripPart kParts[] = {
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 61},
-    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 64},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 61},
-    {"rtf", "rtf", {".rtf"}, 0, 1, 40, 4},
-    {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 32},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 65},
+    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 65},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 65},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 40, 14},
+    {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 41},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {

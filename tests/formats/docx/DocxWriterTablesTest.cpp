@@ -8,6 +8,9 @@
 #include "DocxWriterSupport.h"
 #include "document/AutoList.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/Par.h"
 #include "files/WmfWriter.h"
 
 using namespace docxwritetest;
@@ -58,6 +61,63 @@ TEST(DocxWriterTables, ARowStartingFurtherRightSkipsGridColumns) {
       << second;
   docxtest::TDocxRun run(bytes);
   EXPECT_EQ(CompareDocs(table.Doc, run.Document), "");
+}
+
+// A bookmark or field that ends after a row's end (in the row-end paragraph, which has no
+// paragraph of its own in the package) ends at the start of the paragraph after the table, and
+// our reader puts its end back behind the row's end.
+TEST(DocxWriterTables, ARangeEndingAfterARowsEndKeepsItsPlace) {
+  struct TCase {
+    const char* Name;
+    const char* Rtf;
+  };
+  const TCase cases[] = {
+      {"bookmark after the last row",
+       "\\trowd\\cellx2000\\cellx5000\\intbl {\\*\\bkmkstart mark}a\\cell b\\cell\\row"
+       "\\pard {\\*\\bkmkend mark}after\\par"},
+      {"bookmark after the first of two rows",
+       "\\trowd\\cellx2000\\cellx5000\\intbl {\\*\\bkmkstart mark}a\\cell b\\cell\\row"
+       "\\trowd\\cellx2000\\cellx5000\\intbl {\\*\\bkmkend mark}c\\cell d\\cell\\row\\pard after\\par"},
+      {"field after the last row",
+       "\\trowd\\cellx2000\\cellx5000\\intbl a{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\cell b\\cell\\row"
+       "\\pard after\\par"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTableCase table;
+    ASSERT_TRUE(ReadRtf(table.Doc, c.Rtf));
+    ASSERT_GT(table.Doc.FieldCount(), 0);
+    TField* field = table.Doc.FieldAt(0);
+    // The range's end moves to behind the first row's end.
+    int32_t rowEnd = -1;
+    for (int32_t p = 0; p < table.Doc.ParCount() && rowEnd < 0; ++p)
+      if (table.Doc.IsRowEndPar(p)) rowEnd = p;
+    ASSERT_GE(rowEnd, 0);
+    for (int32_t p = 0; p < table.Doc.ParCount(); ++p) {
+      TPar& par = *table.Doc.ParAt(p);
+      TStreamWalker walker(par.Stream);
+      TStreamItem item;
+      int32_t found = -1;
+      while (walker.Next(item))
+        if (item.Kind == TStreamItemKind::Record && item.Code == rcRangeEnd && static_cast<uint32_t>(item.Value) == field->Handle)
+          found = item.Offset;
+      if (found >= 0) {
+        ASSERT_TRUE(par.DeleteStream(found, kRecordSize));
+      }
+    }
+    TPar& rowEndPar = *table.Doc.ParAt(rowEnd);
+    rowEndPar.AppendRecord(rcRangeEnd, static_cast<int32_t>(field->Handle));
+
+    const std::string bytes = table.Write();
+    const std::string& body = table.Body;
+    const size_t tableEnd = body.find("</w:tr>");
+    const size_t end = field->Type == rtBookmark ? body.find("<w:bookmarkEnd") : body.find("w:fldCharType=\"end\"");
+    EXPECT_GT(end, tableEnd) << body;
+    EXPECT_LT(end, body.find("<w:t>", tableEnd)) << body;
+    docxtest::TDocxRun run(bytes);
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(CompareDocs(table.Doc, run.Document), "");
+  }
 }
 
 // A table that states no left border is placed as by a thin one; written again, it keeps its
