@@ -111,6 +111,17 @@ void MakeViewCommands(TShell& shell) {
   shell.BoardHost.Dispatcher = &shell.Dispatcher;
   made.Link(shell.BoardHost.Tool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   shell.MapPage.Map = &shell.ViewHost.DocumentMap;
+  made.Link(shell.MapPage.PopupMenu, [&shell] { return shell.Form->GetPopupMenu("DOCMAP"); });
+  made.Link(shell.MapPage.LeaveHeaderFooter, [&shell](TDoc& doc) {
+    CommandManager().PushCommandDoc(&doc);
+    try {
+      shell.Dispatcher.ExecuteCommand(7200);
+    } catch (...) {
+      CommandManager().PopCommandDoc();
+      throw;
+    }
+    CommandManager().PopCommandDoc();
+  });
   made.Link(shell.PaletteBoardPage.Page, [] () -> TFormatPalManager& { return FormatPalettePageWidget(); });
   // The style dialogs settle hot keys with their other holders.
   TShellStyleHotKeyOwners& styleKeys = made.Make(shell.StyleKeys, HotKeyManager());
@@ -241,6 +252,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  made.Link(shell.ToolHost.KeysChanged, std::function<void()>([&shell] {
+    shell.Form->RebuildMenus();
+    shell.Toolbars->RefreshToolbars();
+    if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
+  }));
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
   tools.Register();
   made.Link(shell.WindowServices.Tools, &tools);
