@@ -29,6 +29,9 @@ struct TGlyphRun {
   const TPoint* Positions = nullptr;  // the baseline origin of each glyph
   int32_t Count = 0;
   TColor Color = 0;
+  // The run's direction in tenths of a degree counter-clockwise: 900 turns each glyph a quarter
+  // to the left about its origin, so that a run whose origins climb reads upwards.
+  int32_t Escapement = 0;
 };
 
 // Pixels for DrawImage: 32 bits a pixel, blue in the low byte (DIB order), rows top-down.

@@ -50,6 +50,7 @@ void TRecordingCanvas::DrawGlyphRun(const TGlyphRun& run) {
     r.Points.assign(run.Positions, run.Positions + run.Count);
   }
   r.Color = run.Color;
+  r.Escapement = run.Escapement;
   if (run.Font) {
     r.FaceName = run.Font->FaceName();
     r.FontHeight = run.Font->Metrics().Height;

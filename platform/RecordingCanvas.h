@@ -21,6 +21,7 @@ public:
     std::vector<uint32_t> Glyphs;
     std::string FaceName;        // GlyphRun: the font's face
     int32_t FontHeight = 0;      // GlyphRun: the font's height
+    int32_t Escapement = 0;      // GlyphRun: its direction, tenths of a degree
     std::optional<TRegion> Clip; // the clip in force when the operation was drawn
   };
 

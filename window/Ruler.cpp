@@ -177,13 +177,16 @@ TLabelRun LabelRun(const TPlatformFont& font, const std::string& text) {
   return run;
 }
 
+// A label whose glyph tops stand at the top (left) edge; upwards, it starts at the bottom edge
+// and reads up the ruler.
 void DrawLabel(TCanvas& canvas, const TPlatformFont& font, const TLabelRun& run, int32_t left, int32_t top,
-               TColor color) {
+               TColor color, bool upwards = false) {
   std::vector<TPoint> positions;
-  int32_t x = left;
+  int32_t along = 0;
   for (int32_t advance : run.Advances) {
-    positions.push_back({x, top + font.Metrics().Ascent});
-    x += advance;
+    positions.push_back(upwards ? TPoint{left + font.Metrics().Ascent, top - along}
+                                : TPoint{left + along, top + font.Metrics().Ascent});
+    along += advance;
   }
   TGlyphRun glyphs;
   glyphs.Font = &font;
@@ -191,6 +194,7 @@ void DrawLabel(TCanvas& canvas, const TPlatformFont& font, const TLabelRun& run,
   glyphs.Positions = positions.data();
   glyphs.Count = static_cast<int32_t>(run.Glyphs.size());
   glyphs.Color = color;
+  glyphs.Escapement = upwards ? 900 : 0;
   canvas.DrawGlyphRun(glyphs);
 }
 
@@ -286,7 +290,14 @@ TRulerSnapshot TakeRulerSnapshot(TDoc& doc, const TDocView& view, const TRect& t
   if (doc.Edit.HasSelection()) GetCommonParFormat(doc, doc.Edit.Selection, s.Current);
   else s.Current = s.Caret;
   s.PageIndex = std::max(0, doc.Edit.Caret.Page);
-  doc.GetPageParamsOfPar(par, s.Page);
+  // A header or footer being edited shows the page and section it is edited on.
+  const TSection* pageSection = doc.PageSectionOfPar(par);
+  const TSection* section = doc.SectionOfPar(par);
+  if (doc.EditedHeaderFooter && doc.PageAt(doc.EditedHeaderFooterPage)) {
+    s.PageIndex = doc.EditedHeaderFooterPage;
+    pageSection = section = doc.SectionOfPage(doc.EditedHeaderFooterPage);
+  }
+  s.Page = pageSection ? pageSection->Page : TPageParams{};
   if (s.Page.MirrorMargins && (s.PageIndex & 1)) std::swap(s.Page.Left, s.Page.Right);
   view.GetPageRect(s.PageIndex, s.PageRect.Left, s.PageRect.Top, s.PageRect.Right, s.PageRect.Bottom);
   s.Zoom = view.ZoomPercent;
@@ -299,7 +310,7 @@ TRulerSnapshot TakeRulerSnapshot(TDoc& doc, const TDocView& view, const TRect& t
   s.HideWhiteSpace = Options().View.HideWhiteSpace;
   s.ViewMode = doc.ViewMode() == vmPageLayout ? 0 : doc.ViewMode() == vmDraft1 ? 1 : 2;
   if (s.ViewMode != 0) doc.GetDraftLineArea(s.DraftOffset, s.DraftWidth);
-  if (const TSection* section = doc.SectionOfPar(par)) s.Section = section->Format;
+  if (section) s.Section = section->Format;
   s.Edited = doc.EditedHeaderFooter;
   if (s.Edited) {
     s.Column = -1;
@@ -580,6 +591,21 @@ void TRuler::PaintHorizontal(TCanvas& canvas, const TRulerGeometry& g) {
   const int32_t firstIndent = ShownIndent(psFirstIndent);
   const int32_t rightIndent = ShownIndent(psRightIndent);
   const int32_t leftX = zero + RulerPixels(s, s.CellLeft + leftIndent) - 4;
+  if (FDragKind == 2) {
+    // The markers being dragged stay greyed where they were at the press.
+    const int32_t pressLeft = FPressFormat[psLeftIndent], pressFirst = FPressFormat[psFirstIndent];
+    const int32_t pressX = zero + RulerPixels(s, s.CellLeft + pressLeft) - 4;
+    if (FIndentKind == 0 || FIndentKind == 2)
+      DrawMarker(canvas, miFirst, true, zero + RulerPixels(s, s.CellLeft + pressLeft + pressFirst) - 4, 2);
+    if (FIndentKind == 1 || FIndentKind == 2) {
+      DrawMarker(canvas, miTriangle, true, pressX, g.Band.Bottom - 8);
+      DrawMarker(canvas, miBox, true, pressX, g.Band.Bottom);
+    }
+    if (FIndentKind == 3)
+      DrawMarker(canvas, miTriangle, true,
+                 g.Core.Right - rightGapPx - RulerPixels(s, s.CellRight + FPressFormat[psRightIndent]) - 4,
+                 g.Band.Bottom - 8);
+  }
   DrawMarker(canvas, miFirst, mixed, zero + RulerPixels(s, s.CellLeft + leftIndent + firstIndent) - 4, 2);
   DrawMarker(canvas, miTriangle, mixed, leftX, g.Band.Bottom - 8);
   DrawMarker(canvas, miBox, mixed, leftX, g.Band.Bottom);
@@ -596,11 +622,21 @@ void TRuler::PaintHorizontal(TCanvas& canvas, const TRulerGeometry& g) {
       const TTabMarkShape shape = TabMarkShape(TabKind(stop));
       const bool dragged = FDragKind == 3 && i == FTabIndex;
       const int32_t position = dragged ? FTabCurrent : TabPosition(stop);
+      // A dragged stop stays greyed where it was at the press.
+      if (dragged)
+        DrawTabMark(canvas, TabKind(stop), zero + RulerPixels(s, s.CellLeft + TabPosition(stop)) - shape.Anchor,
+                    g.Core.Bottom - shape.Height, PaletteColor(ceRulerGrayedTabPosition));
       if (!(dragged && FTabRemoved))
         DrawTabMark(canvas, TabKind(stop), zero + RulerPixels(s, s.CellLeft + position) - shape.Anchor,
                     g.Core.Bottom - shape.Height, tabColor);
       last = std::max(last, position);
     }
+  if (FPreviewShown) {
+    // Where a click would add a stop of the selector's kind.
+    const TTabMarkShape shape = TabMarkShape(RulerTabKind);
+    DrawTabMark(canvas, RulerTabKind, zero + RulerPixels(s, s.CellLeft + FPreview) - shape.Anchor,
+                g.Core.Bottom - shape.Height, PaletteColor(ceRulerNewTabPosition));
+  }
   if (tabIndex != kUndefined && s.DefaultTabWidth > 0 && RulerPixels(s, s.DefaultTabWidth) >= 10) {
     const TColor text = PaletteColor(ceRulerText);
     for (int32_t position = (last / s.DefaultTabWidth + 1) * s.DefaultTabWidth; position <= columnWidth - s.CellLeft;
@@ -666,9 +702,12 @@ void TRuler::PaintScale(TCanvas& canvas, const TRulerGeometry& g) {
                                               : s.Page.Top;
   const int32_t extent = hidden ? RulerTwips(s, s.PageRect.Bottom - s.PageRect.Top) - 200 : s.Page.Height - reference;
   const int32_t zero = g.Core.Top;
+  // Turned a quarter to the left, centred across the core by its height and along it on its
+  // position.
   const auto label = [&](int64_t k, int32_t y) {
     const TLabelRun run = LabelRun(font, std::to_string(k * scale.LabelStep / 100));
-    DrawLabel(canvas, font, run, g.Core.Left + (g.Core.Right - g.Core.Left - run.Width) / 2, y - textHeight / 2, text);
+    DrawLabel(canvas, font, run, g.Core.Left + (g.Core.Right - g.Core.Left - textHeight) / 2, y + run.Width / 2, text,
+              true);
   };
   for (int64_t k = 1; k < 100000 && twipsOf(k * scale.LabelStep) <= extent; ++k)
     label(k, zero + RulerPixels(s, twipsOf(k * scale.LabelStep)));
@@ -804,6 +843,7 @@ TRulerHit TRuler::HitTest(TPoint p) const {
 // ---- the mouse
 
 bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
+  FPreviewShown = false;
   const TRulerHit hit = HitTest(point);
   switch (hit.Kind) {
     case rhTabSelector:
@@ -871,6 +911,31 @@ bool TRuler::LButtonDown(TDoc& doc, TPoint point) {
   return true;
 }
 
+bool TRuler::Hover(TPoint point) {
+  const bool shown = FPreviewShown;
+  const int32_t was = FPreview;
+  FPreviewShown = false;
+  const TRulerSnapshot& s = FSnapshot;
+  if (!FVertical && FDragKind == 0 && !s.MarkersHidden && HitTest(point).Kind == rhCore) {
+    int32_t leftPx = 0, rightGapPx = 0, columnWidth = 0;
+    GetColumnExtent(leftPx, rightGapPx, columnWidth);
+    const int32_t position = SnapToRulerGrid(RulerTwips(s, point.X - leftPx - Geometry().Core.Left) - s.CellLeft,
+                                             kUndefined, nullptr, false, false, s.Unit);
+    const TTabTable* table = TabManager ? TabManager->GetTable(s.Current[psTabs]) : nullptr;
+    if (position > 0 && position <= columnWidth && !(table && table->HasTabAt(position))) {
+      FPreviewShown = true;
+      FPreview = position;
+    }
+  }
+  return shown != FPreviewShown || (FPreviewShown && was != FPreview);
+}
+
+bool TRuler::HoverEnd() {
+  const bool shown = FPreviewShown;
+  FPreviewShown = false;
+  return shown;
+}
+
 int32_t TRuler::CursorAt(TPoint point) const {
   switch (HitTest(point).Kind) {
     case rhLeftMarginGrip:
@@ -899,6 +964,9 @@ std::string TRuler::HintText(TPoint point) const {
   };
   switch (hit.Kind) {
     case rhTabSelector: return "Tab selector switch";
+    case rhCore:
+      if (!FPreviewShown || s.MarkersHidden) return {};
+      return "Add new tab position: " + value(FPreview);
     case rhLeftMargin:
       return side("Page left margin (", "Page outside margin (", "Page inside margin (") + value(s.Page.Left) + ")";
     case rhLeftMarginGrip: return side("Change page left margin", "Change page outside margin", "Change page inside margin");

@@ -171,6 +171,13 @@ public:
   int32_t DoubleClickCommand(TPoint point) const;
   // The pointer's cursor over the point while no drag runs (window/DocFormCursors.h numbers).
   int32_t CursorAt(TPoint point) const;
+  // The pointer over the ruler, no button down: over the text zone the new-tab preview shows
+  // where a click would add a stop (none over a stop, at 0 or beyond the column). HoverEnd: the
+  // pointer left. True when the preview changed.
+  bool Hover(TPoint point);
+  bool HoverEnd();
+  bool PreviewShown() const { return FPreviewShown; }
+  int32_t PreviewPosition() const { return FPreview; }
 
   // A margin grip, an indent marker, a tab stop or a column gap dragged: the press on it starts
   // the drag (LButtonDown true), each move places it (snapped to the unit's grid unless Alt is
@@ -236,6 +243,9 @@ private:
   int32_t FGuide = kUndefined;
   int32_t FGuideExtra[2] = {kUndefined, kUndefined};
   std::string FShownText;
+  // The new-tab preview: shown, and its position (twips from the column's left edge).
+  bool FPreviewShown = false;
+  int32_t FPreview = 0;
   int32_t FTabIndex = -1;
   int32_t FTabCurrent = 0;
   bool FTabRemoved = false;

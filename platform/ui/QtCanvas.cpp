@@ -195,7 +195,7 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
   FPainter.save();
   FPainter.setPen(ToQColor(run.Color));
   const int passes = source.Embolden ? 2 : 1;
-  const bool transformed = source.StretchX != 1 || source.Oblique;
+  const bool transformed = source.StretchX != 1 || source.Oblique || run.Escapement != 0;
   QGlyphRun glyphs;
   glyphs.setRawFont(font);
   if (!transformed) {
@@ -209,15 +209,18 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
     glyphs.setPositions(positions);
     for (int pass = 0; pass < passes; ++pass) FPainter.drawGlyphRun(QPointF(pass, 0), glyphs);
   } else {
-    // Each glyph is scaled and slanted about its own origin, so positions stay as measured.
+    // Each glyph is scaled, slanted and turned about its own origin, so positions stay as
+    // measured.
     const QTransform base = FPainter.transform();
     const qreal shear = source.Oblique ? -0.2 : 0;
+    QTransform turn;
+    turn.rotate(-run.Escapement / 10.0);
     for (int32_t i = 0; i < run.Count; ++i) {
       glyphs.setGlyphIndexes({run.Glyphs[i]});
       glyphs.setPositions({QPointF(0, 0)});
       for (int pass = 0; pass < passes; ++pass) {
-        FPainter.setTransform(QTransform(source.StretchX, 0, shear, 1, run.Positions[i].X + pass,
-                                         run.Positions[i].Y) * base);
+        FPainter.setTransform(QTransform(source.StretchX, 0, shear, 1, 0, 0) * turn *
+                              QTransform::fromTranslate(run.Positions[i].X + pass, run.Positions[i].Y) * base);
         FPainter.drawGlyphRun(QPointF(0, 0), glyphs);
       }
     }

@@ -18,6 +18,7 @@
 #include "document/Doc.h"
 #include "platform/FontSystem.h"
 #include "platform/RecordingCanvas.h"
+#include "support/MessageScript.h"
 #include "support/RecordingRulerFeedback.h"
 #include "window/DocFormCursors.h"
 #include "window/Ruler.h"
@@ -429,6 +430,44 @@ TEST_F(RulerTest, WithWhiteSpaceHiddenTheVerticalRulerShowsNoMarginsAndNoLabelsA
     EXPECT_EQ(above > 0, !hide) << "labels above the text's top";
     EXPECT_EQ(ruler.HitTest({10, g.Core.Top + 40}).Kind, hide ? rhNone : rhCore);
   }
+}
+
+TEST_F(RulerTest, TheVerticalRulersLabelsReadUpwardsCentredOnTheirPositions) {
+  const TRulerSnapshot s = Letter(100);
+  TRuler ruler(true, FFeedback);
+  ruler.Update(s);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, kRulerSize, 1200);
+  const TRulerGeometry g = ComputeRulerGeometry(s, true, kRulerSize);
+  TFontRequest request;
+  request.FaceName = "Arial";
+  request.Height = -9;
+  const std::unique_ptr<TPlatformFont> font = ProcessFontSystem().CreateFont(request);
+  const std::vector<std::string> labels = Labels(canvas);
+  int below = 0;
+  for (const auto& op : canvas.Ops()) {
+    if (op.Kind != TRecordingCanvas::TKind::GlyphRun) continue;
+    EXPECT_EQ(op.Escapement, 900) << "turned a quarter to the left";
+    int32_t width = 0;
+    for (size_t i = 0; i < op.Glyphs.size(); ++i) {
+      // Each next glyph stands above the one before, on one vertical baseline.
+      if (i > 0) {
+        EXPECT_EQ(op.Points[i].X, op.Points[0].X);
+        EXPECT_LT(op.Points[i].Y, op.Points[i - 1].Y);
+      }
+      width = op.Points[0].Y - op.Points[i].Y;
+    }
+    width += font->CharWidth('0');  // digits share one advance in Arial
+    EXPECT_EQ(op.Points[0].X, g.Core.Left + (g.Core.Right - g.Core.Left - font->Metrics().Height) / 2 + font->Metrics().Ascent);
+    const int32_t centre = op.Points[0].Y - width / 2;
+    if (centre <= g.Core.Top) continue;
+    // Below the text's top: 1 cm, 2 cm ... from it.
+    ++below;
+    const int32_t position = g.Core.Top + RulerPixels(s, MeasurementToTwips(100 * below, muCentimetres));
+    EXPECT_NEAR(centre, position, 1) << below;
+  }
+  EXPECT_GE(below, 20) << "the page's height in centimetres";
+  EXPECT_FALSE(labels.empty());
 }
 
 TEST_F(RulerTest, EachTabKindHasItsMarkWithinItsShape) {
@@ -862,6 +901,84 @@ TEST_F(RulerTest, DragsPlayTheirSoundsAndTheGuideFollowsTheMarker) {
   EXPECT_TRUE(FFeedback.Inverted.empty());
   EXPECT_EQ(FFeedback.Hint, "");
   ruler.CancelDrag();
+}
+
+TEST_F(RulerTest, TheNewTabPreviewShowsWhereAClickWouldAddAStopAndADraggedStopStaysGreyedWhereItWas) {
+  constexpr int32_t kNew = RgbColor(0, 0, 250), kGrey = RgbColor(120, 120, 120);
+  FScheme.Colors[ceRulerNewTabPosition] = kNew;
+  FScheme.Colors[ceRulerGrayedTabPosition] = kGrey;
+  FColors = std::make_unique<TColorManager>(FScheme);
+  ColorManager = FColors.get();
+  // A stop on the centimetre grid, where a click would snap.
+  const int32_t stop = MeasurementToTwips(500, muCentimetres);
+  TRulerSnapshot s = Letter(100);
+  s.Current[psTabs] = s.Caret[psTabs] = Tabs({PackTabStop(stop, tkLeft, tlNone)});
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  const auto x = [&](int32_t twips) { return g.Core.Left + RulerPixels(s, twips); };
+  const int32_t middle = (g.Core.Top + g.Core.Bottom) / 2;
+  TRuler ruler(false, FFeedback);
+  ruler.Update(s);
+  TRecordingCanvas first;
+  ruler.Paint(first, 1000, kRulerSize);
+  // A mark of the colour whose left edge stands at the position.
+  const auto markAt = [&](int32_t color, int32_t twips) {
+    TRecordingCanvas canvas;
+    ruler.Paint(canvas, 1000, kRulerSize);
+    for (const auto& op : Fills(canvas, color))
+      if (op.Rect.Left == x(twips) && op.Rect.Right == x(twips) + 2) return true;
+    return false;
+  };
+  RulerTabKind = tkLeft;
+  EXPECT_TRUE(ruler.Hover({x(1440) + 1, middle}));
+  ASSERT_TRUE(ruler.PreviewShown());
+  const int32_t preview = ruler.PreviewPosition();
+  EXPECT_NEAR(preview, 1440, 60) << "snapped as a click snaps";
+  EXPECT_TRUE(markAt(kNew, preview));
+  EXPECT_EQ(ruler.HintText({x(1440) + 1, middle}), "Add new tab position: " + std::string(TwipsToMeasurementText(preview)));
+  EXPECT_FALSE(ruler.Hover({x(1440) + 1, middle})) << "unchanged";
+  // Over a stop, beyond the column or off the ruler there is none.
+  for (const TPoint point : {TPoint{x(stop), middle}, TPoint{g.Band.Right - 2, middle}, TPoint{5, 5}}) {
+    ruler.Hover({x(1440) + 1, middle});
+    EXPECT_TRUE(ruler.Hover(point)) << point.X;
+    EXPECT_FALSE(ruler.PreviewShown()) << point.X;
+    EXPECT_FALSE(markAt(kNew, preview)) << point.X;
+  }
+  EXPECT_EQ(ruler.HintText({x(stop), middle}), "");
+  ruler.Hover({x(1440) + 1, middle});
+  EXPECT_TRUE(ruler.HoverEnd());
+  EXPECT_FALSE(ruler.PreviewShown());
+  // A stop dragged along: greyed where it was, in its colour where it goes.
+  TDoc doc(true);
+  ASSERT_TRUE(ruler.LButtonDown(doc, {x(stop) + 1, g.Core.Bottom - 2}));
+  ruler.MouseMove({x(3600) + 1, g.Core.Bottom - 2}, true);
+  EXPECT_TRUE(markAt(kGrey, stop));
+  EXPECT_TRUE(markAt(kTab, 3600));
+  EXPECT_FALSE(markAt(kTab, stop));
+  EXPECT_FALSE(ruler.Hover({x(1440) + 1, middle})) << "no preview while a drag runs";
+  ruler.CancelDrag();
+}
+
+TEST_F(RulerTest, AClickOnAFullTableWarnsAndAddsNothing) {
+  testsupport::TMessageScript messages;
+  std::vector<TTabStop> stops;
+  for (int32_t k = 1; k <= kMaxTabStops; ++k) stops.push_back(PackTabStop(k * 144, tkLeft, tlNone));
+  TTabTable full;
+  full.Stops = stops;
+  TRulerSnapshot s = Letter(100);
+  s.Current[psTabs] = s.Caret[psTabs] = FTabs.FindOrAdd(full);
+  TRuler ruler(false, FFeedback);
+  ruler.Update(s);
+  TRecordingCanvas canvas;
+  ruler.Paint(canvas, 1000, kRulerSize);
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, kRulerSize);
+  TDoc doc(true);
+  const TPoint beyond{g.Core.Left + RulerPixels(s, 8000), (g.Core.Top + g.Core.Bottom) / 2};
+  ASSERT_EQ(ruler.HitTest(beyond).Kind, rhCore);
+  EXPECT_TRUE(ruler.LButtonDown(doc, beyond));
+  ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(messages.Presenter.Shown[0].Text, "The Number of Tab Positions in a Tab Table cannot exceed 50.");
+  EXPECT_EQ(FTabs.GetTable(s.Current[psTabs])->Count(), kMaxTabStops);
+  EXPECT_TRUE(FFeedback.Sounds.empty()) << "no stop placed";
 }
 
 }  // namespace

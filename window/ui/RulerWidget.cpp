@@ -1,5 +1,6 @@
 #include "window/ui/RulerWidget.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -103,18 +104,34 @@ void TRulerWidget::mousePressEvent(QMouseEvent* event) {
       repaint();
       return;
     }
-    // The tab selector's kind is not the document's: paint it now.
+    // The tab selector's kind is not the document's: every horizontal ruler shows it now.
     FRuler.Clear();
     TRulerSnapshot snapshot;
     if (Fresh(snapshot)) FRuler.Update(snapshot);
-    update();
+    RepaintHorizontalRulers();
   });
+}
+
+void TRulerWidget::leaveEvent(QEvent* event) {
+  if (FRuler.HoverEnd()) update();
+  QWidget::leaveEvent(event);
+}
+
+void RepaintHorizontalRulers() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* ruler = dynamic_cast<TRulerWidget*>(widget); ruler && !ruler->Ruler().Vertical()) ruler->update();
 }
 
 void TRulerWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (!FRuler.Dragging()) {
-    Guarded([&] { SetControlCursor(this, FRuler.CursorAt(TPoint{at.x(), at.y()})); });
+    Guarded([&] {
+      const TPoint point{at.x(), at.y()};
+      SetControlCursor(this, FRuler.CursorAt(point));
+      // The new-tab preview follows the pointer unless the window tracks the mouse.
+      TDocForm* form = LiveForm();
+      if (event->buttons() == Qt::NoButton && form && !form->IsTrackingMouse() && FRuler.Hover(point)) update();
+    });
     return;
   }
   Guarded([&] {
@@ -155,7 +172,7 @@ void TRulerWidget::mouseDoubleClickEvent(QMouseEvent* event) {
       FRuler.LButtonDown(*form->Document(), point);
       FRuler.Clear();
       Refresh();
-      update();
+      RepaintHorizontalRulers();
       return;
     }
     if (command == kRulerTabsCommand) WindowShell().ExecuteCommandWithNumber(command, FRuler.HitTest(point).Tab);

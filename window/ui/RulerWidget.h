@@ -35,6 +35,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
   // The snapshot of the window's document; false without one.
@@ -53,3 +54,6 @@ private:
   QImage FPicture;
   QLabel* FHint = nullptr;
 };
+
+// Every horizontal ruler of the program paints again (the selector's kind changed).
+void RepaintHorizontalRulers();

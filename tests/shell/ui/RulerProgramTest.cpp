@@ -431,4 +431,62 @@ TEST_F(RulerProgramTest, ADoubleClickOnAStopOpensTabsWithItSelectedAndOnTheVerti
   RulerTabKind = tkLeft;
 }
 
+TEST_F(RulerProgramTest, TheRulersFollowATableCellAndAnEditedHeaderWhoseDistanceTheVerticalRulerDrags) {
+  const std::filesystem::path source = home / "source" / "table.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header\\pard Running head\\par}\\fs24"
+                                      "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl First cell\\cell "
+                                      "Second cell\\cell\\row\\pard After the table.\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  ASSERT_TRUE(doc->IsTablePar(0));
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  TRulerWidget& vertical = VerticalRuler(*doc);
+  ruler.Refresh();
+  ruler.repaint();
+  // The caret's cell: markers from its text edge, the gaps between the row's cells.
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  ASSERT_NE(s.Gaps[0].Start, kUndefined);
+  ASSERT_NE(s.Gaps[1].Start, kUndefined);
+  EXPECT_GT(s.CellLeft, 0);
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, ruler.height());
+  const int32_t gapMiddle = g.Core.Left + RulerPixels(s, (s.Gaps[1].Start + s.Gaps[1].End) / 2);
+  EXPECT_EQ(ruler.Ruler().HitTest({gapMiddle, (g.Core.Top + g.Core.Bottom) / 2}).Kind, rhCellGap);
+  EXPECT_EQ(ruler.Ruler().DoubleClickCommand({gapMiddle, (g.Core.Top + g.Core.Bottom) / 2}), 16000);
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-table-cell.png");
+  const int32_t firstCellLeft = s.CellLeft;
+  PressInDocument(Qt::Key_Tab, Qt::NoModifier);  // the next cell
+  ruler.Refresh();
+  EXPECT_GT(ruler.Ruler().Snapshot().CellLeft, firstCellLeft + 1440) << "the second cell's text edge";
+
+  // Editing the header: the vertical ruler's text zone is the header's.
+  CommandDispatcher().ExecuteCommand(7200);
+  ASSERT_TRUE(doc->IsEditingHeaderFooter());
+  QApplication::processEvents();
+  vertical.Refresh();
+  vertical.repaint();
+  ruler.repaint();
+  const TRulerSnapshot& vs = vertical.Ruler().Snapshot();
+  ASSERT_TRUE(vs.EditingHeader);
+  EXPECT_GT(vs.ZoneHeight, 0);
+  const TPageParams before = doc->SectionAt(0)->Page;
+  const TRulerGeometry vg = ComputeRulerGeometry(vs, true, vertical.width());
+  EXPECT_EQ(vg.Core.Top, vg.Band.Top + RulerPixels(vs, before.HeaderDistance));
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-header-editing.png");
+  // Its top edge is the header's distance from the page's top.
+  const QPoint top(10, vg.Core.Top - 2);
+  ASSERT_EQ(vertical.Ruler().HitTest({top.x(), top.y()}).Kind, rhTopMarginGrip);
+  const QPoint to = top + QPoint(0, RulerPixels(vs, 360));
+  QTest::mousePress(&vertical, Qt::LeftButton, Qt::NoModifier, top);
+  QMouseEvent move(QEvent::MouseMove, to, vertical.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&vertical, &move);
+  QTest::mouseRelease(&vertical, Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+  EXPECT_NEAR(doc->SectionAt(0)->Page.HeaderDistance, before.HeaderDistance + 360, 80);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Top, before.Top);
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Page.HeaderDistance, before.HeaderDistance) << "one Ctrl+Z";
+}
+
 }  // namespace
