@@ -2,6 +2,7 @@
 // special characters, fields, bookmarks, notes, section properties, headers and footers.
 #include <algorithm>
 
+#include "core/CharClasses.h"
 #include "core/CodePages.h"
 #include "core/FontManager.h"
 #include "document/AutoList.h"
@@ -26,6 +27,15 @@ int32_t CodePageOfFont(int32_t font) {
   if (FontManager == nullptr || !IsDefined(font) || font < 0 || font >= FontManager->FontCount()) return 1252;
   const int codePage = CharsetToCodePage(FontManager->CharsetOf(font));
   return codePage > 0 ? codePage : 1252;
+}
+
+// True when a reader takes the character, written as text, back as a character of its own (no
+// code page holds it and it is no special character) rather than as text of some code page.
+bool ReadsBackAsWideChar(char16_t c) {
+  if (c < 0x80) return false;
+  const bool special = c == 0x0096 || c == 0x0097 || c == 0x00A0;  // kept apart from the pages
+  if (!special && IsDefined(CodePageForChar(c, kUndefined))) return false;
+  return CharToSpecialCode(c) == 255;
 }
 
 // The last child of an element, or nullptr.
@@ -337,7 +347,16 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
         }
         case rcWideChar: {
           const auto c = static_cast<char16_t>(item.Value & 0xFFFF);
-          AppendText(par, std::u16string_view(&c, 1));
+          if (ReadsBackAsWideChar(c)) {
+            AppendText(par, std::u16string_view(&c, 1));
+            break;
+          }
+          // A character some code page holds (a symbol read from a package, say) would come
+          // back as text of that page: as a symbol of the run's font it stays a character of
+          // its own.
+          TXML& run = CurrentRun(par);
+          FlushText(par);
+          WAttr(run.AddWChild("sym"), "char", HexByte(c >> 8) + HexByte(c & 0xFF));
           break;
         }
         case rcSectionBreak:

@@ -13,7 +13,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {642, 76, "the Hot Keys dialog"},
     {643, 77, "the document formats and templates dialog"},
     {647, 77, "the factory settings dialog"},
-    {650, 77, "the file associations dialog"},
     {800, 81, "the spellcheck dialog"},
     {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},

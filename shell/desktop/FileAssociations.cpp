@@ -56,11 +56,28 @@ constexpr TKnownType kKnownTypes[] = {
     {"wri", "application/x-mswrite"},
 };
 
+// Names reach the package only after IsValidExtension; escaping keeps the file well formed all the
+// same should a description ever carry markup.
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool IsValidExtension(const std::string& extension) {
   const std::string text = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
-  if (text.empty() || text.size() > 10) return false;
+  if (text.empty() || text.size() > 15) return false;
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128; });
 }
 
@@ -151,8 +168,8 @@ void TFileAssociations::WriteMimePackage(const std::vector<TEntry>& entries) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
   auto addType = [&](const std::string& type, const std::string& comment, const std::string& extension) {
-    xml += "  <mime-type type=\"" + type + "\">\n    <comment>" + comment + "</comment>\n    <glob pattern=\"*." +
-           extension + "\"/>\n  </mime-type>\n";
+    xml += "  <mime-type type=\"" + XmlEscaped(type) + "\">\n    <comment>" + XmlEscaped(comment) +
+           "</comment>\n    <glob pattern=\"*." + XmlEscaped(extension) + "\"/>\n  </mime-type>\n";
   };
   for (size_t i = 1; i < std::size(kDocumentClasses); ++i)
     addType(kDocumentClasses[i].MimeType, kDocumentClasses[i].Description, kDocumentClasses[i].Extension);
@@ -166,9 +183,14 @@ void TFileAssociations::WriteMimePackage(const std::vector<TEntry>& entries) {
 
 void TFileAssociations::RefreshMimeDatabase() { FRunner.Run("update-mime-database", {(FDataHome / "mime").string()}, nullptr); }
 
-void TFileAssociations::RegisterDocumentClasses() {
-  std::string types;
-  for (const TDocumentClass& documentClass : kDocumentClasses) types += std::string(documentClass.MimeType) + ";";
+void TFileAssociations::WriteDesktopEntry(const std::vector<TEntry>& entries) {
+  // The entry names every type it is the default for, so that menus offer it for them too.
+  std::vector<std::string> types;
+  for (const TDocumentClass& documentClass : kDocumentClasses) types.push_back(documentClass.MimeType);
+  for (const TEntry& entry : entries)
+    if (std::find(types.begin(), types.end(), entry.MimeType) == types.end()) types.push_back(entry.MimeType);
+  std::string typeList;
+  for (const std::string& type : types) typeList += type + ";";
   WriteText(FDataHome / "applications" / kDesktopEntryName,
             "[Desktop Entry]\n"
             "Type=Application\n"
@@ -178,8 +200,13 @@ void TFileAssociations::RegisterDocumentClasses() {
             "Icon=quillora\n"
             "Terminal=false\n"
             "Categories=Office;WordProcessor;\n"
-            "MimeType=" + types + "\n");
-  WriteMimePackage(LoadState());
+            "MimeType=" + typeList + "\n");
+}
+
+void TFileAssociations::RegisterDocumentClasses() {
+  const std::vector<TEntry> entries = LoadState();
+  WriteDesktopEntry(entries);
+  WriteMimePackage(entries);
 }
 
 bool TFileAssociations::AssociateExtension(const std::string& extension, bool remember) {
@@ -197,6 +224,7 @@ bool TFileAssociations::AssociateExtension(const std::string& extension, bool re
   }
   found->Remembered = found->Remembered || remember;
   SaveState(entries);
+  if (std::filesystem::exists(FDataHome / "applications" / kDesktopEntryName)) WriteDesktopEntry(entries);
   FRunner.Run("xdg-mime", {"default", kDesktopEntryName, found->MimeType}, nullptr);
   return true;
 }
@@ -210,6 +238,7 @@ void TFileAssociations::UnassociateExtension(const std::string& extension) {
   const TEntry entry = *found;
   entries.erase(found);
   SaveState(entries);
+  if (std::filesystem::exists(FDataHome / "applications" / kDesktopEntryName)) WriteDesktopEntry(entries);
   // Only a default that is still the program's is given back.
   if (QueryDefault(entry.MimeType) != kDesktopEntryName) return;
   if (!entry.Previous.empty())

@@ -28,7 +28,7 @@ extern const TDocumentClass kDocumentClasses[5];
 
 inline constexpr const char* kDesktopEntryName = "quillora.desktop";
 
-// 1 to 10 ASCII letters and digits, after an optional leading dot.
+// 1 to 15 ASCII letters and digits, after an optional leading dot.
 bool IsValidExtension(const std::string& extension);
 
 class TFileAssociations {
@@ -38,7 +38,8 @@ public:
   // From $XDG_DATA_HOME and $XDG_CONFIG_HOME, else their defaults under $HOME.
   static TFileAssociations ForCurrentUser(IHelperRunner& runner);
 
-  // Writes the desktop entry and the MIME types and refreshes the MIME database.
+  // Writes the desktop entry (its MimeType naming the document classes and every associated
+  // type) and the MIME types and refreshes the MIME database.
   void RegisterDocumentClasses();
   // Makes the program the default for the extension's type. False for an invalid extension.
   bool AssociateExtension(const std::string& extension, bool remember);
@@ -62,6 +63,7 @@ private:
   std::vector<TEntry> LoadState() const;
   void SaveState(const std::vector<TEntry>& entries) const;
   void RemoveDefaultEntry(const std::string& mimeType);
+  void WriteDesktopEntry(const std::vector<TEntry>& entries);
   void WriteMimePackage(const std::vector<TEntry>& entries);
   void RefreshMimeDatabase();
 

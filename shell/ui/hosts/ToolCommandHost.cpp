@@ -12,6 +12,7 @@
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/ui/AssociateForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
@@ -31,6 +32,11 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
+  constexpr int32_t kFileAssociationsCommand = 650;
+  if (command == kFileAssociationsCommand) {
+    ShowAssociateForm();
+    return;
+  }
   constexpr int32_t kStatusBarCommand = 644;
   if (command != kStatusBarCommand || !FForm) return;
   int32_t& panels = Options().View.SBarPanels;

@@ -13,7 +13,7 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // Status Bar: the panels change while the dialog is open.
+  // File Associations; Status Bar: the panels change while the dialog is open.
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
   // The factory settings dialog is not built yet: its command (647) is greyed by the not-built

@@ -84,7 +84,6 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
     {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
     {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
-    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
     {"docx/stress010.docx", "paragraph 1253, item 0: object sizes differ"},
     {"docx/stress011.docx", "paragraph 66, item 242: kind 2/30 vs 0/0"},
@@ -109,7 +108,7 @@ struct TRoundTripPart {
 const TRoundTripPart kParts[] = {
     {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 64},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 65},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 64},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 65},
     {"rtf", "rtf", {".rtf"}, 0, 1, 40, 14},
     {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 41},
 };

@@ -93,6 +93,38 @@ TEST(DocxWriterText, SpecialCharactersBecomeTheirElementsAndCharacters) {
   EXPECT_EQ(written.ReadBack(), "");
 }
 
+// A character kept as a character of its own in the model stays one: as text when no code page
+// holds it (a reader takes such text back as it was), as a symbol when a reader would take the
+// text into a code page.
+TEST(DocxWriterText, CharactersOfTheirOwnComeBackAsCharactersOfTheirOwn) {
+  struct TCase {
+    char16_t Char;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {u'\u00DA', "<w:sym w:char=\"00DA\"/>"},          // Western
+      {u'\u0416', "<w:sym w:char=\"0416\"/>"},          // Cyrillic
+      {u'\u00A0', "<w:sym w:char=\"00A0\"/>"},          // a special character's code
+      {u'\uF0DA', "<w:t>a\xEF\x83\x9A" "b</w:t>"},     // private use: no page holds it
+      {u'\u4E16', "<w:t>a\xE4\xB8\x96" "b</w:t>"},     // CJK
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Char));
+    TWritten written;
+    MakeDoc(written.Doc, {"a"});
+    TPar& par = *written.Doc.ParAt(0);
+    par.DeleteStream(0, par.Stream.Size());
+    par.AppendText("a");
+    par.AppendRecord(rcWideChar, c.Char);
+    par.AppendText("b");
+    par.AppendRecord(rcSpecialChar, ccParMark);
+    written.Write();
+    const std::string p = ElementText(written.Body, "w:p");
+    EXPECT_NE(p.find(c.Written), std::string::npos) << p;
+    EXPECT_EQ(written.ReadBack(), "");
+  }
+}
+
 TEST(DocxWriterText, AFieldEndingAfterItsLastParagraphMarkEndsAtTheNextParagraphsStart) {
   TWritten written;
   MakeDoc(written.Doc, {"", "after"});
