@@ -3,6 +3,7 @@
 // temporary folder and loaded by the document's picture import; the size shown becomes a scale
 // of the natural size. Linked pictures become INCLUDEPICTURE fields and are never fetched here.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,23 @@ int32_t DocxPictureScale(int64_t emu, int32_t naturalTwips) {
   // twips = EMU / 635; the scale is twips * 100 / natural, rounded as MulDiv rounds.
   const double scale = static_cast<double>(emu) * 1440.0 / (static_cast<double>(naturalTwips) * 9144.0);
   return static_cast<int32_t>(std::clamp(std::llround(scale), 1LL, 1000LL));
+}
+
+bool DocxNaturalSize(std::string_view value, int32_t& width, int32_t& height) {
+  // Two whole numbers of twips, up to 22 inches each.
+  constexpr int32_t kLargest = 31680;
+  const char* at = value.data();
+  const char* end = at + value.size();
+  int32_t w = 0;
+  int32_t h = 0;
+  auto parsed = std::from_chars(at, end, w);
+  if (parsed.ec != std::errc() || parsed.ptr == end || *parsed.ptr != ' ') return false;
+  parsed = std::from_chars(parsed.ptr + 1, end, h);
+  if (parsed.ec != std::errc() || parsed.ptr != end) return false;
+  if (w <= 0 || h <= 0 || w > kLargest || h > kLargest) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 bool DocxVmlStyleSize(std::string_view style, int64_t& width, int64_t& height) {
@@ -115,6 +133,14 @@ void TDocxReader::ReadDrawing(const TXML& drawing) {
   TDocPicture* picture = ReadPictureRef(frame->FindChild("a:graphic").FindChild("a:graphicData").FindChild("pic:pic")
                                             .FindChild("pic:blipFill").FindChild("a:blip"));
   if (picture != nullptr) {
+    // A size of its own that this program keeps for the picture; the extent still gives the
+    // size shown, so a package whose picture another program resized shows that size.
+    int32_t width = 0;
+    int32_t height = 0;
+    if (DocxNaturalSize(frame->FindChild(docx_private::NaturalSize).Text.Bytes(), width, height)) {
+      picture->Width = width;
+      picture->Height = height;
+    }
     if (PictureWidth != 0) picture->HScale = DocxPictureScale(PictureWidth, picture->Width);
     if (PictureHeight != 0) picture->VScale = DocxPictureScale(PictureHeight, picture->Height);
     if (!frame->FindChild(docx_private::ZoomToFitPage).IsNull()) picture->FitToPage = 1;

@@ -104,6 +104,7 @@ inline constexpr std::string_view HotKey = "qrw:hotKey";
 inline constexpr std::string_view Hilite = "qrw:hilite";
 inline constexpr std::string_view ZoomToFitPage = "qrw:zoomToFitPage";
 inline constexpr std::string_view TcRelativeWidth = "qrw:tcRelativeWidth";
+inline constexpr std::string_view NaturalSize = "qrw:naturalSize";  // a picture's width and height in twips
 inline constexpr std::string_view AppVersionValue = "2.0.1.0";
 }  // namespace docx_private
 

@@ -331,6 +331,11 @@ void TDocxWriter::WriteInlinePicture(TDocObject& picture, TXML& run) {
   shape.Child(shape.Count() - 1).AddChild("a:avLst");
   shape.AddChild("a:noFill");
   if (picture.FitToPage) Private(inline_, docx_private::ZoomToFitPage, "1");
+  // The extent gives the size shown; the picture's own size (a stated size rather than its
+  // pixels') and so its scale go as a private value. A metafile goes as a rendering of its own
+  // size.
+  if (picture.Image->Kind != pkMetafile && picture.Width > 0 && picture.Height > 0)
+    Private(inline_, docx_private::NaturalSize, Num(picture.Width) + " " + Num(picture.Height));
 }
 
 void TDocxWriter::WriteVmlPicture(TDocObject& picture, TXML& parent) {

@@ -437,6 +437,10 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
       case rtNoteLabel:
         if (range.Story == stFootnotes) FootnoteRefRun = true;
         else if (range.Story == stEndnotes) EndnoteRefRun = true;
+        // A label outside the notes (text in a note reference style beside a reference) takes
+        // the reference style of the notes the document has, footnotes first.
+        else if (FootnoteRefStyle >= 0) FootnoteRefRun = true;
+        else if (EndnoteRefStyle >= 0) EndnoteRefRun = true;
         EndRun(par);
         break;
       default: break;

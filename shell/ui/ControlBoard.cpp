@@ -139,6 +139,10 @@ void TControlBoard::MakeToolbar(int32_t page) {
     bar->addWidget(button);
   }
   static_cast<QVBoxLayout*>(FSheets[page]->layout())->addWidget(bar);
+  // Shown and laid out now rather than by the layout's deferred show: the page's content gets its
+  // final height before it first lays itself out, and does not shrink under the bar a moment later.
+  bar->show();
+  if (FSheets[page]->isVisible()) FSheets[page]->layout()->activate();
   FToolbars[page] = bar;
   UpdateCommandHints();
 }

@@ -19,7 +19,10 @@ void TShellControlBoardHost::ExecuteCommand(int32_t command) {
 
 QWidget* TDocumentMapBoardPage::CreatePageContent(QWidget& sheet) {
   if (!Map) throw std::logic_error("no place for the side panel's document map");
+  if (!PopupMenu || !LeaveHeaderFooter) throw std::logic_error("the side panel's document map is not wired");
   *Map = new TDocumentMapPanel(&sheet);
+  (*Map)->PopupMenu = PopupMenu;
+  (*Map)->LeaveHeaderFooterEditing = LeaveHeaderFooter;
   return *Map;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/toolbars/ControlBoardModel.h"
 #include "shell/ui/ControlBoardPage.h"
 
+class QMenu;
 class TBookmarkListBox;
 class TBookmarkPanel;
 class TCommandDispatcher;
@@ -32,6 +33,9 @@ public:
   void RefreshPage(TDoc* doc) override;
   std::vector<int32_t> CommandRow() override;
   TDocumentMapPanel** Map = nullptr;
+  // The main window's DOCMAP menu, and header and footer editing ended (command 7200).
+  std::function<QMenu*()> PopupMenu;
+  std::function<void(TDoc& doc)> LeaveHeaderFooter;
 };
 
 // Page 1: the bookmark list, made on its sheet over the program's bookmark panel.

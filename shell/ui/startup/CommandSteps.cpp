@@ -113,6 +113,17 @@ void MakeViewCommands(TShell& shell) {
   shell.BoardHost.Dispatcher = &shell.Dispatcher;
   made.Link(shell.BoardHost.Tool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   shell.MapPage.Map = &shell.ViewHost.DocumentMap;
+  made.Link(shell.MapPage.PopupMenu, [&shell] { return shell.Form->GetPopupMenu("DOCMAP"); });
+  made.Link(shell.MapPage.LeaveHeaderFooter, [&shell](TDoc& doc) {
+    CommandManager().PushCommandDoc(&doc);
+    try {
+      shell.Dispatcher.ExecuteCommand(7200);
+    } catch (...) {
+      CommandManager().PopCommandDoc();
+      throw;
+    }
+    CommandManager().PopCommandDoc();
+  });
   made.Link(shell.PaletteBoardPage.Page, [] () -> TFormatPalManager& { return FormatPalettePageWidget(); });
   // The style dialogs settle hot keys with their other holders.
   TShellStyleHotKeyOwners& styleKeys = made.Make(shell.StyleKeys, HotKeyManager());

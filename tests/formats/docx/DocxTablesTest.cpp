@@ -209,6 +209,28 @@ TEST(DocxPictureSizes, VmlStyles) {
   }
 }
 
+TEST(DocxPictureSizes, NaturalSizesReadOnlyWhenWhole) {
+  struct Case {
+    const char* value;
+    bool read;
+    int32_t width;
+    int32_t height;
+  };
+  const Case cases[] = {
+      {"600 408", true, 600, 408},     {"1 31680", true, 1, 31680},  {"31681 10", false, -1, -1},
+      {"0 408", false, -1, -1},        {"-600 408", false, -1, -1},  {"600", false, -1, -1},
+      {"600 408 9", false, -1, -1},    {"600  408", false, -1, -1},  {"600x408", false, -1, -1},
+      {"", false, -1, -1},             {"99999999999 1", false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t width = -1;
+    int32_t height = -1;
+    EXPECT_EQ(DocxNaturalSize(c.value, width, height), c.read) << c.value;
+    EXPECT_EQ(width, c.width) << c.value;
+    EXPECT_EQ(height, c.height) << c.value;
+  }
+}
+
 }  // namespace
 
 namespace {

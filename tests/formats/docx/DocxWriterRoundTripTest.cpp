@@ -36,7 +36,15 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/testWPSAttachment.docx", "paragraph 0, item 0: object sizes differ"},
     {"docx/tika-EmbeddedDocument.docx", "paragraph 2, item 0: object sizes differ"},
     {"docx/testPDFEmbeddingAndEmbedded.docx", "paragraph 2, item 0: object sizes differ"},
+    {"docx/stress008.docx", "paragraph 784, item 1: object sizes differ"},
+    {"docx/stress010.docx", "paragraph 1253, item 0: object sizes differ"},
+    {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
+    {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
     {"docx/test_recursive_embedded.docx", "paragraph 2, item 0: object sizes differ"},
+    // A row's end has no paragraph of its own in a package (nor a paragraph format): the reader
+    // gives the row's end mark the default paragraph format.
+    {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
+    {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
     // A last paragraph without a paragraph mark gets one: every "p" ends in a mark.
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
@@ -84,15 +92,7 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
     {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
     {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
-    {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
-    {"docx/stress010.docx", "paragraph 1253, item 0: object sizes differ"},
-    {"docx/stress011.docx", "paragraph 66, item 242: kind 2/30 vs 0/0"},
-    {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
-    {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFJapanese.rtf", "style 6: font differs"},
-    {"rtf/testRTFRegularImages.rtf", "paragraph 0, item 6: object sizes differ"},
-    {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
-    {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
@@ -106,10 +106,10 @@ struct TRoundTripPart {
 };
 
 const TRoundTripPart kParts[] = {
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 64},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 65},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 65},
     {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 65},
-    {"rtf", "rtf", {".rtf"}, 0, 1, 40, 14},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 40, 15},
     {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 41},
 };
 

@@ -206,6 +206,64 @@ TEST(DocxWriterPictures, PicturesBecomeMediaEntriesOfTheirKind) {
   EXPECT_NE(rels.find("Target=\"media/image2.jpeg\""), std::string::npos) << rels;
 }
 
+// A picture's size of its own (a stated size, not its pixels') and its scale come back from our
+// package; the extent still decides the size shown when another program changed it.
+TEST(DocxWriterPictures, APictureKeepsItsOwnSizeAndScale) {
+  // A one-pixel PNG stated as 600 by 408 twips, shown at 100 and 99 percent.
+  const std::string rtf =
+      "{\\pict\\pngblip\\picw1\\pich1\\picwgoal600\\pichgoal408\\picscalex100\\picscaley99 "
+      "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c63f8cfc000"
+      "0003010100c9fe92ef0000000049454e44ae426082}\\par";
+  TTableCase table;
+  RegisterPictureServices(&PictureFormatServices());
+  ASSERT_TRUE(ReadRtf(table.Doc, rtf));
+  const std::string bytes = table.Write();
+  EXPECT_NE(table.Body.find("<!-- qrw:naturalSize=600 408 -->"), std::string::npos) << table.Body;
+  const auto pictureOf = [](const TDoc& doc) -> const TDocObject* {
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+      TStreamWalker walker(doc.ParAt(p)->Stream);
+      TStreamItem item;
+      while (walker.Next(item))
+        if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture) return PictureFromHandle(static_cast<uint32_t>(item.Value));
+    }
+    return nullptr;
+  };
+  {
+    docxtest::TDocxRun run(bytes);
+    ASSERT_TRUE(run.Ok);
+    const TDocObject* before = pictureOf(table.Doc);
+    const TDocObject* after = pictureOf(run.Document);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(before->Width, 600);
+    EXPECT_EQ(before->VScale, 99);
+    EXPECT_EQ(after->Width, before->Width);
+    EXPECT_EQ(after->Height, before->Height);
+    EXPECT_EQ(after->HScale, before->HScale);
+    EXPECT_EQ(after->VScale, before->VScale);
+  }
+  // Resized elsewhere to twice the width: the size of its own stays, the scale follows.
+  const std::string extent = "<wp:extent cx=\"381000\"";
+  std::string body = table.Body;
+  const size_t at = body.find(extent);
+  ASSERT_NE(at, std::string::npos) << body;
+  body.replace(at, extent.size(), "<wp:extent cx=\"762000\"");
+  TPackageView view(bytes);
+  docxtest::TPackage changed;
+  for (const std::string& name : view.Names())
+    if (name != "[Content_Types].xml") changed.Raw[name] = name == "word/document.xml" ? body : view.Part(name);
+  changed.MainType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+  docxtest::TDocxRun resized(changed.Build());
+  ASSERT_TRUE(resized.Ok);
+  const TDocObject* picture = pictureOf(resized.Document);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width, 600);
+  EXPECT_EQ(picture->Height, 408);
+  EXPECT_EQ(picture->HScale, 200);
+  EXPECT_EQ(picture->VScale, 99);
+  RegisterPictureServices(nullptr);
+}
+
 TEST(DocxWriterPictures, EveryDrawingOfAPackageHasItsOwnId) {
   TEnvironment environment;
   TDoc doc(true);

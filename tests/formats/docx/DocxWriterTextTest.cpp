@@ -125,6 +125,44 @@ TEST(DocxWriterText, CharactersOfTheirOwnComeBackAsCharactersOfTheirOwn) {
   }
 }
 
+// Text in a note reference style beside a reference in the main text is a note label to our
+// reader; written out, it keeps the reference style and so comes back as a label.
+TEST(DocxWriterText, ALabelInTheMainTextKeepsTheReferenceStyle) {
+  for (const bool endnote : {false, true}) {
+    SCOPED_TRACE(endnote ? "endnote" : "footnote");
+    const std::string kind = endnote ? "endnote" : "footnote";
+    const std::string styleId = endnote ? "EndnoteReference" : "FootnoteReference";
+    const std::string styled = "<w:rPr><w:rStyle w:val=\"" + styleId + "\"/></w:rPr>";
+    docxtest::TPackage package;
+    package.Styles("<w:style w:type=\"character\" w:styleId=\"" + styleId + "\"><w:name w:val=\"" + kind +
+                   " reference\"/><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>");
+    package.Body("<w:p><w:r><w:t>text</w:t></w:r><w:r>" + styled + "<w:t xml:space=\"preserve\"> </w:t></w:r><w:r>" +
+                 styled + "<w:" + kind + "Reference w:id=\"2\"/></w:r></w:p>");
+    package.Part("word/" + kind + "s.xml", kind + "s",
+                 "<w:" + kind + " w:id=\"2\"><w:p><w:r>" + styled + "<w:" + kind + "Ref/></w:r><w:r><w:t xml:space=\"preserve\">"
+                 " note</w:t></w:r></w:p></w:" + kind + ">",
+                 "wordprocessingml." + kind + "s+xml");
+    const std::string bytes = package.Build();
+    TEnvironment environment;
+    docxtest::TDocxRun first(bytes);
+    ASSERT_TRUE(first.Ok);
+    int labels = 0;
+    for (int32_t i = 0; i < first.Document.FieldCount(); ++i)
+      if (first.Document.FieldAt(i)->Type == rtNoteLabel && first.Document.FieldAt(i)->Start.Par < first.Document.StoryCount(stMain))
+        ++labels;
+    ASSERT_EQ(labels, 1) << "the styled space is a label";
+    const std::string again = WritePackage(first.Document, sfCopy);
+    const std::string body = TPackageView(again).Part("word/document.xml");
+    const size_t space = body.find("<w:t xml:space=\"preserve\"> </w:t>");
+    ASSERT_NE(space, std::string::npos) << body;
+    const size_t run = body.rfind("<w:r>", space);
+    EXPECT_NE(body.substr(run, space - run).find("<w:rStyle w:val="), std::string::npos) << body.substr(run, space - run);
+    docxtest::TDocxRun second(again);
+    ASSERT_TRUE(second.Ok);
+    EXPECT_EQ(CompareDocs(first.Document, second.Document), "");
+  }
+}
+
 TEST(DocxWriterText, AFieldEndingAfterItsLastParagraphMarkEndsAtTheNextParagraphsStart) {
   TWritten written;
   MakeDoc(written.Doc, {"", "after"});

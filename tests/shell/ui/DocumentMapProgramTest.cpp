@@ -1,21 +1,36 @@
 // The side panel's document map in the real program: it lists the active document's headings,
-// follows the caret, moves the caret to a clicked heading, folds branches and copies itself.
+// follows the caret, moves the caret to a clicked heading, folds branches and copies itself; a
+// vertical drag moves a heading with its body text below the next heading, a horizontal drag
+// demotes it, both one "Drag & Drop" step; the right button opens the DOCMAP menu whose "Send Map
+// to Clipboard" puts the outline on the system clipboard as plain text; a long outline shows both
+// scroll bars and the in-place tooltip of a heading the map cuts off.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "core/Options.h"
+#include "core/ui/ScrollBar95.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/TextQueries.h"
+#include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/CommandProgramFixture.h"
+#include "shell/ui/ControlBoard.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "document/view/DocView.h"
 #include "window/ClipboardManager.h"
@@ -105,6 +120,33 @@ TEST_F(DocumentMapProgramTest, ListsTheHeadingsFollowsTheCaretAndMovesItToAClick
   EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(6551));
 }
 
+TEST_F(DocumentMapProgramTest, WhileAHeaderIsEditedTheMapFollowsItsPageAndAClickLeavesTheHeader) {
+  TDoc& doc = OutlinedDocument();
+  // Chapter starts the second page; the caret is in the last body paragraph, on that page.
+  doc.ParAt(2)->Format.Set(psPageBreakBefore, 1);
+  for (int32_t par = 0; par < 6; ++par) doc.ParAt(par)->InvalidateLines();
+  doc.Paginate(0, TDoc::kPaginateAll);
+  ASSERT_GE(doc.PageCount(), 2);
+  CommandDispatcher().ExecuteCommand(6500);
+  MainForm().UpdateCommandStates();
+  TDocumentMapPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Items().Current, 2) << "the caret's heading is Section";
+
+  CommandDispatcher().ExecuteCommand(7200);
+  QApplication::processEvents();
+  ASSERT_TRUE(doc.IsEditingHeaderFooter());
+  ASSERT_EQ(doc.EditedHeaderFooterPage, 1);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(panel->Items().Current, 1) << "the heading of the page's first paragraph, Chapter";
+
+  Click(*panel, 0, 0);
+  EXPECT_FALSE(doc.IsEditingHeaderFooter()) << "the header is left first";
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 0);
+  EXPECT_EQ(panel->Items().Current, 0);
+}
+
 TEST_F(DocumentMapProgramTest, TheLevelFilterHidesDeeperHeadingsAndAClickOnTheBoxFoldsABranch) {
   OutlinedDocument();
   Options().View.ControlBoard = true;
@@ -174,6 +216,10 @@ TEST_F(DocumentMapProgramTest, AWheelTurnOverTheMapScrollsItsLinesAndNotTheDocum
   TDocumentMapPanel* panel = Panel();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->isVisible());
+  // The page's toolbar took its room when the page was first shown: the map keeps its height.
+  const int shownHeight = panel->height();
+  QApplication::processEvents();
+  EXPECT_EQ(panel->height(), shownHeight);
   ASSERT_EQ(panel->Items().Visible.size(), 60u);
   ASSERT_EQ(panel->Items().TopLine, 0);
   ASSERT_GT(panel->LineTop(59), panel->height()) << "the lines do not all fit";
@@ -206,6 +252,146 @@ TEST_F(DocumentMapProgramTest, AWheelTurnOverTheMapScrollsItsLinesAndNotTheDocum
   turn(window->Surface(), 120 * 40, Qt::NoModifier);
   EXPECT_EQ(panel->Items().TopLine, 0);
   EXPECT_EQ(view.ScrollY, scrolled);
+}
+
+class DocumentMapDragsProgramTest : public CommandFamiliesProgramTest {
+protected:
+  // Each (text, level) a paragraph typed into the active document; 9 is body text.
+  TDoc& Typed(const std::vector<std::pair<std::u16string, int32_t>>& pars) {
+    TDoc& doc = *Documents().ActiveDoc();
+    std::u16string text;
+    for (size_t k = 0; k < pars.size(); ++k) text += (k ? u"\r" : u"") + pars[k].first;
+    TTypeTextArgs typing;
+    typing.Text = text;
+    ExecuteCommand(doc, typing);
+    for (size_t k = 0; k < pars.size(); ++k) doc.ParAt(static_cast<int32_t>(k))->Format.Set(psOutlineLevel, pars[k].second);
+    doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+    doc.Edit.Selection.SetRange(0, 0, 0, 0);
+    return doc;
+  }
+  // View > Diruvid Ozovi from the menu; its page 0.
+  TDocumentMapPanel* ShowMap() {
+    QAction* item = MainForm().FindMenuAction(6500);
+    EXPECT_NE(item, nullptr);
+    if (!item) return nullptr;
+    item->trigger();
+    MainForm().UpdateCommandStates();
+    QApplication::processEvents();
+    auto* board = dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+    if (!board) return nullptr;
+    QTest::mouseClick(board->PageButton(cbpHeadings), Qt::LeftButton);
+    QApplication::processEvents();
+    return dynamic_cast<TDocumentMapPanel*>(board->PageContent(cbpHeadings));
+  }
+  static void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+    QApplication::processEvents();
+  }
+  // Presses on the entry's text, moves in steps to the point and lets go there.
+  static void Drag(TDocumentMapPanel& map, QPoint from, QPoint to) {
+    Mouse(map, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+      Mouse(map, QEvent::MouseMove, from + (to - from) * step / 6, Qt::NoButton, Qt::LeftButton);
+    Mouse(map, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  }
+  static std::vector<std::u16string> Paragraphs(TDoc& doc) {
+    std::vector<std::u16string> texts;
+    for (int32_t par = doc.StoryStart(stMain); par <= doc.StoryEnd(stMain); ++par) texts.push_back(GetParagraphTextW(doc, par));
+    return texts;
+  }
+};
+
+TEST_F(DocumentMapDragsProgramTest, AVerticalDragMovesAHeadingWithItsBodyAndAHorizontalOneDemotesIt) {
+  TDoc& doc = Typed({{u"Intro", 0}, {u"intro body", 9}, {u"Chapter", 0}, {u"chapter body", 9}, {u"Closing", 0}});
+  TDocumentMapPanel* map = ShowMap();
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->Items().Visible.size(), 3u);
+  const int rowHeight = map->Map().RowHeight();
+  // Intro's text, dropped between Chapter and Closing (the drop line of the third row).
+  const QPoint intro(map->TextStart(0) + 6, map->LineTop(0) + rowHeight / 2);
+  const QPoint beforeClosing(intro.x(), map->LineTop(2) + 1);
+  const size_t steps = UndoHistory(doc).Operations.size();
+  Drag(*map, intro, beforeClosing);
+  EXPECT_EQ(Paragraphs(doc), (std::vector<std::u16string>{u"Chapter", u"chapter body", u"Intro", u"intro body", u"Closing"}));
+  ASSERT_EQ(UndoHistory(doc).Operations.size(), steps + 1);
+  EXPECT_STREQ(UndoHistory(doc).Operations.back()->Name(), "Drag & Drop");
+  EXPECT_EQ(map->Items().Items[1].Par, 2) << "the map follows: Intro is the second entry";
+  KeepPicture(*map, "document-map-moved.png");
+
+  // Intro dragged one level to the right: it becomes a level-1 heading under Chapter.
+  const QPoint second(map->TextStart(1) + 6, map->LineTop(1) + rowHeight / 2);
+  Drag(*map, second, second + QPoint(TDocMap::kIndent + 3, 0));
+  EXPECT_EQ(doc.ParAt(2)->Format[psOutlineLevel], 1);
+  EXPECT_EQ(doc.ParAt(0)->Format[psOutlineLevel], 0);
+  EXPECT_STREQ(UndoHistory(doc).Operations.back()->Name(), "Drag & Drop");
+  EXPECT_EQ(map->Items().Items[1].Level, 1);
+}
+
+TEST_F(DocumentMapDragsProgramTest, TheRightButtonOpensTheMapMenuWhichSendsTheMapToTheClipboard) {
+  Typed({{u"One", 0}, {u"body", 9}, {u"Two", 1}, {u"Three", 2}});
+  TDocumentMapPanel* map = ShowMap();
+  ASSERT_NE(map, nullptr);
+  QApplication::clipboard()->clear();
+  bool shown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    watch.stop();
+    shown = true;
+    QAction* send = MenuActionOf(*menu, 6585);
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->text(), QStringLiteral("Se&nd Map to Clipboard"));
+    EXPECT_NE(MenuActionOf(*menu, 6528), nullptr) << "the levels";
+    EXPECT_NE(MenuActionOf(*menu, 6562), nullptr) << "the text sizes";
+    KeepPicture(*menu, "document-map-menu.png");
+    menu->close();
+    send->trigger();
+  });
+  watch.start(20);
+  const QPoint at(map->TextStart(0) + 4, map->LineTop(0) + 4);
+  Mouse(*map, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  QTest::qWait(20);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(QStringLiteral("text/plain")));
+  EXPECT_EQ(data->text(), QStringLiteral("One\r\n\tTwo\r\n\t\tThree"));
+}
+
+TEST_F(DocumentMapDragsProgramTest, ALongOutlineShowsBothBarsAndTheTooltipOfACutHeading) {
+  std::vector<std::pair<std::u16string, int32_t>> pars;
+  pars.push_back({u"A heading far too long to be shown whole in the side panel's map", 1});
+  for (int k = 0; k < 50; ++k) pars.push_back({u"Heading " + std::u16string(1, u'A' + k % 26), k % 2});
+  Typed(pars);
+  TDocumentMapPanel* map = ShowMap();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->HorizontalScrollBar()->isVisible());
+  ASSERT_TRUE(map->VerticalScrollBar()->isVisible());
+  // The pointer rests on the long heading: its whole text shows over its row.
+  const QPoint at(map->TextStart(0) + 10, map->LineTop(0) + 4);
+  QHelpEvent help(QEvent::ToolTip, at, map->mapToGlobal(at));
+  QApplication::sendEvent(map, &help);
+  QApplication::processEvents();
+  ASSERT_NE(map->HintWindow(), nullptr);
+  ASSERT_TRUE(map->HintWindow()->isVisible());
+  EXPECT_EQ(map->HintWindow()->Text(), QStringLiteral("A heading far too long to be shown whole in the side panel's map"));
+  EXPECT_GT(map->HintWindow()->geometry().right(), map->mapToGlobal(QPoint(map->width(), 0)).x());
+  // The map with the tooltip drawn where it stands.
+  QImage picture(map->width() + map->HintWindow()->width(), map->height(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.drawPixmap(0, 0, map->grab());
+  painter.drawPixmap(map->mapFromGlobal(map->HintWindow()->pos()), map->HintWindow()->grab());
+  painter.end();
+  EXPECT_TRUE(picture.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/document-map-bars-tooltip.png")));
+  // A short heading shows no tooltip.
+  const QPoint shortOne(map->TextStart(map->Items().Visible[1]) + 4, map->LineTop(1) + 4);
+  QHelpEvent none(QEvent::ToolTip, shortOne, map->mapToGlobal(shortOne));
+  QApplication::sendEvent(map, &none);
+  EXPECT_FALSE(map->HintWindow()->isVisible());
 }
 
 }  // namespace
