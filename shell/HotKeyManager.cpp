@@ -146,6 +146,10 @@ bool THotKeyManager::IsChordPrefix(uint32_t key) const {
   return false;
 }
 
+std::vector<uint32_t> THotKeyManager::ChordPrefixes() const {
+  return {FDefaultKeys.begin(), FDefaultKeys.begin() + std::min<size_t>(3, FDefaultKeys.size())};
+}
+
 AnsiString THotKeyManager::HotKeyToText(uint32_t key) { return HotKeyCodeToText(key); }
 
 AnsiString THotKeyManager::FirstKeyText(int32_t command) const {

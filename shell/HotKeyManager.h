@@ -59,6 +59,8 @@ public:
   // -1 when no command has the key.
   int32_t CommandOfKey(uint32_t key) const;
   bool IsChordPrefix(uint32_t key) const;
+  // The first strokes of the two-stroke keys.
+  std::vector<uint32_t> ChordPrefixes() const;
   static AnsiString HotKeyToText(uint32_t key);
   // The caption, plus a tab and the text of the command's first key when it has one.
   AnsiString GetHotKeyText(int32_t command, const AnsiString& caption) const;
@@ -153,6 +155,9 @@ private:
 
 // The process-wide manager.
 THotKeyManager& HotKeyManager();
+
+// The commands whose first key works wherever the focus is.
+inline const std::vector<int32_t> kGlobalHotKeyCommands = {845};
 
 // Gives the command manager's hints, the style descriptions and the user-interface kit (key
 // texts, two-stroke prefixes, routed key strokes) this manager.

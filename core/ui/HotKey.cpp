@@ -29,12 +29,15 @@ void THotKey::SetHotKey(uint32_t value) {
 }
 
 void THotKey::ShowCapture() {
+  const uint32_t before = FShownKey;
+  FShownKey = FCapture.HotKey();
   const AnsiString& text = FCapture.Text();
   setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   if (parentWidget()) {
     deselect();
     end(false);
   }
+  if (FShownKey != before) emit HotKeyChanged();
 }
 
 bool THotKey::event(QEvent* event) {

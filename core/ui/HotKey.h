@@ -15,6 +15,10 @@ public:
   uint32_t HotKey() const { return FCapture.HotKey(); }
   void SetSupportsComplexHotKeys(bool supports) { FCapture.SupportsComplexHotKeys = supports; }
 
+signals:
+  // The key shown changed (a stroke, a release, leaving the control, SetHotKey).
+  void HotKeyChanged();
+
 protected:
   bool event(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -23,4 +27,5 @@ private:
   void ShowCapture();
 
   THotKeyCapture FCapture;
+  uint32_t FShownKey = 0;
 };

@@ -103,7 +103,8 @@ TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t sty
   }
   if (IsDefined(f[psTabs])) WriteTabs(pPr.AddWChild("tabs"), f, styleIndex);
   if (IsDefined(f[psNoHyphenation])) WOnOff(pPr, "suppressAutoHyphens", f[psNoHyphenation]);
-  if (IsDefined(f[psSpaceBefore]) || IsDefined(f[psSpaceAfter]) || IsDefined(f[psLineSpacing])) {
+  if (IsDefined(f[psSpaceBefore]) || IsDefined(f[psSpaceAfter]) || IsDefined(f[psLineSpacing]) ||
+      IsDefined(f[psLineMultiple])) {
     TXML& spacing = pPr.AddWChild("spacing");
     const auto space = [&](int slot, std::string_view name, std::string_view autoName) {
       if (!IsDefined(f[slot])) return;
@@ -121,6 +122,9 @@ TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t sty
         WAttr(spacing, "line", line < 0 ? -line : line);
         WAttr(spacing, "lineRule", line < 0 ? "exact" : "atLeast");
       }
+    } else if (IsDefined(f[psLineMultiple])) {
+      // The rule alone (a style that says its lines are multiples without saying how many).
+      WAttr(spacing, "lineRule", f[psLineMultiple] != 0 ? "auto" : "atLeast");
     }
   }
   if (IsDefined(f[psFirstIndent]) || IsDefined(f[psLeftIndent]) || IsDefined(f[psRightIndent])) {

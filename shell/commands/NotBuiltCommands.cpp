@@ -10,7 +10,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {635, 76, "menu customisation"},
     {640, 77, "the Options dialog"},
     {641, 78, "the Sounds dialog"},
-    {642, 76, "the Hot Keys dialog"},
     {643, 77, "the document formats and templates dialog"},
     {647, 77, "the factory settings dialog"},
     {800, 81, "the spellcheck dialog"},

@@ -13,6 +13,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/HotKeysForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
@@ -32,12 +33,16 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
-  constexpr int32_t kFileAssociationsCommand = 650;
+  constexpr int32_t kHotKeysCommand = 642, kStatusBarCommand = 644, kFileAssociationsCommand = 650;
+  if (command == kHotKeysCommand) {
+    if (!KeysChanged) throw std::logic_error("nothing shows the hot keys after the Hot Keys dialog");
+    CustomizeHotKeys(KeysChanged);
+    return;
+  }
   if (command == kFileAssociationsCommand) {
     ShowAssociateForm();
     return;
   }
-  constexpr int32_t kStatusBarCommand = 644;
   if (command != kStatusBarCommand || !FForm) return;
   int32_t& panels = Options().View.SBarPanels;
   CustomizeStatusBar(panels, [this, &panels](int32_t shown) {

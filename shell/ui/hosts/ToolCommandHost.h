@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "shell/commands/ToolCommands.h"
 
 class TDocDispatcher;
@@ -13,7 +15,8 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // File Associations; Status Bar: the panels change while the dialog is open.
+  // File Associations; Status Bar: the panels change while the dialog is open; Hot Keys: after
+  // OK everything that shows keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
   // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
@@ -27,4 +30,6 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TSpellingLink* Spelling = nullptr;
+  // Menus, toolbars and hints show the keys as they are now.
+  std::function<void()> KeysChanged;
 };

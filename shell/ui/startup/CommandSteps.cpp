@@ -255,6 +255,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  made.Link(shell.ToolHost.KeysChanged, std::function<void()>([&shell] {
+    shell.Form->RebuildMenus();
+    shell.Toolbars->RefreshToolbars();
+    if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
+  }));
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
   tools.Register();
   made.Link(shell.WindowServices.Tools, &tools);

@@ -23,13 +23,6 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
-namespace {
-
-// The commands whose keys work in every window of the program.
-const std::vector<int32_t> kGlobalHotKeyCommands = {845};
-
-}  // namespace
-
 void MakeMainWindow(TShell& shell) {
   TTeardown& made = shell.Teardown;
   // The rulers' fonts and marker pictures, made by the first ruler painted, go after the last

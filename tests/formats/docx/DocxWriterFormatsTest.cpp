@@ -104,6 +104,21 @@ struct TWriterAlone {
   TDocxWriter Writer;
 };
 
+// A style that gives only the kind of its line spacing ("lineRule" without "line") keeps it.
+TEST(DocxWriterStyles, AStyleWithOnlyALineRuleKeepsIt) {
+  for (const char* spacing : {"w:after=\"80\" w:lineRule=\"auto\"", "w:lineRule=\"auto\"", "w:lineRule=\"atLeast\""}) {
+    SCOPED_TRACE(spacing);
+    TEnvironment environment;
+    docxtest::TPackage package;
+    package.Styles(std::string("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+                               "</w:style><w:style w:type=\"paragraph\" w:styleId=\"Heading4\"><w:name w:val=\"heading 4\"/>"
+                               "<w:basedOn w:val=\"Normal\"/><w:pPr><w:spacing ") +
+                   spacing + "/></w:pPr></w:style>");
+    package.Body("<w:p><w:pPr><w:pStyle w:val=\"Heading4\"/></w:pPr><w:r><w:t>title</w:t></w:r></w:p>");
+    EXPECT_EQ(SecondRoundTrip(package.Build()), "");
+  }
+}
+
 TEST(DocxWriterFormats, ParagraphPropertiesAreWrittenOnlyForSetSlots) {
   struct TCase {
     const char* What;
@@ -112,7 +127,10 @@ TEST(DocxWriterFormats, ParagraphPropertiesAreWrittenOnlyForSetSlots) {
   };
   const TCase cases[] = {
       {"nothing set", {}, "<root/>"},
-      {"only the line kind", {{psLineMultiple, 1}}, "<root><w:pPr/></root>"},
+      {"only the line kind: multiples", {{psLineMultiple, 1}},
+       "<root><w:pPr><w:spacing w:lineRule=\"auto\"/></w:pPr></root>"},
+      {"only the line kind: at least", {{psLineMultiple, 0}},
+       "<root><w:pPr><w:spacing w:lineRule=\"atLeast\"/></w:pPr></root>"},
       {"hanging indent", {{psFirstIndent, -360}, {psLeftIndent, 720}},
        "<root><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></root>"},
       {"automatic spacing", {{psSpaceBefore, -20}, {psSpaceAfter, 120}},
