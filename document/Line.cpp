@@ -53,7 +53,7 @@ void* TLine::operator new(size_t) { return TLinePool::Lines().Allocate(); }
 void TLine::operator delete(void* line) noexcept { TLinePool::Lines().Free(line); }
 
 TLine::~TLine() {
-  if (Box && Par) LayoutHostOf(*Par).LineFreed(*this);
+  if (Box.Raw() && Par) LayoutHostOf(*Par).LineFreed(*this);
   if (FHasRare) {
     TRareTable& table = RareTable();
     std::lock_guard<std::mutex> lock(table.Lock);

@@ -27,6 +27,33 @@ struct TLineScreenWidths {
   std::unique_ptr<TLineScreenWidths> Next;  // those of another scale
 };
 
+// The box that holds a line. The layout may set pages aside whole: an edit near the start of a
+// long laid-out document drops thousands of pages, and visiting every line on them would make
+// the keystroke wait. A line whose box lies on a page set aside reads as unplaced (nullptr),
+// while the page keeps its slot of the line until it is freed (Raw names the box either way);
+// the line lets go of that slot whenever it is placed again or freed, so the freed page finds
+// only lines that still refer to it.
+class TLineBox {
+public:
+  TLineBox() = default;
+  TLineBox(TBox* box) : FBox(box) {}  // NOLINT(google-explicit-constructor): a line's Box reads and writes as a pointer
+  TLineBox& operator=(TBox* box) {
+    FBox = box;
+    return *this;
+  }
+  operator TBox*() const { return FBox && SetAsidePages != 0 && IsSetAside(FBox) ? nullptr : FBox; }  // NOLINT
+  TBox* operator->() const { return static_cast<TBox*>(*this); }
+  TBox* Raw() const { return FBox; }
+
+  // Kept by the layout (document/layout/Pagination.h) while pages of any document are set
+  // aside: their number in the process, and the test of a box against them.
+  static inline int64_t SetAsidePages = 0;
+  static inline bool (*IsSetAside)(const TBox* box) = nullptr;
+
+private:
+  TBox* FBox = nullptr;
+};
+
 class TLine final {
 public:
   // A line that continues the paragraph after its last line (or starts it). The formatter sets
@@ -43,7 +70,7 @@ public:
   // A long document holds tens of thousands of lines: the members are ordered to leave no
   // padding, and what only some lines need lives in one record behind a pointer.
   TPar* Par;
-  TBox* Box = nullptr;       // the layout box that holds the line, nullptr while unplaced
+  TLineBox Box;              // the layout box that holds the line, nullptr while unplaced
   int32_t StartFormat = 0;   // index in the document's format table of the state at the start
   int32_t Width = 0;         // available width, layout units
   int32_t Ascent = 0;        // greatest ascent including objects and raised text

@@ -29,7 +29,7 @@ bool FragmentHasRanges(const TCompoundFragment& fragment) {
 }
 
 void UnplaceLine(TLine& line) {
-  TBox* box = line.Box;
+  TBox* box = line.Box.Raw();  // also a box on a page set aside: its slot is let go
   line.Box = nullptr;
   if (!box) return;
   TLinePointers& lines = box->Lines;
@@ -146,7 +146,7 @@ TBox::TBox(TBox* parent, TBoxClass boxClass) : Class(boxClass), Serial(++gNextSe
 
 TBox::~TBox() {
   for (TLine* line : Lines)
-    if (line && line->Box == this) line->Box = nullptr;
+    if (line && line->Box.Raw() == this) line->Box = nullptr;
 }
 
 TTableBox::~TTableBox() {
@@ -594,6 +594,13 @@ bool TPage::NotesPending() const { return FragmentHasRanges(PendingFootnotes) ||
 
 namespace {
 
+// What TCompoundFragment::Assign does for another fragment, without asking what the source is:
+// saved layout states copy the pending notes at every mark.
+void CopyFragment(TCompoundFragment& to, const TCompoundFragment& from) {
+  to.TMemory::Assign(from);
+  to.ColumnBlock = from.ColumnBlock;
+}
+
 // The boxes of a tree depth first, each before its children, children in order.
 template <typename Visit>
 void WalkDepthFirst(TBox& box, Visit& visit) {
@@ -619,8 +626,8 @@ void TPage::PushLayoutState() {
   WalkDepthFirst(*this, record);
   state->NextFootnote = NextFootnote;
   state->NextEndnote = NextEndnote;
-  state->Footnotes.Assign(PendingFootnotes);
-  state->Endnotes.Assign(PendingEndnotes);
+  CopyFragment(state->Footnotes, PendingFootnotes);
+  CopyFragment(state->Endnotes, PendingEndnotes);
   FSaved->Stack.push_back(std::move(state));
 }
 
@@ -642,7 +649,7 @@ void TPage::RestoreLayoutState() {
   auto restore = [&find](const auto& self, TBox& box, const TSavedBox& saved) -> void {
     if (box.LineCount() > saved.LineCount) {
       for (int32_t i = saved.LineCount; i < box.LineCount(); ++i)
-        if (TLine* line = box.Lines[static_cast<size_t>(i)]; line && line->Box == &box) line->Box = nullptr;
+        if (TLine* line = box.Lines[static_cast<size_t>(i)]; line && line->Box.Raw() == &box) line->Box = nullptr;
       box.Lines.resize(static_cast<size_t>(saved.LineCount));
     }
     box.Rect = saved.Rect;
@@ -665,8 +672,8 @@ void TPage::RestoreLayoutState() {
   if (FooterBox && IndexOfChild(FooterBox) < 0) FooterBox = nullptr;
   NextFootnote = state.NextFootnote;
   NextEndnote = state.NextEndnote;
-  PendingFootnotes.Assign(state.Footnotes);
-  PendingEndnotes.Assign(state.Endnotes);
+  CopyFragment(PendingFootnotes, state.Footnotes);
+  CopyFragment(PendingEndnotes, state.Endnotes);
 }
 
 void TPage::DropLastLayoutState() {

@@ -332,6 +332,11 @@ public:
   int32_t TrimmedHeight = 0;
   int32_t TrimmedTop = 0;
   bool ViewTrimmed = false;
+  // Dropped by an edit and set aside until it is freed (TPaginatedLayout::FreePagesFrom): its
+  // lines read as unplaced.
+  bool SetAside = false;
+  // A view has shown the handles of one of its tables (TTableBox::ShownAsCurrent).
+  bool ShowsCurrentTable = false;
   TCompoundFragment PendingFootnotes;  // note paragraphs still to be placed on the page
   TCompoundFragment PendingEndnotes;
 

@@ -140,7 +140,7 @@ int32_t FindLineAt(const TPar& par, int32_t ch) {
 }
 
 void Place(TBox* flow, TLine* line, int32_t top) {
-  if (line->Box) UnplaceLine(*line);
+  if (line->Box.Raw()) UnplaceLine(*line);
   line->Box = flow;
   line->SetIndexInBox(flow->LineCount());
   line->Top = top;

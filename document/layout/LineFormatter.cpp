@@ -586,7 +586,18 @@ bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
   int32_t x = FX[static_cast<size_t>(n)];
   int32_t* positions = FX.data();
   int32_t last = static_cast<int32_t>(FX.size()) - 1;  // the last position there is room for
-  bool textSeen = false, spaceSeen = false;
+  // The first text byte raises the line to the font's heights (a space does not); once they
+  // are reached nothing in the run changes what a break opportunity records but its place, so
+  // only the last opportunity is recorded, on the way out (or before the heights change).
+  bool raises = line.Ascent < FFontAscent || line.Descent < FFontDescent || FTextAscent < FFontAscent;
+  bool spaceSeen = false;
+  int32_t opportunityAt = -1, opportunityChars = 0;
+  const auto recordOpportunity = [&] {
+    if (opportunityAt < 0) return;
+    line.CharCount = opportunityChars;
+    RecordOpportunity(opportunityAt, false);
+    opportunityAt = -1;
+  };
   bool whole = true;
   while (at < end) {
     const uint8_t b = data[at];
@@ -600,16 +611,13 @@ bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
       break;
     }
     if (b == 32) {
-      if (!spaceSeen) {
-        FSpaceAscent = FFontAscent;
-        FSpaceDescent = FFontDescent;
-        spaceSeen = true;
-      }
-    } else if (!textSeen) {
+      spaceSeen = true;
+    } else if (raises) {
+      recordOpportunity();
       line.Ascent = std::max(line.Ascent, FFontAscent);
       line.Descent = std::max(line.Descent, FFontDescent);
       FTextAscent = std::max(FTextAscent, FFontAscent);
-      textSeen = true;
+      raises = false;
     }
     if (n >= last) {
       FX.resize(FX.size() + 64);
@@ -620,9 +628,14 @@ bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
     positions[++n] = x;
     ++at;
     if (IsLineBreakChar[b]) {
-      line.CharCount = n;
-      RecordOpportunity(at, false);
+      opportunityAt = at;
+      opportunityChars = n;
     }
+  }
+  recordOpportunity();
+  if (spaceSeen) {
+    FSpaceAscent = FFontAscent;
+    FSpaceDescent = FFontDescent;
   }
   pos = at;
   line.CharCount = n;

@@ -214,7 +214,7 @@ TDocPos NextMainStart(TDoc& doc, const TLine* line) {
   if (!line || !line->Par) return pos;
   const int32_t p = line->Par->Index;
   // A table paragraph flowed as text (its row is damaged) goes on like any paragraph.
-  const TBox* box = line->Par->Format[psInTable] && line->Box ? const_cast<TBox*>(line->Box)->EnclosingTable() : nullptr;
+  const TBox* box = line->Par->Format[psInTable] && line->Box ? static_cast<TBox*>(line->Box)->EnclosingTable() : nullptr;
   TDocRange table;
   if (box && LaidOutTableRange(doc, p, table)) {
     const auto* tableBox = static_cast<const TTableBox*>(box);
@@ -751,7 +751,10 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
     TBox* box = par->Lines[0]->Box;
     const int32_t width = box->ContentWidth(index);
     // The new lines are built in place of the old ones: their slots in the boxes hold on.
-    for (auto& line : par->Lines) line->Box = nullptr;
+    for (auto& line : par->Lines) {
+      if (!line->Box) UnplaceLine(*line);  // a slot on a page set aside goes
+      line->Box = nullptr;
+    }
     if (!FormatChangedLines(*par, width)) FormatLines(*par, width);
     bool same = par->LineCount() == static_cast<int32_t>(saved.size());
     for (int32_t i = 0; same && i < par->LineCount(); ++i) {
@@ -866,13 +869,9 @@ TPage* TPaginatedLayout::PageAt(int32_t index) const {
 
 namespace {
 
-// Cuts the box tree loose from everything outside it, as freeing it would: no line is placed in
-// it any more and no view shows one of its tables as the current one. Its boxes then refer to
-// nothing but each other, and can be freed whenever.
-void CutLoose(TBox& box) {
-  for (TLine* line : box.Lines)
-    if (line && line->Box == &box) line->Box = nullptr;
-  box.Lines.clear();  // keeps a block's room: no allocation here
+// A view that showed the handles of a table on a page set aside hears of it as if the table
+// were freed (only pages that ever showed a table's handles are walked).
+void ForgetShownTables(TBox& box) {
   if (box.Class == bcTable) {
     auto& table = static_cast<TTableBox&>(box);
     if (table.ShownAsCurrent) {
@@ -880,17 +879,25 @@ void CutLoose(TBox& box) {
       if (TDoc* doc = box.Doc()) doc->TableBoxFreed(&table);
     }
   }
-  for (auto& child : box.Children) CutLoose(*child);
+  for (auto& child : box.Children) ForgetShownTables(*child);
 }
+
+bool BoxOnPageSetAside(const TBox* box) { return box->Page && box->Page->SetAside; }
 
 }  // namespace
 
 void TPaginatedLayout::FreePagesFrom(int32_t index) {
   index = std::clamp(index, 0, PageCount());
   if (PageCount() - index > kPagesFreedAtOnce) {
+    // Set aside whole: neither their boxes nor their lines are visited now (TLineBox).
+    FDropped.reserve(FDropped.size() + Pages.size() - static_cast<size_t>(index));
+    TLineBox::IsSetAside = &BoxOnPageSetAside;
     for (auto page = Pages.begin() + index; page != Pages.end(); ++page) {
-      CutLoose(**page);
+      TPage& dropped = **page;
+      dropped.SetAside = true;
+      if (dropped.ShowsCurrentTable) ForgetShownTables(dropped);
       FDropped.push_back(std::move(*page));
+      ++TLineBox::SetAsidePages;
     }
     Pages.resize(static_cast<size_t>(index));
     return;
@@ -900,7 +907,11 @@ void TPaginatedLayout::FreePagesFrom(int32_t index) {
 }
 
 size_t TPaginatedLayout::FreeDroppedPages(size_t most) {
-  for (; most > 0 && !FDropped.empty(); --most) FDropped.pop_back();
+  // A freed page lets go of the lines that still refer to it (~TBox).
+  for (; most > 0 && !FDropped.empty(); --most) {
+    FDropped.pop_back();
+    --TLineBox::SetAsidePages;
+  }
   if (FDropped.empty()) FDropped.shrink_to_fit();
   return FDropped.size();
 }

@@ -404,7 +404,9 @@ void TDocView::Repaint() {
 
 void TDocView::SetCurrentTableBox(TTableBox* box) {
   FCurrentTableBox = box;
-  if (box) box->ShownAsCurrent = true;
+  if (!box) return;
+  box->ShownAsCurrent = true;
+  if (box->Page) box->Page->ShowsCurrentTable = true;
 }
 
 void TDocView::TableBoxFreed(const TTableBox* box) {

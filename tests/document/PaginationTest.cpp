@@ -200,6 +200,51 @@ TEST_F(PaginationTest, PagesDroppedByAnEditLetGoOfTheirLinesAtOnceAndAreFreedLat
   EXPECT_GT(layout.DroppedPageCount(), 0U);
 }
 
+// Pages set aside by an edit keep their slots of lines that still refer to them. Lines laid out
+// again (or freed) while their old page waits let go of its slot, so that freeing the old page
+// later touches only lines that are there (the address checker reports any other).
+TEST_F(PaginationTest, LinesOfPagesSetAsideArePlacedAgainOrFreedBeforeThosePagesAreFreed) {
+  std::vector<TPar*> pars;
+  for (int i = 0; i < 700; ++i) pars.push_back(Lines(5));
+  PaginateAll();
+  const int32_t pages = Doc->PageCount();
+  std::vector<int32_t> firstPages;
+  for (TPar* par : pars) firstPages.push_back(PageOfLine(par, 0));
+  auto& layout = PaginatedLayoutOf(*Doc);
+
+  pars[0]->InvalidateLines();
+  Doc->RepaginateFrom(Doc->RelayoutParagraph(pars[0]->Index));
+  const int32_t made = Doc->PageCount();
+  // More than a run that only adds pages frees at its start: some stay set aside below.
+  ASSERT_GT(layout.DroppedPageCount(), 300U);
+  TPar* beyond = pars[static_cast<size_t>(2 * made + 4)];  // on a page set aside
+  ASSERT_GT(beyond->LineCount(), 0);
+  EXPECT_EQ(beyond->Lines[0]->Box, nullptr);
+  EXPECT_FALSE(beyond->IsPlaced());
+
+  // An edit on the last page made lays out a few pages more: lines whose old pages wait are
+  // placed on the new ones.
+  TPar* edited = pars[static_cast<size_t>(2 * made - 3)];
+  edited->InvalidateLines();
+  Doc->RepaginateFrom(Doc->RelayoutParagraph(edited->Index));
+  ASSERT_GT(Doc->PageCount(), made + 1);
+  TPar* placedAgain = pars[static_cast<size_t>(2 * made + 1)];
+  ASSERT_TRUE(placedAgain->IsPlaced());
+  ASSERT_GE(PageOfLine(placedAgain, 0), made - 1);
+  ASSERT_GT(layout.DroppedPageCount(), 256U);
+
+  // Their lines are freed, then the pages set aside: those of the lines placed again no longer
+  // hold them.
+  placedAgain->InvalidateLines();
+  beyond->InvalidateLines();
+  layout.FreeDroppedPages(layout.DroppedPageCount());
+  for (TPar* par : {placedAgain, beyond}) Doc->RepaginateFrom(Doc->RelayoutParagraph(par->Index));
+  Doc->PaginateRest();
+  EXPECT_EQ(layout.DroppedPageCount(), 0U);
+  ASSERT_EQ(Doc->PageCount(), pages);
+  for (size_t i = 0; i < pars.size(); ++i) ASSERT_EQ(PageOfLine(pars[i], 0), firstPages[i]) << "paragraph " << i;
+}
+
 TEST_F(PaginationTest, AnEditOnALaterPageKeepsTheEarlierPages) {
   std::vector<TPar*> pars;
   for (int i = 0; i < 10; ++i) pars.push_back(Lines(5));
