@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/Options.h"
+#include "editing/InsertFile.h"
+#include "files/DocFormats.h"
+#include "shell/CommandManager.h"
 #include "core/TextRoutines.h"
 #include "platform/FileService.h"
 #include "platform/Trash.h"
@@ -39,6 +43,7 @@ TClipCommandExecutor::TClipCommandExecutor(TCommandDispatcher& commands, IClipLi
 TClipCommandExecutor::~TClipCommandExecutor() { FCommands.UnregisterExecutor(this); }
 
 void TClipCommandExecutor::Register() {
+  FCommands.RegisterExecutor(5200, 5200, this);
   FCommands.RegisterExecutor(5205, 5205, this);
   FCommands.RegisterExecutor(5210, 5210, this);
   FCommands.RegisterExecutor(5212, 5212, this);
@@ -47,11 +52,35 @@ void TClipCommandExecutor::Register() {
 void TClipCommandExecutor::ExecuteCommand(int32_t command) {
   const fs::path clip = FHost.SelectedClip();
   if (clip.empty()) return;
+  if (command == 5200) InsertClip(clip);
   if (command == 5205) DeleteClip(clip);
   // An open clip comes to the front; a document or picture opens in the program (with the
   // hyperlink option), anything else goes to the desktop after the question hyperlinks ask.
   if (command == 5210) FCommands.Environment().FollowHyperlink(clip.string());
   if (command == 5212) RenameClip(clip);
+}
+
+void TClipCommandExecutor::InsertClip(const fs::path& clip) {
+  TDoc* doc = CommandManager().CommandDoc();
+  if (!doc) return;
+  TClipLibraryInsertion insertion;
+  insertion.Active = true;
+  insertion.KeepFormatting = FHost.KeepFormattingHeld();
+  insertion.FromSymbols = FHost.IsSymbolsClip(clip);
+  // A symbol goes in as it is: no spaces added around it.
+  const bool wise = Options().Edit.WiseCutPaste;
+  if (insertion.FromSymbols) Options().Edit.WiseCutPaste = false;
+  struct TRestore {
+    IClipLibraryHost& Host;
+    bool Wise;
+    ~TRestore() {
+      Host.SetClipInsertion({});
+      Options().Edit.WiseCutPaste = Wise;
+    }
+  } restore{FHost, wise};
+  FHost.SetClipInsertion(insertion);
+  InsertFile(*doc, clip, kFormatDetect);
+  FHost.FocusDocument();
 }
 
 void TClipCommandExecutor::DeleteClip(const fs::path& clip) {

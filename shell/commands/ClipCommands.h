@@ -1,6 +1,7 @@
 #pragma once
-// The clip commands that act on the clip highlighted in the clip library page: deleting it to
-// the trash, opening it for editing (as a hyperlink to its file is followed) and renaming it. A
+// The clip commands that act on the clip highlighted in the clip library page: inserting it,
+// deleting it to the trash, opening it for editing (as a hyperlink to its file is followed) and
+// renaming it. A
 // clip whose file another open file description holds locked (an open document, another
 // program) is in use and stays as it is.
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "core/Types.h"
+#include "editing/EditingHost.h"
 #include "shell/CommandDispatcher.h"
 
 // The clip library page as these commands see it.
@@ -24,6 +26,14 @@ public:
   // cancelled.
   virtual bool AskString(const char* caption, AnsiString& text, int maxLength,
                          const std::function<bool(const AnsiString&)>& validate) = 0;
+  // The clip lies in the library's "Symbols" folder (it goes in as a symbol).
+  virtual bool IsSymbolsClip(const std::filesystem::path& clip) = 0;
+  // The Ctrl key is held: the clip keeps its own formatting.
+  virtual bool KeepFormattingHeld() = 0;
+  // How the clip being inserted goes in; a default record when the insertion is over.
+  virtual void SetClipInsertion(const TClipLibraryInsertion& insertion) = 0;
+  // The keyboard focus returns to the active document window.
+  virtual void FocusDocument() = 0;
 };
 
 // Another open file description holds the file locked (it cannot be opened for writing with a
@@ -38,6 +48,9 @@ public:
   void ExecuteCommand(int32_t command) override;
 
 private:
+  // The clip goes in at the caret of the command document: a document clip's text, a picture
+  // clip as a picture.
+  void InsertClip(const std::filesystem::path& clip);
   void DeleteClip(const std::filesystem::path& clip);
   void RenameClip(const std::filesystem::path& clip);
 

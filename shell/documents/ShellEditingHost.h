@@ -33,6 +33,9 @@ public:
   // Typing takes the Format Brush's, the highlighter's or the font colour tool's attributes.
   TPointerTool PointerTool() const override;
   void BrushCharAttrs(TCharFormat& attrs) const override;
+  // Set by Insert Clip while it inserts a clip of the clip library.
+  TClipLibraryInsertion ClipLibraryInsertion() const override { return ClipInsertion; }
+  TClipLibraryInsertion ClipInsertion;
 
   // After a linked undo or redo the document is activated by the next idle pass (set by the
   // program; without it at once).

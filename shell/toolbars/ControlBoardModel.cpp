@@ -31,7 +31,8 @@ struct TNotBuiltBoardPage {
   int32_t Page;
   int32_t Issue;
 };
-constexpr TNotBuiltBoardPage kNotBuiltBoardPages[] = {{cbpClipLibrary, 75}};
+// Every page is built now; a page whose content is not built yet is listed here.
+constexpr std::array<TNotBuiltBoardPage, 0> kNotBuiltBoardPages{};
 
 }  // namespace
 

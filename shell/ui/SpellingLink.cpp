@@ -1,12 +1,14 @@
 #include "shell/ui/SpellingLink.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "core/CharClasses.h"
+#include "core/DataLocations.h"
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "core/MessageServices.h"
@@ -32,6 +34,7 @@
 #include "shell/HotKeyManager.h"
 #include "window/CaretPopups.h"
 #include "window/ClipChooser.h"
+#include "window/DocFormServices.h"
 #include "window/DocForm.h"
 #include "window/ui/ClipChooserForm.h"
 #include "window/ui/DocFormPlacement.h"
@@ -179,6 +182,57 @@ bool TSpellingLink::ClosePopups(TDoc&) {
   FClipChooser->Hide();
   FClipChooserForm->hide();
   return true;
+}
+
+void TSpellingLink::AcceptPopupEntry(TDoc& doc) {
+  if (!FClipChooser || !FClipChooser->Active()) return;
+  const std::vector<std::string>& entries = FClipChooser->Entries();
+  const int32_t highlighted = FClipChooserForm ? FClipChooserForm->List().currentRow() : FClipChooser->Highlighted();
+  if (highlighted < 0 || highlighted >= static_cast<int32_t>(entries.size())) return;
+  const std::string entry = entries[static_cast<size_t>(highlighted)];
+  if (FClipChooser->ListsFolders()) {
+    FClipChooser->ShowFolder(entry);
+    if (TDocFormWidget* window = DocFormWidgetOf(doc)) {
+      const QRect caretRect = window->CaretRect();
+      const QPoint below = window->Surface().mapToGlobal(caretRect.bottomLeft() + QPoint(0, 1));
+      FClipChooserForm->ShowChooser(*FClipChooser, below, caretRect.height(), Options().ClipLib.Thumbnails);
+    }
+    return;
+  }
+  const TDocRange key = FClipChooser->Key();
+  ClosePopups(doc);
+  if (!(key.Start.Par == key.End.Par && key.Start.Char == key.End.Char)) {
+    TCompoundFragment range;
+    range.SetRange(key.Start.Par, key.Start.Char, key.End.Par, key.End.Char);
+    TDeleteRangeArgs remove;
+    remove.Fragment = &range;
+    ExecuteCommand(doc, remove);
+  }
+  const uint32_t keyRemoved = GetLastOperationSerial(doc);
+  // The chosen clip is the current clip for the insertion; the one before comes back.
+  const std::string savedClip = Options().ClipLib.RecentClip;
+  const bool wise = Options().Edit.WiseCutPaste;
+  Options().ClipLib.RecentClip = ShortenStoredPath(entry);
+  Options().Edit.WiseCutPaste = false;
+  struct TRestore {
+    std::string Clip;
+    bool Wise;
+    ~TRestore() {
+      Options().ClipLib.RecentClip = Clip;
+      Options().Edit.WiseCutPaste = Wise;
+    }
+  } restore{savedClip, wise};
+  WindowShell().ExecuteCommand(5200);
+  if (GetLastOperationSerial(doc) == keyRemoved) return;
+  // The key's removal and the insertion are undone as one step of the insertion's kind.
+  TUndoHistory& history = UndoHistory(doc);
+  const int32_t index = doc.Edit.LastDoneIndex;
+  if (index < 1 || index >= static_cast<int32_t>(history.Operations.size())) return;
+  TOperation& inserted = *history.Operations[static_cast<size_t>(index)];
+  TOperation& removed = *history.Operations[static_cast<size_t>(index - 1)];
+  if (removed.Serial != keyRemoved) return;
+  inserted.LinkedToPrevious = 1;
+  removed.Kind = inserted.Kind;
 }
 
 bool TSpellingLink::PopupShown(TDoc&) const { return FClipChooser && FClipChooser->Active(); }

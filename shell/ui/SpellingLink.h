@@ -40,8 +40,11 @@ public:
   bool ClosePopups(TDoc& doc) override;
   bool PopupShown(TDoc& doc) const override;
   bool ClipChooserKey(TDoc& doc, TDocRange& key) const override;
-  // The clip library the chooser searches. None is built into the program yet: until one is set,
-  // typed keys open nothing.
+  // Enter on the chooser: a folder opens in the list; a clip replaces the typed key (Insert Clip
+  // with it as the current clip, which is then restored), one undo step for both.
+  void AcceptPopupEntry(TDoc& doc) override;
+  // The clip library the chooser searches (the program sets it at start-up; nullptr: typed keys
+  // open nothing).
   void SetClipLibrary(IClipLibrarySearch* library);
   TClipChooserForm* ClipChooserForm() const { return FClipChooserForm.get(); }
   // The toolbar pictures the chooser shows beside folders.

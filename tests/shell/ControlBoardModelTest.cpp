@@ -114,7 +114,7 @@ TEST_F(ControlBoardModelTest, PageRowsEndAtTheirFirstEmptyPlace) {
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpSections), 0);
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpLists), 0);
   EXPECT_EQ(TControlBoardModel::PageIssue(cbpBookmarks), 0);
-  EXPECT_NE(TControlBoardModel::PageIssue(cbpClipLibrary), 0);
+  EXPECT_EQ(TControlBoardModel::PageIssue(cbpClipLibrary), 0);
 }
 
 }  // namespace

@@ -27,7 +27,16 @@ public:
       }
     return false;
   }
+  bool IsSymbolsClip(const std::filesystem::path& clip) override {
+    return clip.parent_path().filename() == "Symbols";
+  }
+  bool KeepFormattingHeld() override { return CtrlHeld; }
+  void SetClipInsertion(const TClipLibraryInsertion& insertion) override { Insertions.push_back(insertion); }
+  void FocusDocument() override { ++Focused; }
   std::filesystem::path Selected, Highlighted;
+  bool CtrlHeld = false;
+  std::vector<TClipLibraryInsertion> Insertions;
+  int Focused = 0;
   int Refreshes = 0;
   std::vector<std::string> Captions;
   std::vector<AnsiString> Typed;

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "core/Messages.h"
 #include "document/Doc.h"
 #include "editing/Selection.h"
@@ -19,6 +21,18 @@
 namespace {
 
 bool gCameBack = false;
+
+// The formats of dropped data. The clip library's private format carries no data and tells the
+// window to insert the current clip: it counts only when this process's clip page started the
+// drag (Qt names the source widget only for a drag of this process); from anyone else it is
+// dropped.
+std::vector<TClipItem> DroppedItems(const QDropEvent& event) {
+  std::vector<TClipItem> items = MimeDataItems(event.mimeData());
+  if (!event.source())
+    items.erase(std::remove_if(items.begin(), items.end(), [](const TClipItem& item) { return item.first == cfClipLibrary; }),
+                items.end());
+  return items;
+}
 
 uint8_t AllowedOf(Qt::DropActions actions) {
   return static_cast<uint8_t>(((actions & Qt::CopyAction) ? deCopy : 0) | ((actions & Qt::MoveAction) ? deMove : 0));
@@ -87,7 +101,7 @@ void TDocFormDropHandler::DragEnter(TDocForm* form, QDragEnterEvent& event) {
     return;
   }
   TMemoryClipboard data;
-  data.SetForeignContent(MimeDataItems(event.mimeData()));
+  data.SetForeignContent(DroppedItems(event));
   FTarget = std::make_unique<TDocDropTarget>(*form);
   FTargetForm = form;
   const QPoint at = event.position().toPoint();
@@ -134,7 +148,7 @@ void TDocFormDropHandler::Drop(TDocForm* form, QDropEvent& event) {
     return;
   }
   auto data = std::make_shared<TMemoryClipboard>();
-  data->SetForeignContent(MimeDataItems(event.mimeData()));
+  data->SetForeignContent(DroppedItems(event));
   const QPoint at = event.position().toPoint();
   const uint16_t keys = KeysOf(event.buttons(), event.modifiers());
   const uint8_t allowed = AllowedOf(event.possibleActions());

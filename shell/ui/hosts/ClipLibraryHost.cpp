@@ -1,14 +1,54 @@
 #include "shell/ui/hosts/ClipLibraryHost.h"
 
+#include <QGuiApplication>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "core/DataLocations.h"
+#include "core/Options.h"
 #include "dialogs/ui/StrEditForm.h"
+#include "shell/documents/ShellEditingHost.h"
+#include "shell/ui/hosts/ClipLibraryBoardPage.h"
+#include "window/ClipLibrary.h"
 
-std::filesystem::path TShellClipLibraryHost::SelectedClip() { return {}; }
+std::filesystem::path TShellClipLibraryHost::SelectedClip() {
+  const std::string& stored = Options().ClipLib.RecentClip;
+  if (stored.empty()) return {};
+  const std::filesystem::path clip = ExpandStoredPath(stored);
+  std::error_code error;
+  return std::filesystem::is_regular_file(clip, error) ? clip : std::filesystem::path();
+}
 
-void TShellClipLibraryHost::SelectClip(const std::filesystem::path&) {}
+void TShellClipLibraryHost::SelectClip(const std::filesystem::path& clip) {
+  Options().ClipLib.RecentClip = clip.empty() ? std::string() : ShortenStoredPath(clip.string());
+}
 
-void TShellClipLibraryHost::ClipLibraryChanged() {}
+void TShellClipLibraryHost::ClipLibraryChanged() {
+  if (Page) Page->MarkChanged();
+  if (InvalidateCommandStates) InvalidateCommandStates();
+}
 
 bool TShellClipLibraryHost::AskString(const char* caption, AnsiString& text, int maxLength,
                                       const std::function<bool(const AnsiString&)>& validate) {
   return EditString(text, caption, maxLength, validate);
+}
+
+bool TShellClipLibraryHost::IsSymbolsClip(const std::filesystem::path& clip) {
+  TClipLibrary& library = ClipLibrary();
+  if (!library.Root()) library.Refresh();
+  return IsSymbolsFolder(library.FolderOfClip(clip.string()));
+}
+
+bool TShellClipLibraryHost::KeepFormattingHeld() {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void TShellClipLibraryHost::SetClipInsertion(const TClipLibraryInsertion& insertion) {
+  if (!Editing) throw std::logic_error("inserting a clip needs the program's editing host");
+  Editing->ClipInsertion = insertion;
+}
+
+void TShellClipLibraryHost::FocusDocument() {
+  if (FocusDocumentWindow) FocusDocumentWindow();
 }

@@ -1,10 +1,14 @@
 #pragma once
+#include <functional>
+
 #include "shell/commands/ClipCommands.h"
 
-// The clip commands' page in the program. The side panel's clip library page is not built yet:
-// no clip is highlighted, so Delete, Edit and Rename Clip find nothing to act on (the
-// environment's ChosenClip answers the same and keeps them greyed), and a clip saved to the
-// library has no page to refresh.
+class TClipLibraryBoardPage;
+class TShellEditingHost;
+
+// The clip commands' view of the clip library in the program: the chosen clip is the current
+// clip of the settings ("RecentClip"), which the side panel's clip page keeps at its highlighted
+// clip and the clip chooser sets while it inserts; a change marks the page for a rescan.
 class TShellClipLibraryHost final : public IClipLibraryHost {
 public:
   std::filesystem::path SelectedClip() override;
@@ -13,4 +17,14 @@ public:
   // Only Rename Clip asks, and only for a highlighted clip: the string dialog.
   bool AskString(const char* caption, AnsiString& text, int maxLength,
                  const std::function<bool(const AnsiString&)>& validate) override;
+  bool IsSymbolsClip(const std::filesystem::path& clip) override;
+  bool KeepFormattingHeld() override;
+  void SetClipInsertion(const TClipLibraryInsertion& insertion) override;
+  void FocusDocument() override;
+
+  TClipLibraryBoardPage* Page = nullptr;
+  TShellEditingHost* Editing = nullptr;
+  // The command states are brought up to date later; the focus goes to the document window.
+  std::function<void()> InvalidateCommandStates;
+  std::function<void()> FocusDocumentWindow;
 };

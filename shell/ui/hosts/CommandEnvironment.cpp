@@ -246,7 +246,10 @@ int32_t TShellCommandEnvironment::HighlightedSection(TDoc& doc) {
   return SectionPageHighlight ? SectionPageHighlight(doc) : -1;
 }
 
-bool TShellCommandEnvironment::ChosenClip() { return false; }
+bool TShellCommandEnvironment::ChosenClip() {
+  if (!ClipChosen) throw std::logic_error("the clip commands need the clip library's current clip");
+  return ClipChosen();
+}
 
 void TShellCommandEnvironment::ShowGoTo(int32_t targetKind) {
   if (!GoTo) throw std::logic_error("Go To needs the program's Go To window");

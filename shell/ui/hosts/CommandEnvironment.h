@@ -23,6 +23,8 @@ public:
   bool DocumentMapHasEntries() override;
   bool DocumentMapCanShiftLevels(int32_t delta) override;
   std::function<bool()> MapHasEntries;
+  // A clip of the clip library is chosen (the clip page's highlighted clip, the current clip).
+  std::function<bool()> ClipChosen;
   std::function<bool(int32_t)> MapCanShift;
   void SetPreviewZoom(int32_t percent, int32_t mode) override;
   bool OverwriteMode() override;

@@ -11,6 +11,8 @@
 #include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
 #include "shell/ui/ControlBoard.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/startup/Shell.h"
@@ -218,6 +220,7 @@ void MakeViewCommands(TShell& shell) {
     board->RegisterPage(cbpStyles, shell.StylesPage);
     board->RegisterPage(cbpLists, shell.ListsPage);
     board->RegisterPage(cbpFormatPalette, shell.PaletteBoardPage);
+    board->RegisterPage(cbpClipLibrary, shell.ClipPage);
     return board;
   });
   made.Link(shell.Environment.MapHasEntries, [&shell] { return shell.ViewHost.DocumentMapHasEntries(); });
@@ -277,6 +280,24 @@ void MakeToolCommands(TShell& shell) {
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
+  // The clip library page and the clip commands: the page's current clip is the chosen one.
+  made.Link(shell.ClipPage.Dispatcher, &shell.Dispatcher);
+  made.Link(shell.ClipPage.RefreshCommandStates, [&shell] { shell.Form->UpdateCommandStates(); });
+  made.Link(shell.ClipPage.Picture, [&shell](int32_t id) {
+    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    const int32_t index = images.ImageIndexOf(id);
+    return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
+  });
+  made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
+  made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
+  made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
+  made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  made.Link(shell.Environment.ClipChosen, [&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });
+  made.Link(shell.ClipLibraryView.PageFolder, [&shell] {
+    return shell.ClipPage.Panel ? shell.ClipPage.Panel->CurrentFolder() : std::string();
+  });
+  made.Link(shell.ClipLibraryView.PageVisible, [&shell] { return shell.ClipPage.ShownPanel() != nullptr; });
+  made.Link(shell.ClipLibraryView.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher);
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);

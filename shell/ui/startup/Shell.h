@@ -76,6 +76,7 @@
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/WordUsageLink.h"
+#include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/ClipLibraryView.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
@@ -202,6 +203,8 @@ struct TShell {
   TShellFullScreenHost FullScreenHost;
   std::unique_ptr<TFullScreen> FullScreen;
   TShellClipLibraryHost ClipLibrary;
+  // Page 6 of the side panel.
+  TClipLibraryBoardPage ClipPage;
   // The clip chooser's search of the clip library.
   TShellClipLibraryView ClipLibraryView;
   std::unique_ptr<TClipLibrarySearch> ClipSearch;

@@ -1,11 +1,22 @@
 // The clip library in the real program: a library the test makes in the data folder of its home,
-// searched by the clip chooser that typed clip keys open.
+// searched by the clip chooser that typed clip keys open, and shown on the side panel's Clip
+// Library page, whose clips go into the document by a double click, by a drag or by Enter in the
+// chooser.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
@@ -15,13 +26,20 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "pictures/PngImage.h"
+#include "document/Par.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/toolbars/ControlBoardModel.h"
+#include "shell/ui/ControlBoard.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "support/TestSupport.h"
 #include "window/ClipLibrary.h"
 #include "window/DocFormServices.h"
 #include "window/ui/ClipChooserForm.h"
+#include "window/ui/ClipLibPanel.h"
+#include "platform/Clipboard.h"
+#include "window/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -82,8 +100,231 @@ protected:
     }
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
   }
+  // The side panel on its Clip Library page, as a person opens it: its page button.
+  static TClipLibPanel* ShowClipPage() {
+    auto board = [] { return dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard"))); };
+    if (!board() || !board()->isVisible()) CommandDispatcher().ExecuteCommand(6500);
+    if (!board()) return nullptr;
+    EXPECT_TRUE(board()->PageButton(cbpClipLibrary)->isEnabled());
+    QTest::mouseClick(board()->PageButton(cbpClipLibrary), Qt::LeftButton);
+    Settle();
+    return dynamic_cast<TClipLibPanel*>(board()->PageContent(cbpClipLibrary));
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+    MainForm().UpdateCommandStates();
+    QApplication::processEvents();
+  }
+  static QTreeWidgetItem* Node(TClipLibPanel& page, const char* name) {
+    const QList<QTreeWidgetItem*> found = page.Tree().findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+  // A person clicks the folder in the tree.
+  static void OpenFolder(TClipLibPanel& page, const char* name) {
+    QTreeWidgetItem* node = Node(page, name);
+    ASSERT_NE(node, nullptr) << name;
+    page.Tree().scrollToItem(node);
+    QTest::mouseClick(page.Tree().viewport(), Qt::LeftButton, Qt::NoModifier, page.Tree().visualItemRect(node).center());
+    Settle();
+  }
+  static QPoint ItemCentre(TClipLibPanel& page, int row) { return page.List().visualItemRect(page.List().item(row)).center(); }
+  static std::string ParText(TDoc& doc, int32_t par) {
+    const TPar* p = doc.ParAt(par);
+    if (!p) return {};
+    const TMemory& codes = p->CharCodes();
+    return std::string(reinterpret_cast<const char*>(codes.Data()), static_cast<size_t>(std::max(0, p->CharCount() - 1)));
+  }
   std::string Folder;
 };
+
+// The page shows the library's folders and the chosen folder's clips: as names with icons, as
+// thumbnails in Images and Symbols (smaller ones in Symbols, without the preview), a long name
+// cut and hinted whole, an empty folder saying so; the current clip's preview below.
+TEST_F(ClipLibraryProgramTest, TheClipPageShowsFoldersClipsThumbnailsAndAPreview) {
+  Write("Text/A letter with a very long name that cannot fit.rtf", "{\\rtf1\\ansi Long\\par}");
+  Write("Symbols/Omega.png", ColouredPng(10, 10, 0x000000));
+  fs::create_directories(fs::path(Folder) / "Empty");
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Tree().topLevelItemCount(), 1);
+  QTreeWidgetItem* root = page->Tree().topLevelItem(0);
+  EXPECT_EQ(root->text(0), QStringLiteral("Clip Library"));
+  ASSERT_EQ(root->childCount(), 4);
+  EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Empty"));
+  EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Text"));
+  EXPECT_EQ(root->child(2)->text(0), QStringLiteral("Images"));
+  EXPECT_EQ(root->child(3)->text(0), QStringLiteral("Symbols"));
+
+  OpenFolder(*page, "Text");
+  EXPECT_EQ(page->CurrentFolder(), Folder + "Text/");
+  ASSERT_EQ(page->List().count(), 2);
+  EXPECT_FALSE(page->ThumbnailMode());
+  EXPECT_FALSE(page->ThumbnailsBox().isVisible()) << "only picture folders offer thumbnails";
+  EXPECT_EQ(page->SelectedClip(), Folder + "Text/A letter with a very long name that cannot fit.rtf") << "the first clip";
+  EXPECT_EQ(page->ClipHint(0), QStringLiteral("A letter with a very long name that cannot fit")) << "cut, so hinted whole";
+  EXPECT_EQ(page->ClipHint(1), QString()) << "a name that fits has no hint";
+  EXPECT_EQ(page->List().visualItemRect(page->List().item(0)).height(), 17);
+  QTRY_VERIFY_WITH_TIMEOUT(!page->PreviewPending(), 5000);
+  KeepPicture(*page, "clip-library-page-list.png");
+
+  OpenFolder(*page, "Images");
+  EXPECT_TRUE(page->ThumbnailMode());
+  EXPECT_TRUE(page->ThumbnailsBox().isVisible());
+  EXPECT_EQ(page->List().visualItemRect(page->List().item(0)).height(), 42);
+  EXPECT_TRUE(page->PreviewPanel().isVisible());
+  // The second picture, the star, as a person clicks it: its preview shows it.
+  QTest::mouseClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, 1));
+  Settle();
+  EXPECT_EQ(page->SelectedClip(), Folder + "Images/Star.png");
+  QTRY_VERIFY_WITH_TIMEOUT(page->PreviewShown() && !page->PreviewPending(), 5000);
+  const QImage preview = page->PreviewImage().pixmap().toImage();
+  ASSERT_FALSE(preview.isNull());
+  EXPECT_EQ(preview.pixelColor(preview.width() / 2, preview.height() / 2).rgb() & 0xFFFFFF, 0xCC2020u) << "the star, scaled";
+  KeepPicture(*page, "clip-library-page-thumbnails.png");
+
+  OpenFolder(*page, "Symbols");
+  EXPECT_TRUE(page->ThumbnailMode());
+  EXPECT_EQ(page->List().visualItemRect(page->List().item(0)).height(), 34);
+  EXPECT_FALSE(page->PreviewPanel().isVisible()) << "no preview for Symbols as thumbnails";
+
+  OpenFolder(*page, "Empty");
+  ASSERT_EQ(page->List().count(), 1);
+  EXPECT_EQ(page->List().item(0)->text(), QStringLiteral("(No clips in this folder)"));
+  EXPECT_FALSE(page->List().isEnabled());
+  EXPECT_FALSE(page->ThumbnailsBox().isVisible());
+  EXPECT_FALSE(page->PreviewButton().isVisible());
+  EXPECT_EQ(page->SelectedClip(), "");
+  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(5200)) << "no clip chosen";
+
+  // A clip renamed on disk: the list takes the new name in place.
+  OpenFolder(*page, "Text");
+  QListWidgetItem* first = page->List().item(0);
+  fs::rename(fs::path(Folder) / "Text/Standard letter.rtf", fs::path(Folder) / "Text/Standard reply.rtf");
+  page->Refresh(true, false);
+  ASSERT_EQ(page->List().count(), 2);
+  EXPECT_EQ(page->List().item(0), first) << "the same items";
+  EXPECT_EQ(page->List().item(1)->text(), QStringLiteral("Standard reply"));
+}
+
+// A double click on a clip inserts it at the caret: a document clip's text, a picture clip as a
+// picture; Delete asks before it deletes.
+TEST_F(ClipLibraryProgramTest, ADoubleClickInsertsTheClipAndDeleteAsks) {
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TDoc& doc = ActiveDocument();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  OpenFolder(*page, "Text");
+  ASSERT_EQ(page->List().count(), 1);
+  EXPECT_TRUE(CommandDispatcher().IsCommandEnabled(5200));
+  QTest::mouseDClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, 0));
+  Settle();
+  EXPECT_NE(ParText(doc, doc.StoryStart(stMain)).find("Dear Sir,"), std::string::npos) << ParText(doc, doc.StoryStart(stMain));
+  EXPECT_TRUE(DocFormWidgetOf(doc)->Surface().hasFocus()) << "the focus goes back to the document";
+
+  OpenFolder(*page, "Images");
+  const int32_t objects = doc.ObjectCount();
+  QTest::mouseDClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, 1));
+  Settle();
+  EXPECT_EQ(doc.ObjectCount(), objects + 1) << "the star went in as a picture";
+
+  presenter.Click(mbkNo);
+  page->List().setFocus();
+  QTest::keyClick(&page->List(), Qt::Key_Delete);
+  Settle();
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown.back().Text, "Are you sure that you want to delete the \"Star\" clip?");
+  EXPECT_TRUE(fs::exists(fs::path(Folder) / "Images/Star.png")) << "No keeps it";
+}
+
+// A clip dragged out of the list carries the private clip format alone, with no data; dropped on
+// a document window (the offscreen platform runs no system drag, so the test hands the window the
+// drag's data), the current clip goes in. The same data from another program is refused.
+TEST_F(ClipLibraryProgramTest, ADraggedClipCarriesOnlyThePrivateFormatAndTheWindowInsertsIt) {
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TDoc& doc = ActiveDocument();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  OpenFolder(*page, "Images");
+  QWidget* list = page->List().viewport();
+  const QPoint from = ItemCentre(*page, 0);
+  QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, from);
+  const int distance = QApplication::styleHints()->startDragDistance();
+  QMouseEvent near(QEvent::MouseMove, QPointF(from + QPoint(distance - 1, 0)), list->mapToGlobal(QPointF(from + QPoint(distance - 1, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list, &near);
+  EXPECT_EQ(page->List().findChild<QDrag*>(), nullptr) << "within the drag distance: no drag";
+  QMouseEvent away(QEvent::MouseMove, QPointF(from + QPoint(distance, 0)), list->mapToGlobal(QPointF(from + QPoint(distance, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list, &away);
+  QDrag* drag = page->List().findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr) << "the drag started";
+  ASSERT_NE(drag->mimeData(), nullptr);
+  EXPECT_EQ(drag->mimeData()->formats(), QStringList{QStringLiteral("application/x-quillora-cliplib")});
+  EXPECT_TRUE(drag->mimeData()->data(QStringLiteral("application/x-quillora-cliplib")).isEmpty());
+  QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, from + QPoint(distance, 0));
+  EXPECT_EQ(page->SelectedClip(), Folder + "Images/Stamp.png");
+
+  // The drag's data dropped on the document window: its drop target inserts the current clip.
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  ASSERT_NE(window, nullptr);
+  const int32_t objects = doc.ObjectCount();
+  TMemoryClipboard data;
+  std::vector<TClipItem> items;
+  for (const QString& format : drag->mimeData()->formats())
+    if (format == QStringLiteral("application/x-quillora-cliplib")) items.push_back({cfClipLibrary, std::string()});
+  data.SetForeignContent(items);
+  TDocDropTarget target(*window->Form());
+  ASSERT_NE(target.DragEnter(data, 0, {100, 60}, deCopy), deNone) << "the window takes the clip";
+  EXPECT_NE(target.Drop(data, 0, {100, 60}), deNone);
+  Settle();
+  EXPECT_EQ(doc.ObjectCount(), objects + 1) << "the stamp went in";
+
+  // The same format offered by another program (no source in this process): refused.
+  QMimeData foreign;
+  foreign.setData(QStringLiteral("application/x-quillora-cliplib"), QByteArray());
+  QDragEnterEvent enter(QPoint(100, 60), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window->Surface(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(&window->Surface(), &leave);
+  Settle();
+  EXPECT_EQ(doc.ObjectCount(), objects + 1);
+}
+
+// Enter on the chooser's clip replaces the typed key by the clip, and one undo takes both back;
+// Enter on a folder lists its clips.
+TEST_F(ClipLibraryProgramTest, EnterInTheChooserInsertsTheClipInPlaceOfTheKey) {
+  TClipChooserForm* form = TypeInNewDocument("Here *Stan");
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->List().count(), 1);
+  TDoc& doc = ActiveDocument();
+  const std::string recentBefore = Options().ClipLib.RecentClip;
+  QWidget& surface = DocFormWidgetOf(doc)->Surface();
+  QTest::keyClick(&surface, Qt::Key_Return);
+  Settle();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ParText(doc, doc.StoryStart(stMain)).rfind("Here Dear Sir,", 0), 0u) << ParText(doc, doc.StoryStart(stMain));
+  EXPECT_EQ(Options().ClipLib.RecentClip, recentBefore) << "the current clip comes back";
+  QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(ParText(doc, doc.StoryStart(stMain)), "Here *Stan") << "one undo step";
+
+  form = TypeInNewDocument("**Ima");
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(&DocFormWidgetOf(ActiveDocument())->Surface(), Qt::Key_Return);
+  Settle();
+  ASSERT_TRUE(form->isVisible());
+  ASSERT_EQ(form->List().count(), 2) << "the folder's clips";
+  EXPECT_EQ(form->List().iconSize(), QSize(40, 40));
+  EXPECT_EQ(ParText(ActiveDocument(), ActiveDocument().StoryStart(stMain)), "**Ima") << "the key stays";
+}
 
 // Typed clip keys search the library the program keeps in the data folder: a clip key lists the
 // clips of every folder, those of the Images folder as thumbnails of the pictures; a folder key

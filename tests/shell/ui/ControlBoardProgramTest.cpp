@@ -84,11 +84,10 @@ TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSw
   EXPECT_TRUE(board->isVisible());
   EXPECT_TRUE(Options().View.ControlBoard);
   EXPECT_GE(board->width(), 172);
-  for (int32_t page : {cbpHeadings, cbpBookmarks, cbpSections, cbpStyles, cbpLists, cbpFormatPalette})
+  // Every page is built: each button is enabled, its hint the page's name alone.
+  for (int32_t page : {cbpHeadings, cbpBookmarks, cbpSections, cbpStyles, cbpLists, cbpFormatPalette, cbpClipLibrary}) {
     EXPECT_TRUE(board->PageButton(page)->isEnabled()) << page;
-  for (int32_t page : {cbpClipLibrary}) {
-    EXPECT_FALSE(board->PageButton(page)->isEnabled()) << page;
-    EXPECT_TRUE(board->PageButton(page)->toolTip().endsWith(QString::fromUtf8(kNotBuiltHintSuffix))) << page;
+    EXPECT_FALSE(board->PageButton(page)->toolTip().endsWith(QString::fromUtf8(kNotBuiltHintSuffix))) << page;
   }
   // Page 0: the document map and its toolbar.
   EXPECT_EQ(board->Page(), cbpHeadings);
