@@ -151,7 +151,7 @@ int32_t TEditStyleModel::ListLevel() const {
   return level >= 0 && level < kListLevels ? level : 0;
 }
 
-void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level) {
+void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level, const TAutoList* associated) {
   TDoc* doc = FStyles.Doc();
   if (!chosen || !doc) {
     FStyle->ParFormat[psList] = static_cast<int32_t>(kNoHandle);
@@ -160,7 +160,9 @@ void TEditStyleModel::BindList(const TAutoList* chosen, int32_t level) {
   }
   const TAutoList* bound = BoundList();
   uint32_t handle = 0;
-  if (bound && bound->SameAs(*chosen, false)) {
+  if (associated) {
+    handle = associated->Handle;
+  } else if (bound && bound->SameAs(*chosen, false)) {
     handle = bound->Handle;
   } else {
     TAutoList& added = *doc->NewList();

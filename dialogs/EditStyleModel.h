@@ -97,9 +97,10 @@ public:
   // level, else 0.
   const TAutoList* BoundList() const;
   int32_t ListLevel() const;
-  // The list dialog's answer: the style bound to chosen at level (a list equal to the bound one
+  // The list dialog's answer: the style bound to chosen at level (to associated, a list of the
+  // document other styles carry, when the dialog associated one; a list equal to the bound one
   // keeps it; any other is added to the document's list definitions), or unbound for nullptr.
-  void BindList(const TAutoList* chosen, int32_t level);
+  void BindList(const TAutoList* chosen, int32_t level, const TAutoList* associated = nullptr);
 
   // The check at OK. A refusal names the control that takes the focus.
   enum class TRefusal { None, Name, HotKey };

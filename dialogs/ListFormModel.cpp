@@ -6,11 +6,15 @@
 #include "core/FontManager.h"
 #include "core/Messages.h"
 #include "core/NumberWords.h"
+#include "core/Options.h"
 #include "core/Resources.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/StyleList.h"
+#include "editing/ListCommands.h"
+#include "dialogs/StyleSheetEdit.h"
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -18,6 +22,24 @@
 namespace {
 
 bool IsListValid(const TAutoList* list) { return list && list != kMixedListPreview; }
+
+constexpr const char* kAssociateCaution =
+    "A word of caution. You have associated the \"%s\" style with the highlighted list format. From now on, the "
+    "list-formatting properties of the target style will automatically be used in combination with those of any other "
+    "style(s) already associated with the chosen list format.\r\rOf course, you can use the top panel in this dialog "
+    "to make changes to any level belonging to this list format. But be aware that such changes might affect other "
+    "styles already associated with this list format.\r\rIf you want to adjust the list formatting options of the "
+    "target style without affecting other related styles, you must first dissociate the target style from the "
+    "highlighted list format. Use the dedicated buttons on the right (bottom half of this dialog).";
+
+TAutoList* ListOfStyle(const TDoc& doc, const TStyle* style) {
+  return style && style->HasList() ? doc.ListOfHandle(static_cast<uint32_t>(style->ParFormat[psList])) : nullptr;
+}
+
+int32_t LevelOfStyle(const TStyle& style, const TAutoList& list) {
+  const int32_t level = style.ParFormat[psListLevel];
+  return list.IsSingleLevel() || !IsDefined(level) ? 0 : std::clamp(level, 0, kListLevels - 1);
+}
 
 // A character that ends a label: no letter and no digit of the 8-bit range.
 bool IsDelimiter(char16_t ch) {
@@ -64,6 +86,20 @@ TListFormModel::TListFormModel(TDoc& doc, const TAutoList* list, int32_t level, 
   }
   if (kind == 2) RefreshLevelDefaults(list);
   if (FCurrent && FCurrent != kMixedListPreview && FCurrent->IsSingleLevel()) FCurrentLevel = 0;
+  if (IsListValid(list)) FOriginalHandle = list->Handle;
+  if (FFlags & lffApplyTo) {
+    // A list a style uses changes for the selected paragraphs only; a wholly selected list as a
+    // whole; else as the person chose last time.
+    if (IsListUsedByStyle(doc, *list)) {
+      FApplyChoice = 0;
+      FApplyEnabled = false;
+    } else if (IsWholeListSelected(doc, *list, kAnyListLevel)) {
+      FApplyChoice = 1;
+      FApplyEnabled = false;
+    } else {
+      FApplyChoice = std::clamp(Options().Internal.ApplyListDestination, 0, 1);
+    }
+  }
 }
 
 TListFormModel::~TListFormModel() = default;
@@ -93,6 +129,7 @@ bool TListFormModel::EditedLevelIsBullet() const { return HasList() && IsBulletF
 
 int TListFormModel::NoListExplanation() const {
   if (HasList()) return 0;
+  if (EditsStyle()) return FStyleLists.empty() ? 3 : 4;
   return FCurrent == kMixedListPreview ? 2 : 1;
 }
 
@@ -271,6 +308,10 @@ int32_t TListFormModel::StartValueMinimum() const {
 
 std::vector<const TAutoList*> TListFormModel::GalleryTiles() const {
   std::vector<const TAutoList*> tiles;
+  if (FGalleryTab == 1) {
+    tiles.assign(FStyleLists.begin(), FStyleLists.end());
+    return tiles;
+  }
   if (FFlags & lffNoListTile) tiles.push_back(nullptr);
   const int kind = CurrentKind();
   if (kind >= 0) {
@@ -302,11 +343,15 @@ bool TListFormModel::IsRealTile() const { return HighlightedList() != nullptr; }
 
 bool TListFormModel::TileIsDefault(int32_t tile) const {
   const std::vector<const TAutoList*> tiles = GalleryTiles();
-  return tile >= 0 && tile < static_cast<int32_t>(tiles.size()) && FGallery.IsDefault(tiles[static_cast<size_t>(tile)]);
+  return FGalleryTab == 0 && tile >= 0 && tile < static_cast<int32_t>(tiles.size()) &&
+         FGallery.IsDefault(tiles[static_cast<size_t>(tile)]);
 }
 
 bool TListFormModel::IsCommandEnabled(int32_t command) const {
   const TAutoList* list = HighlightedList();
+  if (command == lfcAssociate) return FGalleryTab == 1 && list && list != FAssociated;
+  if (command == lfcDissociate) return FAssociated != nullptr;
+  if (FGalleryTab != 0) return false;
   switch (command) {
     case lfcAddToGallery: return HasList();
     case lfcLoad:
@@ -328,6 +373,21 @@ bool TListFormModel::ExecuteCommand(int32_t command) {
   if (!IsCommandEnabled(command)) return false;
   const TAutoList* list = HighlightedList();
   switch (command) {
+    case lfcAssociate: {
+      FAssociated = FStyleLists[static_cast<size_t>(FHighlighted)];
+      const int kind = FAssociated->ListKind();
+      TAutoList& working = *FWorking[static_cast<size_t>(kind)];
+      working.Assign(*FAssociated);
+      FCurrent = &working;
+      if (kind == 2) RefreshLevelDefaults(FAssociated);
+      else FCurrentLevel = 0;
+      ShowOptionalMessage(FormatText(kAssociateCaution, {StyleName()}), mtInformation, 35);
+      return true;
+    }
+    case lfcDissociate:
+      FAssociated = nullptr;
+      SelectGalleryTab(0);
+      return true;
     case lfcAddToGallery: {
       const int32_t same = FGallery.FindGalleryList(*FCurrent);
       if (same >= 0) {
@@ -410,11 +470,74 @@ bool TListFormModel::ExecuteCommand(int32_t command) {
 }
 
 std::unique_ptr<TAutoList> TListFormModel::TakeResult(int32_t& level) {
+  if ((FFlags & lffApplyTo) && FApplyEnabled) Options().Internal.ApplyListDestination = FApplyChoice;
   const int kind = CurrentKind();
   if (kind < 0) return nullptr;
   level = kind == 2 ? FCurrentLevel : 0;
   FCurrent = nullptr;
+  if (FAssociated) FAssociated->Assign(*FWorking[static_cast<size_t>(kind)]);
   return std::move(FWorking[static_cast<size_t>(kind)]);
+}
+
+void TListFormModel::EditForStyle(const TStyleList& styles, int32_t index, const AnsiString& name, const TAutoList* own) {
+  FStyles = &styles;
+  FStyleIndex = index;
+  FStyleName = name;
+  FStyleLists.clear();
+  for (int32_t s = 0; s < styles.Count(); ++s) {
+    if (s == index) continue;
+    TAutoList* list = ListOfStyle(FDoc, styles.At(s));
+    if (list && std::find(FStyleLists.begin(), FStyleLists.end(), list) == FStyleLists.end()) FStyleLists.push_back(list);
+  }
+  const auto found = std::find(FStyleLists.begin(), FStyleLists.end(), own);
+  if (own && found != FStyleLists.end()) {
+    FAssociated = *found;
+    SelectGalleryTab(1);
+  }
+}
+
+AnsiString TListFormModel::StyleName() const { return FStyleName; }
+
+void TListFormModel::SelectGalleryTab(int tab) {
+  FGalleryTab = tab == 1 && EditsStyle() && !FStyleLists.empty() ? 1 : 0;
+  FHighlighted = -1;
+  if (FGalleryTab == 1) HighlightList(FAssociated);
+}
+
+bool TListFormModel::ShowsStyleHint() const { return EditsStyle() && CurrentKind() == 2 && !FAssociated; }
+
+void TListFormModel::CollectStyleNames(const TAutoList* list, TGenerateListPreviewOptions& options) const {
+  if (!IsListValid(list)) return;
+  const bool current = list == FCurrent;
+  // A working copy stands for the list the dialog opened with (or the associated one).
+  const uint32_t handle = current ? (FAssociated ? FAssociated->Handle : FOriginalHandle) : list->Handle;
+  if (FStyles) {
+    for (int32_t s = 0; s < FStyles->Count(); ++s) {
+      const TStyle* style = FStyles->At(s);
+      if (s == FStyleIndex || !style || !style->HasList() || handle == 0) continue;
+      if (static_cast<uint32_t>(style->ParFormat[psList]) == handle) options.AddStyleName(style->DisplayName, LevelOfStyle(*style, *list));
+    }
+    if (current || list == FAssociated) {
+      const int32_t level = list->IsSingleLevel() ? 0 : options.UseInitialLevel ? FInitialLevel : FCurrentLevel;
+      options.AddStyleName(FStyleName, level);
+    }
+    return;
+  }
+  if (handle == 0) return;
+  const TStyleList& styles = FDoc.Styles();
+  for (int32_t s = 0; s < styles.Count(); ++s) {
+    const TStyle* style = styles.At(s);
+    if (style && style->HasList() && static_cast<uint32_t>(style->ParFormat[psList]) == handle)
+      options.AddStyleName(style->DisplayName, LevelOfStyle(*style, *list));
+  }
+}
+
+std::vector<AnsiString> TListFormModel::ApplyChoices() const {
+  return {FDoc.Edit.HasSelection() ? "selected paragraphs" : "current paragraph", "whole list"};
+}
+
+void TListFormModel::SetApplyChoice(int choice) {
+  if (FApplyEnabled) FApplyChoice = std::clamp(choice, 0, 1);
 }
 
 bool ChooseBulletSymbol(TListLevel& level, const std::function<bool(AnsiString& font, char16_t& symbol)>& choose) {

@@ -15,7 +15,9 @@
 #include "document/AutoList.h"
 
 class TDoc;
+class TGenerateListPreviewOptions;
 class TListGallery;
+class TStyleList;
 
 // The commands of the gallery half.
 enum TListFormCommand : int32_t {
@@ -28,6 +30,8 @@ enum TListFormCommand : int32_t {
   lfcMoveRight = 9506,
   lfcSetDefault = 9507,
   lfcRestore = 9508,
+  lfcAssociate = 9520,
+  lfcDissociate = 9521,
 };
 
 // Flags of the dialog.
@@ -131,8 +135,39 @@ public:
   bool GalleryChanged() const { return FGalleryChanged; }
   TNestedEdit NestedEdit;
 
+  // ---- a style's list
+  // The dialog edits the list of style index of the working sheet styles: the lists other
+  // styles carry become the second tab's tiles ("Style-controlled list formats"); the style's
+  // own list among them is associated and that tab chosen.
+  void EditForStyle(const TStyleList& styles, int32_t index, const AnsiString& name, const TAutoList* own);
+  bool EditsStyle() const { return FStyles != nullptr; }
+  AnsiString StyleName() const;
+  const std::vector<TAutoList*>& StyleLists() const { return FStyleLists; }
+  // The style-controlled list format the style is associated with (nullptr: none).
+  TAutoList* AssociatedList() const { return FAssociated; }
+  // 0 the List Gallery, 1 the style-controlled list formats.
+  int GalleryTab() const { return FGalleryTab; }
+  void SelectGalleryTab(int tab);
+  // The note beside the dialog buttons: an outline list of a style not associated.
+  bool ShowsStyleHint() const;
+  // The styles bound to list, each under its level, for its preview: with a style edited those
+  // of its sheet (the style itself under the level the dialog opened with, and for the current
+  // list also those of the associated list), else those of the document.
+  void CollectStyleNames(const TAutoList* list, TGenerateListPreviewOptions& options) const;
+
+  // ---- "Apply changes to"
+  // The choices: "selected paragraphs" or "current paragraph", then "whole list"; the chosen one
+  // and whether the person may change it (not when a style uses the list or the whole list is
+  // selected).
+  std::vector<AnsiString> ApplyChoices() const;
+  int ApplyChoice() const { return FApplyChoice; }
+  bool ApplyChoiceEnabled() const { return FApplyEnabled; }
+  void SetApplyChoice(int choice);
+
   // ---- closing
   // OK: the edited list (nullptr for "no list"), which the caller then owns, and its level.
+  // With an associated list, the edit is copied into it (the document's list, changed at once)
+  // and it is what the style is bound to.
   std::unique_ptr<TAutoList> TakeResult(int32_t& level);
 
 private:
@@ -153,4 +188,13 @@ private:
   std::array<std::array<TListLevel, kListLevels>, 2> FLevelDefaults;
   int32_t FHighlighted = -1;
   bool FGalleryChanged = false;
+  const TStyleList* FStyles = nullptr;
+  AnsiString FStyleName;
+  uint32_t FOriginalHandle = 0;
+  int32_t FStyleIndex = -1;
+  std::vector<TAutoList*> FStyleLists;
+  TAutoList* FAssociated = nullptr;
+  int FGalleryTab = 0;
+  int FApplyChoice = 0;
+  bool FApplyEnabled = true;
 };

@@ -160,9 +160,16 @@ void TEditStyleForm::ListBtnClick() {
   if (!doc) return;
   int32_t level = FModel->ListLevel();
   std::unique_ptr<TAutoList> chosen;
-  if (!EditListFormat(*doc, FModel->BoundList(), level, "List", lffGallery | lffNoListTile, chosen, ChooseSymbol))
+  TListFormStyle style;
+  style.Styles = &FModel->Styles();
+  style.Index = FModel->Index();
+  style.Name = FModel->Style().DisplayName;
+  style.Own = FModel->BoundList();
+  TListFormAnswer answer;
+  if (!EditListFormat(*doc, FModel->BoundList(), level, "List", lffGallery | lffNoListTile, chosen, ChooseSymbol, &style,
+                      &answer))
     return;
-  FModel->BindList(chosen.get(), level);
+  FModel->BindList(chosen.get(), level, answer.Associated);
   Refresh();
 }
 

@@ -77,6 +77,13 @@ public:
     subject.List = tiles[static_cast<size_t>(tile)];
     subject.Level = 0;
     subject.Flags = FModel.TileIsDefault(tile) ? uint32_t{lpfDefaultMark} : 0u;
+    // The style-controlled formats show their styles; the associated one shows the edit.
+    TGenerateListPreviewOptions options;
+    if (FModel.GalleryTab() == 1) {
+      if (subject.List == FModel.AssociatedList() && FModel.HasList()) subject.List = FModel.CurrentList();
+      FModel.CollectStyleNames(subject.List, options);
+      subject.Options = &options;
+    }
     PaintListPreview(*painter, option.rect.adjusted(2, 2, -2, -2), FModel.Doc(), subject, nullptr);
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(QPen(selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button), 2));
@@ -128,6 +135,9 @@ TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t 
   PreviewPntBx = new TListPreviewBox(this, doc, [this] {
     TListPreviewBox::TSubject subject;
     subject.List = FModel->CurrentList();
+    FPreviewOptions = TGenerateListPreviewOptions{};
+    FModel->CollectStyleNames(subject.List, FPreviewOptions);
+    subject.Options = &FPreviewOptions;
     subject.Level = FModel->CurrentLevel();
     return subject;
   });
@@ -151,6 +161,21 @@ TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t 
   };
   connect(TabCtrl1, &QTabBar::currentChanged, this, chooseKind);
   connect(TabCtrl1, &QTabBar::tabBarClicked, this, chooseKind);
+
+  // Beside the dialog buttons: the choice of what the changes go to, or the note for a style.
+  const int bottom = (flags & lffGallery) ? 487 : 300;
+  ApplyLbl = new QLabel(QStringLiteral("&Apply changes to:"), this);
+  ApplyLbl->setGeometry(8, bottom - 33, 104, 22);
+  ApplyCmbBx = new QComboBox(this);
+  ApplyCmbBx->setObjectName(QStringLiteral("ApplyCmbBx"));
+  ApplyCmbBx->setGeometry(112, bottom - 35, 150, 24);
+  ApplyLbl->setBuddy(ApplyCmbBx);
+  connect(ApplyCmbBx, &QComboBox::activated, this, [this](int choice) { FModel->SetApplyChoice(choice); });
+  StyleHintLbl = new QLabel(QStringLiteral("Note: It is of paramount importance to specify which level of the list "
+                                           "format is to be associated with the current style (use the Level box)."),
+                            this);
+  StyleHintLbl->setGeometry(8, bottom - 42, 330, 40);
+  StyleHintLbl->setWordWrap(true);
 
   TabCtrl2 = new QTabWidget(this);
   TabCtrl2->setGeometry(8, 258, 515, 184);
@@ -296,6 +321,46 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   connect(AddToGalSpdBtn, &QToolButton::clicked, this, [this] { ExecuteCommand(lfcAddToGallery); });
 }
 
+void TListForm::BuildStyleTab() {
+  auto* page = new QWidget;
+  StyleLstBx = new QListWidget(page);
+  StyleLstBx->setObjectName(QStringLiteral("StyleLstBx"));
+  StyleLstBx->setGeometry(LstBx->geometry());
+  StyleLstBx->setFlow(QListView::TopToBottom);
+  StyleLstBx->setWrapping(true);
+  StyleLstBx->setResizeMode(QListView::Adjust);
+  StyleLstBx->setUniformItemSizes(true);
+  StyleLstBx->setItemDelegate(new TGalleryTileDelegate(StyleLstBx, *FModel));
+  StyleLstBx->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(StyleLstBx, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (FUpdating) return;
+    FModel->HighlightTile(row);
+    UpdateGalleryButtons();
+  });
+  connect(StyleLstBx, &QListWidget::itemDoubleClicked, this, [this] { ExecuteCommand(lfcAssociate); });
+  const QString style = ToQt(FModel->StyleName());
+  const std::pair<int32_t, QString> commands[] = {
+      {lfcAssociate, QStringLiteral("Associate the \"%1\" style with the highlighted list format").arg(style)},
+      {lfcDissociate, QStringLiteral("Dissociate the \"%1\" style from its list format").arg(style)}};
+  int y = 0;
+  for (const auto& [command, hint] : commands) {
+    auto* button = new QToolButton(page);
+    button->setText(command == lfcAssociate ? QStringLiteral("Asc") : QStringLiteral("Dis"));
+    button->setToolTip(hint);
+    button->setProperty("Command", command);
+    button->setGeometry(478, y, 28, 22);
+    y += 22;
+    const int32_t code = command;
+    connect(button, &QToolButton::clicked, this, [this, code] { ExecuteCommand(code); });
+    StyleButtons.push_back(button);
+  }
+  TabCtrl2->addTab(page, QStringLiteral("   Style-controlled list formats  "));
+}
+
+QListWidget* TListForm::ActiveGalleryBox() const {
+  return FModel->GalleryTab() == 1 && StyleLstBx ? StyleLstBx : LstBx;
+}
+
 void TListForm::BuildGallery() {
   auto* page = new QWidget;
   TabCtrl2->addTab(page, QStringLiteral("   List Gallery   "));
@@ -314,6 +379,12 @@ void TListForm::BuildGallery() {
     UpdateGalleryButtons();
   });
   connect(LstBx, &QListWidget::itemDoubleClicked, this, [this] { ExecuteCommand(lfcLoad); });
+  connect(TabCtrl2, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (FUpdating || tab == FModel->GalleryTab()) return;
+    FModel->SelectGalleryTab(tab);
+    ActiveGalleryBox()->clear();
+    UpdateControls();
+  });
   int y = 0;
   for (const TGalleryCommand& command : kGalleryCommands) {
     auto* button = new QToolButton(page);
@@ -387,11 +458,25 @@ void TListForm::UpdateControls() {
   }
   LvlPanel->setVisible(hasList && outline);
   LvlTypePanel->setVisible(hasList && outline);
-  AddToGalSpdBtn->setVisible((model.Flags() & lffGallery) && hasList);
+  AddToGalSpdBtn->setVisible((model.Flags() & lffGallery) && hasList && model.GalleryTab() == 0);
   if (model.Flags() & lffFixedKind) {
     for (int tab = 0; tab < 3; ++tab) TabCtrl1->setTabEnabled(tab, tab == kind);
   }
   if (!hasList) TabCtrl1->setCurrentIndex(-1);
+  if (model.Flags() & lffGallery) {
+    if (model.EditsStyle() && !model.StyleLists().empty() && !StyleLstBx) BuildStyleTab();
+    TabCtrl2->setCurrentIndex(model.GalleryTab());
+  }
+  StyleHintLbl->setVisible(hasList && model.ShowsStyleHint());
+  const bool applyTo = (model.Flags() & lffApplyTo) != 0;
+  ApplyLbl->setVisible(applyTo);
+  ApplyCmbBx->setVisible(applyTo);
+  if (applyTo) {
+    ApplyCmbBx->clear();
+    for (const AnsiString& choice : model.ApplyChoices()) ApplyCmbBx->addItem(ToQt(choice));
+    ApplyCmbBx->setCurrentIndex(model.ApplyChoice());
+    ApplyCmbBx->setEnabled(model.ApplyChoiceEnabled());
+  }
   FillGallery();
   if (!(model.Flags() & lffGallery)) {
     if (TDlgButton* ok = DlgButtons()->Buttons[dbkOK]) ok->setEnabled(hasList || (model.Flags() & lffFixedKind));
@@ -404,18 +489,20 @@ void TListForm::FillGallery() {
   const bool updating = FUpdating;
   FUpdating = true;
   const std::vector<const TAutoList*> tiles = FModel->GalleryTiles();
-  if (LstBx->count() != static_cast<int>(tiles.size())) {
-    LstBx->clear();
-    for (size_t i = 0; i < tiles.size(); ++i) LstBx->addItem(QString());
+  QListWidget* box = ActiveGalleryBox();
+  if (box->count() != static_cast<int>(tiles.size())) {
+    box->clear();
+    for (size_t i = 0; i < tiles.size(); ++i) box->addItem(QString());
   }
-  LstBx->setCurrentRow(FModel->HighlightedTile());
-  LstBx->viewport()->update();
+  box->setCurrentRow(FModel->HighlightedTile());
+  box->viewport()->update();
   FUpdating = updating;
   UpdateGalleryButtons();
 }
 
 void TListForm::UpdateGalleryButtons() {
   for (QToolButton* button : GalleryButtons) button->setEnabled(FModel->IsCommandEnabled(button->property("Command").toInt()));
+  for (QToolButton* button : StyleButtons) button->setEnabled(FModel->IsCommandEnabled(button->property("Command").toInt()));
   if (FModel->GalleryChanged())
     if (TDlgButton* cancel = DlgButtons()->Buttons[dbkCancel]) cancel->setText(QStringLiteral("Close"));
 }
@@ -431,7 +518,7 @@ void TListForm::ExecuteCommand(int32_t command) {
     UpdateGalleryButtons();
     return;
   }
-  LstBx->clear();
+  ActiveGalleryBox()->clear();
   UpdateControls();
 }
 
@@ -523,13 +610,17 @@ void TListForm::DlgButtonsClick(QObject* sender) {
 
 bool EditListFormat(TDoc& doc, const TAutoList* list, int32_t& level, const AnsiString& caption, uint8_t flags,
                     std::unique_ptr<TAutoList>& result,
-                    const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol) {
+                    const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol,
+                    const TListFormStyle* style, TListFormAnswer* answer) {
   TListForm form(MainFormWidget(), doc, list, level, flags, caption);
   form.OnChooseSymbol = chooseSymbol;
+  if (style && style->Styles) form.Model().EditForStyle(*style->Styles, style->Index, style->Name, style->Own);
   form.UpdateControls();
   if (form.ShowModal() != mrOk) return false;
+  if (answer) answer->ApplyTo = form.Model().ApplyChoice();
   int32_t chosen = 0;
   result = form.Model().TakeResult(chosen);
+  if (answer) answer->Associated = result ? form.Model().AssociatedList() : nullptr;
   if (result) level = chosen;
   return true;
 }

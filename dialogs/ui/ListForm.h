@@ -7,6 +7,7 @@
 
 #include "core/ui/Forms.h"
 #include "dialogs/ListFormModel.h"
+#include "dialogs/ListPreview.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,6 +21,7 @@ class QTabWidget;
 class QToolButton;
 class TDoc;
 class TLevelTextEdit;
+class TStyleList;
 class TListPreviewBox;
 class TUpDownEdit;
 
@@ -60,6 +62,12 @@ public:
   QTabWidget* TabCtrl2;
   QListWidget* LstBx;
   std::vector<QToolButton*> GalleryButtons;
+  // The second tab, made when a style is edited and other styles carry lists.
+  QListWidget* StyleLstBx = nullptr;
+  std::vector<QToolButton*> StyleButtons;
+  QLabel* ApplyLbl;
+  QComboBox* ApplyCmbBx;
+  QLabel* StyleHintLbl;
 
   // The controls show the model (change events held back meanwhile).
   void UpdateControls();
@@ -80,16 +88,37 @@ private:
   void BuildGallery();
   void ControlChange(QObject* sender);
   void FillGallery();
+  void BuildStyleTab();
+  QListWidget* ActiveGalleryBox() const;
   void UpdateGalleryButtons();
   void Repaint();
 
   std::unique_ptr<TListFormModel> FModel;
+  TGenerateListPreviewOptions FPreviewOptions;
   bool FUpdating = false;
+};
+
+// The style whose list the dialog edits: the working sheet, the style's index and name there, and
+// the list it is bound to (nullptr: none).
+struct TListFormStyle {
+  const TStyleList* Styles = nullptr;
+  int32_t Index = -1;
+  AnsiString Name;
+  const TAutoList* Own = nullptr;
+};
+
+// What the dialog hands back besides the list: the style-controlled list format the edit went
+// into (nullptr: none), and the "Apply changes to" choice (0 the paragraphs, 1 the whole list).
+struct TListFormAnswer {
+  TAutoList* Associated = nullptr;
+  int32_t ApplyTo = 0;
 };
 
 // Runs the dialog on list (nullptr: none; kMixedListPreview: several) at level; true on OK with
 // result holding the edited list (nullptr for "no list") and level the level chosen.
-// chooseSymbol is the symbol picker of the "Symbol..." button.
+// chooseSymbol is the symbol picker of the "Symbol..." button; style (optional) the style whose
+// list is edited; answer (optional) receives the rest.
 bool EditListFormat(TDoc& doc, const TAutoList* list, int32_t& level, const AnsiString& caption, uint8_t flags,
                     std::unique_ptr<TAutoList>& result,
-                    const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol = nullptr);
+                    const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol = nullptr,
+                    const TListFormStyle* style = nullptr, TListFormAnswer* answer = nullptr);

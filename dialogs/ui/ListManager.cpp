@@ -12,6 +12,7 @@
 #include "core/Drawing.h"
 #include "core/Options.h"
 #include "core/ui/ControlHelpers.h"
+#include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/ListPreviewBox.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -85,7 +86,7 @@ QImage TListManagerListBox::TileImage(int row, const QSize& size) {
     painter.drawText(QPoint(4 + boldMetrics.horizontalAdvance(number), 2 + boldMetrics.ascent()), title.mid(kindAt));
   }
   // The preview, the list shown with the indents its paragraphs share and its styles' names.
-  const QRect preview(QPoint(4, boldMetrics.height() + 4), QPoint(image.width() - 5, image.height() - 5));
+  const QRect preview(QPoint(4, FPage.TitleHeight() + 4), QPoint(image.width() - 5, image.height() - 5));
   if (preview.width() > 2 && preview.height() > 2) {
     if (static_cast<int>(FPage.FMetrics.size()) < row + 1) FPage.FMetrics.resize(static_cast<size_t>(row) + 1);
     TListPreviewMetrics& metrics = FPage.FMetrics[static_cast<size_t>(row)];
@@ -163,9 +164,52 @@ TListManager::TListManager(QWidget* parent) : QWidget(parent) {
       if (!FUpdating) Remember();
     });
   Arrange(width(), height());
+  TListPreviewRegistration registration;
+  registration.Control = ListBox;
+  registration.HitTest = [this](QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) {
+    return PreviewHitTest(global, button, origin, metrics);
+  };
+  registration.Render = [this](const QSize& size, int32_t item) { return FullPreviewImage(size, item); };
+  AddListPreviewBox(registration);
 }
 
-TListManager::~TListManager() = default;
+TListManager::~TListManager() { RemoveListPreviewBox(ListBox); }
+
+int TListManager::TitleHeight() const {
+  QFont bold = ListBox->font();
+  bold.setBold(true);
+  return QFontMetrics(bold).height();
+}
+
+bool TListManager::PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const {
+  if (FModel.Count() == 0) return false;
+  QWidget* viewport = ListBox->viewport();
+  QListWidgetItem* item = ListBox->itemAt(viewport->mapFromGlobal(global));
+  if (!item) return false;
+  const int row = ListBox->row(item);
+  const TListPreviewMetrics* measured = TileMetrics(row);
+  if (!measured || !measured->Truncated) return false;
+  const QRect tile = ListBox->visualItemRect(item);
+  button = viewport->mapToGlobal(QPoint(tile.right() + 1 - 30, tile.bottom() + 1 - 30));
+  origin = viewport->mapToGlobal(tile.topLeft() + QPoint(4, TitleHeight() + 4));
+  metrics = *measured;
+  return true;
+}
+
+QImage TListManager::FullPreviewImage(const QSize& size, int32_t item) {
+  TAutoList* list = FModel.ListAt(item);
+  TDoc* doc = FModel.Doc();
+  if (!list || !doc) return {};
+  TGenerateListPreviewOptions options;
+  options.List = list;
+  TListManagerModel::CollectStyleNames(*doc, *list, options);
+  TSharedIndentsLoan indents(*doc, *list);
+  TListPreviewBox::TSubject subject;
+  subject.List = list;
+  subject.Level = kUndefined;
+  subject.Options = &options;
+  return ListPreviewImage(size, *doc, subject, nullptr);
+}
 
 void TListManager::Remember() {
   TDoc* doc = FModel.Doc();

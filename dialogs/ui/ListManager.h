@@ -61,6 +61,13 @@ public:
   void Arrange(int width, int height);
   // What the last paint of a tile measured.
   const TListPreviewMetrics* TileMetrics(int32_t item) const;
+  // The hover "Full preview": a truncated tile under the screen point (the button's and the
+  // preview's screen places and the tile's measurements), and a tile's list drawn whole into an
+  // image of the size given.
+  bool PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const;
+  QImage FullPreviewImage(const QSize& size, int32_t item);
+  // The height of a tile's title line.
+  int TitleHeight() const;
 
   QLabel* ShowLbl;
   QComboBox* FilterCmbBx;

@@ -1,6 +1,7 @@
 #pragma once
 // A box that shows a list preview: the list, level, options and flags come from a function asked
 // on every paint, the picture from the Qt-free preview routine drawn on the widget's image.
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,9 @@ private:
   std::function<TSubject()> FSubject;
   TListPreviewMetrics FMetrics;
 };
+
+// A list preview drawn into an image of the size given (white where nothing is drawn).
+QImage ListPreviewImage(const QSize& size, TDoc& doc, const TListPreviewBox::TSubject& subject, TListPreviewMetrics* metrics);
 
 // Paints a list preview into rect of the painter's device through an image of that size.
 void PaintListPreview(QPainter& painter, const QRect& rect, TDoc& doc, const TListPreviewBox::TSubject& subject,

@@ -65,10 +65,13 @@ QImage TStylePanelListBox::ItemImage(int row, const QSize& size) const {
   for (const unsigned char c : text) wide.push_back(static_cast<char16_t>(c));
   TSampleLine sample;
   sample.Set({TSampleRun{wide, FModel.ItemFormat(style)}});
-  TQtCanvas canvas(&image);
-  const TRect rect{0, 0, image.width(), image.height()};
-  const int32_t top = (image.height() - sample.Height()) / 2;
-  sample.Paint(canvas, 10 - sample.TextLeft(), top, rect);
+  // The canvas's painter ends before the frame's begins: an image takes one painter at a time.
+  {
+    TQtCanvas canvas(&image);
+    const TRect rect{0, 0, image.width(), image.height()};
+    const int32_t top = (image.height() - sample.Height()) / 2;
+    sample.Paint(canvas, 10 - sample.TextLeft(), top, rect);
+  }
   QPainter painter(&image);
   const bool selected = currentRow() == row;
   painter.setPen(selected ? QColor(0, 0, 255) : colors.color(QPalette::Mid));

@@ -609,10 +609,15 @@ bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected
 bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest& request) {
   int32_t level = request.Level;
   std::unique_ptr<TAutoList> chosen;
-  if (!::EditListFormat(doc, request.Current, level, request.Caption, lffGallery, chosen, BulletSymbolPicker(Symbols)))
+  // "Apply changes to" is offered for the selection's list (Format > List...).
+  const uint8_t flags = request.Caption == "List" ? lffGallery | lffApplyTo : lffGallery;
+  TListFormAnswer answer;
+  if (!::EditListFormat(doc, request.Current, level, request.Caption, flags, chosen, BulletSymbolPicker(Symbols), nullptr,
+                        &answer))
     return false;
   request.Chosen = std::move(chosen);
   request.Level = level;
+  request.WholeList = answer.ApplyTo == 1;
   return true;
 }
 

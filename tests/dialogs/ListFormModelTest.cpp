@@ -12,6 +12,7 @@
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
 #include "document/Doc.h"
+#include "document/StyleList.h"
 #include "services/DocumentServices.h"
 #include "support/MessageScript.h"
 
@@ -293,6 +294,136 @@ TEST_F(ListFormModelTest, ABulletSymbolReplacesThePictureAndStartsFromTheLevelsO
   EXPECT_EQ(font, "Arial");
   EXPECT_EQ(symbol, u' ');
   EXPECT_FALSE(ChooseBulletSymbol(empty, nullptr)) << "no picker, no change";
+}
+
+// A style's list: the lists other styles carry are the second tab's tiles; associating one
+// copies it into the working copy, cautions once (optional message 35) and takes the edit at
+// OK; dissociating goes back to the gallery; the explanations without a list name the ways.
+class ListFormStyleTest : public ListFormModelTest {
+protected:
+  ListFormStyleTest() {
+    Bullets = Doc.NewList();
+    Bullets->Assign(*Gallery->DefaultList(0));
+    Outline = Doc.NewList();
+    Outline->Assign(*Gallery->DefaultList(2));
+    Bind(Add("Bulleted Para"), Bullets, 0);
+    Bind(Add("Outline Two"), Outline, 2);
+    Edited = Add("Edited");
+    Add("Plain");
+  }
+  int32_t Add(const char* name) {
+    TStyle& style = *Doc.Styles().AddNew();
+    style.Name = style.DisplayName = name;
+    style.BasedOn = 0;
+    return style.Index();
+  }
+  void Bind(int32_t style, const TAutoList* list, int32_t level) {
+    Doc.Styles()[style]->ParFormat[psList] = static_cast<int32_t>(list->Handle);
+    Doc.Styles()[style]->ParFormat[psListLevel] = level;
+  }
+  TAutoList* Bullets = nullptr;
+  TAutoList* Outline = nullptr;
+  int32_t Edited = -1;
+};
+
+TEST_F(ListFormStyleTest, TheSecondTabOffersOtherStylesListsAndAssociatingOneCautionsOnce) {
+  TListFormModel model(Doc, nullptr, 0, *Gallery, lffGallery);
+  model.EditForStyle(Doc.Styles(), Edited, "Edited", nullptr);
+  EXPECT_EQ(model.NoListExplanation(), 4) << "three ways: the style-controlled formats too";
+  EXPECT_EQ(model.StyleLists(), (std::vector<TAutoList*>{Bullets, Outline}));
+  EXPECT_EQ(model.GalleryTab(), 0) << "not associated: the gallery first";
+  model.SelectGalleryTab(1);
+  ASSERT_EQ(model.GalleryTiles().size(), 2u);
+  EXPECT_FALSE(model.IsCommandEnabled(lfcAssociate)) << "no tile highlighted";
+  EXPECT_FALSE(model.IsCommandEnabled(lfcDissociate));
+  EXPECT_FALSE(model.IsCommandEnabled(lfcLoad)) << "the gallery's commands belong to the first tab";
+  model.HighlightTile(1);
+  ASSERT_TRUE(model.IsCommandEnabled(lfcAssociate));
+  ASSERT_TRUE(model.ExecuteCommand(lfcAssociate));
+  ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Presenter.Shown[0].Text.rfind("A word of caution. You have associated the \"Edited\" style with", 0), 0u);
+  EXPECT_EQ(model.AssociatedList(), Outline);
+  EXPECT_EQ(model.CurrentKind(), 2);
+  EXPECT_TRUE(model.CurrentList()->SameAs(*Outline, false));
+  EXPECT_FALSE(model.IsCommandEnabled(lfcAssociate)) << "already associated with that tile";
+  EXPECT_FALSE(model.ShowsStyleHint());
+  EXPECT_FALSE(model.GalleryChanged()) << "the gallery is untouched";
+
+  // The preview names the styles of the associated format and the edited style at its level.
+  model.SelectLevel(4);
+  TGenerateListPreviewOptions names;
+  model.CollectStyleNames(model.CurrentList(), names);
+  ASSERT_EQ(names.StyleNames.Count(), 2);
+  EXPECT_EQ(names.StyleNames[0], "Outline Two");
+  EXPECT_EQ(TGenerateListPreviewOptions::LevelOfEntry(names.StyleNames, 0), 2);
+  EXPECT_EQ(names.StyleNames[1], "Edited");
+  EXPECT_EQ(TGenerateListPreviewOptions::LevelOfEntry(names.StyleNames, 1), 4);
+
+  // OK: the edit goes into the associated list of the document.
+  model.SetStartValue(6);
+  int32_t level = -1;
+  const std::unique_ptr<TAutoList> result = model.TakeResult(level);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(level, 4);
+  EXPECT_EQ(Outline->Levels[4].StartValue, 6);
+  EXPECT_TRUE(Outline->SameAs(*result, false));
+}
+
+TEST_F(ListFormStyleTest, TheStylesOwnListOpensAssociatedAndDissociatingReturnsToTheGallery) {
+  TListFormModel model(Doc, Bullets, 0, *Gallery, lffGallery);
+  model.EditForStyle(Doc.Styles(), Edited, "Edited", Bullets);
+  EXPECT_EQ(model.AssociatedList(), Bullets);
+  EXPECT_EQ(model.GalleryTab(), 1);
+  EXPECT_EQ(model.HighlightedTile(), 0) << "the associated tile";
+  ASSERT_TRUE(model.ExecuteCommand(lfcDissociate));
+  EXPECT_EQ(model.AssociatedList(), nullptr);
+  EXPECT_EQ(model.GalleryTab(), 0);
+  EXPECT_TRUE(Messages.Presenter.Shown.empty());
+  int32_t level = 0;
+  const std::unique_ptr<TAutoList> result = model.TakeResult(level);
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result.get(), Bullets) << "a copy of its own, not the other style's list";
+
+  // A style with no other style carrying a list: two ways, no second tab.
+  TDoc plain(true);
+  plain.InitNew();
+  TListFormModel alone(plain, nullptr, 0, *Gallery, lffGallery);
+  alone.EditForStyle(plain.Styles(), 0, "Normal", nullptr);
+  EXPECT_EQ(alone.NoListExplanation(), 3);
+  alone.SelectGalleryTab(1);
+  EXPECT_EQ(alone.GalleryTab(), 0);
+  alone.SelectKind(2);
+  EXPECT_TRUE(alone.ShowsStyleHint()) << "an outline list of a style not associated";
+}
+
+TEST_F(ListFormStyleTest, ApplyChangesToIsFixedForAStylesListAndRememberedOtherwise) {
+  const int32_t saved = Options().Internal.ApplyListDestination;
+  // A list a style carries: the selected paragraphs only.
+  {
+    TListFormModel model(Doc, Bullets, 0, *Gallery, lffGallery | lffApplyTo);
+    EXPECT_EQ(model.ApplyChoices(), (std::vector<AnsiString>{"current paragraph", "whole list"}));
+    EXPECT_EQ(model.ApplyChoice(), 0);
+    EXPECT_FALSE(model.ApplyChoiceEnabled());
+    model.SetApplyChoice(1);
+    EXPECT_EQ(model.ApplyChoice(), 0);
+  }
+  // Another list: the choice made last time, remembered at OK.
+  TAutoList* own = Doc.NewList();
+  own->Assign(*Gallery->DefaultList(1));
+  Options().Internal.ApplyListDestination = 1;
+  {
+    TListFormModel model(Doc, own, 0, *Gallery, lffGallery | lffApplyTo);
+    EXPECT_TRUE(model.ApplyChoiceEnabled());
+    EXPECT_EQ(model.ApplyChoice(), 1);
+    model.SetApplyChoice(0);
+    int32_t level = 0;
+    model.TakeResult(level);
+    EXPECT_EQ(Options().Internal.ApplyListDestination, 0);
+  }
+  // No list: no choice offered.
+  TListFormModel none(Doc, nullptr, 0, *Gallery, lffGallery | lffApplyTo);
+  EXPECT_FALSE(none.Flags() & lffApplyTo);
+  Options().Internal.ApplyListDestination = saved;
 }
 
 }  // namespace

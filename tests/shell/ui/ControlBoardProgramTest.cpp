@@ -382,6 +382,13 @@ TEST_F(ControlBoardProgramTest, TheStylesPageRebasesByDragAndKeepsEachDocumentsH
   panel->ListRadBtn->click();
   panel->ListBox->setCurrentRow(panel->Model().RowOf(quote));
   EXPECT_EQ(panel->HighlightedStyle(), quote);
+  // The highlighted item is framed in blue over its sample, the others in the frame colour.
+  const QSize itemSize(200, 24);
+  const QImage highlightedItem = panel->ListBox->ItemImage(panel->Model().RowOf(quote), itemSize);
+  const QImage otherItem = panel->ListBox->ItemImage(panel->Model().RowOf(0), itemSize);
+  EXPECT_EQ(highlightedItem.pixel(1, 12), qRgb(0, 0, 255));
+  EXPECT_EQ(highlightedItem.pixel(100, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(otherItem.pixel(1, 12), panel->ListBox->palette().color(QPalette::Mid).rgb());
   Documents().NewDocumentQuietly();
   QApplication::processEvents();
   TDoc* other = Documents().ActiveDoc();

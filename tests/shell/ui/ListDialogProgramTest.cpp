@@ -11,15 +11,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <string>
 
 #include "core/ui/DlgButtons.h"
+#include "dialogs/ui/EditStyleForm.h"
+#include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/LevelTextEdit.h"
+#include "editing/CaretMoves.h"
 #include "dialogs/ui/ListForm.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/StyleList.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
@@ -30,6 +35,10 @@
 namespace {
 
 using namespace programtest;
+
+// Found before any test starts the program, which changes the current folder: a document whose
+// styles "heading 1" and "Bulleted Style" carry lists, and two paragraphs of one bulleted list.
+const std::filesystem::path kStyledListsDocument = testsupport::DataDir() / "dialogs" / "lists-page.rtf";
 
 // The label a list paragraph shows, without what follows it ("" without one).
 std::string LabelOf(TDoc& doc, int32_t par) {
@@ -194,6 +203,118 @@ TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheL
   TDocFormWidget::SetPopupsModal(true);
   EXPECT_TRUE(shown);
   EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+}
+
+// Format > Style..., New, List...: the dialog's second tab offers the lists other styles carry;
+// associating the new style with "Bulleted Style"'s list cautions once, and OK binds the style
+// to that very list, so a paragraph given the style joins it.
+TEST_F(ListDialogProgramTest, ANewStyleTakesAStyleControlledListFormat) {
+  TDoc* opened = OpenCopyWithCtrlO(kStyledListsDocument);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  const int32_t start = doc.StoryStart(stMain);
+  const int32_t bulleted = doc.Styles().IndexOfName("Bulleted Style");
+  ASSERT_GT(bulleted, 0);
+  const int32_t bulletedList = doc.Styles()[bulleted]->ParFormat[psList];
+  ASSERT_NE(doc.ListOfHandle(static_cast<uint32_t>(bulletedList)), nullptr);
+  const int32_t lists = doc.ListCount();
+  bool listShown = false, styleShown = false, styleListShown = false;
+  TOnNextModal<TListForm> listForm([&](TListForm& form) {
+    listShown = true;
+    // A new style has no list: the explanation names the third way, the second tab.
+    EXPECT_FALSE(form.Model().HasList());
+    EXPECT_TRUE(form.NoListLbl->isVisible());
+    EXPECT_NE(form.NoListLbl->text().indexOf(QStringLiteral("Style-controlled list formats")), -1);
+    ASSERT_EQ(form.TabCtrl2->count(), 2);
+    EXPECT_EQ(form.TabCtrl2->tabText(1), QStringLiteral("   Style-controlled list formats  "));
+    QTest::mouseClick(form.TabCtrl2->tabBar(), Qt::LeftButton, Qt::NoModifier, form.TabCtrl2->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_NE(form.StyleLstBx, nullptr);
+    ASSERT_TRUE(form.StyleLstBx->isVisible());
+    ASSERT_EQ(form.StyleLstBx->count(), 2) << "heading 1's outline and Bulleted Style's bullets";
+    int row = -1;
+    for (size_t i = 0; i < form.Model().StyleLists().size(); ++i)
+      if (form.Model().StyleLists()[i]->Handle == static_cast<uint32_t>(bulletedList)) row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(form.StyleLstBx->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.StyleLstBx->visualItemRect(form.StyleLstBx->item(row)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.StyleButtons.size(), 2u);
+    QToolButton* associate = form.StyleButtons[0];
+    ASSERT_TRUE(associate->isEnabled());
+    EXPECT_NE(associate->toolTip().indexOf(QStringLiteral("\"Style 1\"")), -1) << "the hint names the style";
+    presenter.Shown.clear();
+    QTest::mouseClick(associate, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_NE(presenter.Shown[0].Text.find("A word of caution"), std::string::npos);
+    EXPECT_NE(presenter.Shown[0].Text.find("\"Style 1\" style"), std::string::npos);
+    EXPECT_EQ(form.Model().AssociatedList(), form.Model().StyleLists()[static_cast<size_t>(row)]);
+    EXPECT_EQ(form.Model().CurrentKind(), 0) << "the associated bullets are the list edited";
+    EXPECT_FALSE(associate->isEnabled()) << "already associated";
+    EXPECT_TRUE(form.StyleButtons[1]->isEnabled());
+    EXPECT_FALSE(form.AddToGalSpdBtn->isVisible()) << "adding to the gallery belongs to the gallery's tab";
+    KeepPicture(form, "list-dialog-style-controlled.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  });
+  TOnNextModal<TEditStyleForm> styleForm([&](TEditStyleForm& form) {
+    styleShown = true;
+    ASSERT_TRUE(form.ListBtn->isEnabled());
+    form.ListBtn->click();
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(form.Model().Style().ParFormat[psList], bulletedList) << "bound to the list itself, not a copy";
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  });
+  TOnNextModal<TEditStyleListForm> styleList([&](TEditStyleListForm& form) {
+    styleListShown = true;
+    form.NewStyleBtn->click();
+    EXPECT_TRUE(styleShown);
+    form.DlgButtons()->Buttons[dbkApply]->click();
+  });
+  SetCaretPos(doc, TDocPos{start + 1, 0, 0, 0}, cmDeselect);  // "Plain text"
+  MainForm().UpdateCommandStates();
+  QAction* style = MainForm().FindMenuAction(9300);
+  ASSERT_NE(style, nullptr);
+  style->trigger();
+  for (int i = 0; i < 100 && !styleListShown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(styleListShown);
+  const int32_t made = doc.Styles().IndexOfName("Style 1");
+  ASSERT_GT(made, 0);
+  EXPECT_EQ(doc.Styles()[made]->ParFormat[psList], bulletedList);
+  EXPECT_EQ(doc.ListCount(), lists) << "no list was added";
+  EXPECT_EQ(doc.ParAt(start + 1)->Format[psStyle], made);
+  EXPECT_EQ(doc.ParAt(start + 1)->Format[psList], bulletedList) << "the paragraph joins the style's list";
+  EXPECT_EQ(LabelOf(doc, start + 1), "o");
+}
+
+// Format > List... in a list no style uses offers "Apply changes to"; "whole list" with the
+// numbered kind renumbers both paragraphs of the list, not only the caret's.
+TEST_F(ListDialogProgramTest, ApplyChangesToTheWholeListChangesEveryParagraphOfIt) {
+  TDoc* opened = OpenCopyWithCtrlO(kStyledListsDocument);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  const int32_t start = doc.StoryStart(stMain);
+  const int32_t first = start, second = start + 4;  // "Bullet one", "Bullet two"
+  ASSERT_EQ(doc.ParAt(first)->Format[psList], doc.ParAt(second)->Format[psList]);
+  SetCaretPos(doc, TDocPos{first, 2, 0, 0}, cmDeselect);
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    ASSERT_TRUE(form.ApplyCmbBx->isVisible());
+    ASSERT_EQ(form.ApplyCmbBx->count(), 2);
+    EXPECT_EQ(form.ApplyCmbBx->itemText(0), QStringLiteral("current paragraph"));
+    EXPECT_EQ(form.ApplyCmbBx->itemText(1), QStringLiteral("whole list"));
+    EXPECT_TRUE(form.ApplyCmbBx->isEnabled());
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    form.ApplyCmbBx->setFocus();
+    QTest::keyClick(form.ApplyCmbBx, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Model().ApplyChoice(), 1);
+    KeepPicture(form, "list-dialog-apply-to.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(LabelOf(doc, first), "1.");
+  EXPECT_EQ(LabelOf(doc, second), "2.") << "the other paragraph of the list changed too";
+  EXPECT_EQ(doc.ParAt(first)->Format[psList], doc.ParAt(second)->Format[psList]);
 }
 
 }  // namespace

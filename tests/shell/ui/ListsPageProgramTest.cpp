@@ -2,11 +2,13 @@
 // that the "Show" box accepts, titled with its kind; a double click selects the list's
 // paragraphs in the document (the page's 9330); a document without lists shows "<No list in
 // document>"; the tiles stand in one column on a page narrower than 280 pixels and in columns
-// on a wider one; each document keeps its highlighted list.
+// on a wider one; each document keeps its highlighted list; the hover button over a truncated
+// tile opens the whole preview.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "core/Options.h"
+#include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/ListManager.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -176,6 +179,64 @@ TEST_F(ListsPageProgramTest, ANarrowPageShowsOneColumnAndAWideOneWholeColumns) {
   EXPECT_EQ(next.top(), first.top());
   EXPECT_EQ(next.left(), first.left() + page->Layout().ColumnWidth);
   Shot(*Board(), "lists-page-columns.png");
+}
+
+TEST_F(ListsPageProgramTest, TheHoverButtonOverATruncatedTileOpensTheWholePreviewWithoutMovingTheFocus) {
+  Options().View.LstMan_ShowLists = 3;
+  TDoc* doc = OpenCopyWithCtrlO(kListsDocument);
+  ASSERT_NE(doc, nullptr);
+  TListManager* page = ShowListsPage();
+  ASSERT_NE(page, nullptr);
+  SetBoardWidth(250);
+  page->ListBox->viewport()->repaint();
+  // The nine levels of the outline list do not fit a tile; a simple list's rows do.
+  int truncated = -1, whole = -1;
+  for (int row = 0; row < page->Model().Count(); ++row) {
+    const TListPreviewMetrics* metrics = page->TileMetrics(row);
+    ASSERT_NE(metrics, nullptr) << "tile " << row << " was painted";
+    if (metrics->Truncated && truncated < 0) truncated = row;
+    if (!metrics->Truncated && whole < 0) whole = row;
+  }
+  ASSERT_EQ(truncated, 1) << "the outline list";
+  ASSERT_GE(whole, 0);
+  QWidget* window = QApplication::activeWindow();
+  QWidget* viewport = page->ListBox->viewport();
+
+  QCursor::setPos(viewport->mapToGlobal(TileCenter(*page, whole)));
+  UpdateFullListPreviewButton();
+  EXPECT_TRUE(!FullListPreviewButton() || FullListPreviewButton()->isHidden()) << "a whole preview offers no button";
+
+  QCursor::setPos(viewport->mapToGlobal(TileCenter(*page, truncated)));
+  UpdateFullListPreviewButton();
+  TFullListPreviewButtonForm* button = FullListPreviewButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+  const QRect tile = page->ListBox->visualItemRect(page->ListBox->item(truncated));
+  EXPECT_EQ(button->pos(), viewport->mapToGlobal(QPoint(tile.right() + 1 - 30, tile.bottom() + 1 - 30)));
+  EXPECT_EQ(QApplication::activeWindow(), window) << "shown without activation";
+  QTest::mouseClick(button->Button, Qt::LeftButton);
+  Settle();
+  TFullListPreviewForm* popup = FullListPreview();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_TRUE(button->isHidden());
+  const TListPreviewMetrics& metrics = *page->TileMetrics(truncated);
+  EXPECT_EQ(popup->height(), metrics.FullRect.Bottom - metrics.FullRect.Top + 2);
+  EXPECT_GT(popup->height(), tile.height()) << "the whole preview is taller than the tile";
+  // The lines the tile cut off are drawn in the pop-up: ink below the tile's preview height.
+  const QImage& picture = popup->Picture();
+  ASSERT_EQ(picture.size(), popup->size() - QSize(2, 2));
+  const int cut = tile.height() - page->TitleHeight() - 8;  // the tile's preview: under the title, 4-pixel margins
+  ASSERT_LT(cut, picture.height());
+  bool inkBelow = false;
+  for (int y = cut; y < picture.height() && !inkBelow; ++y)
+    for (int x = 0; x < picture.width() && !inkBelow; ++x) inkBelow = picture.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_TRUE(inkBelow);
+  Shot(*popup, "list-full-preview.png");
+  // Leaving it closes it.
+  popup->close();
+  Settle();
+  EXPECT_EQ(FullListPreview(), nullptr);
 }
 
 }  // namespace
