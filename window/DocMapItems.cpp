@@ -1,6 +1,7 @@
 #include "window/DocMapItems.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/CompoundFragment.h"
 #include "document/Doc.h"
@@ -50,13 +51,16 @@ bool TDocMapItems::Build(TDoc& doc) {
                                  return a.Par == b.Par && a.Level == b.Level && a.Text == b.Text;
                                });
   if (same) return false;
-  for (TDocMapItem& item : fresh)
-    for (const TDocMapItem& old : Items)
-      if (old.ParObject == item.ParObject && old.Content == item.Content) {
-        item.Collapsed = old.Collapsed;
-        item.Selected = old.Selected;
-        break;
-      }
+  // The old entries by paragraph object: a long outline is matched in one pass, not entry by entry.
+  std::unordered_map<const TPar*, const TDocMapItem*> before;
+  before.reserve(Items.size());
+  for (const TDocMapItem& old : Items) before.emplace(old.ParObject, &old);
+  for (TDocMapItem& item : fresh) {
+    const auto found = before.find(item.ParObject);
+    if (found == before.end() || found->second->Content != item.Content) continue;
+    item.Collapsed = found->second->Collapsed;
+    item.Selected = found->second->Selected;
+  }
   Items = std::move(fresh);
   Visible.clear();
   Current = std::min<int32_t>(Current, static_cast<int32_t>(Items.size()) - 1);

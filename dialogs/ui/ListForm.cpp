@@ -21,6 +21,7 @@
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
 #include "dialogs/ui/FormatDialogControls.h"
+#include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/LevelTextEdit.h"
 #include "dialogs/ui/ListPreviewBox.h"
 #include "document/Doc.h"
@@ -182,9 +183,37 @@ TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t 
   BuildGallery();
   TabCtrl2->setVisible(flags & lffGallery);
   UpdateControls();
+
+  // The preview offers the whole list when the box cuts it off.
+  TListPreviewRegistration registration;
+  registration.Control = PreviewPntBx;
+  registration.HitTest = [this](QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) {
+    return PreviewHitTest(global, button, origin, metrics);
+  };
+  registration.Render = [this](const QSize& size, int32_t) { return FullPreviewImage(size); };
+  AddListPreviewBox(registration);
 }
 
-TListForm::~TListForm() = default;
+TListForm::~TListForm() { RemoveListPreviewBox(PreviewPntBx); }
+
+bool TListForm::PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const {
+  const TListPreviewMetrics& measured = PreviewPntBx->Metrics();
+  if (!measured.Truncated || !PreviewPntBx->rect().contains(PreviewPntBx->mapFromGlobal(global))) return false;
+  button = PreviewPntBx->mapToGlobal(QPoint(PreviewPntBx->width() - 30, PreviewPntBx->height() - 30));
+  origin = PreviewPntBx->mapToGlobal(QPoint(1, 1));
+  metrics = measured;
+  return true;
+}
+
+QImage TListForm::FullPreviewImage(const QSize& size) {
+  TListPreviewBox::TSubject subject;
+  subject.List = FModel->CurrentList();
+  TGenerateListPreviewOptions options;
+  FModel->CollectStyleNames(subject.List, options);
+  subject.Options = &options;
+  subject.Level = FModel->CurrentLevel();
+  return ListPreviewImage(size, FModel->Doc(), subject, nullptr);
+}
 
 void TListForm::BuildLevelPanels(QWidget* page) {
   LvlPanel = new QWidget(page);

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
+#include <QPoint>
+
 #include "core/ui/Forms.h"
 #include "dialogs/ListFormModel.h"
 #include "dialogs/ListPreview.h"
@@ -71,6 +74,11 @@ public:
 
   // The controls show the model (change events held back meanwhile).
   void UpdateControls();
+  // The hover "Full preview" of the preview box: whether a cut-off preview lies under the screen
+  // point (the button's and the preview's screen places, its measurements), and the preview
+  // drawn whole into an image of the size given.
+  bool PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const;
+  QImage FullPreviewImage(const QSize& size);
   // A gallery button's command, as a click on it runs it.
   void ExecuteCommand(int32_t command);
   // The symbol picker (nullptr: the "Symbol..." button is disabled): a character of a font,

@@ -8,7 +8,6 @@ namespace {
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
     {635, 76, "menu customisation"},
-    {640, 77, "the Options dialog"},
     {641, 78, "the Sounds dialog"},
     {643, 77, "the document formats and templates dialog"},
     {647, 77, "the factory settings dialog"},
@@ -16,7 +15,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},
     {890, 82, "the overused words dialog"},
-    {1270, 77, "organising favourites"},
     {6220, 76, "toolbar customisation"},
     {9531, 72, "choosing a bullet picture"},
     {100000, 79, "help"},

@@ -80,9 +80,8 @@ public:
   // Batch Conversion: the dialog (made on first use, kept) and, on OK, the run with its progress
   // in the status bar. (FileCommandDialogs.cpp.)
   void BatchConversion() override;
-  // Organising favourites is not built yet: its command stays greyed
-  // (shell/commands/NotBuiltCommands), so this is never reached and shows nothing.
-  void OrganizeFavorites() override {}
+  // "Organize Favorites" (shell/ui/OrgFavForm).
+  void OrganizeFavorites() override;
 
   TDocDispatcher* Documents = nullptr;
   // The save commands a batch conversion saves through, and the window whose status bar shows it.

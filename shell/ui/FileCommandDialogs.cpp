@@ -21,6 +21,7 @@
 #include "shell/documents/ExFileDialogs.h"
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/ui/OrgFavForm.h"
 #include "shell/ui/BatConvForm.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/hosts/BatchConversionHost.h"
@@ -78,6 +79,8 @@ bool TShellFileCommandDialogs::ChooseTemplate(const AnsiString& caption, AnsiStr
   name = chosen;
   return true;
 }
+
+void TShellFileCommandDialogs::OrganizeFavorites() { ::OrganizeFavorites(); }
 
 void TShellFileCommandDialogs::EditBackupOptions() { ::EditBackupOptions(Options().LoadSave, TBackupFormHost{}); }
 

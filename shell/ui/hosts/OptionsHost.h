@@ -33,8 +33,8 @@ public:
   // The status bar shows as the main view's value says; rulers and scroll bars are each
   // document window's and follow the options as the windows are made.
   void ApplyViewOptions(const TViewFlags& flags) override;
-  // The options dialog is not built yet (its command is in the table of commands not built):
-  // nothing applies changed options.
+  // The Options dialog's own host brings changed options to the windows (OptionsEditorHost):
+  // nothing is left to do here.
   void ApplyOptions(const TOptions& options) override;
   // Kept in the options as they change (see above): nothing to add at the save.
   std::optional<TFindReplaceOptions> FindReplaceState() const override;

@@ -14,6 +14,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
 #include "shell/ui/HotKeysForm.h"
+#include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
@@ -33,7 +34,13 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
-  constexpr int32_t kHotKeysCommand = 642, kStatusBarCommand = 644, kFileAssociationsCommand = 650;
+  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kStatusBarCommand = 644,
+                    kFileAssociationsCommand = 650;
+  if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
+    if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
+    EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor);
+    return;
+  }
   if (command == kHotKeysCommand) {
     if (!KeysChanged) throw std::logic_error("nothing shows the hot keys after the Hot Keys dialog");
     CustomizeHotKeys(KeysChanged);

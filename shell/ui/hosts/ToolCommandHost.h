@@ -3,6 +3,7 @@
 
 #include "shell/commands/ToolCommands.h"
 
+class IOptionsEditorHost;
 class TDocDispatcher;
 class TMainForm;
 class TSpellingLink;
@@ -15,8 +16,9 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // File Associations; Status Bar: the panels change while the dialog is open; Hot Keys: after
-  // OK everything that shows keys shows the new ones (KeysChanged).
+  // Options (on the page shown last; 831 on the spellcheck page), File Associations; Status
+  // Bar: the panels change while the dialog is open; Hot Keys: after OK everything that shows
+  // keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
   // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
@@ -30,6 +32,7 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TSpellingLink* Spelling = nullptr;
+  IOptionsEditorHost* OptionsEditor = nullptr;
   // Menus, toolbars and hints show the keys as they are now.
   std::function<void()> KeysChanged;
 };

@@ -252,6 +252,13 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
+  made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());
+  made.Link(shell.OptionsEditorHost.OptionStoreHost, &shell.OptionsHost);
+  made.Link(shell.OptionsEditorHost.Dispatcher, &shell.Dispatcher);
+  made.Link(shell.OptionsEditorHost.Screen, shell.FullScreen.get());
+  made.Link(shell.OptionsEditorHost.Documents, shell.Docs.get());
+  made.Link(shell.ToolHost.OptionsEditor, static_cast<IOptionsEditorHost*>(&shell.OptionsEditorHost));
   made.Link(shell.ToolHost.KeysChanged, std::function<void()>([&shell] {
     shell.Form->RebuildMenus();
     shell.Toolbars->RefreshToolbars();

@@ -92,6 +92,7 @@
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/MessageOptions.h"
 #include "shell/ui/hosts/MessageShell.h"
+#include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/OptionsHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/UiKitServices.h"
@@ -214,6 +215,7 @@ struct TShell {
   std::unique_ptr<TIdleDriver> IdleDriver;
   std::unique_ptr<TProgramClosing> Closing;
   TShellToolCommandHost ToolHost;
+  TShellOptionsEditorHost OptionsEditorHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;
   std::unique_ptr<TShellGoToHost> GoTo;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
@@ -18,9 +19,11 @@
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
+#include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/LevelTextEdit.h"
 #include "editing/CaretMoves.h"
 #include "dialogs/ui/ListForm.h"
+#include "dialogs/ui/ListPreviewBox.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -315,6 +318,50 @@ TEST_F(ListDialogProgramTest, ApplyChangesToTheWholeListChangesEveryParagraphOfI
   EXPECT_EQ(LabelOf(doc, first), "1.");
   EXPECT_EQ(LabelOf(doc, second), "2.") << "the other paragraph of the list changed too";
   EXPECT_EQ(doc.ParAt(first)->Format[psList], doc.ParAt(second)->Format[psList]);
+}
+
+// The dialog's preview of an outline list cut off by its box: the mouse resting on it shows the
+// "Full preview" button at its corner without taking the focus from the dialog; the button opens
+// the whole list in a pop-up as tall as the list needs.
+TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffPreviewOpensTheWholeList) {
+  TypeParagraph();
+  bool opened = false;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(2).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 2);
+    // A level whose preview the box cuts off.
+    int cut = -1;
+    for (int level = 8; level >= 0 && cut < 0; --level) {
+      form.LvlLstBx->setCurrentRow(level);
+      QApplication::processEvents();
+      form.PreviewPntBx->repaint();
+      if (form.PreviewPntBx->Metrics().Truncated) cut = level;
+    }
+    ASSERT_GE(cut, 0) << "nine levels do not fit 120 x 170";
+    QWidget* box = form.PreviewPntBx;
+    QCursor::setPos(box->mapToGlobal(box->rect().center()));
+    UpdateFullListPreviewButton();
+    TFullListPreviewButtonForm* button = FullListPreviewButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->pos(), box->mapToGlobal(QPoint(box->width() - 30, box->height() - 30)));
+    EXPECT_EQ(QApplication::activeModalWidget(), &form) << "the dialog keeps the focus";
+    QTest::mouseClick(button->Button, Qt::LeftButton);
+    QApplication::processEvents();
+    TFullListPreviewForm* popup = FullListPreview();
+    ASSERT_NE(popup, nullptr);
+    opened = true;
+    const TListPreviewMetrics& metrics = form.PreviewPntBx->Metrics();
+    EXPECT_EQ(popup->height(), metrics.FullRect.Bottom - metrics.FullRect.Top + 2);
+    EXPECT_GT(popup->height(), box->height()) << "the whole list is taller than the box";
+    KeepPicture(*popup, "list-dialog-full-preview.png");
+    popup->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FullListPreview(), nullptr);
+    form.DlgButtons()->Buttons[dbkCancel]->click();
+  }));
+  EXPECT_TRUE(opened);
 }
 
 }  // namespace

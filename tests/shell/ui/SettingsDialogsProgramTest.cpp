@@ -11,8 +11,23 @@
 #include <filesystem>
 #include <string>
 
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/MeasureUnits.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/StrEditForm.h"
 #include "shell/desktop/FileAssociations.h"
+#include "shell/settings/BuiltinColorSchemes.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/OptionsEditorForm.h"
+#include "shell/ui/OrgFavForm.h"
+#include "shell/MenuUpdate.h"
+#include "shell/CommandDispatcher.h"
+#include "window/ui/RulerWidget.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -87,6 +102,150 @@ TEST_F(SettingsDialogsProgramTest, FileAssociationsAssociatesATypedExtensionAndD
                          "Are you sure that you want Quillora to dissociate itself from files with \"rtf\" extension?",
                          "Operation complete. Quillora is no longer associated with \"rtf\" files."}));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEveryPageIsPictured) {
+  ASSERT_TRUE(DocDispatcherInstance()->NewDocumentQuietly());
+  QApplication::processEvents();
+  Options().General.Measurements = 0;
+  OptionsEditorMemory().Page = opGeneral;
+  bool shown = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    shown = true;
+    EXPECT_EQ(form.PageCtrl->count(), 6);
+    EXPECT_EQ(form.PageCtrl->currentIndex(), opGeneral) << "the page shown last";
+    EXPECT_EQ(form.MeasureCmbBx->currentText(), QStringLiteral("Centimeters"));
+    EXPECT_FALSE(form.OptMsgsBtn->isEnabled());
+    EXPECT_FALSE(form.AddrBooksBtn->isEnabled());
+    form.MeasureCmbBx->setCurrentIndex(2);
+    const char* names[] = {"general", "view", "edit", "load-save", "colors", "spellcheck"};
+    for (int page = 0; page < form.PageCtrl->count(); ++page) {
+      form.PageCtrl->setCurrentIndex(page);
+      QApplication::processEvents();
+      KeepPicture(form, (std::string("options-") + names[page] + ".png").c_str());
+    }
+    form.PageCtrl->setCurrentIndex(opView);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Options().General.Measurements, 2);
+  EXPECT_EQ(MeasurementUnit(), 2);
+  EXPECT_EQ(OptionsEditorMemory().Page, opView);
+  QApplication::processEvents();
+  TRulerWidget* ruler = nullptr;
+  for (QWidget* child : MainForm().findChildren<QWidget*>())
+    if (auto* widget = dynamic_cast<TRulerWidget*>(child); widget && widget->isVisible() && !widget->Ruler().Vertical())
+      ruler = widget;
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_EQ(ruler->Ruler().Snapshot().Unit, 2) << "the ruler measures in points";
+  KeepPicture(*ruler, "options-ruler-in-points.png");
+
+  // "&More Options..." of the spellcheck panel's menu opens on the spellcheck page.
+  QMenu* panelMenu = MainForm().StatusBarMenu(6);
+  ASSERT_NE(panelMenu, nullptr);
+  emit panelMenu->aboutToShow();
+  QAction* more = MenuActionOf(*panelMenu, 831);
+  ASSERT_NE(more, nullptr);
+  EXPECT_TRUE(more->isEnabled());
+  bool spelling = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    spelling = true;
+    EXPECT_EQ(form.PageCtrl->currentIndex(), opSpellcheck);
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  more->trigger();
+  EXPECT_TRUE(spelling);
+  EXPECT_EQ(Options().General.Measurements, 2);
+}
+
+TEST_F(SettingsDialogsProgramTest, OptionsCancelAfterApplyPutsTheColoursBackAndSchemeNamesAreChecked) {
+  const AnsiString before = Options().Colors.Colors2;
+  const std::vector<TUserColorScheme> schemes = Options().Colors.UserSchemes;
+  presenter.Click(mbkOK);  // the refusal of a built-in name
+  bool applied = false;
+  WhenModal<TStrEditForm>([](TStrEditForm& edit) {
+    EXPECT_EQ(edit.StrEdt->text(), QStringLiteral("Color Scheme 1"));
+    edit.StrEdt->setText(QStringLiteral("Deep Blue"));
+    edit.DlgButtons()->Buttons[dbkOK]->Click();
+    // Refused: the dialog stays for another name.
+    EXPECT_TRUE(edit.isVisible());
+    edit.StrEdt->setText(QStringLiteral("Evening"));
+    edit.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.PageCtrl->setCurrentIndex(opColors);
+    form.SchemeCmbBx->setCurrentIndex(1);
+    emit form.SchemeCmbBx->activated(1);
+    EXPECT_EQ(form.SchemeCmbBx->currentText(), QStringLiteral("Deep Blue"));
+    form.ItemLstBx->setCurrentRow(ceSelection);
+    form.ColorCmbBx->setCurrentIndex(3);
+    emit form.ColorCmbBx->activated(3);
+    EXPECT_EQ(form.SchemeCmbBx->currentIndex(), -1) << "no scheme has these colours";
+    form.ApplyBtn->click();
+    applied = true;
+    TColorScheme current;
+    current.LoadFromText(Options().Colors.Colors2);
+    EXPECT_EQ(current.Colors[ceAutoText], 0x00FFFF00) << "applied at once";
+    QApplication::processEvents();
+    KeepPicture(MainForm(), "options-colors-applied.png");
+    form.SaveSchemeBtn->click();
+    EXPECT_EQ(form.SchemeCmbBx->currentText(), QStringLiteral("Evening"));
+    KeepPicture(form, "options-colors-saved-scheme.png");
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(Options().Colors.Colors2, before);
+  EXPECT_EQ(Options().Colors.UserSchemes.size(), schemes.size()) << "the saved scheme went with Cancel";
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "\"Deep Blue\" is the name of a built-in color scheme of Quillora.\rYou cannot modify built-in color schemes.");
+}
+
+TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChosenDocuments) {
+  const fs::path favorites = CommandDispatcher().Environment().FavoritesFolder();
+  ASSERT_FALSE(favorites.empty());
+  fs::create_directories(favorites);
+  const fs::path letter = home / "letter.rtf";
+  testsupport::WriteFileBytes(letter, "{\\rtf1\\ansi Dear reader\\par}");
+  const fs::path dead = favorites / "gone.rtf.lnk";
+  fs::create_symlink(home / "gone.rtf", dead);
+  struct TRemoveLinks {
+    fs::path Favorites;
+    ~TRemoveLinks() {
+      std::error_code ignored;
+      for (const auto& entry : fs::directory_iterator(Favorites, ignored)) fs::remove_all(entry.path(), ignored);
+    }
+  } removeLinks{favorites};
+  bool chosen = false;
+  QString title;
+  WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+    chosen = true;
+    title = dialog.windowTitle();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(letter.string()));
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  });
+  bool shown = false;
+  WhenModal<TOrgFavForm>([&](TOrgFavForm& form) {
+    shown = true;
+    EXPECT_EQ(form.FldrEdt->text().toStdString(), favorites.string());
+    form.RmvBtn->click();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dead)));
+    EXPECT_FALSE(form.RmvBtn->isEnabled());
+    form.AddBtn->click();
+    KeepPicture(form, "organize-favorites.png");
+    form.CloseBtn->click();
+  });
+  Choose(1270);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(chosen) << "the open dialog came";
+  EXPECT_EQ(title, QStringLiteral("Add Documents To Favorites"));
+  bool linked = false;
+  for (const TFavoriteLink& link : FindFavoriteLinks(favorites)) linked = linked || link.Target == letter;
+  EXPECT_TRUE(linked) << "a link to the chosen document is in the folder itself (no subfolders, no question)";
 }
 
 }  // namespace

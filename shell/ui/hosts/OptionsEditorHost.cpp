@@ -1,0 +1,70 @@
+#include "shell/ui/hosts/OptionsEditorHost.h"
+
+#include <stdexcept>
+
+#include "core/FontManager.h"
+#include "core/OptionsHolder.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/commands/FullScreen.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "window/ui/RulerWidget.h"
+
+std::vector<AnsiString> TShellOptionsEditorHost::FavoriteFonts() {
+  if (!FontManager) throw std::logic_error("no font manager is made for the favourite fonts");
+  std::vector<AnsiString> fonts;
+  for (int i = 0; i < FontManager->Favourites.Count(); ++i) fonts.push_back(FontManager->Favourites[i]);
+  return fonts;
+}
+
+void TShellOptionsEditorHost::SetFavoriteFonts(const std::vector<AnsiString>& fonts) {
+  if (!FontManager) throw std::logic_error("no font manager is made for the favourite fonts");
+  FontManager->Favourites.Clear();
+  for (const AnsiString& font : fonts) FontManager->Favourites.Add(font);
+}
+
+void TShellOptionsEditorHost::ApplyColorScheme(bool smartColors) {
+  if (!OptionStoreHost) throw std::logic_error("no option store host is registered for the colour scheme");
+  TColorOptions& colors = Options().Colors;
+  const bool kept = colors.SmrtClrs;
+  colors.SmrtClrs = smartColors;
+  OptionStoreHost->ApplyColorScheme(colors);
+  if (Toolbars) Toolbars->RefreshToolbars();
+  if (Form) Form->repaint();
+  colors.SmrtClrs = kept;
+  if (Form) Form->update();
+}
+
+void TShellOptionsEditorHost::ApplyOptions() {
+  OptionsHolder().ApplyOptions();
+  if (Documents) Documents->UpdateDocWindows();
+  if (!Form) return;
+  // The rulers read their unit and the document again (the widget has no meta-object of its own).
+  for (QWidget* child : Form->findChildren<QWidget*>())
+    if (auto* ruler = dynamic_cast<TRulerWidget*>(child)) ruler->Refresh();
+  Form->UpdateCommandStates();
+}
+
+void TShellOptionsEditorHost::RefreshToolbars(bool rebuild) {
+  if (!Toolbars) return;
+  if (rebuild) Toolbars->BuildToolbars();
+  Toolbars->UpdateStates();
+  Toolbars->RefreshToolbars();
+}
+
+bool TShellOptionsEditorHost::FullScreen() { return Screen && Screen->Active(); }
+
+void TShellOptionsEditorHost::RunCommand(int32_t command) {
+  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered for the Options dialog");
+  Dispatcher->ExecuteCommand(command);
+}
+
+void TShellOptionsEditorHost::SetFileDropTarget(bool accept) {
+  if (OptionStoreHost) OptionStoreHost->SetFileDropTarget(accept);
+}
+
+int TShellOptionsEditorHost::SaveToIniFile(const TOptions& options, const std::string& fileName) {
+  return OptionsHolder().SaveToIniFile(options, fileName);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "shell/settings/OptionsEditorModel.h"
+
+class TCommandDispatcher;
+class TDocDispatcher;
+class TFullScreen;
+class TMainForm;
+class TShellOptionsHost;
+class TToolbarManager;
+
+// What the Options dialog asks of the running program: the font manager's favourites, the
+// option store, the palette and what paints with it, the toolbars and full screen.
+class TShellOptionsEditorHost final : public IOptionsEditorHost {
+public:
+  std::vector<AnsiString> FavoriteFonts() override;
+  void SetFavoriteFonts(const std::vector<AnsiString>& fonts) override;
+  // The main window's widgets repaint at once, while the dialog's smart-colour value holds.
+  void ApplyColorScheme(bool smartColors) override;
+  // The option store applies them; every document window is laid out and painted again (rulers
+  // in the new unit, special symbols, field shading).
+  void ApplyOptions() override;
+  void RefreshToolbars(bool rebuild) override;
+  bool FullScreen() override;
+  void RunCommand(int32_t command) override;
+  void SetFileDropTarget(bool accept) override;
+  int SaveToIniFile(const TOptions& options, const std::string& fileName) override;
+
+  TMainForm* Form = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+  TShellOptionsHost* OptionStoreHost = nullptr;
+  TCommandDispatcher* Dispatcher = nullptr;
+  TFullScreen* Screen = nullptr;
+  TDocDispatcher* Documents = nullptr;
+};
