@@ -137,6 +137,8 @@ public:
   virtual void RunCommand(int32_t command) = 0;
   // The symbol's hot key as text, "" when it has none.
   virtual AnsiString SymbolHotKeyText(const AnsiString& font, char16_t code) = 0;
+  // The "Hot Key" dialog on the symbol's key; true when the key changed.
+  virtual bool ChangeSymbolHotKey(const AnsiString& font, char16_t code) = 0;
   // The first hot key of a command as text ("" when none).
   virtual AnsiString CommandHotKeyText(int32_t command) = 0;
   // An installed font that has the character (the caret's font first); "" when none has it.

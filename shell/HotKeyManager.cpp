@@ -256,6 +256,19 @@ uint32_t THotKeyManager::FindSymbolHotKey(int32_t code, const AnsiString& fontNa
   return 0;
 }
 
+void THotKeyManager::SetSymbolHotKey(int32_t code, const AnsiString& fontName, uint32_t key) {
+  int line = -1;
+  FindSymbolHotKey(code, fontName, &line);
+  const AnsiString text = fontName + "\t" + std::to_string(code) + "\t" + std::to_string(key);
+  if (key == 0) {
+    if (line >= 0) FSymbolLines.erase(FSymbolLines.begin() + line);
+  } else if (line >= 0) {
+    FSymbolLines[line] = text;
+  } else {
+    FSymbolLines.push_back(text);
+  }
+}
+
 int THotKeyManager::FindSymbolOfKey(uint32_t key, int32_t* code, AnsiString* fontName) const {
   if (key == 0) return -1;
   for (int i = static_cast<int>(FSymbolLines.size()) - 1; i >= 0; --i) {

@@ -91,6 +91,8 @@ public:
 
   // ---- symbols: lines "font TAB code TAB key"
   uint32_t FindSymbolHotKey(int32_t code, const AnsiString& fontName, int* lineIndex = nullptr) const;
+  // The symbol's line gets the key (replaced, else added); key 0 deletes the line.
+  void SetSymbolHotKey(int32_t code, const AnsiString& fontName, uint32_t key);
   // The line index, -1 when none.
   int FindSymbolOfKey(uint32_t key, int32_t* code = nullptr, AnsiString* fontName = nullptr) const;
 

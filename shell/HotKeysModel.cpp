@@ -130,6 +130,11 @@ bool ClaimHotKey(THotKeyManager& keys, uint32_t key, const AnsiString& target, i
   return true;
 }
 
+bool AcceptEditedHotKey(THotKeyManager& keys, uint32_t key, uint32_t startKey, const AnsiString& target) {
+  if (key == 0 || key == startKey) return true;
+  return ClaimHotKey(keys, key, target);
+}
+
 // ---- the Hot Keys dialog
 
 THotKeysModel::THotKeysModel(THotKeyManager& keys)

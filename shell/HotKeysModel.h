@@ -36,6 +36,10 @@ THotKeyHolder FindHotKeyHolder(THotKeyManager& keys, uint32_t key);
 // -1 when none.
 bool ClaimHotKey(THotKeyManager& keys, uint32_t key, const AnsiString& target, int32_t* takenPaletteItem = nullptr);
 
+// The "Hot Key" dialog's check on OK: no key and the key it started with pass unchecked; else
+// as ClaimHotKey (two-stroke keys are not refused here).
+bool AcceptEditedHotKey(THotKeyManager& keys, uint32_t key, uint32_t startKey, const AnsiString& target);
+
 class THotKeysModel {
 public:
   // Keeps copies of every binding for Cancel.

@@ -387,10 +387,12 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   HotKeyEdt->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
   HotKeyBtn = new QPushButton(QStringLiteral("Cha&nge..."), mapPage);
   HotKeyBtn->setGeometry(262, codeTop + 30, 90, 24);
-  // Symbol keys are kept by the hot-key manager; its key dialog comes with the hot-key
-  // customisation.
   HotKeyBtn->setEnabled(false);
-  HotKeyBtn->setToolTip(QStringLiteral("Change the symbol's hot key (not available yet)"));
+  connect(HotKeyBtn, &QPushButton::clicked, this, [this] {
+    AnsiString font;
+    const int32_t code = CurrentSymbol(font);
+    if (code != kUndefined && FHost.ChangeSymbolHotKey(font, static_cast<char16_t>(code))) RefreshHotKey();
+  });
 
   auto* charLbl = new QLabel(QStringLiteral("Character:"), specialPage);
   charLbl->setGeometry(8, 6, 100, 18);
@@ -595,16 +597,24 @@ void TInsertSymbolForm::RadBtnClick() {
   FReacting = true;
 }
 
-void TInsertSymbolForm::RefreshHotKey() {
+int32_t TInsertSymbolForm::CurrentSymbol(AnsiString& font) const {
   TCharMapWidget& grid = ActiveGrid();
   const int32_t code = ParseSymbolCode(Utf8Of(CodeEdt->text()), HexRadBtn->isChecked());
   const std::vector<char16_t>& chars = grid.Grid.Chars();
   const bool known = code != kUndefined && std::find(chars.begin(), chars.end(), static_cast<char16_t>(code)) != chars.end();
-  if (!known) {
+  if (!known) return kUndefined;
+  font = &grid == FavCharMap ? grid.Grid.CurrentFont() : Utf8Of(CharMap->FontFamily);
+  return code;
+}
+
+void TInsertSymbolForm::RefreshHotKey() {
+  AnsiString font;
+  const int32_t code = CurrentSymbol(font);
+  HotKeyBtn->setEnabled(code != kUndefined);
+  if (code == kUndefined) {
     HotKeyEdt->clear();
     return;
   }
-  const AnsiString font = &grid == FavCharMap ? grid.Grid.CurrentFont() : Utf8Of(CharMap->FontFamily);
   const AnsiString key = FHost.SymbolHotKeyText(font, static_cast<char16_t>(code));
   HotKeyEdt->setText(key.empty() ? QStringLiteral("(None)") : Utf8(key));
 }

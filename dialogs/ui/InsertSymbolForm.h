@@ -151,6 +151,8 @@ private:
   bool CheckCode(TCharMapWidget*& grid, int32_t& code);
   void ShowCode(int32_t code);
   void RefreshHotKey();
+  // The code and font of the symbol the key line stands for; kUndefined when none.
+  int32_t CurrentSymbol(AnsiString& font) const;
   void FillSubsets();
   void EnableButtons();
 

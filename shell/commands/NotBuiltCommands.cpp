@@ -17,7 +17,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {890, 82, "the overused words dialog"},
     {6220, 76, "toolbar customisation"},
     {9531, 72, "choosing a bullet picture"},
-    {15814, 76, "the Hot Keys dialog"},
     {100000, 79, "help"},
     {100070, 79, "help"},
     {101100, 79, "the tips"},

@@ -71,6 +71,7 @@
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "shell/HotKeyManager.h"
+#include "shell/ui/HotKeyForm.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/ListForm.h"
 
@@ -380,6 +381,14 @@ void TShellSymbolHost::RunCommand(int32_t command) { CommandManager().Executor()
 AnsiString TShellSymbolHost::SymbolHotKeyText(const AnsiString& font, char16_t code) {
   const uint32_t key = HotKeyManager().FindSymbolHotKey(code, font);
   return key ? THotKeyManager::HotKeyToText(key) : AnsiString();
+}
+
+bool TShellSymbolHost::ChangeSymbolHotKey(const AnsiString& font, char16_t code) {
+  THotKeyManager& keys = HotKeyManager();
+  uint32_t key = keys.FindSymbolHotKey(code, font);
+  if (!EditHotKey(key, "'" + font + "' symbol #" + std::to_string(int(code)), true)) return false;
+  keys.SetSymbolHotKey(code, font, key);
+  return true;
 }
 
 AnsiString TShellSymbolHost::CommandHotKeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }

@@ -236,6 +236,7 @@ public:
   void InsertSymbolInto(TDoc& doc, char16_t code, const AnsiString& font);
   void RunCommand(int32_t command) override;
   AnsiString SymbolHotKeyText(const AnsiString& font, char16_t code) override;
+  bool ChangeSymbolHotKey(const AnsiString& font, char16_t code) override;
   AnsiString CommandHotKeyText(int32_t command) override;
   AnsiString FindFontForChar(char16_t code) override;
   void ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand, const std::string& fileName,

@@ -228,4 +228,34 @@ TEST_F(HotKeysModelTest, ClosingWithAKeyNotYetAssignedAsks) {
   EXPECT_TRUE(model.ConfirmClose(Key(kCtrl | kAlt, 'W')));
 }
 
+// The "Hot Key" dialog's check: the starting key and no key pass; a reserved key is refused; a
+// held key is taken after a Yes; two-stroke keys pass.
+TEST_F(HotKeysModelTest, TheHotKeyDialogChecksTheKeyItWasNotGiven) {
+  const uint32_t start = Key(kCtrl | kAlt, kVkF9);
+  EXPECT_TRUE(AcceptEditedHotKey(keys, 0, start, "Format Palette item (Bold)"));
+  EXPECT_TRUE(AcceptEditedHotKey(keys, start, start, "Format Palette item (Bold)"));
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_FALSE(AcceptEditedHotKey(keys, Key(kShift, kVkHome), start, "Format Palette item (Bold)"));
+  EXPECT_NE(LastMessage().find("is reserved"), std::string::npos);
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(AcceptEditedHotKey(keys, Key(kCtrl, 'C'), start, "Format Palette item (Bold)"));
+  EXPECT_EQ(keys.CommandOfKey(Key(kCtrl, 'C')), kCopy);
+  presenter.Click(mbkYes);
+  EXPECT_TRUE(AcceptEditedHotKey(keys, Key(kCtrl, 'C'), start, "Format Palette item (Bold)"));
+  EXPECT_NE(LastMessage().find("to the \"Format Palette item (Bold)\" command?"), std::string::npos);
+  EXPECT_EQ(keys.CommandOfKey(Key(kCtrl, 'C')), -1);
+  EXPECT_TRUE(AcceptEditedHotKey(keys, Key(kCtrl, 'K', 'M'), start, "'Symbol' symbol #65")) << "chords pass";
+}
+
+TEST_F(HotKeysModelTest, ASymbolsKeyLineIsAddedReplacedAndDeleted) {
+  keys.SymbolLines().push_back("Other\t66\t" + std::to_string(Key(kCtrl | kAlt, 'O')));
+  keys.SetSymbolHotKey(65, "Symbol", Key(kCtrl | kAlt, kVkF9));
+  EXPECT_EQ(keys.FindSymbolHotKey(65, "Symbol"), Key(kCtrl | kAlt, kVkF9));
+  keys.SetSymbolHotKey(65, "Symbol", Key(kCtrl | kAlt, 'S'));
+  EXPECT_EQ(keys.SymbolLines().size(), 2u) << "replaced, not added";
+  EXPECT_EQ(keys.FindSymbolHotKey(65, "Symbol"), Key(kCtrl | kAlt, 'S'));
+  keys.SetSymbolHotKey(65, "Symbol", 0);
+  EXPECT_EQ(keys.SymbolLines(), (std::vector<AnsiString>{"Other\t66\t" + std::to_string(Key(kCtrl | kAlt, 'O'))}));
+}
+
 }  // namespace hotkeysmodeltest

@@ -8,6 +8,7 @@
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/toolbars/FormatPalette.h"
+#include "shell/ui/HotKeyForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
 
 bool TFormatPalManagerHost::Confirm(const std::string& text) {
@@ -30,7 +31,9 @@ bool TFormatPalManagerHost::EditName(AnsiString& name, const std::function<bool(
   return EditString(name, "Format Name", 0, validate);
 }
 
-bool TFormatPalManagerHost::EditHotKey(const AnsiString&, uint32_t&) { return false; }
+bool TFormatPalManagerHost::EditHotKey(const AnsiString& commandText, uint32_t& key) {
+  return ::EditHotKey(key, commandText, false);
+}
 
 void TFormatPalManagerHost::ShowInformation(const std::string& text) { ShowInfoMsg(text); }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,7 +20,15 @@
 #include "shell/HotKeyManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssignedHotKeysForm.h"
+#include "shell/ui/HotKeyForm.h"
 #include "shell/ui/HotKeysForm.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "document/Doc.h"
+#include "document/StyleList.h"
+#include "editing/TextQueries.h"
+#include "shell/toolbars/FormatPalette.h"
+#include "shell/toolbars/FormatPalManagerModel.h"
+#include "shell/ui/FormatPalManager.h"
 
 namespace customisationprogramtest {
 
@@ -162,6 +171,83 @@ TEST_F(CustomisationProgramTest, HotKeysCancelKeepsTheBindings) {
   CommandDispatcher().ExecuteCommand(kHotKeysCommand);
   ASSERT_TRUE(shown);
   EXPECT_EQ(HotKeyManager().CommandOfKey(kCtrlShiftQ), formerHolder);
+}
+
+// The symbol window's "Change..." gives Omega Ctrl+Alt+F9 through the "Hot Key" dialog, where a
+// reserved key is refused and keeps the dialog open; the key then types the symbol.
+TEST_F(CustomisationProgramTest, TheSymbolWindowGivesASymbolAKeyThatTypesIt) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = ActiveDocument();
+  constexpr uint32_t kCtrlAltF9 = 6 | (120 << 8);
+  ASSERT_EQ(HotKeyManager().CommandOfKey(kCtrlAltF9), -1);
+  QAction* insertSymbol = MainForm().FindMenuAction(3580);
+  ASSERT_NE(insertSymbol, nullptr);
+  insertSymbol->trigger();
+  QApplication::processEvents();
+  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  ASSERT_NE(window, nullptr);
+  const int font = window->FontCmbBx->findText(QStringLiteral("DejaVu Sans"));
+  ASSERT_GE(font, 0);
+  window->FontCmbBx->setCurrentIndex(font);
+  window->CodeEdt->setText(QStringLiteral("937"));
+  QApplication::processEvents();
+  ASSERT_TRUE(window->HotKeyBtn->isEnabled());
+  EXPECT_EQ(window->HotKeyEdt->text(), QStringLiteral("(None)"));
+
+  bool shown = false, stayedOpen = false;
+  WhenModal<THotKeyForm>([&](THotKeyForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Hot Key"));
+    form.HotKey->setFocus();
+    QTest::keyClick(form.HotKey, Qt::Key_Home);
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+    QApplication::processEvents();
+    stayedOpen = form.isVisible();
+    QTest::keyClick(form.HotKey, Qt::Key_F9, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(form.HotKey->HotKey(), kCtrlAltF9);
+    KeepPicture(form, "hot-key-dialog.png");
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  QTest::mouseClick(window->HotKeyBtn, Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(stayedOpen) << "Home is reserved";
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_NE(presenter.Shown.front().Text.find("hot key is reserved"), std::string::npos);
+  EXPECT_EQ(window->HotKeyEdt->text(), QStringLiteral("Ctrl+Alt+F9"));
+  EXPECT_EQ(HotKeyManager().FindSymbolHotKey(937, "DejaVu Sans"), kCtrlAltF9);
+  window->close();
+  QApplication::processEvents();
+  PressInDocument(Qt::Key_F9, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(GetParagraphTextW(doc, 0), u"\u03A9") << "the key types the symbol";
+  HotKeyManager().SymbolLines().clear();
+}
+
+// The format palette's "Hot Key..." gives the highlighted format a key through the same dialog.
+TEST_F(CustomisationProgramTest, TheFormatPalettesHotKeyCommandGivesTheFormatAKey) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  TFormatPalManager& page = FormatPalettePageWidget();
+  page.show();
+  page.Model().Select(0);
+  QApplication::processEvents();
+  constexpr uint32_t kCtrlAltF11 = 6 | (122 << 8);
+  ASSERT_EQ(HotKeyManager().CommandOfKey(kCtrlAltF11), -1);
+  const int32_t style = FormatPalette().Doc().Styles().IndexOfName("Bold");
+  ASSERT_GT(style, 0);
+  const uint32_t before = FormatPalette().Format(style).HotKey;
+  bool shown = false;
+  WhenModal<THotKeyForm>([&](THotKeyForm& form) {
+    shown = true;
+    form.HotKey->setFocus();
+    QTest::keyClick(form.HotKey, Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier);
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(15814));
+  CommandDispatcher().ExecuteCommand(15814);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(FormatPalette().Format(style).HotKey, kCtrlAltF11);
+  EXPECT_TRUE(FormatPalette().Customised);
+  FormatPalette().Format(style).HotKey = before;
 }
 
 }  // namespace customisationprogramtest
