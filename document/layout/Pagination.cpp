@@ -2,6 +2,7 @@
 #include "document/layout/Pagination.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -516,6 +517,16 @@ void TrimLineLists(TBox& box) {
   for (const auto& child : box.Children) TrimLineLists(*child);
 }
 
+// The C library keeps small freed blocks apart, unmerged, until a larger request comes, and then
+// merges and sorts all of them at once: after laying out the rest of a long document (which frees
+// boxes on every page, and the pages an edit set aside), that would be the next keystroke's first
+// allocation of a kilobyte. A request of that size made at the end of such a run has it done as
+// part of the run.
+void MergeFreedBlocks() {
+  void* volatile block = std::malloc(4096);  // volatile: the request must not be optimised away
+  std::free(block);
+}
+
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   TPaginatedLayout& layout = PaginatedLayoutOf(doc);
   const TTableRowsOfRun tables(doc);
@@ -659,7 +670,11 @@ void TDoc::Paginate(int32_t from, int32_t to, const TPaginateOptions& options) {
       kept.Keep(*this, edited->Start.Par, edited->End.Par);
       EditedHeaderFooter = nullptr;
     }
+    // A run that only adds pages (laying out the rest while the user pauses) leaves the memory
+    // it freed merged, tables of the run included.
+    const bool adding = from >= PageCount();
     PaginateRun(*this, from, to);
+    if (adding) MergeFreedBlocks();
     if (edited) {
       kept.PutBack();
       EditedHeaderFooter = edited;
