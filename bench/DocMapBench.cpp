@@ -42,7 +42,8 @@ void BuildOutline(TDoc& doc) {
     doc.ParAt(p)->Format.Set(psOutlineLevel, headings % 3);
 }
 
-void BM_DocMapRefreshAfterBodyKeystroke(benchmark::State& state) {
+// The map refreshed after each letter typed into one paragraph of a 2,000-heading outline.
+void RefreshAfterLettersIn(benchmark::State& state, int32_t paragraph, uint8_t letter) {
   EnsureServices();
   Options().View.DocMap_Lvls = 8;
   TDoc doc(false);
@@ -51,43 +52,24 @@ void BM_DocMapRefreshAfterBodyKeystroke(benchmark::State& state) {
   TFixedMetricsMapHost host;
   TDocMap map(host);
   map.SetSize(200, 600);
-  doc.Edit.Caret = TDocPos{2501, 3, 0, 0};
+  doc.Edit.Caret = TDocPos{paragraph, 3, 0, 0};
   map.Refresh(&doc);
-  const uint8_t letter = 'x';
   int32_t at = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // A letter typed into body text (paragraph 2501 is no heading).
-    doc.ParAt(2501)->InsertStream(at++ % 40, &letter, 1);
+    doc.ParAt(paragraph)->InsertStream(at++ % 40, &letter, 1);
     state.ResumeTiming();
     map.Refresh(&doc);
   }
   state.counters["headings"] = static_cast<double>(map.Items()->Items.size());
 }
+
+// A letter typed into body text (paragraph 2501 is no heading).
+void BM_DocMapRefreshAfterBodyKeystroke(benchmark::State& state) { RefreshAfterLettersIn(state, 2501, 'x'); }
 BENCHMARK(BM_DocMapRefreshAfterBodyKeystroke)->Unit(benchmark::kMicrosecond);
 
-void BM_DocMapRebuildAfterHeadingEdit(benchmark::State& state) {
-  EnsureServices();
-  Options().View.DocMap_Lvls = 8;
-  TDoc doc(false);
-  doc.InitNew();
-  BuildOutline(doc);
-  TFixedMetricsMapHost host;
-  TDocMap map(host);
-  map.SetSize(200, 600);
-  doc.Edit.Caret = TDocPos{2500, 3, 0, 0};
-  map.Refresh(&doc);
-  const uint8_t letter = 'y';
-  int32_t at = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // A letter typed into a heading (paragraph 2500 is one).
-    doc.ParAt(2500)->InsertStream(at++ % 40, &letter, 1);
-    state.ResumeTiming();
-    map.Refresh(&doc);
-  }
-  state.counters["headings"] = static_cast<double>(map.Items()->Items.size());
-}
+// A letter typed into a heading (paragraph 2500 is one).
+void BM_DocMapRebuildAfterHeadingEdit(benchmark::State& state) { RefreshAfterLettersIn(state, 2500, 'y'); }
 BENCHMARK(BM_DocMapRebuildAfterHeadingEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

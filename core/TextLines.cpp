@@ -12,3 +12,14 @@ std::vector<AnsiString> SplitLines(const AnsiString& text) {
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
+
+std::vector<AnsiString> SplitTabFields(const AnsiString& line) {
+  std::vector<AnsiString> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == AnsiString::npos ? AnsiString::npos : tab - start));
+    if (tab == AnsiString::npos) return fields;
+    start = tab + 1;
+  }
+}

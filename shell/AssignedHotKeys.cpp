@@ -4,23 +4,13 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/TextLines.h"
 #include "document/StyleList.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
 #include "shell/toolbars/FormatPalette.h"
 
 namespace {
-
-std::vector<AnsiString> Fields(const AnsiString& line) {
-  std::vector<AnsiString> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == AnsiString::npos ? AnsiString::npos : tab - start));
-    if (tab == AnsiString::npos) return fields;
-    start = tab + 1;
-  }
-}
 
 // A number field of a binding line; false when it is none.
 bool Number(const AnsiString& text, int64_t& value) {
@@ -70,7 +60,7 @@ std::vector<TAssignedHotKeyRow> AssignedHotKeyRows(THotKeyManager& keys) {
   for (int kind = 0; kind < 4; ++kind) {
     const std::vector<AnsiString>& lines = keys.ParamLines(kind);
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-      const std::vector<AnsiString> fields = Fields(*line);
+      const std::vector<AnsiString> fields = SplitTabFields(*line);
       int64_t value = 0, key = 0;
       if (fields.size() < 2 || !Number(fields[1], key) || (kind != 0 && !Number(fields[0], value))) continue;
       rows.Add(static_cast<uint32_t>(key),
@@ -79,7 +69,7 @@ std::vector<TAssignedHotKeyRow> AssignedHotKeyRows(THotKeyManager& keys) {
   }
   const std::vector<AnsiString>& symbols = keys.SymbolLines();
   for (auto line = symbols.rbegin(); line != symbols.rend(); ++line) {
-    const std::vector<AnsiString> fields = Fields(*line);
+    const std::vector<AnsiString> fields = SplitTabFields(*line);
     int64_t code = 0, key = 0;
     if (fields.size() != 3 || !Number(fields[1], code) || !Number(fields[2], key)) continue;
     rows.Add(static_cast<uint32_t>(key), "'" + fields[0] + "' symbol #" + std::to_string(code), true);

@@ -28,17 +28,6 @@ void AppendWord(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-std::vector<AnsiString> SplitFields(const AnsiString& line) {
-  std::vector<AnsiString> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == AnsiString::npos ? AnsiString::npos : tab - start));
-    if (tab == AnsiString::npos) return fields;
-    start = tab + 1;
-  }
-}
-
 int64_t ParseInteger(const AnsiString& text, int64_t fallback) {
   int64_t value = 0;
   const char* end = text.data() + text.size();
@@ -202,7 +191,7 @@ uint32_t THotKeyManager::FindParamKey(int32_t kind, const AnsiString& fontName, 
   if (kind < 0 || kind > 3) return 0;
   const std::vector<AnsiString>& lines = FParamLists[kind];
   for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-    const std::vector<AnsiString> fields = SplitFields(lines[i]);
+    const std::vector<AnsiString> fields = SplitTabFields(lines[i]);
     if (fields.size() < 2) continue;
     const bool same = kind == 0 ? fields[0] == fontName : ParseValue(fields[0]) == value;
     if (same) {
@@ -219,7 +208,7 @@ THotKeyManager::TParamTarget THotKeyManager::FindParamOfKey(uint32_t key) const 
   for (int kind = 0; kind < 4; ++kind) {
     const std::vector<AnsiString>& lines = FParamLists[kind];
     for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-      const std::vector<AnsiString> fields = SplitFields(lines[i]);
+      const std::vector<AnsiString> fields = SplitTabFields(lines[i]);
       if (fields.size() < 2 || KeyField(fields[1]) != key) continue;
       target.Kind = kind;
       target.LineIndex = i;
@@ -237,7 +226,7 @@ void THotKeyManager::AddParamKey(int32_t kind, const AnsiString& value, uint32_t
 }
 
 bool THotKeyManager::SymbolLineValid(const AnsiString& line) const {
-  const std::vector<AnsiString> fields = SplitFields(line);
+  const std::vector<AnsiString> fields = SplitTabFields(line);
   if (fields.size() != 3 || fields[0].empty()) return false;
   const int64_t code = ParseInteger(fields[1], -1);
   return code >= 32 && code <= 65535 && ParseInteger(fields[2], -1) >= 0;
@@ -247,7 +236,7 @@ uint32_t THotKeyManager::FindSymbolHotKey(int32_t code, const AnsiString& fontNa
   if (lineIndex) *lineIndex = -1;
   for (int i = static_cast<int>(FSymbolLines.size()) - 1; i >= 0; --i) {
     if (!SymbolLineValid(FSymbolLines[i])) continue;
-    const std::vector<AnsiString> fields = SplitFields(FSymbolLines[i]);
+    const std::vector<AnsiString> fields = SplitTabFields(FSymbolLines[i]);
     if (fields[0] == fontName && ParseValue(fields[1]) == code) {
       if (lineIndex) *lineIndex = i;
       return KeyField(fields[2]);
@@ -273,7 +262,7 @@ int THotKeyManager::FindSymbolOfKey(uint32_t key, int32_t* code, AnsiString* fon
   if (key == 0) return -1;
   for (int i = static_cast<int>(FSymbolLines.size()) - 1; i >= 0; --i) {
     if (!SymbolLineValid(FSymbolLines[i])) continue;
-    const std::vector<AnsiString> fields = SplitFields(FSymbolLines[i]);
+    const std::vector<AnsiString> fields = SplitTabFields(FSymbolLines[i]);
     if (KeyField(fields[2]) != key) continue;
     if (code) *code = ParseValue(fields[1]);
     if (fontName) *fontName = fields[0];
@@ -340,7 +329,7 @@ int THotKeyManager::ExecuteKey(uint32_t key) {
       FSymbolLines.erase(FSymbolLines.begin() + i);
       continue;
     }
-    const std::vector<AnsiString> fields = SplitFields(FSymbolLines[i]);
+    const std::vector<AnsiString> fields = SplitTabFields(FSymbolLines[i]);
     if (KeyField(fields[2]) != key) continue;
     FFlags |= kRanBinding;
     Host().InsertSymbol(*doc, ParseValue(fields[1]), fields[0]);
