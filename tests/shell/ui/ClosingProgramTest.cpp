@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,10 +95,15 @@ protected:
     window->Surface().setFocus();
     QTest::keyClicks(&window->Surface(), text);
   }
-  // The Safe Copy interval passes: the timer writes a round.
-  void LetSafeCopiesBeWritten() {
-    ticks += 61000;
-    QTest::qWait(400);
+  // Moves the clock on a minute and lets the idle rounds run until written() holds, for ten
+  // seconds at the most. The backup interval counts from the idle round that first sees a
+  // document; on a loaded machine that round may come only after the clock moved, so the clock
+  // moves on another minute each second until the copies are there.
+  void LetSafeCopiesBeWritten(const std::function<bool()>& written) {
+    for (int i = 0; i < 500 && (i == 0 || !written()); ++i) {
+      if (i % 50 == 0) ticks += 61000;
+      QTest::qWait(20);
+    }
   }
   std::string FileText(const char* name) { return testsupport::ReadFileBytes(home / name); }
   std::string Question(const char* name) {
@@ -146,7 +152,7 @@ protected:
 TEST_P(ExitProgramTest, AsksEveryModifiedDocumentLastToFirstAndKeepsWhatWasNotDecided) {
   const TExitCase& c = GetParam();
   for (const char* name : c.Modified) TypeInto(Doc(name), "Typed ");
-  LetSafeCopiesBeWritten();
+  LetSafeCopiesBeWritten([&] { return SafeCopyFiles().size() >= c.Modified.size(); });
   ASSERT_EQ(SafeCopyFiles().size(), c.Modified.size()) << "each modified document has its Safe Copy";
   for (const uint8_t answer : c.Answers) presenter.Click(answer);
 
@@ -192,10 +198,11 @@ protected:
 // Copy, nothing is asked, the window closes, and the copy outlives the program's end.
 TEST_F(EndingProgramTest, TerminationWritesTheSafeCopiesAndKeepsThem) {
   TypeInto(Doc("b.rtf"), "Before ");
-  LetSafeCopiesBeWritten();
+  LetSafeCopiesBeWritten([] { return SafeCopyFiles().size() == 1; });
   TypeInto(Doc("b.rtf"), "After ");
   ASSERT_EQ(::raise(SIGTERM), 0);
   QTest::qWait(100);
+  for (int i = 0; i < 250 && MainForm().isVisible(); ++i) QTest::qWait(20);
   EXPECT_TRUE(presenter.Shown.empty()) << "nothing is asked";
   EXPECT_FALSE(MainForm().isVisible());
   Shutdown();
@@ -241,10 +248,13 @@ TEST_F(EndingProgramTest, ASessionThatAllowsNoQuestionsKeepsTheSafeCopies) {
 TEST_F(EndingProgramTest, TheIdleBackupLeavesTheDocumentModified) {
   Options().LoadSave.CreateBackup = true;
   Options().LoadSave.Backup_MinDiff = 0;  // one minute
+  // A folder of this test's own: a backup of the same document that an earlier test in this
+  // process left in the standard folder a moment ago would count as recent enough.
+  Options().LoadSave.BackupFolder = (home / "Backups").string();
   TDoc& doc = Doc("b.rtf");
   TypeInto(doc, "Edited ");
-  LetSafeCopiesBeWritten();
   const fs::path backups = BackupSettingsOf(Options().LoadSave).Folder;
+  LetSafeCopiesBeWritten([&] { return FilesHolding(backups, "Edited") >= 1; });
   EXPECT_EQ(FilesHolding(backups, "Edited"), 1) << "the backup holds the edit";
   EXPECT_EQ(doc.Modified, 1) << "a backup is no save";
   EXPECT_EQ(doc.FileName, home / "b.rtf");
