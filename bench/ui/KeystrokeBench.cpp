@@ -42,17 +42,7 @@ void SendKey(QWidget& surface, Qt::Key key, const QString& text) {
 }
 
 void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
-  EnsureServices();
-  EnsureApplication();
-  static const bool started = [] {
-    StartEditing();
-    return true;
-  }();
-  (void)started;
-  testsupport::TRecordingWindowShell shell;  // a command manager that runs no command meanwhile
-  RegisterWindowShell(&shell);
-  TDocFormFactory windows;
-  RegisterDocWindowFactory(&windows);
+  const TWindowBenchEnvironment environment;
   TDocFormWidget::SetCaretBlinking(false);
   {
     TWindowedDocument shown(static_cast<int32_t>(state.range(0)), kText);
@@ -84,8 +74,6 @@ void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
     if (doc.ParAt(middle)->CharCount() != lengthBefore + typed % 64)
       state.SkipWithError("the typed keys did not reach the document");
   }
-  RegisterDocWindowFactory(nullptr);
-  RegisterWindowShell(nullptr);
 }
 BENCHMARK(BM_KeystrokeToRepaintedSurface)
     ->Arg(50)

@@ -28,17 +28,7 @@ namespace {
 const char kText[] = "The rulers read the caret's paragraph and page again at every refresh of the window. ";
 
 void BM_RulerRefreshUnchanged(benchmark::State& state) {
-  EnsureServices();
-  EnsureApplication();
-  static const bool started = [] {
-    StartEditing();
-    return true;
-  }();
-  (void)started;
-  testsupport::TRecordingWindowShell shell;
-  RegisterWindowShell(&shell);
-  TDocFormFactory windows;
-  RegisterDocWindowFactory(&windows);
+  const TWindowBenchEnvironment environment;
   {
     TWindowedDocument shown(static_cast<int32_t>(state.range(0)), kText);
     TDoc& doc = shown.Doc;
@@ -56,8 +46,6 @@ void BM_RulerRefreshUnchanged(benchmark::State& state) {
     }
     if (repaints != 0) state.SkipWithError("an unchanged snapshot asked for a repaint");
   }
-  RegisterDocWindowFactory(nullptr);
-  RegisterWindowShell(nullptr);
 }
 BENCHMARK(BM_RulerRefreshUnchanged)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
 

@@ -5,12 +5,43 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include "../BenchServices.h"
 #include "../TypedDocuments.h"
+#include "BenchApplication.h"
 #include "document/Doc.h"
 #include "document/view/DocWindowFactory.h"
 #include "editing/CaretMoves.h"
+#include "editing/EditingStartUp.h"
+#include "tests/support/RecordingWindowShell.h"
+#include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
+
+// What a window benchmark needs around its windows: the services, the application, editing
+// started once per process, a window shell whose command manager runs no command meanwhile, and
+// the window factory, registered for as long as it lives.
+struct TWindowBenchEnvironment {
+  TWindowBenchEnvironment() {
+    EnsureServices();
+    EnsureApplication();
+    static const bool started = [] {
+      StartEditing();
+      return true;
+    }();
+    (void)started;
+    RegisterWindowShell(&Shell);
+    RegisterDocWindowFactory(&Windows);
+  }
+  ~TWindowBenchEnvironment() {
+    RegisterDocWindowFactory(nullptr);
+    RegisterWindowShell(nullptr);
+  }
+  TWindowBenchEnvironment(const TWindowBenchEnvironment&) = delete;
+  TWindowBenchEnvironment& operator=(const TWindowBenchEnvironment&) = delete;
+
+  testsupport::TRecordingWindowShell Shell;
+  TDocFormFactory Windows;
+};
 
 struct TWindowedDocument {
   TWindowedDocument(int32_t pages, const char* sentence) {
