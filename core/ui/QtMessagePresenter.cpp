@@ -20,7 +20,3 @@ void TQtMessagePresenter::ShowPlainMessage(const std::string& title, const std::
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
 }
-
-bool TQtSystemSounds::SchemeHasSound(const std::string&) { return false; }
-
-void TQtSystemSounds::MessageBeep(int) { QApplication::beep(); }

@@ -9,11 +9,3 @@ public:
   TMessageAnswer ShowMessageDialog(const TMessageRequest& request) override;
   void ShowPlainMessage(const std::string& title, const std::string& text) override;
 };
-
-// The system sounds of message boxes: the desktop's beep. The desktop has no sound schemes to
-// consult.
-class TQtSystemSounds : public ISystemSounds {
-public:
-  bool SchemeHasSound(const std::string& eventName) override;
-  void MessageBeep(int iconType) override;
-};

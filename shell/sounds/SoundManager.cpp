@@ -35,7 +35,12 @@ bool ReadSoundFile(const std::string& fileName, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-TSoundManager::TSoundManager(IAudioOut& out, ISoundManagerHost& host) : FOut(out), FHost(host) {}
+TSoundManager::TSoundManager(IAudioOut& out, ISoundManagerHost& host) : FOut(&out), FHost(host) {}
+
+void TSoundManager::UseAudioOut(IAudioOut& out) {
+  FMixer.Clear();
+  FOut = &out;
+}
 
 TSoundManager::~TSoundManager() {
   FMixer.Clear();
@@ -84,7 +89,7 @@ bool TSoundManager::PlayImage(const uint8_t* image, size_t size, int32_t eventId
     case TSoundMixer::TStart::Unplayable: return false;
     case TSoundMixer::TStart::Started: break;
   }
-  if (FOut.Start(FMixer)) return true;
+  if (FOut->Start(FMixer)) return true;
   // No device: nothing is heard and nothing waits to be.
   FMixer.Clear();
   return false;

@@ -64,11 +64,14 @@ public:
   TSoundScheme& Scheme();
 
   const TSoundMixer& Mixer() const { return FMixer; }
+  // Sounds go to this device from now on (a recording one where a test stands in for the
+  // system's sound device); what was playing stops.
+  void UseAudioOut(IAudioOut& out);
 
 private:
   bool PlayImage(const uint8_t* image, size_t size, int32_t eventId);
 
-  IAudioOut& FOut;
+  IAudioOut* FOut;
   ISoundManagerHost& FHost;
   TSoundMixer FMixer;
   std::unique_ptr<TSoundScheme> FScheme;

@@ -32,6 +32,8 @@
 #include "platform/CodePage.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
+#include "shell/sounds/SoundEvents.h"
+#include "shell/sounds/SoundManager.h"
 #include "window/CaretPopups.h"
 #include "window/ClipChooser.h"
 #include "window/DocFormServices.h"
@@ -140,7 +142,23 @@ void TSpellingLink::Restart(TDoc& doc) {
   if (doc.BackgroundSpelling == 5) FTimer.start();
 }
 
-void TSpellingLink::PlayEvent(int32_t event, bool) { MessageShell().PlayEventSound(event); }
+bool TSpellingLink::TypingSoundsEnabled() const {
+  const TSoundManager* sounds = SoundManager();
+  return sounds && sounds->TypingSoundsEnabled();
+}
+
+bool TSpellingLink::EventHasSound(int32_t event) const {
+  TSoundManager* sounds = SoundManager();
+  if (!sounds || sounds->Settings.IsDisabled(event)) return false;
+  // Key strokes of every kind are silent while the Keystroke event is off.
+  if (event >= kSoundEventKeystroke && event <= kSoundEventLastKeystroke && !sounds->TypingSoundsEnabled()) return false;
+  return !sounds->Settings.GetOverride(event).empty() || sounds->HasSoundFor(event);
+}
+
+void TSpellingLink::PlayEvent(int32_t event, bool keepPlaying) {
+  if (TSoundManager* sounds = SoundManager(); sounds && keepPlaying) sounds->NoRestartEvent = event;
+  MessageShell().PlayEventSound(event);
+}
 
 void TSpellingLink::CharacterTyping(TDoc& doc, char32_t typed) {
   FPendingBefore = BeforeTypedCharacter(doc, TypedByteOf(typed));

@@ -31,6 +31,10 @@ public:
   // An edit asks for the document's pass to start again.
   void Restart(TDoc& doc);
 
+  // The sound manager's answers: key-stroke sounds are off when event 12000 is disabled, and an
+  // event has a sound when it is enabled and has a custom file or a sound in the scheme.
+  bool TypingSoundsEnabled() const override;
+  bool EventHasSound(int32_t event) const override;
   void PlayEvent(int32_t event, bool keepPlaying) override;
   void CharacterTyping(TDoc& doc, char32_t character) override;
   void CharacterTyped(TDoc& doc, char32_t character) override;

@@ -45,6 +45,7 @@ bool Startup(const std::vector<std::string>& args) {
   // a start that only names documents for the running instance.
   if (RunDesktopTaskOnly(shell) || HandOffToRunningInstance(shell)) return false;
   MakeOptionServices(shell);
+  MakeSounds(shell);
   MakeDocumentServices(shell);
   MakeLanguageServices(shell);
   MakeDocumentWindows(shell);

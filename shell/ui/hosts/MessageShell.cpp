@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "core/OptionalMessageTable.h"
+#include "shell/sounds/SoundManager.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/hosts/SoundManagerHost.h"
 
 bool TShellMessageShell::Terminating() { return QApplication::closingDown(); }
 
@@ -17,7 +19,7 @@ bool TShellMessageShell::OwnerWindowVisible() { return FForm.isVisible(); }
 
 void TShellMessageShell::HideOwnerWindow() {}
 
-void TShellMessageShell::PlayEventSound(int) {}
+void TShellMessageShell::PlayEventSound(int eventId) { ::PlayEventSound(eventId, ActiveDocKeyDowns()); }
 
 bool TShellMessageShell::MainFormExists() { return true; }
 

@@ -12,7 +12,8 @@ public:
   void BringLastPopupToFront() override;
   bool OwnerWindowVisible() override;
   void HideOwnerWindow() override;
-  void PlayEventSound(int) override;
+  // Through the sound manager, with the active document window's held keys.
+  void PlayEventSound(int eventId) override;
   bool MainFormExists() override;
   void SetStatusPanelText(int item, const std::string& text) override;
   void InvalidateCommandStates() override;

@@ -18,6 +18,7 @@
 #include "document/DocFlags.h"
 #include "language/AutocorrectManager.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/sounds/SoundManager.h"
 #include "shell/documents/DocProjects.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/HotKeyManager.h"
@@ -67,6 +68,7 @@ std::optional<int32_t> TShellOptionsHost::SymbolDialogSymbol() const {
 void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) {
   if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
+  if (stage == TOptionsSaveStage::Trailing && SoundManager()) SoundManager()->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);
 }

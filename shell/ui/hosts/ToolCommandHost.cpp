@@ -16,6 +16,8 @@
 #include "shell/ui/HotKeysForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
+#include "shell/sounds/SoundManager.h"
+#include "shell/ui/SoundSettingsForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ui/DocFormPlacement.h"
@@ -34,7 +36,7 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
-  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kStatusBarCommand = 644,
+  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kSoundsCommand = 641, kStatusBarCommand = 644,
                     kFileAssociationsCommand = 650;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
@@ -44,6 +46,12 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
   if (command == kHotKeysCommand) {
     if (!KeysChanged) throw std::logic_error("nothing shows the hot keys after the Hot Keys dialog");
     CustomizeHotKeys(KeysChanged);
+    return;
+  }
+  if (command == kSoundsCommand) {
+    TSoundManager* sounds = SoundManager();
+    if (!sounds) throw std::logic_error("the sound manager is not made");
+    ShowSoundSettings(*sounds);
     return;
   }
   if (command == kFileAssociationsCommand) {

@@ -1,5 +1,6 @@
 #include "shell/ui/startup/ServiceSteps.h"
 
+#include "core/CommandLine.h"
 #include "core/FileDialogs.h"
 #include "core/GlobalObjects.h"
 #include "core/OptionsHolder.h"
@@ -33,6 +34,14 @@ void MakeOptionServices(TShell& shell) {
   RegisterStatusBarIconsStep();
   made.Register(SetCurrentColorScheme, &shell.OptionsHost.Scheme);
   made.Register(SetUrlTextRules, &made.Make(shell.UrlRules, OptionsHolder().TopLevelDomains));
+}
+
+void MakeSounds(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TQtAudioOut& out = made.Make(shell.AudioOut);
+  TSoundManager& sounds = made.Make(shell.Sounds, out, shell.SoundHost);
+  if (!HasSwitch(swDontLoadSettings)) sounds.Settings.Load(OptionsHolder().GetStorage());
+  made.Register(SetSoundManager, &sounds);
 }
 
 void MakeDocumentServices(TShell& shell) {

@@ -5,6 +5,8 @@ struct TShell;
 
 // The option store's host, the colour scheme and the rules that tell addresses in the text.
 void MakeOptionServices(TShell& shell);
+// The sound device and the sound manager with the user's sound settings.
+void MakeSounds(TShell& shell);
 // Reading, writing and laying out documents in the user's locale.
 void MakeDocumentServices(TShell& shell);
 // Spelling, autocorrection, the thesaurus and the language dialogs.

@@ -27,6 +27,7 @@
 #include "language/ui/AdjustWordCaseForm.h"
 #include "language/ui/StringListEditForm.h"
 #include "platform/InstanceChannel.h"
+#include "platform/ui/QtAudioOut.h"
 #include "platform/ui/QtClipboard.h"
 #include "services/DocumentServices.h"
 #include "shell/commands/ClipCommands.h"
@@ -101,7 +102,9 @@
 #include "shell/ui/hosts/BookmarkPanelHost.h"
 #include "shell/ui/hosts/ControlBoardPages.h"
 #include "shell/ui/hosts/SectionsBoardPage.h"
+#include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
+#include "shell/ui/hosts/SystemSounds.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/Teardown.h"
 #include "window/ClipboardManager.h"
@@ -122,7 +125,11 @@ struct TShell {
   TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
   TQtMessagePresenter MessagePresenter;
-  TQtSystemSounds SystemSounds;
+  TShellSystemSounds SystemSounds;
+  TShellSoundManagerHost SoundHost;
+  // The sound device and the one sound manager, made early and freed together.
+  std::unique_ptr<TQtAudioOut> AudioOut;
+  std::unique_ptr<TSoundManager> Sounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
   // Addresses in the text are told from file names by the option store's domain list.

@@ -1,0 +1,14 @@
+#pragma once
+// What the sound manager asks of the program: the message beep (through the system sounds) and
+// the command line's shut-down switch.
+#include "shell/sounds/SoundManager.h"
+
+class TShellSoundManagerHost final : public ISoundManagerHost {
+public:
+  void MessageBeep(int iconType) override;
+  bool ShutDownSwitch() override;
+};
+
+// The key-downs the active document window has counted since its last key-up, or -1 with no
+// active document window.
+int ActiveDocKeyDowns();

@@ -1,0 +1,137 @@
+// Event sounds in the real program: with the user's settings naming a sound scheme, typed
+// letters play their own sounds and a warning plays the warning sound, handed to the sound
+// device (a recording one in its place); Tools > Sounds..., Disable All and OK make typing silent.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+#include <string>
+
+#include "core/Messages.h"
+#include "core/RegistryEx.h"
+#include "core/SettingsStorage.h"
+#include "core/ui/DlgButtons.h"
+#include "shell/commands/NotBuiltCommands.h"
+#include "shell/sounds/SoundManager.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/SoundSettingsForm.h"
+#include "support/RecordingAudioOut.h"
+#include "support/TestSupport.h"
+#include "tools/SoundSchemeWriter.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+// A sound of one constant level, 48 kHz mono: the level heard tells which sound played.
+std::string LevelSound(int16_t level, uint32_t frames) {
+  std::string data;
+  for (uint32_t i = 0; i < frames; ++i) data += soundscheme::LE16(uint16_t(level));
+  return soundscheme::WavImage(1, 1, 48000, 16, data);
+}
+
+class SoundsProgramTest : public programtest::TProgramTest {
+protected:
+  // Starts the program again with settings that name a scheme of three sounds.
+  void StartWithScheme() {
+    const std::string scheme = (home / "keys.qsn").string();
+    testsupport::WriteFileBytes(scheme, soundscheme::Scheme({{"TYPE_KEY_A", LevelSound(1000, 480)},
+                                                             {"TYPE_KEY_B", LevelSound(2000, 960)},
+                                                             {"WARNINGMSG", LevelSound(3000, 240)}}));
+    {
+      TRegistryEx storage;
+      storage.KeyPrefix = kSettingsKeyPrefix;
+      TSoundSettings settings;
+      settings.SchemeFile = scheme;
+      settings.Save(storage);
+      ASSERT_EQ(storage.Commit(), 0);
+    }
+    RestartWithSettings();
+    ASSERT_NE(SoundManager(), nullptr);
+    ASSERT_EQ(SoundManager()->Settings.SchemeFile, scheme);
+    SoundManager()->UseAudioOut(Device);
+    DocDispatcherInstance()->NewDocumentQuietly();
+    QApplication::processEvents();
+  }
+  // The levels and audible frames the device was handed since the last call.
+  std::pair<std::set<int16_t>, size_t> Heard() {
+    Device.PullUntilSilent();
+    std::set<int16_t> levels(Device.Samples.begin(), Device.Samples.end());
+    levels.erase(0);
+    const size_t frames = Device.AudibleFrames();
+    Device.Samples.clear();
+    return {levels, frames};
+  }
+
+  testsupport::TRecordingAudioOut Device;
+};
+
+TEST_F(SoundsProgramTest, TypedLettersAndAWarningPlayTheSchemeSoundsUntilDisableAllSilencesTyping) {
+  StartWithScheme();
+  PressInDocument(Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(Heard(), (std::pair<std::set<int16_t>, size_t>{{1000}, 480}));
+  PressInDocument(Qt::Key_B, Qt::NoModifier);
+  EXPECT_EQ(Heard(), (std::pair<std::set<int16_t>, size_t>{{2000}, 960}));
+  presenter.Click(mbkOK);
+  ShowWarningMsg("Something to be warned of.");
+  EXPECT_EQ(Heard(), (std::pair<std::set<int16_t>, size_t>{{3000}, 240}));
+
+  // Tools > Sounds...: the dialog lists the events with the scheme named; Disable All, OK.
+  QAction* item = MainForm().FindMenuAction(641);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_FALSE(IsCommandNotBuilt(641));
+  bool shown = false;
+  WhenModal<TSoundSettingsForm>([&](TSoundSettingsForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Sounds"));
+    EXPECT_EQ(form.SchemeEdt->text(), QStringLiteral("keys.qsn"));
+    EXPECT_TRUE(form.RmvBtn->isEnabled());
+    EXPECT_EQ(form.EventLstBx->count(), 67);
+    form.EventLstBx->setCurrentRow(5);  // "Warning message": the scheme has its sound
+    EXPECT_TRUE(form.PlayBtn->isEnabled());
+    EXPECT_TRUE(form.EnableChkBx->isChecked());
+    QTest::mouseClick(form.DisableAllBtn, Qt::LeftButton);
+    EXPECT_FALSE(form.EnableChkBx->isChecked());
+    QApplication::processEvents();
+    KeepPicture(form, "sounds-dialog.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  item->trigger();
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(SoundManager()->Settings.IsDisabled(12000));
+
+  const int startsBefore = Device.Starts;
+  PressInDocument(Qt::Key_A, Qt::NoModifier);
+  PressInDocument(Qt::Key_B, Qt::NoModifier);
+  EXPECT_EQ(Device.Starts, startsBefore);
+  EXPECT_EQ(Heard().second, 0u);
+}
+
+// Escape in the dialog puts the settings back as Cancel does.
+TEST_F(SoundsProgramTest, EscapeInTheSoundsDialogKeepsTheSettingsItFound) {
+  StartWithScheme();
+  bool shown = false;
+  WhenModal<TSoundSettingsForm>([&](TSoundSettingsForm& form) {
+    shown = true;
+    QTest::mouseClick(form.DisableAllBtn, Qt::LeftButton);
+    QTest::mouseClick(form.RmvBtn, Qt::LeftButton);
+    EXPECT_EQ(form.SchemeEdt->text(), QStringLiteral("(None)"));
+    EXPECT_FALSE(form.RmvBtn->isEnabled());
+    QTest::keyClick(&form, Qt::Key_Escape);
+  });
+  MainForm().FindMenuAction(641)->trigger();
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(SoundManager()->Settings.DisabledEvents.empty());
+  EXPECT_EQ(SoundManager()->Settings.SchemeFile, (home / "keys.qsn").string());
+  PressInDocument(Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(Heard().first, (std::set<int16_t>{1000}));
+}
+
+}  // namespace
