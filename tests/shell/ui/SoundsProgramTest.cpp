@@ -111,6 +111,13 @@ TEST_F(SoundsProgramTest, TypedLettersAndAWarningPlayTheSchemeSoundsUntilDisable
   PressInDocument(Qt::Key_B, Qt::NoModifier);
   EXPECT_EQ(Device.Starts, startsBefore);
   EXPECT_EQ(Heard().second, 0u);
+
+  // The settings are saved with the others at exit and read at the next start.
+  RestartWithSettings();
+  ASSERT_NE(SoundManager(), nullptr);
+  EXPECT_TRUE(SoundManager()->Settings.IsDisabled(12000));
+  EXPECT_EQ(SoundManager()->Settings.DisabledEvents.size(), 67u);
+  EXPECT_EQ(SoundManager()->Settings.SchemeFile, (home / "keys.qsn").string());
 }
 
 // Escape in the dialog puts the settings back as Cancel does.
