@@ -599,7 +599,7 @@ void TTablePropsModel::ApplyCellsWidth(bool column, int32_t value) {
     std::vector<int32_t> widths(static_cast<size_t>(count));
     for (int32_t c = 0; c < count; ++c) widths[static_cast<size_t>(c)] = row.Cells[c].RightBoundary - CellLeft(row, c);
     std::sort(chosen.begin(), chosen.end());
-    auto isChosen = [&chosen](int32_t c) { return std::binary_search(chosen.begin(), chosen.end(), c); };
+    auto isChosen = [&sorted = chosen](int32_t c) { return std::binary_search(sorted.begin(), sorted.end(), c); };
     if (!view.Percent) {
       for (int32_t c : chosen) widths[static_cast<size_t>(c)] = MeasurementToTwips(value);
     } else {

@@ -120,6 +120,25 @@ TEST_F(SoundsProgramTest, TypedLettersAndAWarningPlayTheSchemeSoundsUntilDisable
   EXPECT_EQ(SoundManager()->Settings.SchemeFile, (home / "keys.qsn").string());
 }
 
+// A held key repeats its character but does not restart its sound while that still plays; a new
+// press does.
+TEST_F(SoundsProgramTest, AHeldKeyDoesNotRestartItsSoundANewPressDoes) {
+  StartWithScheme();
+  QWidget& surface = DocFormWidgetOf(ActiveDocument())->Surface();
+  surface.setFocus();
+  QTest::keyPress(&surface, Qt::Key_A);
+  QTest::keyPress(&surface, Qt::Key_A);  // the key is still down: auto-repeat
+  QTest::keyPress(&surface, Qt::Key_A);
+  QApplication::processEvents();
+  EXPECT_EQ(Device.Starts, 1);
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 1u);
+  QTest::keyRelease(&surface, Qt::Key_A);
+  QTest::keyClick(&surface, Qt::Key_A);
+  QApplication::processEvents();
+  EXPECT_EQ(Device.Starts, 2);
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 2u);
+}
+
 // Escape in the dialog puts the settings back as Cancel does.
 TEST_F(SoundsProgramTest, EscapeInTheSoundsDialogKeepsTheSettingsItFound) {
   StartWithScheme();
