@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "core/FileDialogs.h"
 #include "core/Messages.h"
 #include "core/Resources.h"

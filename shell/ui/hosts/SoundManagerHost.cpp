@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/MessageServices.h"
+#include "document/Doc.h"
 #include "shell/documents/DocDispatcher.h"
 #include "window/DocForm.h"
 
