@@ -3,6 +3,7 @@
 // undo step that saving keeps, and the selector switching kinds.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
+#include "editing/TextQueries.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
@@ -56,6 +58,10 @@ protected:
   }
   static TRulerWidget& HorizontalRuler(TDoc& doc) { return RulerOf(doc, false); }
   static TRulerWidget& VerticalRuler(TDoc& doc) { return RulerOf(doc, true); }
+  static std::string ParagraphText(TDoc& doc, int32_t par) {
+    const WideString text = GetParagraphTextW(doc, par);
+    return std::string(text.begin(), text.end());
+  }
   static std::vector<TTabStop> StopsOf(const TDoc& doc, int32_t par) {
     const TTabTable* table = TabManager->GetTable(doc.ParAt(par)->Format[psTabs]);
     return table ? table->Stops : std::vector<TTabStop>{};
@@ -622,8 +628,8 @@ TEST_F(RulerProgramTest, OnAnOddPageWithMirrorMarginsTheLeftGripSetsTheSectionsR
 
 // The drags of the rulers on a real document from another word processor: the left indent's
 // triangle, a click adding a left stop, a double click on it opening "Tabs" with it selected ->
-// decimal -> OK, the left margin and the vertical ruler's top margin; each in one undo step, and
-// saving keeps every change.
+// decimal -> OK, Format > Tabs... giving it a leader, the left margin and the vertical ruler's top
+// margin; each in one undo step, and saving keeps every change.
 TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeepsEachChange) {
   const std::filesystem::path source = kCorpus / "rtf" / "testRTF.rtf";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
@@ -689,6 +695,27 @@ TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeeps
   ASSERT_EQ(stops.size(), stopsBefore + 1);
   EXPECT_EQ(stops[static_cast<size_t>(index)], PackTabStop(position, tkDecimal, tlNone));
 
+  // Format > Tabs... lists the paragraph's stops; the new one gets a dotted leader.
+  MainForm().UpdateCommandStates();
+  QAction* item = MainForm().FindMenuAction(9280);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  bool listed = false;
+  WhenModal<TEditTabsForm>([&](TEditTabsForm& form) {
+    listed = true;
+    EXPECT_EQ(form.TabStopLstBx->count(), static_cast<int>(stopsBefore + 1));
+    form.TabStopLstBx->setCurrentRow(index);
+    EXPECT_TRUE(form.DecimalAlignRadBtn->isChecked()) << "the stop made decimal";
+    QTest::mouseClick(form.DotsLeaderRadBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  item->trigger();
+  for (int i = 0; i < 250 && !listed; ++i) QTest::qWait(20);
+  ASSERT_TRUE(listed);
+  stops = StopsOf(*doc, 0);
+  ASSERT_EQ(stops.size(), stopsBefore + 1);
+  EXPECT_EQ(stops[static_cast<size_t>(index)], PackTabStop(position, tkDecimal, tlDots));
+
   // The left margin's boundary half an inch to the right, the top margin half an inch down.
   ruler.Refresh();
   ruler.repaint();
@@ -753,6 +780,40 @@ TEST_F(RulerProgramTest, AColumnGapOfACorpusDocumentDraggedWiderIsSaved) {
   TDoc* reopened = SaveAndReopen(*doc, "testRTFTIKA_2899.rtf");
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->SectionOfPar(0)->Format.Spacing, wider);
+}
+
+// A row the layout places away from the text's left edge (a centred table): the indent markers
+// stand over the caret cell's text, where the caret is drawn, and the first cell's gap where the
+// row begins.
+TEST_F(RulerProgramTest, TheMarkersOfACentredRowStandOverTheCaretCellsText) {
+  const std::filesystem::path source = home / "source" / "centred.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24"
+                                      "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl First\\cell "
+                                      "Second\\cell\\row\\pard After the table.\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  int32_t second = -1;
+  for (int32_t par = 0; par < doc->ParCount() && second < 0; ++par)
+    if (ParagraphText(*doc, par) == "Second") second = par;
+  ASSERT_GE(second, 0);
+  TDocForm& form = *DocFormWidgetOf(*doc)->Form();
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  for (const int32_t par : {second - 1, second}) {
+    doc->Edit.Caret = TDocPos{par, 0, 0, 0};
+    doc->Edit.Selection.SetRange(par, 0, par, 0);
+    form.View().CalcCaretPoint();
+    ruler.Refresh();
+    ruler.repaint();
+    const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+    int32_t leftPx = 0, rightGapPx = 0, width = 0;
+    ruler.Ruler().GetColumnExtent(leftPx, rightGapPx, width);
+    const int32_t marker = GeometryOf(ruler).Core.Left + leftPx + RulerPixels(s, s.CellLeft + s.Caret[psLeftIndent]);
+    const int32_t caret = form.View().CaretX + form.TextArea().Left - form.View().ScrollX - ruler.x();
+    EXPECT_NEAR(marker, caret, 2) << "paragraph " << par;
+  }
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-centred-row.png");
 }
 
 }  // namespace
