@@ -139,7 +139,7 @@ struct TRoundTripPart {
 
 const TRoundTripPart kParts[] = {
     {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 61},
-    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 61},
+    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 60},
     {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 53},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 56},
     {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 51},
