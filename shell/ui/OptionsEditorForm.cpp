@@ -170,9 +170,11 @@ QWidget* TOptionsEditorForm::MakeGeneralPage() {
   connect(FormatsBtn, &QPushButton::clicked, this, [this] {
     if (OnFormatsAndTemplates) OnFormatsAndTemplates(*this);
   });
-  // The optional-messages dialog and the address-book manager are not reachable from here yet.
+  connect(AddrBooksBtn, &QPushButton::clicked, this, [this] {
+    if (OnAddressBooks) OnAddressBooks(*this);
+  });
+  // The optional-messages dialog is not reachable from here yet.
   OptMsgsBtn->setEnabled(false);
-  AddrBooksBtn->setEnabled(false);
   return page;
 }
 
@@ -381,6 +383,13 @@ QWidget* TOptionsEditorForm::MakeSpellcheckPage() {
   return page;
 }
 
+void TOptionsEditorForm::ShowSubDialogButtons() {
+  FontSizesBtn->setEnabled(static_cast<bool>(OnFontSizes));
+  FormatsBtn->setEnabled(static_cast<bool>(OnFormatsAndTemplates));
+  AddrBooksBtn->setEnabled(static_cast<bool>(OnAddressBooks));
+  SpellcheckersBtn->setEnabled(static_cast<bool>(OnSpellcheckers));
+}
+
 void TOptionsEditorForm::ShowRecord() {
   FShowing = true;
   const TOptions& o = FModel.Copy;
@@ -394,8 +403,7 @@ void TOptionsEditorForm::ShowRecord() {
   HistoryEdt->ShowValue();
   MeasureCmbBx->setCurrentIndex(std::clamp(o.General.Measurements, 0, 4));
   if (UserNameEdt->text() != Text(o.General.UsrName)) UserNameEdt->setText(Text(o.General.UsrName));
-  FontSizesBtn->setEnabled(static_cast<bool>(OnFontSizes));
-  FormatsBtn->setEnabled(static_cast<bool>(OnFormatsAndTemplates));
+  ShowSubDialogButtons();
 
   for (size_t i = 0; i < 6; ++i) SpecSymbChkBx[i]->setChecked(FModel.SpecialSymbol(static_cast<int>(i)));
   AllSpecSymbChkBx->setChecked(FModel.AllSpecialSymbols());
@@ -440,7 +448,6 @@ void TOptionsEditorForm::ShowRecord() {
   UnderlineChkBx->setChecked(FModel.SpellFlag(kUnderlineBit));
   UnderlineChkBx->setEnabled(FModel.SpellAsYouType());
   for (size_t i = 0; i < 6; ++i) SpellIgnoreChkBx[i]->setChecked(FModel.SpellFlag(kSpellIgnoreBits[i]));
-  SpellcheckersBtn->setEnabled(static_cast<bool>(OnSpellcheckers));
   FShowing = false;
   ShowSchemes();
 }
@@ -603,6 +610,7 @@ void EditOptions(int32_t page, IOptionsEditorHost& host, const std::function<voi
   {
     TOptionsEditorForm form(MainFormWidget(), model, page);
     if (prepare) prepare(form);
+    form.ShowSubDialogButtons();
     accepted = form.ShowModal() == mrOk;
     OptionsEditorMemory().Page = form.PageCtrl->currentIndex();
   }

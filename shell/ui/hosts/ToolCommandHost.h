@@ -16,7 +16,8 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // Options (on the page shown last; 831 on the spellcheck page), File Associations; Status
+  // Options (on the page shown last; 831 on the spellcheck page), Document Formats & Templates
+  // (on the live record), File Associations; Status
   // Bar: the panels change while the dialog is open; Hot Keys: after OK everything that shows
   // keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;

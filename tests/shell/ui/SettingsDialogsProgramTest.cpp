@@ -22,7 +22,9 @@
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/desktop/FileAssociations.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "dialogs/ui/ManageAddrBookForm.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/DocFmtAssocForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
 #include "shell/MenuUpdate.h"
@@ -116,7 +118,6 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
     EXPECT_EQ(form.PageCtrl->currentIndex(), opGeneral) << "the page shown last";
     EXPECT_EQ(form.MeasureCmbBx->currentText(), QStringLiteral("Centimeters"));
     EXPECT_FALSE(form.OptMsgsBtn->isEnabled());
-    EXPECT_FALSE(form.AddrBooksBtn->isEnabled());
     form.MeasureCmbBx->setCurrentIndex(2);
     const char* names[] = {"general", "view", "edit", "load-save", "colors", "spellcheck"};
     for (int page = 0; page < form.PageCtrl->count(); ++page) {
@@ -157,6 +158,72 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
   more->trigger();
   EXPECT_TRUE(spelling);
   EXPECT_EQ(Options().General.Measurements, 2);
+}
+
+TEST_F(SettingsDialogsProgramTest, DocumentFormatsAndTemplatesSetsTheFormatOfNewDocuments) {
+  Options().General.Templates = TDefDocTemplates{};
+  bool shown = false;
+  WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Document Formats & Templates"));
+    EXPECT_EQ(form.DocFmtLstBx->count(), 5);
+    for (int i = 0; i < form.DocFmtLstBx->count(); ++i) {
+      EXPECT_FALSE(form.DocFmtLstBx->item(i)->text().contains(QStringLiteral("OpenDocument")));
+      EXPECT_FALSE(form.DocFmtLstBx->item(i)->text().contains(QStringLiteral("Write")));
+    }
+    EXPECT_EQ(form.DocFmtLstBx->currentRow(), 0);
+    EXPECT_EQ(form.TemplateEdt->text(), QStringLiteral("Normal.rtf"));
+    form.DocFmtLstBx->setCurrentRow(4);
+    EXPECT_EQ(form.TemplateEdt->text(), QStringLiteral("Plain.rtf"));
+    EXPECT_EQ(form.DocFmtCmbBx->currentText(), QStringLiteral("Rich Text Format"));
+    form.DocFmtCmbBx->setCurrentIndex(2);
+    KeepPicture(form, "document-formats.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(643);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Options().General.Templates.DefDocFmt, 2) << "MS Word DOCX";
+  EXPECT_TRUE(Texts().empty()) << "the built-in templates are in the templates folder";
+
+  // The Options dialog's button edits the dialog's copy, which only its OK keeps; "Address
+  // &Books..." opens the address-book manager.
+  bool nested = false, books = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    EXPECT_TRUE(form.FormatsBtn->isEnabled());
+    EXPECT_TRUE(form.AddrBooksBtn->isEnabled());
+    EXPECT_FALSE(form.OptMsgsBtn->isEnabled());
+    WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& formats) {
+      nested = true;
+      EXPECT_EQ(formats.DocFmtCmbBx->currentText(), QStringLiteral("MS Word DOCX"));
+      formats.DocFmtCmbBx->setCurrentIndex(4);
+      formats.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.FormatsBtn->click();
+    EXPECT_EQ(Options().General.Templates.DefDocFmt, 2) << "not before OK";
+    WhenModal<TManageAddrBookFrm>([&](TManageAddrBookFrm& manager) {
+      books = true;
+      KeepPicture(manager, "options-address-books.png");
+      manager.CloseBtn->click();
+    });
+    form.AddrBooksBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  EXPECT_TRUE(nested);
+  EXPECT_TRUE(books);
+  EXPECT_EQ(Options().General.Templates.DefDocFmt, 6) << "Plain Text";
+
+  // Cancel of the Options dialog drops what the formats dialog changed in its copy.
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& formats) {
+      formats.DocFmtCmbBx->setCurrentIndex(0);
+      formats.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.FormatsBtn->click();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  EXPECT_EQ(Options().General.Templates.DefDocFmt, 6);
 }
 
 TEST_F(SettingsDialogsProgramTest, OptionsCancelAfterApplyPutsTheColoursBackAndSchemeNamesAreChecked) {
