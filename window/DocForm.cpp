@@ -258,6 +258,8 @@ void TDocForm::FocusOut() {
 
 void TDocForm::MdiActivated() {
   if (!IsLive()) return;
+  // The document map reads the activated document's outline again.
+  FDoc->SetFlag(dfHeadingsChanged, true);
   ViewNotifications().InvalidateCommandStates();
   WindowShell().DocWindowActivated(*FDoc);
 }
