@@ -15,7 +15,7 @@ constexpr int32_t kHelpDocFormats = 2500;
 
 }  // namespace
 
-TDocFmtAssocForm::TDocFmtAssocForm(QWidget* parent, TDocFmtAssocModel& model) : TStdDlgForm(parent, 460, 190), FModel(model) {
+TDocFmtAssocForm::TDocFmtAssocForm(QWidget* parent, TDocFmtAssocModel& model) : TStdDlgForm(parent, 460, 200), FModel(model) {
   setWindowTitle(QStringLiteral("Document Formats & Templates"));
   SetHelpTopic(kHelpDocFormats);
   Position = TFormPosition::poScreenCenter;

@@ -23,6 +23,8 @@
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "files/ui/BackupForms.h"
+#include "language/SpellcheckEditModel.h"
+#include "language/SpellcheckManager.h"
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
@@ -618,5 +620,11 @@ void EditOptions(int32_t page, IOptionsEditorHost& host, const std::function<voi
     model.Accept();
   else
     model.Cancel();
+  // What "Spellcheckers & Dictionaries..." changed on the disk is put back by Cancel; its copies go
+  // either way.
+  if (TSpellcheckManager* manager = ExistingSpellcheckManager()) {
+    if (!accepted) RestoreSpellcheckerFiles(*manager);
+    DiscardSpellcheckerBackup(*manager);
+  }
   if (model.ExitRequested()) host.RunCommand(360);
 }

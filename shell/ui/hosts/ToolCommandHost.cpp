@@ -7,14 +7,17 @@
 #include <stdexcept>
 
 #include "core/DataLocations.h"
+#include "core/Messages.h"
 #include "core/Options.h"
 #include "core/SystemRoutines.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
+#include "language/ui/SpellcheckEditForm.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
 #include "shell/ui/DocFmtAssocForm.h"
+#include "shell/ui/FactSettingsForm.h"
 #include "shell/ui/HotKeysForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
@@ -47,6 +50,7 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
                     EditDocFormatTemplates(options.Model().Copy.General.Templates);
                   };
                   form.OnAddressBooks = [](TOptionsEditorForm&) { ShowManageAddrBookForm(); };
+                  form.OnSpellcheckers = [](TOptionsEditorForm&) { EditSpellcheckers(); };
                 });
     return;
   }
@@ -76,7 +80,7 @@ void TShellToolCommandHost::RunSpellingCommand(int32_t command) {
   Spelling->RunCommand(CommandManager().CommandDoc(), command);
 }
 
-bool TShellToolCommandHost::ConfirmFactorySettings() { return false; }
+bool TShellToolCommandHost::ConfirmFactorySettings() { return ShowFactSettingsForm() == mrYes; }
 
 void TShellToolCommandHost::InvalidateSpellingResults() {
   if (!Spelling || !Documents) return;

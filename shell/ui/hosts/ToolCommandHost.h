@@ -22,8 +22,7 @@ public:
   // keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
-  // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
-  // table, so nothing asks; were it asked, nothing is reset.
+  // The "Factory Settings" dialog: true when it closed with "Switch to factory settings" (Yes).
   bool ConfirmFactorySettings() override;
   // Every open document's background spelling starts again on the switched option.
   void InvalidateSpellingResults() override;
