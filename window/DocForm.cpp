@@ -266,6 +266,7 @@ void TDocForm::MdiActivated() {
 
 void TDocForm::CancelMode() {
   StopAutoScroll();
+  FAutoScrollRuler = nullptr;
   EraseDropCaret();
   FOleDragOver = false;
   FDragPromptShown = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -309,6 +310,7 @@ private:
   int32_t FLineStart = 0;
   int32_t FEnd = 0;
   TCharFormat FLineStartFormat{};
+  int32_t FLastStartFormat = -1;  // the index the last line's start state was interned at
   bool FManualLine = false;
   bool FRetry = false;
   int32_t FB = 0;  // characters before the last break opportunity
@@ -531,7 +533,15 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
   FEnd = FLineStart + input.Left;
   line.StreamStart = FLineStart;
   EnsureFont();
-  if (!FMode.Zoomed && !FReplay) line.StartFormat = FHost->FormatTable().InternFormat(FCur);
+  if (!FMode.Zoomed && !FReplay) {
+    // Lines mostly start in the state the line before started in: the record interned last is
+    // tried before the table's index.
+    TFormatTable& table = FHost->FormatTable();
+    const TCharFormat* last = table.Stored(FLastStartFormat);
+    if (!last || std::memcmp(last->Slots, FCur.Slots, sizeof(FCur.Slots)) != 0)
+      FLastStartFormat = table.InternFormat(FCur);
+    line.StartFormat = FLastStartFormat;
+  }
   line.HasFittedObject = false;
   FLineStartFormat = FCur;
   FManualLine = !FMode.Zoomed && !FReplay && FHost->ManualHyphenationLine(par, line.Index);
@@ -617,17 +627,31 @@ struct TWordsAdded {
 // fit or has a negative width (a font's advances never are), or when positions are full.
 TWordsAdded AddWords(const uint8_t* p, const uint8_t* end, const int32_t* widths, int32_t spacing,
                      int64_t available, int32_t* positions, int32_t last, int32_t chars, int32_t x) {
-  TWordsAdded added{p, chars, x, nullptr, 0, false};
+  const uint8_t* lastOpportunity = nullptr;
+  int32_t opportunityChars = 0;
+  bool spaceAdded = false;
   int64_t position = x;
+  // A stream that ends in a word end (a paragraph's ends in its mark's record) needs no test
+  // for its end inside a word.
+  const bool endsInWordEnd = p < end && kWordEnds[end[-1]];
   while (p < end) {
     const uint8_t* q = p;
     int64_t width = 0;
     int32_t signs = 0;
-    while (q < end && !kWordEnds[*q]) {
-      const int32_t w = widths[*q];
-      width += w;
-      signs |= w;
-      ++q;
+    if (endsInWordEnd) {
+      while (!kWordEnds[*q]) {
+        const int32_t w = widths[*q];
+        width += w;
+        signs |= w;
+        ++q;
+      }
+    } else {
+      while (q < end && !kWordEnds[*q]) {
+        const int32_t w = widths[*q];
+        width += w;
+        signs |= w;
+        ++q;
+      }
     }
     const bool opportunity = q < end && *q >= 32;
     uint8_t endByte = 0;
@@ -647,15 +671,12 @@ TWordsAdded AddWords(const uint8_t* p, const uint8_t* end, const int32_t* widths
     positions[chars] = static_cast<int32_t>(position);
     p = q;
     if (opportunity) {
-      added.Opportunity = p;
-      added.OpportunityChars = chars;
-      if (endByte == 32) added.SpaceAdded = true;
+      lastOpportunity = p;
+      opportunityChars = chars;
+      spaceAdded = spaceAdded || endByte == 32;
     }
   }
-  added.At = p;
-  added.Chars = chars;
-  added.X = static_cast<int32_t>(position);
-  return added;
+  return {p, chars, static_cast<int32_t>(position), lastOpportunity, opportunityChars, spaceAdded};
 }
 
 // A run of text bytes in one font, without capitals, kerning, raised text or hyphenation

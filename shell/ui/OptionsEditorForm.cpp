@@ -28,6 +28,7 @@
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "shell/ui/OptionalMsgForm.h"
 
 namespace {
 
@@ -175,8 +176,8 @@ QWidget* TOptionsEditorForm::MakeGeneralPage() {
   connect(AddrBooksBtn, &QPushButton::clicked, this, [this] {
     if (OnAddressBooks) OnAddressBooks(*this);
   });
-  // The optional-messages dialog is not reachable from here yet.
-  OptMsgsBtn->setEnabled(false);
+  // The dialog edits the answers in place; Cancel of this dialog gives the ones before back.
+  connect(OptMsgsBtn, &QPushButton::clicked, this, [this] { ShowOptionalMessages(FModel.OptionalMessageAnswers()); });
   return page;
 }
 
