@@ -20,6 +20,7 @@
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
+#include "dialogs/ui/BulPicSizeFrm.h"
 #include "dialogs/ui/FormatDialogControls.h"
 #include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/LevelTextEdit.h"
@@ -253,6 +254,12 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   BulSymbolBtn = new QPushButton(QStringLiteral("&Symbol..."), BulLvlPanel);
   BulSymbolBtn->setGeometry(0, 94, 90, 24);
   connect(BulSymbolBtn, &QPushButton::clicked, this, [this] { BulSymbolBtnClick(); });
+  BulPicBtn = new QPushButton(QStringLiteral("&Picture..."), BulLvlPanel);
+  BulPicBtn->setGeometry(0, 122, 90, 24);
+  connect(BulPicBtn, &QPushButton::clicked, this, [this] { BulPicBtnClick(); });
+  BulPicSizeBtn = new QPushButton(QStringLiteral("Picture Si&ze..."), BulLvlPanel);
+  BulPicSizeBtn->setGeometry(0, 150, 110, 24);
+  connect(BulPicSizeBtn, &QPushButton::clicked, this, [this] { BulPicSizeBtnClick(); });
   auto* followBulLabel = new QLabel(QStringLiteral("Follo&w bullet with:"), BulLvlPanel);
   followBulLabel->setGeometry(80, 18, 130, 18);
   FollowBulCmbBx = FollowBox(BulLvlPanel);
@@ -444,6 +451,7 @@ void TListForm::UpdateControls() {
     const int32_t unit = MeasurementUnit();
     if (bullet) {
       BulSymbolBtn->setEnabled(static_cast<bool>(OnChooseSymbol));
+      BulPicSizeBtn->setEnabled(level.BulletPicture != nullptr);
       FollowBulCmbBx->setCurrentIndex(level.Follow);
       IndentTextUpDnEdt->SetValue(TwipsToMeasurement(model.TextIndent(), unit));
       IndentTextUpDnEdt->ShowValue();
@@ -557,6 +565,18 @@ void TListForm::BulSymbolBtnClick() {
   if (!ChooseBulletSymbol(level, OnChooseSymbol)) return;
   FModel->SetBulletSymbol(level.LevelText.front(), level.CharFormat[csFont]);
   UpdateControls();
+}
+
+void TListForm::BulPicBtnClick() {
+  if (!FModel->HasList() || !FModel->ChooseBulletPicture()) return;
+  UpdateControls();
+}
+
+void TListForm::BulPicSizeBtnClick() {
+  TAutoList* list = FModel->EditedList();
+  if (!list || !FModel->EditedLevel().BulletPicture) return;
+  if (!ChooseBulletPictureSize(*list, FModel->EditedLevelIndex(), FModel->Doc(), nullptr, lpfBulletBox)) return;
+  Repaint();
 }
 
 void TListForm::ControlChange(QObject* sender) {

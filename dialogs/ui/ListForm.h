@@ -46,6 +46,8 @@ public:
   QWidget* BulLvlPanel;
   TListPreviewBox* BulPntBx;
   QPushButton* BulSymbolBtn;
+  QPushButton* BulPicBtn;
+  QPushButton* BulPicSizeBtn;
   QComboBox* FollowBulCmbBx;
   TUpDownEdit* IndentBulUpDnEdt;
   TUpDownEdit* IndentTextUpDnEdt;
@@ -86,6 +88,10 @@ public:
   std::function<bool(AnsiString& font, char16_t& symbol)> OnChooseSymbol;
   // "Symbol...": the picker on the edited level's bullet.
   void BulSymbolBtnClick();
+  // "Picture...": a picture file as the edited level's bullet.
+  void BulPicBtnClick();
+  // "Picture Size...": the size of the edited level's picture bullet.
+  void BulPicSizeBtnClick();
 
 protected:
   // OK stays while a shown measurement or start value is invalid.

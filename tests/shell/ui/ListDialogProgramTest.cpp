@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QRadioButton>
 #include <QCursor>
 #include <QListWidget>
 #include <QMenu>
@@ -16,7 +18,10 @@
 
 #include <string>
 
+#include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/BulPicSizeFrm.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FullListPreview.h"
@@ -31,6 +36,9 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "pictures/PngImage.h"
+#include "support/FileDialogAnswers.h"
+#include "window/ClipLibrary.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
@@ -56,6 +64,37 @@ std::string LabelOf(TDoc& doc, int32_t par) {
     text += ch < 128 ? static_cast<char>(ch) : '?';
   }
   return text;
+}
+
+// A blue square PNG clip.
+void WriteBlueSquare(const std::filesystem::path& file, int32_t side) {
+  TPNGImage image;
+  image.SetFormat(side, side, 24);
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < side; ++x) image.SetPixel(x, y, 0x0000FF);
+  std::vector<uint8_t> png;
+  image.SaveToStream(png);
+  std::filesystem::create_directories(file.parent_path());
+  testsupport::WriteFileBytes(file, std::string(png.begin(), png.end()));
+}
+
+// Removes a file the test put into the clip library, however the test ends.
+struct TRemovedAtEnd {
+  std::filesystem::path File;
+  ~TRemovedAtEnd() {
+    std::error_code error;
+    std::filesystem::remove(File, error);
+  }
+};
+
+int CountBlue(const QImage& image) {
+  int blue = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      blue += colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
+    }
+  return blue;
 }
 
 class ListDialogProgramTest : public TProgramTest {
@@ -362,6 +401,82 @@ TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffPreviewOpensTheWholeList)
     form.DlgButtons()->Buttons[dbkCancel]->click();
   }));
   EXPECT_TRUE(opened);
+}
+
+// The bulleted tab's "Picture..." opens the Open Picture dialog in the clip library's bullet
+// folder when the remembered bullet picture was deleted; the chosen clip becomes the bullet, and
+// "Picture Size..." refuses 2001 pt but takes 24 pt. OK gives the paragraph that picture bullet.
+TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTakesAFixedSize) {
+  const std::filesystem::path bullets = std::filesystem::path(ClipLibrary().Folder()) / "Images" / "Bullets";
+  const TRemovedAtEnd clip{bullets / "zz-list-dialog-blue.png"};
+  WriteBlueSquare(clip.File, 16);
+  Options().Internal.LastBulPic = (home / "deleted-bullet.png").string();
+  TypeParagraph();
+  bool fileShown = false, sizeShown = false;
+  QString title, folder;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 0);
+    ASSERT_TRUE(form.BulPicBtn->isVisible());
+    EXPECT_FALSE(form.BulPicSizeBtn->isEnabled()) << "a character bullet has no picture size";
+    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+      fileShown = true;
+      title = dialog.windowTitle();
+      folder = dialog.directory().absolutePath();
+      EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile) << "one file only";
+      testsupport::AcceptFileDialogWith(dialog, clip.File.string());
+    });
+    QTest::mouseClick(form.BulPicBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(fileShown);
+    const TListLevel& level = form.Model().EditedLevel();
+    ASSERT_NE(level.BulletPicture, nullptr) << "the clip is the bullet";
+    EXPECT_EQ(level.BulletPicture->Owner, &Doc());
+    EXPECT_TRUE(form.BulPicSizeBtn->isEnabled());
+    form.BulPntBx->repaint();
+    EXPECT_GT(CountBlue(form.BulPntBx->grab().toImage()), 30) << "the bullet box shows the picture";
+    KeepPicture(form, "list-dialog-picture-bullet.png");
+
+    TOnNextModal<TBulPicSizeFrm> sizing([&](TBulPicSizeFrm& size) {
+      sizeShown = true;
+      EXPECT_EQ(size.windowTitle(), QStringLiteral("Bullet Picture Size"));
+      EXPECT_TRUE(size.VarSizeRadBtn->isChecked()) << "the picture follows the paragraph";
+      EXPECT_FALSE(size.SizeUpDnEdt->isEnabled());
+      QTest::mouseClick(size.FixedSizeRadBtn, Qt::LeftButton);
+      EXPECT_TRUE(size.SizeUpDnEdt->isEnabled());
+      size.SizeUpDnEdt->setFocus();
+      size.SizeUpDnEdt->selectAll();
+      QTest::keyClicks(size.SizeUpDnEdt, QStringLiteral("2001"));
+      presenter.Shown.clear();
+      size.DlgButtons()->Buttons[dbkOK]->click();
+      QApplication::processEvents();
+      EXPECT_TRUE(size.isVisible()) << "2001 pt is refused";
+      EXPECT_EQ(presenter.Shown.size(), 1u) << "the size box says why";
+      size.SizeUpDnEdt->selectAll();
+      QTest::keyClicks(size.SizeUpDnEdt, QStringLiteral("24"));
+      QApplication::processEvents();
+      size.PreviewPntBx->repaint();
+      EXPECT_GT(CountBlue(size.PreviewPntBx->grab().toImage()), 100) << "the preview shows the bullet at 24 pt";
+      KeepPicture(size, "bullet-picture-size.png");
+      size.DlgButtons()->Buttons[dbkOK]->click();
+    });
+    QTest::mouseClick(form.BulPicSizeBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(sizeShown);
+    EXPECT_EQ(form.Model().EditedLevel().CharFormat[csSize], 48);
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(title, QStringLiteral("Open Picture"));
+  EXPECT_EQ(folder.toStdString(), bullets.lexically_normal().string()) << "the deleted file is forgotten";
+  EXPECT_EQ(Options().Internal.LastBulPic, clip.File.string());
+  TDoc& doc = Doc();
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]));
+  ASSERT_NE(list, nullptr) << "the paragraph is in a list";
+  ASSERT_NE(list->Levels[0].BulletPicture, nullptr);
+  EXPECT_EQ(list->Levels[0].CharFormat[csSize], 48);
+  KeepPicture(MainForm(), "list-dialog-picture-bullet-applied.png");
 }
 
 }  // namespace
