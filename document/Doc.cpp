@@ -244,6 +244,7 @@ TPar* TDoc::InsertPar(int32_t index, int32_t story, const TParFormat& format) {
   for (int32_t k = index; k < ParCount(); ++k) FPars[static_cast<size_t>(k)]->Index = k;
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFieldIndexStale, true);
+  SetFlag(dfHeadingsChanged, true);  // headings may have come, gone or moved
   ClearTableIndex();
   return result;
 }
@@ -264,6 +265,7 @@ bool TDoc::DeletePars(int32_t index, int32_t count) {
   for (int32_t k = index; k < ParCount(); ++k) FPars[static_cast<size_t>(k)]->Index = k;
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFieldIndexStale, true);
+  SetFlag(dfHeadingsChanged, true);  // headings may have come, gone or moved
   ClearTableIndex();
   return true;
 }
@@ -275,6 +277,7 @@ void TDoc::ExchangePars(int32_t a, int32_t b) {
   FPars[static_cast<size_t>(b)]->Index = b;
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFieldIndexStale, true);
+  SetFlag(dfHeadingsChanged, true);  // headings may have come, gone or moved
   ClearTableIndex();
 }
 
@@ -291,6 +294,7 @@ bool TDoc::MovePars(int32_t from, int32_t count, int32_t to, int32_t fromStory, 
   for (int32_t k = 0; k < ParCount(); ++k) FPars[static_cast<size_t>(k)]->Index = k;
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFieldIndexStale, true);
+  SetFlag(dfHeadingsChanged, true);  // headings may have come, gone or moved
   ClearTableIndex();
   return true;
 }

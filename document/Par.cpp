@@ -55,6 +55,15 @@ bool MarkerGoesFirst(uint8_t mCode, int32_t mValue, uint8_t pCode, int32_t pValu
   return false;
 }
 
+// A change of a main-text heading's text: the document map reads the outline again. Body text
+// and the other stories leave the flag alone, so a keystroke there costs the map nothing.
+void NoteHeadingTextChanged(const TPar& par) {
+  const int32_t level = par.Format[psOutlineLevel];
+  if (level < 0 || level > 8) return;
+  if (auto* doc = dynamic_cast<TDoc*>(par.Owner); doc && doc->StoryOfPar(par.Index) == stMain)
+    doc->SetFlag(dfHeadingsChanged, true);
+}
+
 }  // namespace
 
 void TStreamChanges::Add(int32_t offset, int32_t removed, int32_t inserted) {
@@ -91,6 +100,7 @@ bool TPar::AppendText(std::string_view text) {
   if (TMemory* codes = CharCodesOrNull()) codes->Append(text.data(), n);
   FCharCount += n;
   StreamChanged(at, 0, n);
+  NoteHeadingTextChanged(*this);
   return true;
 }
 
@@ -104,6 +114,7 @@ bool TPar::AppendRecord(uint8_t code, int32_t value) {
     ++FCharCount;
   }
   StreamChanged(at, 0, kRecordSize);
+  NoteHeadingTextChanged(*this);
   return true;
 }
 
@@ -122,6 +133,7 @@ bool TPar::InsertStream(int32_t offset, const uint8_t* bytes, int32_t count) {
   Stream.Insert(bytes, offset, count);
   FCharCount += codes.Size();
   StreamChanged(offset, 0, count);
+  NoteHeadingTextChanged(*this);
   return true;
 }
 
@@ -141,6 +153,7 @@ bool TPar::DeleteStream(int32_t offset, int32_t count) {
   Stream.Delete(offset, count);
   FCharCount -= removed;
   StreamChanged(offset, count, 0);
+  NoteHeadingTextChanged(*this);
   return true;
 }
 
@@ -148,6 +161,7 @@ void TPar::ReplacePlainChar(int32_t offset, int32_t charIndex, uint8_t byte) {
   Stream.Data()[offset] = byte;
   if (TMemory* codes = CharCodesOrNull()) codes->Data()[charIndex] = byte;
   StreamChanged(offset, 1, 1);
+  NoteHeadingTextChanged(*this);
 }
 
 bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
@@ -165,10 +179,12 @@ bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
   Stream.AssignBuffer(bytes, after);
   DropCharCodes();
   FCharCount = whole ? check.Chars : 0;
-  if (same < before || same < after)
+  if (same < before || same < after) {
     StreamChanged(same, before - same - sameEnd, after - same - sameEnd);
-  else
+    NoteHeadingTextChanged(*this);
+  } else {
     Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));
+  }
   return whole;
 }
 

@@ -62,6 +62,7 @@ void TFormatParsOperation::Undo() {
       if (slot < 0 || slot >= kParSlotCount) continue;
       const int32_t now = par->Format[slot];
       par->Format.Set(slot, value);
+      if (slot == psOutlineLevel && value != now) Doc.SetFlag(dfHeadingsChanged, true);
       value = now;
       lists = lists || ListSlot(slot);
     }

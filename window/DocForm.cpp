@@ -258,12 +258,15 @@ void TDocForm::FocusOut() {
 
 void TDocForm::MdiActivated() {
   if (!IsLive()) return;
+  // The document map reads the activated document's outline again.
+  FDoc->SetFlag(dfHeadingsChanged, true);
   ViewNotifications().InvalidateCommandStates();
   WindowShell().DocWindowActivated(*FDoc);
 }
 
 void TDocForm::CancelMode() {
   StopAutoScroll();
+  FAutoScrollRuler = nullptr;
   EraseDropCaret();
   FOleDragOver = false;
   FDragPromptShown = false;

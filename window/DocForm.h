@@ -23,6 +23,7 @@
 class TDoc;
 class TField;
 class TLine;
+class TRuler;
 class TTableRow;
 struct TSpellingMenu;
 
@@ -215,8 +216,9 @@ public:
   // at client x for the horizontal ruler, a horizontal one at client y for the vertical ruler;
   // three pixels of every eight, one for a sparse line.
   void InvertRulerGuide(bool vertical, int32_t at, bool sparse);
-  // While a ruler of the window drags, the window counts as tracking the mouse.
-  void SetRulerDragging(bool dragging) { FRulerDragging = dragging; }
+  // While a ruler of the window drags, the window counts as tracking the mouse; when the drag
+  // ends the view stops scrolling for it.
+  void SetRulerDragging(bool dragging);
   // The widget's scroll bars moved (by the user).
   void HorizontalBarChanged(int32_t position);
   void VerticalBarChanged(int32_t position);
@@ -253,6 +255,12 @@ public:
   // ---- auto-scroll (DocFormScroll.cpp)
   // A mouse move while the window tracks the mouse: starts or stops the auto-scroll timer.
   void CheckAutoScroll(TPoint point, uint16_t keyState);
+  // A move of a ruler's drag (ruler coordinates; length: the ruler's extent along its axis):
+  // beyond the ruler's ends the view scrolls on the auto-scroll timer, the ruler's scale follows
+  // it and the ruler takes the move again. The vertical ruler scrolls up only until its top
+  // margin's edge stands 20 pixels below its top, down only until its bottom margin's edge stands
+  // 20 pixels above its bottom.
+  void CheckRulerAutoScroll(TRuler& ruler, TPoint point, int32_t length, bool altDown);
   void Timer(int32_t id);
   bool AutoScrollRunning() const { return FAutoScrollTimer; }
   TPoint AutoScrollPoint() const { return FAutoScrollPoint; }
@@ -435,6 +443,7 @@ private:
   // Within 200 device units of the right end of a left-aligned or justified line.
   bool CaretNearLineEnd() const;
   void StopAutoScroll();
+  void RulerAutoScrollStep();
   void StartOleDrag();
   void EraseDropCaret();
 
@@ -465,6 +474,10 @@ private:
   TPoint FAutoScrollPoint;
   uint32_t FAutoScrollTick = 0;
   uint16_t FAutoScrollKeys = 0;
+  // The ruler whose drag the auto-scroll serves (nullptr: the window's own tracking).
+  TRuler* FAutoScrollRuler = nullptr;
+  int32_t FAutoScrollRulerLength = 0;
+  bool FAutoScrollAlt = false;
   // The page hint.
   bool FThumbDragging = false;
   int32_t FPageHintPage = kUndefined;

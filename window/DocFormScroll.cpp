@@ -11,6 +11,7 @@
 #include "document/layout/Boxes.h"
 #include "editing/TextQueries.h"
 #include "window/DocForm.h"
+#include "window/Ruler.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int32_t kScrollAutoTimer = 3;
 constexpr int32_t kAutoScrollInterval = 10;
 constexpr int32_t kAutoScrollBorder = 10;
 constexpr uint32_t kSelectionDragRest = 200;
+// The vertical ruler scrolls towards a margin's edge only while that edge is this near its end.
+constexpr int32_t kRulerMarginReach = 20;
 
 TRect Deflated(const TRect& r, int32_t d) { return {r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
 
@@ -71,8 +74,63 @@ void TDocForm::NoteMouseMove(TPoint point, uint32_t tick) {
   FAutoScrollTick = tick;
 }
 
+void TDocForm::SetRulerDragging(bool dragging) {
+  FRulerDragging = dragging;
+  if (dragging || !FAutoScrollRuler) return;
+  StopAutoScroll();
+  FAutoScrollRuler = nullptr;
+}
+
+void TDocForm::CheckRulerAutoScroll(TRuler& ruler, TPoint point, int32_t length, bool altDown) {
+  StopAutoScroll();
+  FAutoScrollRuler = &ruler;
+  FAutoScrollRulerLength = length;
+  FAutoScrollAlt = altDown;
+  FAutoScrollPoint = point;
+  FAutoScrollTick = DocClock().TickCount();
+  if (!FHost) return;
+  const int32_t along = ruler.Vertical() ? point.Y : point.X;
+  if (along < 0 || along >= length) {
+    FHost->StartTimer(kScrollAutoTimer, kAutoScrollInterval);
+    FAutoScrollTimer = true;
+  }
+}
+
+void TDocForm::RulerAutoScrollStep() {
+  TRuler& ruler = *FAutoScrollRuler;
+  if (!ruler.Dragging()) {
+    StopAutoScroll();
+    FAutoScrollRuler = nullptr;
+    return;
+  }
+  const TPoint p = FAutoScrollPoint;
+  const int32_t length = FAutoScrollRulerLength;
+  int32_t x = FView->ScrollX, y = FView->ScrollY;
+  if (!ruler.Vertical()) {
+    if (p.X < 0) x -= AutoScrollStep(-p.X);
+    else if (p.X >= length) x += AutoScrollStep(p.X - length);
+  } else {
+    // Up only while the page's top margin is at the ruler's top, down only while the bottom
+    // margin is at its bottom: the view stops once the margin's edge has come into the ruler.
+    int32_t top = 0, bottom = 0;
+    ruler.CoreEdges(top, bottom);
+    if (p.Y < 0 && top < kRulerMarginReach) y -= AutoScrollStep(-p.Y);
+    else if (p.Y >= length && length - bottom < kRulerMarginReach) y += AutoScrollStep(p.Y - length);
+  }
+  FView->ClampScrollOrigin(x, y);
+  if (x == FView->ScrollX && y == FView->ScrollY) return;
+  // The guide line stands on the surface that scrolls: it goes first and comes back where the
+  // drag puts it in the scrolled view.
+  ruler.BeforeViewScroll();
+  FView->ScrollTo(x, y);
+  ruler.ViewScrolled(FView->ScrollX, FView->ScrollY);
+  ruler.MouseMove(p, FAutoScrollAlt);
+  RefreshRulers();
+}
+
 void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
   StopAutoScroll();
+  FAutoScrollRuler = nullptr;
   if (!FHost) return;
   const TRect inner = Deflated(FTextArea, kAutoScrollBorder);
   if (!inner.Contains(point.X, point.Y)) {
@@ -86,6 +144,10 @@ void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
 
 void TDocForm::Timer(int32_t id) {
   if (id != kScrollAutoTimer || !IsLive()) return;
+  if (FAutoScrollRuler) {
+    RulerAutoScrollStep();
+    return;
+  }
   int32_t x = FView->ScrollX, y = FView->ScrollY;
   const TPoint saved = FAutoScrollPoint;
   // While the selection is dragged the view waits until the mouse has rested.

@@ -117,8 +117,15 @@ void TDocMap::Refresh(TDoc* doc) {
     TField* note = FindFieldAt(*doc, TDocPos{par, 0, 0, 0}, nullptr, nullptr, kAnyFieldKind, rtNoteText);
     if (note && note->Reference) par = GetFieldRange(*doc, *note->Reference).Start.Par;
   }
-  TDocMapItems& list = FLists[doc->SerialNumber()];
-  const bool changed = list.NeedsBuild(*doc) && list.Build(*doc);
+  // The outline is read again only when the document says its headings may have changed (or
+  // the map has no list of it yet): a keystroke in body text leaves every paragraph unvisited.
+  const auto [found, first] = FLists.try_emplace(doc->SerialNumber());
+  TDocMapItems& list = found->second;
+  bool changed = false;
+  if (first || doc->Flag(dfHeadingsChanged)) {
+    changed = list.NeedsBuild(*doc) && list.Build(*doc);
+    doc->SetFlag(dfHeadingsChanged, false);
+  }
   const int32_t entry = list.HeadingIndexAt(par, LevelFilter());
   if (changed || FItems != &list || FDoc != doc) {
     FDoc = doc;

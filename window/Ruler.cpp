@@ -1361,6 +1361,21 @@ void TRuler::HideGuideLines() {
   FGuide = kUndefined;
 }
 
+void TRuler::BeforeViewScroll() { HideGuideLines(); }
+
+void TRuler::ViewScrolled(int32_t scrollX, int32_t scrollY) {
+  FSnapshot.ScrollX = scrollX;
+  FSnapshot.ScrollY = scrollY;
+  // A stop dragged off the ruler shows nothing.
+  if (FDragKind != 0 && !(FDragKind == 3 && FTabRemoved)) ShowDragFeedback(DragFeedbackPosition());
+}
+
+void TRuler::CoreEdges(int32_t& first, int32_t& last) const {
+  const TRulerGeometry g = Geometry();
+  first = FVertical ? g.Core.Top : g.Core.Left;
+  last = FVertical ? g.Core.Bottom : g.Core.Right;
+}
+
 void TRuler::MouseMove(TPoint point, bool altDown) {
   if (FDragKind == 0) return;
   if (FDragKind == 1) {

@@ -192,6 +192,14 @@ public:
   void LButtonUp(TDoc& doc);
   // Ends a drag without applying it: the guide line and the value hint go.
   void CancelDrag();
+  // The view under the ruler scrolls while a drag runs (the pointer beyond the ruler's end): the
+  // guide lines leave the window's surface before it moves (BeforeViewScroll); afterwards the
+  // scale follows the view and the guide line and the value show again, the drag going on.
+  void BeforeViewScroll();
+  void ViewScrolled(int32_t scrollX, int32_t scrollY);
+  // Where the text zone begins and ends along the ruler (pixels); on the vertical ruler the edges
+  // of the top and bottom margins.
+  void CoreEdges(int32_t& first, int32_t& last) const;
 
 private:
   TRulerGeometry Geometry() const { return ComputeRulerGeometry(FSnapshot, FVertical, FThickness); }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CharClasses.h"
@@ -40,6 +44,9 @@ constexpr int32_t kNeutralLanguage = 1024;
 constexpr int kMaxHyphenatedWord = 48;
 // Objects and fonts are never made larger than this (layout units), so sums stay in 32 bits.
 constexpr int64_t kMaxExtent = 1 << 26;
+
+// Plain text is measured a word at a time (see MeasurePlainRun); off, byte by byte.
+bool gWordAtATime = true;
 
 int32_t Clamp32(int64_t v, int64_t limit = kMaxExtent) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, -limit, limit));
@@ -164,6 +171,27 @@ private:
   std::array<bool, 256> FLower{};
 };
 
+// Allocates like std::allocator but leaves the elements a vector grows by unwritten (a vector of
+// it does not clear what it grows by).
+template <typename T>
+struct TUnwrittenAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUnwrittenAllocator<U>;
+  };
+  TUnwrittenAllocator() = default;
+  template <typename U>
+  TUnwrittenAllocator(const TUnwrittenAllocator<U>&) noexcept {}  // NOLINT: rebinding
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... TArgs>
+  void construct(U* p, TArgs&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<TArgs>(args)...);
+  }
+};
+
 // A font as the formatter measures with it.
 struct TMeasureFont {
   TSharedFont* Font = nullptr;
@@ -272,7 +300,8 @@ private:
   // The line being measured, and its positions: X[0] is the start, X[i] the position after the
   // i-th character (the line keeps none of them, they are measured again when needed).
   TLine* FLine = nullptr;
-  std::vector<int32_t> FX;
+  // Growing it leaves the new positions unwritten: they are written before they are read.
+  std::vector<int32_t, TUnwrittenAllocator<int32_t>> FX;
   std::vector<uint8_t> FTabCodes;  // the resolved kind and leader of each tab of the line
   bool FReplay = false;            // measuring a finished line again: nothing is stored
   bool FReplayHyphen = false;      // ... with the hyphen its automatic hyphenation showed
@@ -281,6 +310,7 @@ private:
   int32_t FLineStart = 0;
   int32_t FEnd = 0;
   TCharFormat FLineStartFormat{};
+  int32_t FLastStartFormat = -1;  // the index the last line's start state was interned at
   bool FManualLine = false;
   bool FRetry = false;
   int32_t FB = 0;  // characters before the last break opportunity
@@ -503,7 +533,15 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
   FEnd = FLineStart + input.Left;
   line.StreamStart = FLineStart;
   EnsureFont();
-  if (!FMode.Zoomed && !FReplay) line.StartFormat = FHost->FormatTable().InternFormat(FCur);
+  if (!FMode.Zoomed && !FReplay) {
+    // Lines mostly start in the state the line before started in: the record interned last is
+    // tried before the table's index.
+    TFormatTable& table = FHost->FormatTable();
+    const TCharFormat* last = table.Stored(FLastStartFormat);
+    if (!last || std::memcmp(last->Slots, FCur.Slots, sizeof(FCur.Slots)) != 0)
+      FLastStartFormat = table.InternFormat(FCur);
+    line.StartFormat = FLastStartFormat;
+  }
   line.HasFittedObject = false;
   FLineStartFormat = FCur;
   FManualLine = !FMode.Zoomed && !FReplay && FHost->ManualHyphenationLine(par, line.Index);
@@ -562,10 +600,95 @@ TTextLineFormatter::TStep TTextLineFormatter::HandleAdd(TAdd result, int32_t& po
   return stEnd;
 }
 
+// What ends a word of a plain run: a byte below 32 (a record's first byte or a code the run
+// leaves to the formatter), or the space or hyphen after which a line may break (the run's only
+// break opportunities: IsLineBreakChar's members from 32 up), which belongs to the word.
+constexpr std::array<uint8_t, 256> kWordEnds = [] {
+  std::array<uint8_t, 256> ends{};
+  for (int b = 0; b < 32; ++b) ends[static_cast<size_t>(b)] = 1;
+  ends[32] = ends[45] = 1;
+  return ends;
+}();
+
+// Whole words of a plain run, added from p while each fits.
+struct TWordsAdded {
+  const uint8_t* At;           // where adding stopped
+  int32_t Chars;               // characters of the line after the last word added
+  int32_t X;                   // its position
+  const uint8_t* Opportunity;  // after the last space or hyphen added, else nullptr
+  int32_t OpportunityChars;
+  bool SpaceAdded;
+};
+
+// Adds words from p (up to end) to a line of chars characters ending at x: each word's widths
+// (and the letter spacing of each of its bytes) are summed and the word is added when its end
+// fits the available width; only that end's position is written (positions[chars], which has
+// room up to positions[last]). Stops at a byte below 32, at the end, before a word that does not
+// fit or has a negative width (a font's advances never are), or when positions are full.
+TWordsAdded AddWords(const uint8_t* p, const uint8_t* end, const int32_t* widths, int32_t spacing,
+                     int64_t available, int32_t* positions, int32_t last, int32_t chars, int32_t x) {
+  TWordsAdded added{p, chars, x, nullptr, 0, false};
+  int64_t position = x;
+  // A stream that ends in a word end (a paragraph's ends in its mark's record) needs no test
+  // for its end inside a word.
+  const bool endsInWordEnd = p < end && kWordEnds[end[-1]];
+  while (p < end) {
+    const uint8_t* q = p;
+    int64_t width = 0;
+    int32_t signs = 0;
+    if (endsInWordEnd) {
+      while (!kWordEnds[*q]) {
+        const int32_t w = widths[*q];
+        width += w;
+        signs |= w;
+        ++q;
+      }
+    } else {
+      while (q < end && !kWordEnds[*q]) {
+        const int32_t w = widths[*q];
+        width += w;
+        signs |= w;
+        ++q;
+      }
+    }
+    const bool opportunity = q < end && *q >= 32;
+    uint8_t endByte = 0;
+    if (opportunity) {
+      endByte = *q;
+      const int32_t w = widths[endByte];
+      width += w;
+      signs |= w;
+      ++q;
+    }
+    const int32_t count = static_cast<int32_t>(q - p);
+    if (count == 0) break;
+    width += static_cast<int64_t>(spacing) * count;
+    if (signs < 0 || position + width > available || chars + count > last) break;
+    chars += count;
+    position += width;
+    positions[chars] = static_cast<int32_t>(position);
+    p = q;
+    if (opportunity) {
+      added.Opportunity = p;
+      added.OpportunityChars = chars;
+      if (endByte == 32) added.SpaceAdded = true;
+    }
+  }
+  added.At = p;
+  added.Chars = chars;
+  added.X = static_cast<int32_t>(position);
+  return added;
+}
+
 // A run of text bytes in one font, without capitals, kerning, raised text or hyphenation
 // points, is measured here from the font's width table, each byte as AddChar would add it; the
 // first byte of a line, one that does not fit and anything unusual are left to MeasurePlain.
 // True when the run was measured to its end (a record or the end of the stream).
+//
+// Where nothing can ask for a position inside a word (a line laid out, not measured again, and
+// no tab waiting for the text after it), words are added whole (AddWords); a word that does not
+// fit is then measured byte by byte to the byte that does not. The lines are those of measuring
+// every byte.
 bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
   TLine& line = *FLine;
   if (line.CharCount == 0 || FRetry || FSymbolActive || FFittedObject || !FFont.Font || FFont.SystemWidths ||
@@ -598,8 +721,29 @@ bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
     RecordOpportunity(opportunityAt, false);
     opportunityAt = -1;
   };
+  const bool wordAtATime = gWordAtATime && !FReplay && !FPending.Active && spacing >= 0;
+  bool byteByByte = !wordAtATime;  // until the next break opportunity
+  if (wordAtATime && last < n + 256) {
+    FX.resize(static_cast<size_t>(n) + std::min(end - at, 1024) + 1);
+    positions = FX.data();
+    last = static_cast<int32_t>(FX.size()) - 1;
+  }
   bool whole = true;
   while (at < end) {
+    if (!byteByByte && !raises) {
+      const TWordsAdded added =
+          AddWords(data + at, data + end, widths, spacing, available, positions, last, n, x);
+      at = static_cast<int32_t>(added.At - data);
+      n = added.Chars;
+      x = added.X;
+      if (added.Opportunity) {
+        opportunityAt = static_cast<int32_t>(added.Opportunity - data);
+        opportunityChars = added.OpportunityChars;
+      }
+      spaceSeen = spaceSeen || added.SpaceAdded;
+      if (at >= end) break;
+      byteByByte = true;
+    }
     const uint8_t b = data[at];
     if (b < 32) {
       whole = b == 0;
@@ -630,6 +774,7 @@ bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
     if (IsLineBreakChar[b]) {
       opportunityAt = at;
       opportunityChars = n;
+      byteByByte = !wordAtATime;
     }
   }
   recordOpportunity();
@@ -1011,7 +1156,7 @@ void TTextLineFormatter::ResolvePendingTab() {
   const int32_t t = FPending.Index;
   const int32_t n = line.CharCount;
   if (t < 0 || t >= n) return;
-  std::vector<int32_t>& x = FX;
+  auto& x = FX;
   const int32_t g = FPending.Distance;
   const int32_t following = x[static_cast<size_t>(n)] - x[static_cast<size_t>(t + 1)];
   int32_t shift = 0;
@@ -1233,7 +1378,7 @@ void TTextLineFormatter::Align(const TLine& line) {
   int32_t end = line.CharCount;
   if (end > 0 && line.CodeAt(end - 1) >= ccParMark && line.CodeAt(end - 1) <= ccPageBreak) --end;
   while (end > 0 && line.CodeAt(end - 1) == 32) --end;
-  std::vector<int32_t>& x = FX;
+  auto& x = FX;
   // At the zoom the available width is converted at the zoom too, so that slack and positions
   // are in the same units.
   const int32_t width = AtMeasureScale(line.Width);
@@ -1413,6 +1558,8 @@ void TTextLineFormatter::MeasureScreenWidths(TLine& line, int32_t zoom, int32_t 
 }
 
 }  // namespace
+
+void SetWordAtATimeMeasuring(bool on) { gWordAtATime = on; }
 
 TLineFormatter& TextLineFormatter() {
   static TTextLineFormatter formatter;

@@ -23,6 +23,11 @@ struct TEighthsMode;
 // (RegisterLineFormatter(&TextLineFormatter())).
 TLineFormatter& TextLineFormatter();
 
+// Plain text is measured a word at a time where nothing asks for the positions inside its words
+// (the default), or every byte on its own: the lines are the same either way, and the second,
+// plainer way is the reference that tests compare the first with.
+void SetWordAtATimeMeasuring(bool on);
+
 // Flags of SelectLayoutFont.
 enum TLayoutFontFlags : int {
   lfZoomed = 1,     // the font height at the zoom

@@ -208,6 +208,10 @@ void TDocxReader::ReadStyles() {
         MergeParaFormat(style.ResolvedParFormat, list[up]->ParFormat);
       }
     }
+    // A package's style adds stops to (or clears stops of) its base's; a style of ours holds
+    // the whole table it gives a paragraph, so it takes its effective stops (the cleared ones go
+    // when the reading ends).
+    for (int32_t i = 0; i < list.Count(); ++i) list[i]->ParFormat[psTabs] = list[i]->ResolvedParFormat[psTabs];
   }
   Doc.Styles().Swap(list);
 

@@ -155,9 +155,12 @@ void TDocxWriter::WriteTabs(TXML& tabs, const TParFormat& format, int32_t styleI
   if (WritingStyles) {
     std::vector<int32_t> chain;
     if (Styles.IsValidIndex(WritingStyle)) Styles.GetBasedOnChain(WritingStyle, chain);
+    // A position the style sets again needs no clearing: its own stop takes the place (and a
+    // style of many stops cleared and set again would pass the most stops a table holds).
     for (const int32_t up : chain)
       if (const TTabTable* table = TabTableOf(Styles[up]->ParFormat[psTabs]))
-        for (const TTabStop stop : table->Stops) clear(TabPosition(stop));
+        for (const TTabStop stop : table->Stops)
+          if (own == nullptr || !own->HasTabAt(TabPosition(stop))) clear(TabPosition(stop));
   } else if (Styles.IsValidIndex(styleIndex)) {
     inherited = TabTableOf(StyleParBase(styleIndex)[psTabs]);
     if (inherited != nullptr)

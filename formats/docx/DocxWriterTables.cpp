@@ -179,8 +179,21 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
   };
   tail(nullptr, first, tblPr, true);
 
+  // The grid in the package's own measure: a reader places a row's cells from the table's indent
+  // less the row's left border, so each row's edges are counted from its own border's width (a
+  // row of thinner border than the others is not moved by a column the width of the difference).
+  std::vector<std::unique_ptr<TTableRow>> placed;
   std::vector<TTableRow*> records;
-  for (const TWrittenRow& row : rows) records.push_back(row.Row);
+  for (const TWrittenRow& row : rows) {
+    auto copy = std::make_unique<TTableRow>();
+    copy->AssignFormat(*row.Row);
+    const int32_t shift = placedWidth(*row.Row) - indent;
+    copy->LeftEdge += shift;
+    for (int32_t c = 0; c < copy->UsedCells(); ++c)
+      if (copy->Cells[c].RightBoundary != kUndefined) copy->Cells[c].RightBoundary += shift;
+    records.push_back(copy.get());
+    placed.push_back(std::move(copy));
+  }
   std::vector<int32_t> boundaries;
   for (const TColumnBoundary& boundary : CollectColumnBoundaries(records, false)) boundaries.push_back(boundary.Position);
   TXML& grid = table.AddWChild("tblGrid");
@@ -194,14 +207,15 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
       WriteTableProps(&first, row, exceptions);
       tail(&first, row, exceptions, false);
     }
+    const TTableRow& edges = *placed[r];
     const int32_t cells = row.UsedCells();
     TXML& trPr = tr.AddWChild("trPr");
-    const int32_t before = BoundaryIndex(boundaries, row.LeftEdge);
+    const int32_t before = BoundaryIndex(boundaries, edges.LeftEdge);
     if (before > 0) WVal(trPr, "gridBefore", before);
-    const int32_t lastRight = cells > 0 ? row.Cells[cells - 1].RightBoundary : row.LeftEdge;
+    const int32_t lastRight = cells > 0 ? edges.Cells[cells - 1].RightBoundary : edges.LeftEdge;
     const int32_t after = static_cast<int32_t>(boundaries.size()) - BoundaryIndex(boundaries, lastRight) - 1;
     if (after > 0) WVal(trPr, "gridAfter", after);
-    const int32_t offset = row.LeftEdge + placedWidth(row) - indent;
+    const int32_t offset = edges.LeftEdge;
     if (offset != 0) AddDxaWidth(offset, trPr.AddWChild("wBefore"));
     if (row.CantSplit) WChild(trPr, "cantSplit");
     if (row.RowHeight != 0) {
@@ -219,8 +233,8 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
       const TTableCell& cell = row.Cells[index];
       TXML& tc = tr.AddWChild("tc");
       TXML& tcPr = tc.AddWChild("tcPr");
-      const int32_t left = index == 0 ? row.LeftEdge : row.Cells[index - 1].RightBoundary;
-      const int32_t span = BoundaryIndex(boundaries, cell.RightBoundary) - BoundaryIndex(boundaries, left);
+      const int32_t left = index == 0 ? edges.LeftEdge : edges.Cells[index - 1].RightBoundary;
+      const int32_t span = BoundaryIndex(boundaries, edges.Cells[index].RightBoundary) - BoundaryIndex(boundaries, left);
       if (span > 1) WVal(tcPr, "gridSpan", span);
       if (cell.MergeStart) WVal(tcPr, "vMerge", "restart");
       else if (cell.Merged) WVal(tcPr, "vMerge", "continue");

@@ -4,6 +4,7 @@
 # (1.3 MB each, made when scripts/fuzz runs rather than kept in the repository).
 import os
 import struct
+import zlib
 import sys
 
 
@@ -249,6 +250,38 @@ def main():
     write(d("fuzz_find_pattern"), "plain", b"\x08colou?r\x00\x00colour color\n")
     write(d("fuzz_find_pattern"), "backward", b"\x05*b\x00\x00aaaa\nab")
     write(d("fuzz_find_pattern"), "format", b"\x11?{1,}\x00\x00pl\x11ai\x10n")
+
+    # Sound schemes (data plugins of SOUND elements with zlib-compressed WAVE images) and WAV files.
+    def wav(tag, channels, rate, bits, data):
+        align = channels * bits // 8
+        fmt = struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
+        body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+        if len(data) % 2:
+            body += b"\0"
+        return b"RIFF" + struct.pack("<I", len(body)) + body
+
+    def element(name, data, kind=0):
+        return struct.pack("<IBB", 2 + len(name) + len(data), kind, len(name)) + name + data
+
+    def sound(event, image):
+        return element(b"SOUND", element(b"EVENT", event) + element(b"WAVE", zlib.compress(image)))
+
+    click16 = wav(1, 1, 22050, 16, b"".join(struct.pack("<h", (i * 997) % 20000 - 10000) for i in range(200)))
+    click8 = wav(1, 2, 11025, 8, bytes((i * 37) % 256 for i in range(300)))
+    floats = wav(3, 1, 48000, 32, b"".join(struct.pack("<f", (i % 50) / 50.0 - 0.5) for i in range(100)))
+    signature = struct.pack("<I", 0xAFE54C04)
+    write(d("fuzz_sound_scheme"), "two-sounds.qsn",
+          signature + sound(b"TYPE_KEY_A", click16) + sound(b"WARNINGMSG", click8) + element(b"NAME", b"Test"))
+    write(d("fuzz_sound_scheme"), "nested.qsn",
+          signature + element(b"SOUND", element(b"EVENT", b"TYPE_DEFAULTKEY") + element(b"X", element(b"Y", b"z")) +
+                              element(b"WAVE", zlib.compress(floats))))
+    write(d("fuzz_wave_stream"), "pcm16.wav", click16)
+    write(d("fuzz_wave_stream"), "pcm8-stereo.wav", click8)
+    write(d("fuzz_wave_stream"), "float.wav", floats)
+    ext = struct.pack("<HHIIHHHHI", 0xFFFE, 2, 44100, 44100 * 6, 6, 24, 22, 24, 3) + struct.pack("<H", 1) + bytes(14)
+    body = b"WAVE" + b"LIST" + struct.pack("<I", 3) + b"abc\0" + b"fmt " + struct.pack("<I", len(ext)) + ext + \
+        b"data" + struct.pack("<I", 60) + bytes(range(60))
+    write(d("fuzz_wave_stream"), "extensible24.wav", b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
 main()

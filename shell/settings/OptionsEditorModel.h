@@ -66,6 +66,9 @@ public:
   void SetSafeguard(bool checked);
   // "Use M&y Favorite Fonts only".
   void SetFavoriteFontsOnly(bool checked);
+  // The stored optional-message answers, edited in place by "Option&al Messages..." (Cancel gives
+  // the ones before back, as it does for answers given to questions while the dialog is open).
+  std::vector<uint8_t>& OptionalMessageAnswers() { return FLive.Internal.OptMsgs; }
 
   // The favourite fonts being edited ("My Fa&vorite Fonts...").
   std::vector<AnsiString> FavoriteFonts;

@@ -14,6 +14,7 @@
 
 #include "core/CodePages.h"
 #include "core/FileRoutines.h"
+#include "core/SuppressedMessages.h"
 #include "core/ui/WideControls.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -171,6 +172,8 @@ std::unique_ptr<TDoc> TFilePreviewPanel::LoadQuietly(const std::string& fileName
   std::error_code ec;
   const fs::path path(fileName);
   if (!fs::is_regular_file(path, ec) || !IsPreviewableName(path.filename().string())) return nullptr;
+  // Nobody opened the file: a picture that does not decode or a damaged part is not told about.
+  const TSuppressedMessages quiet;
   TDocDispatcher* dispatcher = DocDispatcherInstance();
   auto doc = std::make_unique<TDoc>(true);
   TDocLoadTarget target(*doc);
@@ -257,6 +260,7 @@ QSize TFilePreviewPanel::PaintArea() const {
 }
 
 void TFilePreviewPanel::PrepareView() {
+  const TSuppressedMessages quiet;
   TDoc& doc = *FDoc;
   const QSize paint = PaintArea();
   if (FMode == pmReadable) {

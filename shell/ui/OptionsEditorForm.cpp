@@ -26,6 +26,7 @@
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "shell/ui/OptionalMsgForm.h"
 
 namespace {
 
@@ -170,8 +171,9 @@ QWidget* TOptionsEditorForm::MakeGeneralPage() {
   connect(FormatsBtn, &QPushButton::clicked, this, [this] {
     if (OnFormatsAndTemplates) OnFormatsAndTemplates(*this);
   });
-  // The optional-messages dialog and the address-book manager are not reachable from here yet.
-  OptMsgsBtn->setEnabled(false);
+  // The dialog edits the answers in place; Cancel of this dialog gives the ones before back.
+  connect(OptMsgsBtn, &QPushButton::clicked, this, [this] { ShowOptionalMessages(FModel.OptionalMessageAnswers()); });
+  // The address-book manager is not reachable from here yet.
   AddrBooksBtn->setEnabled(false);
   return page;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "core/SuppressedMessages.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
@@ -24,6 +25,8 @@
 #include "shell/documents/FilePreview.h"
 
 void PaintPreviewPages(TDocView& view, QImage& image, int32_t shiftLeft) {
+  // A previewed file was not opened by anyone: what cannot be drawn is left out untold.
+  const TSuppressedMessages quiet;
   TDoc& doc = view.Doc();
   TQtCanvas canvas(&image);
   const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, view.Metrics);

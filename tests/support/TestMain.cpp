@@ -6,6 +6,9 @@
 // the temporary folder goes with it, also one a file dialog's settings bring back late (Qt keeps
 // the configuration path it found first and writes there as a dialog closes, even after the
 // folder a test used as home has gone).
+// Every test starts in the folder the process started in (the source root, where the tests find
+// tests/data): the program's start-up enters the folder its settings name, and a test that starts
+// it must not leave a later test in a folder that has since gone.
 // A skipped test is reported on one line with its reason, which scripts/test gathers into its
 // summary. A test that runs far longer than any test should is named, with the stacks of its
 // threads when gdb is at hand, and the process ends: a hang then says where it is instead of
@@ -157,6 +160,21 @@ private:
   std::thread FThread;
 };
 
+class TFolderKeeper : public ::testing::EmptyTestEventListener {
+public:
+  explicit TFolderKeeper(fs::path folder) : FFolder(std::move(folder)) {}
+
+private:
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    std::error_code ec;
+    if (fs::current_path(ec) == FFolder && !ec) return;
+    fs::current_path(FFolder, ec);
+    if (ec) std::cerr << "cannot go back to " << FFolder << " after " << info.name() << ": " << ec.message() << std::endl;
+  }
+
+  const fs::path FFolder;
+};
+
 int StallSeconds() {
   const char* text = std::getenv("QUILLORA_TEST_STALL_SECONDS");
   if (!text || !*text) return 240;
@@ -179,6 +197,7 @@ int main(int argc, char** argv) {
   std::atexit(RemoveHome);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new TSkipReporter);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TFolderKeeper(fs::current_path()));
   if (const int seconds = StallSeconds(); seconds > 0)
     ::testing::UnitTest::GetInstance()->listeners().Append(new TStallWatch(seconds));
   return RUN_ALL_TESTS();

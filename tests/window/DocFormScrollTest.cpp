@@ -5,6 +5,8 @@
 #include "DocFormFixture.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
+#include "support/RecordingRulerFeedback.h"
+#include "window/Ruler.h"
 
 namespace windowtest {
 namespace {
@@ -89,6 +91,141 @@ TEST_F(ScrollTest, LayingTheDocumentOutAgainEndsTheMouseMode) {
   Form().View().RelayoutAll();
   EXPECT_FALSE(Form().AutoScrollRunning());
   EXPECT_FALSE(Host().Capture);
+}
+
+// A ruler's drag beyond the ruler's end scrolls the view on the auto-scroll timer (the tick is
+// called here, never waited for): the scale follows the view, the dragged margin the pointer's
+// place on the page, and the guide line stands once, where the margin is now. Back over the
+// ruler, or at the drag's end, the timer stops.
+class RulerAutoScrollTest : public ScrollTest {
+protected:
+  // The rulers span the window from its left (top) edge; the snapshot sees the text area so.
+  TRulerSnapshot Snapshot() { return TakeRulerSnapshot(*Doc, Form().View(), Form().TextArea()); }
+  void ShowAgain(TRuler& ruler) {
+    ruler.Clear();
+    ASSERT_TRUE(ruler.Update(Snapshot()));
+  }
+  int32_t Edge(const TRuler& ruler, bool first) const {
+    int32_t a = 0, b = 0;
+    ruler.CoreEdges(a, b);
+    return first ? a : b;
+  }
+  testsupport::TRecordingRulerFeedback Feedback;
+};
+
+TEST_F(RulerAutoScrollTest, TheRightMarginDraggedBeyondTheHorizontalRulerScrollsTheViewRight) {
+  TRuler ruler(false, Feedback);
+  const int32_t length = Form().TextArea().Right;
+  // At 400 % the page is wider than the window.
+  Form().View().SetZoom(400);
+  ShowAgain(ruler);
+  // The right margin's edge 80 pixels inside the ruler's end, the page going on beyond it.
+  Form().View().ScrollTo(Form().View().ScrollX + Edge(ruler, false) - (length - 80), Form().View().ScrollY);
+  ShowAgain(ruler);
+  const int32_t grip = Edge(ruler, false) + 1;
+  ASSERT_EQ(grip, length - 79);
+  ASSERT_EQ(ruler.HitTest({grip, 10}).Kind, rhRightMarginGrip);
+  ASSERT_TRUE(ruler.LButtonDown(*Doc, {grip, 10}));
+  Form().SetRulerDragging(true);
+
+  // 18 pixels beyond the end: the timer starts; each tick scrolls by step(18) = 10 pixels.
+  const TPoint beyond{length + 18, 10};
+  ruler.MouseMove(beyond, true);
+  Form().CheckRulerAutoScroll(ruler, beyond, length, true);
+  ASSERT_TRUE(Form().AutoScrollRunning());
+  EXPECT_EQ(Host().Timers.back(), (std::pair<int32_t, int32_t>{3, 10}));
+  const int32_t x = Form().View().ScrollX;
+  const int32_t margin = ruler.Snapshot().Page.Right;
+  Form().Timer(3);
+  EXPECT_EQ(Form().View().ScrollX, x + 10);
+  EXPECT_EQ(ruler.Snapshot().ScrollX, x + 10) << "the scale follows the view";
+  ASSERT_GT(margin, RulerTwips(ruler.Snapshot(), 10)) << "the pointer lies over the page's margin";
+  EXPECT_NEAR(ruler.Snapshot().Page.Right, margin - RulerTwips(ruler.Snapshot(), 10), 10)
+      << "the margin follows the pointer's place on the page";
+  EXPECT_EQ(Feedback.Lines(false), std::vector<int32_t>{Edge(ruler, false)}) << "one guide line, at the new edge";
+  EXPECT_TRUE(ruler.Dragging());
+
+  // Ticks go on until the view can go no further; the margin never passes the page's edge.
+  int32_t last = -1;
+  for (int tick = 0; tick < 1000 && Form().View().ScrollX != last; ++tick) {
+    last = Form().View().ScrollX;
+    Form().Timer(3);
+  }
+  EXPECT_EQ(Form().View().ScrollX, last) << "the view stopped at its end";
+  EXPECT_GE(ruler.Snapshot().Page.Right, 0);
+
+  // Back over the ruler the timer stops; out again it runs until the drag ends.
+  const TPoint inside{length - 30, 10};
+  ruler.MouseMove(inside, true);
+  Form().CheckRulerAutoScroll(ruler, inside, length, true);
+  EXPECT_FALSE(Form().AutoScrollRunning());
+  Form().CheckRulerAutoScroll(ruler, {-5, 10}, length, true);
+  ASSERT_TRUE(Form().AutoScrollRunning());
+  ruler.CancelDrag();
+  Form().SetRulerDragging(false);
+  EXPECT_FALSE(Form().AutoScrollRunning());
+  EXPECT_EQ(Host().Stopped.back(), 3);
+  EXPECT_TRUE(Feedback.Lines(false).empty()) << "the guide line is erased";
+}
+
+TEST_F(RulerAutoScrollTest, TheVerticalRulerScrollsOnlyWhileTheMarginEdgeIsAtItsEnd) {
+  TRuler ruler(true, Feedback);
+  const int32_t length = Form().TextArea().Bottom;
+  Form().View().SetZoom(200);
+  const int32_t x = Form().View().ScrollX;
+  Form().View().ScrollTo(x, 0);
+  ShowAgain(ruler);
+  // The page's bottom edge 60 pixels above the ruler's end.
+  const int32_t bottomMargin = RulerPixels(ruler.Snapshot(), ruler.Snapshot().Page.Bottom);
+  const int32_t edge = length - 60 - bottomMargin;
+  Form().View().ScrollTo(x, Form().View().ScrollY + Edge(ruler, false) - edge);
+  ShowAgain(ruler);
+  ASSERT_EQ(Edge(ruler, false), edge);
+  ASSERT_EQ(ruler.HitTest({10, edge + 1}).Kind, rhBottomMarginGrip);
+  ASSERT_TRUE(ruler.LButtonDown(*Doc, {10, edge + 1}));
+  Form().SetRulerDragging(true);
+  // Below the ruler the bottom margin goes to the page's edge, well inside the ruler: the view
+  // stays.
+  const int32_t y = Form().View().ScrollY;
+  const TPoint below{10, length + 30};
+  ruler.MouseMove(below, true);
+  EXPECT_GE(length - Edge(ruler, false), 20);
+  Form().CheckRulerAutoScroll(ruler, below, length, true);
+  ASSERT_TRUE(Form().AutoScrollRunning());
+  Form().Timer(3);
+  EXPECT_EQ(Form().View().ScrollY, y) << "nothing of the page lies below";
+  ruler.CancelDrag();
+  Form().SetRulerDragging(false);
+
+  // The top margin's edge 40 pixels below the ruler's top, the page's top above the window.
+  Form().View().ScrollTo(x, 0);
+  ShowAgain(ruler);
+  Form().View().ScrollTo(x, Edge(ruler, true) - 40);
+  ShowAgain(ruler);
+  ASSERT_EQ(Edge(ruler, true), 40);
+  ASSERT_EQ(ruler.HitTest({10, 38}).Kind, rhTopMarginGrip);
+  ASSERT_TRUE(ruler.LButtonDown(*Doc, {10, 38}));
+  Form().SetRulerDragging(true);
+  // Above the ruler the top margin comes up to the pointer, its edge above the ruler's top: the
+  // view scrolls up by step(12) = 7 and the margin follows.
+  const TPoint above{10, -12};
+  ruler.MouseMove(above, true);
+  ASSERT_LT(Edge(ruler, true), 20);
+  Form().CheckRulerAutoScroll(ruler, above, length, true);
+  const int32_t scrolled = Form().View().ScrollY;
+  const int32_t margin = ruler.Snapshot().Page.Top;
+  Form().Timer(3);
+  EXPECT_EQ(Form().View().ScrollY, scrolled - 7);
+  EXPECT_EQ(ruler.Snapshot().ScrollY, scrolled - 7);
+  ASSERT_GT(margin, RulerTwips(ruler.Snapshot(), 7)) << "the pointer lies over the page's margin";
+  EXPECT_NEAR(ruler.Snapshot().Page.Top, margin - RulerTwips(ruler.Snapshot(), 7), 10);
+  EXPECT_EQ(Feedback.Lines(false), std::vector<int32_t>{Edge(ruler, true)});
+  // A cancel-mode ends it.
+  Form().CancelMode();
+  EXPECT_FALSE(Form().AutoScrollRunning());
+  ruler.CancelDrag();
+  Form().SetRulerDragging(false);
+  EXPECT_TRUE(Feedback.Lines(false).empty());
 }
 
 TEST(NextCascadePoint, MovesByAFrameAndComesBackNearTheEdge) {

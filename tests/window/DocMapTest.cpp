@@ -7,13 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Options.h"
+#include "document/DocFlags.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditingStartUp.h"
 #include "editing/EditingTestSupport.h"
+#include "editing/Formatting.h"
+#include "editing/RecordedChanges.h"
+#include "editing/StyleImporting.h"
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "support/RecordingDocMapHost.h"
@@ -307,6 +315,143 @@ TEST_F(DocMapTest, TheOutlineAsTextHasATabPerLevelAndCrLfBetweenLines) {
   EXPECT_EQ(map.HeadingsAsText(), u"<No heading in document>");
   map.Refresh(nullptr);
   EXPECT_EQ(map.HeadingsAsText(), u"<No heading in document>");
+}
+
+// The map reads the outline again only when the document says its headings may have changed:
+// every change of a heading's text or level and every paragraph that comes, goes or moves (the
+// headings' paragraph indexes follow it), also when undone or redone; a keystroke, a deletion or
+// a paragraph format in body text leaves the flag clear, so the refresh visits no paragraph.
+// After each edit the refreshed map lists what a fresh reading of the outline gives.
+class DocMapRefreshTest : public DocMapTest {
+protected:
+  void SetUp() override {
+    DocMapTest::SetUp();
+    StartEditing();
+  }
+  void TearDown() override {
+    StopEditing();
+    DocMapTest::TearDown();
+  }
+  // (paragraph, level, text) of every entry.
+  static std::vector<std::tuple<int32_t, int32_t, WideString>> Entries(const TDocMapItems& items) {
+    std::vector<std::tuple<int32_t, int32_t, WideString>> entries;
+    for (const TDocMapItem& item : items.Items) entries.emplace_back(item.Par, item.Level, item.Text);
+    return entries;
+  }
+};
+
+using TDocEdit = std::function<void(TDoc&)>;
+
+TDocEdit TypeAt(int32_t par, int32_t at, const WideString& text) {
+  return [=](TDoc& doc) {
+    doc.Edit.Caret = TDocPos{par, at, 0, 0};
+    doc.Edit.Selection.SetRange(par, at, par, at);
+    TTypeTextArgs typing;
+    typing.Text = text;
+    ExecuteCommand(doc, typing);
+  };
+}
+
+// One recorded step, as the commands make it.
+TDocEdit Step(const TDocEdit& change) {
+  return [=](TDoc& doc) { RunSelectionKeepingOperation(doc, okOperation, [&] { change(doc); }); };
+}
+
+TDocEdit DeleteRange(int32_t par, int32_t from, int32_t endPar, int32_t to) {
+  return Step([=](TDoc& doc) {
+    TDocRange range;
+    MakeDocRange(par, from, endPar, to, range);
+    auto deletion = TInsDelOperation::ForDeletion(doc, range);
+    deletion->Undo();
+    AddSubOperation(doc, std::move(deletion));
+  });
+}
+
+TDocEdit HeadingLevel(int32_t par, int32_t level) {
+  return Step([=](TDoc& doc) { SetHeadingLevel(doc, par, par, level); });
+}
+
+TDocEdit Centred(int32_t par) {
+  return Step([=](TDoc& doc) {
+    TParFormat format;
+    ClearParaFormat(format);
+    format[psAlignment] = paCentre;
+    TDocRange range;
+    MakeDocRange(par, 0, par, 0, range);
+    FormatParagraphs(doc, TCompoundFragment(), &range, format);
+  });
+}
+
+TDocEdit Then(const TDocEdit& first, const TDocEdit& second) {
+  return [=](TDoc& doc) {
+    first(doc);
+    second(doc);
+  };
+}
+
+const TDocEdit kUndo = [](TDoc& doc) { Undo(doc); };
+const TDocEdit kRedo = [](TDoc& doc) { Redo(doc); };
+
+TEST_F(DocMapRefreshTest, EveryEditOfAHeadingOrOfTheParagraphListMarksTheOutlineAndBodyKeystrokesDoNot) {
+  // 0 Intro, 1 intro body, 2 Chapter, 3 chapter body, 4 End.
+  struct Case {
+    const char* Name;
+    TDocEdit Before;  // done before the map reads the outline
+    TDocEdit Edit;
+    bool Marks;
+  };
+  const TDocEdit none;
+  const Case cases[] = {
+      {"a keystroke in body text", none, TypeAt(1, 3, u"x"), false},
+      {"a space in body text", none, TypeAt(3, 0, u" "), false},
+      {"a character deleted in body text", none, DeleteRange(1, 2, 1, 3), false},
+      {"body text centred", none, Centred(1), false},
+      {"a keystroke undone in body text", TypeAt(1, 3, u"x"), kUndo, false},
+      {"a keystroke in a heading", none, TypeAt(2, 3, u"x"), true},
+      {"a character deleted in a heading", none, DeleteRange(0, 1, 0, 2), true},
+      {"a heading centred and its level changed", none, Then(Centred(2), HeadingLevel(2, 2)), true},
+      {"body text made a heading", none, HeadingLevel(3, 1), true},
+      {"a heading made body text", none, HeadingLevel(2, 9), true},
+      {"a paragraph mark typed in body text", none, TypeAt(1, 2, u"\r"), true},
+      {"a body paragraph deleted", none, DeleteRange(1, 0, 2, 0), true},
+      {"two headings' paragraphs joined", none, DeleteRange(2, 7, 4, 0), true},
+      {"a heading moved with its body", none, Step([](TDoc& doc) { MoveParagraphBlock(doc, 2, 3, false, 0); }), true},
+      {"a heading keystroke undone", TypeAt(2, 3, u"x"), kUndo, true},
+      {"a heading keystroke redone", Then(TypeAt(2, 3, u"x"), kUndo), kRedo, true},
+      {"a level change undone", HeadingLevel(2, 0), kUndo, true},
+      {"a level change redone", Then(HeadingLevel(2, 0), kUndo), kRedo, true},
+      {"a deleted paragraph restored", DeleteRange(1, 0, 2, 0), kUndo, true},
+      {"a move undone", Step([](TDoc& doc) { MoveParagraphBlock(doc, 2, 3, false, 0); }), kUndo, true},
+  };
+  for (const Case& c : cases) {
+    auto doc = MapOutline({{"Intro", 0}, {"intro body", kMapBodyLevel}, {"Chapter", 1}, {"chapter body", kMapBodyLevel}, {"End", 0}});
+    if (c.Before) c.Before(*doc);
+    map.Refresh(doc.get());
+    ASSERT_FALSE(doc->Flag(dfHeadingsChanged)) << c.Name << ": the map read the outline";
+    const std::string before = edittest::SerializeModel(*doc);
+    c.Edit(*doc);
+    ASSERT_NE(edittest::SerializeModel(*doc), before) << c.Name << ": the edit was made";
+    EXPECT_EQ(doc->Flag(dfHeadingsChanged), c.Marks) << c.Name;
+    map.Refresh(doc.get());
+    EXPECT_FALSE(doc->Flag(dfHeadingsChanged)) << c.Name;
+    TDocMapItems fresh;
+    fresh.Build(*doc);
+    EXPECT_EQ(Entries(*map.Items()), Entries(fresh)) << c.Name;
+    map.Forget();
+  }
+}
+
+// A loaded document comes marked: its headings are listed at the map's first look at it.
+TEST_F(DocMapRefreshTest, ALoadedDocumentsHeadingsAreListedAtTheMapsFirstLook) {
+  const testsupport::TempDir folder;
+  testsupport::WriteFileBytes(folder / "outline.rtf",
+                              "{\\rtf1\\ansi\\pard\\outlinelevel0 Part\\par\\pard text\\par\\pard\\outlinelevel1 Piece\\par}");
+  auto doc = edittest::LoadRtf(folder / "outline.rtf");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->Flag(dfHeadingsChanged));
+  map.Refresh(doc.get());
+  EXPECT_EQ(VisibleTexts(), (std::vector<std::string>{"Part", "Piece"}));
+  EXPECT_FALSE(doc->Flag(dfHeadingsChanged));
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ bool TRulerWidget::Fresh(TRulerSnapshot& snapshot) const {
 
 void TRulerWidget::Refresh() {
   if (!isVisible()) return;
+  // A drag shows its own values; the view scrolled under it, so the scale moved.
+  if (FRuler.Dragging()) {
+    update();
+    return;
+  }
   Guarded([this] {
     TRulerSnapshot snapshot;
     if (Fresh(snapshot) && FRuler.Update(snapshot)) update();
@@ -135,7 +140,11 @@ void TRulerWidget::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   Guarded([&] {
-    FRuler.MouseMove(TPoint{at.x(), at.y()}, event->modifiers().testFlag(Qt::AltModifier));
+    const TPoint point{at.x(), at.y()};
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    FRuler.MouseMove(point, alt);
+    // Beyond the ruler's ends the window scrolls on its timer and hands the ruler the move again.
+    if (TDocForm* form = LiveForm()) form->CheckRulerAutoScroll(FRuler, point, FRuler.Vertical() ? height() : width(), alt);
     repaint();
   });
 }

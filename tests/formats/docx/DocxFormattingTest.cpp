@@ -159,6 +159,39 @@ TEST_F(DocxFormatting, TabStopsAndClearedStops) {
   EXPECT_EQ(TTabEnvironment::Stops(run.Document.ParAt(0)->Format[psTabs]), "2880:0:0");
 }
 
+// A style's stops in a package add to (or clear) its base's; the style read holds the whole table
+// it gives its paragraphs, as a style of the program does (its table replaces its base's).
+TEST_F(DocxFormatting, AStyleHoldsItsBasesStopsWithItsOwn) {
+  struct Case {
+    const char* name;
+    const char* tabs;  // the derived style's "w:tabs" children
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a stop added", "<w:tab w:val=\"center\" w:pos=\"4320\"/>", "1440:0:0 2880:0:0 4320:1:0"},
+      {"a stop of the base cleared", "<w:tab w:val=\"clear\" w:pos=\"1440\"/>", "2880:0:0"},
+      {"a stop of the base changed", "<w:tab w:val=\"right\" w:pos=\"2880\"/>", "1440:0:0 2880:2:0"},
+      {"no stops of its own", "", "1440:0:0 2880:0:0"},
+  };
+  for (const Case& c : cases) {
+    const std::string tabs = *c.tabs != 0 ? std::string("<w:pPr><w:tabs>") + c.tabs + "</w:tabs></w:pPr>" : "";
+    TDocxRun run(TPackage()
+                     .Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:pPr>"
+                             "<w:tabs><w:tab w:val=\"left\" w:pos=\"1440\"/><w:tab w:val=\"left\" w:pos=\"2880\"/>"
+                             "</w:tabs></w:pPr></w:style>"
+                             "<w:style w:type=\"paragraph\" w:styleId=\"Header\"><w:name w:val=\"header\"/>"
+                             "<w:basedOn w:val=\"Normal\"/>" + tabs + "</w:style>")
+                     .Body(TextPar("x", "<w:pStyle w:val=\"Header\"/>"))
+                     .Build());
+    ASSERT_TRUE(run.Ok) << c.name;
+    const TStyleList& styles = run.Document.Styles();
+    ASSERT_EQ(styles.Count(), 2) << c.name;
+    EXPECT_EQ(TTabEnvironment::Stops(styles[1]->ParFormat[psTabs]), c.expected) << c.name;
+    EXPECT_EQ(TTabEnvironment::Stops(run.Document.ParAt(0)->Format[psTabs]), c.expected) << c.name;
+    EXPECT_EQ(TTabEnvironment::Stops(styles[0]->ParFormat[psTabs]), "1440:0:0 2880:0:0") << c.name;
+  }
+}
+
 TEST_F(DocxFormatting, RunProperties) {
   struct Case {
     const char* rPr;

@@ -86,6 +86,47 @@ TEST(DocxWriterStyles, TabsOfTheStyleAreClearedWhereTheParagraphHasNone) {
   EXPECT_EQ(CompareDocs(doc, run.Document), "");
 }
 
+// A style that adds stops to its base's (as Word writes a header style) comes back from our
+// package with the stops its paragraphs had: its base's and its own; a style of many stops based
+// on a style with the same stops keeps them all (cleared and set again they would pass the most
+// stops a table holds).
+TEST(DocxWriterStyles, AStyleThatAddsStopsToItsBasesKeepsAllOfThem) {
+  TEnvironment environment;
+  std::string many;
+  for (int position = 284; position <= 284 * 34; position += 284)
+    many += "<w:tab w:val=\"left\" w:pos=\"" + std::to_string(position) + "\"/>";
+  struct Case {
+    const char* name;
+    std::string base, derived;  // "w:tabs" children of the base and of the derived style
+  };
+  const Case cases[] = {
+      {"stops added", "<w:tab w:val=\"left\" w:pos=\"709\"/>",
+       "<w:tab w:val=\"center\" w:pos=\"4320\"/><w:tab w:val=\"right\" w:pos=\"8640\"/>"},
+      {"a stop cleared", "<w:tab w:val=\"left\" w:pos=\"709\"/>",
+       "<w:tab w:val=\"clear\" w:pos=\"709\"/><w:tab w:val=\"right\" w:pos=\"8640\"/>"},
+      {"34 stops of the base", many, ""},
+  };
+  for (const Case& c : cases) {
+    const auto tabs = [](const std::string& stops) {
+      return stops.empty() ? std::string() : "<w:pPr><w:tabs>" + stops + "</w:tabs></w:pPr>";
+    };
+    docxtest::TDocxRun first(
+        docxtest::TPackage()
+            .Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Default\"><w:name w:val=\"Default\"/>"
+                    "<w:basedOn w:val=\"Normal\"/>" + tabs(c.base) + "</w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Header\"><w:name w:val=\"header\"/>"
+                    "<w:basedOn w:val=\"Default\"/>" + tabs(c.derived) + "</w:style>")
+            .Body("<w:p><w:pPr><w:pStyle w:val=\"Header\"/></w:pPr><w:r><w:t>a\tb</w:t></w:r></w:p>"
+                  "<w:p><w:pPr><w:pStyle w:val=\"Default\"/></w:pPr><w:r><w:t>c</w:t></w:r></w:p>")
+            .Build());
+    ASSERT_TRUE(first.Ok) << c.name;
+    docxtest::TDocxRun second(WritePackage(first.Document, sfCopy));
+    ASSERT_TRUE(second.Ok) << c.name;
+    EXPECT_EQ(CompareDocs(first.Document, second.Document), "") << c.name;
+  }
+}
+
 // The writer's own parts, without a package around them.
 struct TWriterAlone {
   TWriterAlone() : Out(Memory), Context(Doc, Options, Services, Out), Writer(Context) {

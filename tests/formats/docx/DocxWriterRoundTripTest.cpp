@@ -88,8 +88,6 @@ const std::map<std::string, std::string> kReviewed = {
 // Differences not resolved yet, by document, each still to be looked at; listed so that a new
 // difference fails and a resolved one must leave the list.
 const std::map<std::string, std::string> kOpen = {
-    {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
-    {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
     {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
     {"rtf/testRTFJapanese.rtf", "style 6: font differs"},
 };
@@ -106,8 +104,8 @@ struct TRoundTripPart {
 
 const TRoundTripPart kParts[] = {
     {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 65},
-    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 66},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 65},
+    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 67},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 66},
     {"rtf", "rtf", {".rtf"}, 0, 1, 40, 15},
     {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 41},
 };

@@ -147,6 +147,49 @@ TEST(DocxWriterTables, ATableWithoutALeftBorderKeepsItsPlace) {
   }
 }
 
+// Rows of one table whose left borders differ in width sit at the same indent: each reads back
+// where it was (a reader counts a row's cells from the indent less its own border), not moved by
+// a grid column as wide as the difference.
+TEST(DocxWriterTables, RowsOfDifferentLeftBordersKeepTheirPlaces) {
+  const auto borders = [](const char* style, int size) {
+    const std::string side = std::string(" w:val=\"") + style + "\" w:sz=\"" + std::to_string(size) +
+                             "\" w:space=\"0\" w:color=\"auto\"/>";
+    return "<w:tblBorders><w:top" + side + "<w:left" + side + "<w:right" + side + "</w:tblBorders>";
+  };
+  const std::string cell = "<w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+  const std::string twoCells = "<w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr><w:p/></w:tc>" + cell;
+  struct TCase {
+    const char* What;
+    std::string Grid, First, Second;  // the grid's columns and the two rows' cells
+    int FirstSize, SecondSize;        // left border sizes in eighths of a point
+  };
+  const TCase cases[] = {
+      {"a double border above a thin one", "<w:gridCol w:w=\"10638\"/>", cell, cell, 6, 4},
+      {"a thin border above a thick one", "<w:gridCol w:w=\"10638\"/>", cell, cell, 4, 18},
+      {"rows of several columns", "<w:gridCol w:w=\"828\"/><w:gridCol w:w=\"1080\"/><w:gridCol w:w=\"4000\"/>",
+       cell + cell + cell, twoCells, 6, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEnvironment environment;
+    const std::string package =
+        docxtest::TPackage()
+            .Body("<w:tbl><w:tblPr>" + borders("double", c.FirstSize) + "</w:tblPr><w:tblGrid>" + c.Grid +
+                  "</w:tblGrid><w:tr>" + c.First + "</w:tr><w:tr><w:tblPrEx>" + borders("single", c.SecondSize) +
+                  "</w:tblPrEx>" + c.Second + "</w:tr></w:tbl><w:p/>")
+            .Build();
+    docxtest::TDocxRun first(package);
+    ASSERT_TRUE(first.Ok);
+    const std::string written = WritePackage(first.Document, sfCopy);
+    docxtest::TDocxRun second(written);
+    ASSERT_TRUE(second.Ok);
+    EXPECT_EQ(CompareDocs(first.Document, second.Document), "");
+    // No column as wide as the borders' difference.
+    const std::string body = TPackageView(written).Part("word/document.xml");
+    EXPECT_EQ(body.find("<w:gridBefore"), std::string::npos) << body;
+  }
+}
+
 TEST(DocxWriterTables, ARangeStartingInsideACellWritesPlainParagraphs) {
   TTableCase table;
   ASSERT_TRUE(ReadRtf(table.Doc, "\\trowd\\cellx2000\\cellx5000\\intbl ab\\cell cd\\cell\\row\\pard after\\par"));

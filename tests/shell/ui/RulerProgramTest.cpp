@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -29,6 +30,8 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "support/TestSupport.h"
+#include "window/DocForm.h"
 #include "window/Ruler.h"
 #include "window/ui/DocFormWidget.h"
 #include "window/ui/RulerWidget.h"
@@ -37,6 +40,9 @@
 namespace {
 
 using programtest::TProgramTest;
+
+// Found before any test starts the program, which changes the current folder.
+const std::filesystem::path kCorpus = testsupport::CorpusDir();
 
 class RulerProgramTest : public TProgramTest {
 protected:
@@ -59,6 +65,30 @@ protected:
     const TRulerSnapshot& s = ruler.Ruler().Snapshot();
     const TRulerGeometry g = ComputeRulerGeometry(s, false, ruler.height());
     return QPoint(g.Core.Left + RulerPixels(s, twips), (g.Core.Top + g.Core.Bottom) / 2);
+  }
+  // A drag in the real window: press, one move, release.
+  static void Drag(TRulerWidget& widget, QPoint from, QPoint to) {
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    widget.Refresh();
+    widget.repaint();
+  }
+  static TRulerGeometry GeometryOf(TRulerWidget& ruler) {
+    return ComputeRulerGeometry(ruler.Ruler().Snapshot(), ruler.Ruler().Vertical(),
+                                ruler.Ruler().Vertical() ? ruler.width() : ruler.height());
+  }
+  // The copy of a document saved with Ctrl+S, opened again from another folder.
+  TDoc* SaveAndReopen(TDoc& doc, const std::string& name) {
+    PressInDocument(Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(doc.Modified, 0);
+    const std::filesystem::path again = home / "again" / name;
+    std::filesystem::create_directories(again.parent_path());
+    std::filesystem::copy_file(home / name, again, std::filesystem::copy_options::overwrite_existing);
+    return OpenCopyWithCtrlO(again);
   }
   TDoc* OpenLetter() {
     const std::filesystem::path source = home / "source" / "letter.rtf";
@@ -487,6 +517,242 @@ TEST_F(RulerProgramTest, TheRulersFollowATableCellAndAnEditedHeaderWhoseDistance
   EXPECT_EQ(doc->SectionAt(0)->Page.Top, before.Top);
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(doc->SectionAt(0)->Page.HeaderDistance, before.HeaderDistance) << "one Ctrl+Z";
+}
+
+// A margin dragged beyond the ruler's end scrolls the window while the pointer stays out there;
+// the ruler's scale and the margin follow the page, and the margin the release sets is the one
+// shown. The window's auto-scroll tick is run here as its timer runs it, never waited for.
+TEST_F(RulerProgramTest, AMarginDraggedBeyondTheRulerScrollsTheWindowAndTheMarginFollows) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TDocForm& form = *DocFormWidgetOf(*doc)->Form();
+  TDocView& view = *FirstView(*doc);
+  view.SetZoom(400);
+  QApplication::processEvents();
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.Refresh();
+  // The right margin's edge 100 pixels inside the ruler's end; the page goes on beyond it.
+  view.ScrollTo(view.ScrollX + GeometryOf(ruler).Core.Right - (ruler.width() - 100), view.ScrollY);
+  QApplication::processEvents();
+  ruler.Refresh();
+  ruler.repaint();
+  const QPoint grip(GeometryOf(ruler).Core.Right + 1, 10);
+  ASSERT_EQ(ruler.Ruler().HitTest({grip.x(), grip.y()}).Kind, rhRightMarginGrip);
+  const TPageParams before = doc->SectionAt(0)->Page;
+  QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, grip);
+  const QPoint beyond(ruler.width() + 20, 10);
+  QMouseEvent move(QEvent::MouseMove, beyond, ruler.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&ruler, &move);
+  ASSERT_TRUE(ruler.Ruler().Dragging());
+  ASSERT_TRUE(form.AutoScrollRunning()) << "the pointer left the ruler";
+  const int32_t x = view.ScrollX;
+  const int32_t shown = ruler.Ruler().Snapshot().Page.Right;
+  for (int tick = 0; tick < 4; ++tick) form.Timer(3);
+  EXPECT_GE(view.ScrollX, x + 4 * AutoScrollStep(20));
+  EXPECT_EQ(ruler.Ruler().Snapshot().ScrollX, view.ScrollX) << "the scale follows the page";
+  EXPECT_LT(ruler.Ruler().Snapshot().Page.Right, shown) << "the margin follows the pointer over the page";
+  ruler.repaint();
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-right-margin-auto-scrolled.png");
+  const int32_t dragged = ruler.Ruler().Snapshot().Page.Right;
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, beyond);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.AutoScrollRunning()) << "the drag's end stops the scrolling";
+  EXPECT_FALSE(ruler.Ruler().Dragging());
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, dragged);
+  EXPECT_LT(dragged, before.Right);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Left, before.Left);
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, before.Right) << "one Ctrl+Z";
+}
+
+// With mirror margins an odd page's horizontal ruler shows the section's margins exchanged (its
+// left edge is the outside one), and dragging its left margin sets the section's right margin;
+// on an even page the same drag sets the left one. Saving keeps both.
+TEST_F(RulerProgramTest, OnAnOddPageWithMirrorMarginsTheLeftGripSetsTheSectionsRightMargin) {
+  const std::filesystem::path source = home / "source" / "mirror.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\margmirror\\margl1440\\margr2880\\fs24 "
+                                      "The first page.\\page The second page.\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  ASSERT_TRUE(doc->SectionAt(0)->Page.MirrorMargins);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  PressInDocument(Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  ruler.Refresh();
+  ruler.repaint();
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  ASSERT_EQ(s.PageIndex, 1);
+  EXPECT_EQ(s.Page.Left, 2880) << "the odd page's left edge is the section's right margin";
+  EXPECT_EQ(s.Page.Right, 1440);
+  TRulerGeometry g = GeometryOf(ruler);
+  EXPECT_EQ(ruler.Ruler().HintText({g.Band.Left + 2, 10}), "Page outside margin (" + std::string(TwipsToMeasurementText(2880)) + ")");
+  const QPoint grip(g.Core.Left - 2, 10);
+  ASSERT_EQ(ruler.Ruler().HitTest({grip.x(), grip.y()}).Kind, rhLeftMarginGrip);
+  Drag(ruler, grip, grip + QPoint(RulerPixels(s, 720), 0));
+  const int32_t right = doc->SectionAt(0)->Page.Right;
+  EXPECT_NEAR(right, 2880 + 720, 100);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Left, 1440);
+  EXPECT_EQ(ruler.Ruler().Snapshot().Page.Left, right) << "the ruler shows it on the left again";
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-mirrored-odd-page.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, 2880) << "one Ctrl+Z";
+  CommandDispatcher().ExecuteCommand(3860);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, right);
+
+  // The first page: its left edge is the section's left margin.
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  ruler.Refresh();
+  ruler.repaint();
+  ASSERT_EQ(ruler.Ruler().Snapshot().PageIndex, 0);
+  EXPECT_EQ(ruler.Ruler().Snapshot().Page.Left, 1440);
+  g = GeometryOf(ruler);
+  Drag(ruler, QPoint(g.Core.Left - 2, 10), QPoint(g.Core.Left - 2 + RulerPixels(ruler.Ruler().Snapshot(), 720), 10));
+  const int32_t left = doc->SectionAt(0)->Page.Left;
+  EXPECT_NEAR(left, 1440 + 720, 100);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, right);
+  TDoc* reopened = SaveAndReopen(*doc, "mirror.rtf");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->SectionAt(0)->Page.Left, left);
+  EXPECT_EQ(reopened->SectionAt(0)->Page.Right, right);
+  EXPECT_TRUE(reopened->SectionAt(0)->Page.MirrorMargins);
+}
+
+// The drags of the rulers on a real document from another word processor: the left indent's
+// triangle, a click adding a left stop, a double click on it opening "Tabs" with it selected ->
+// decimal -> OK, the left margin and the vertical ruler's top margin; each in one undo step, and
+// saving keeps every change.
+TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeepsEachChange) {
+  const std::filesystem::path source = kCorpus / "rtf" / "testRTF.rtf";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  TRulerWidget& vertical = VerticalRuler(*doc);
+  ruler.Refresh();
+  ruler.repaint();
+  const TParFormat start = doc->ParAt(0)->Format;
+  const TPageParams page = doc->SectionAt(0)->Page;
+  ASSERT_EQ(ruler.Ruler().Snapshot().Caret[psLeftIndent], start[psLeftIndent]);
+
+  // The left indent's triangle, an inch to the right: the first line stays.
+  const int32_t bottom = GeometryOf(ruler).Band.Bottom;
+  const int32_t left = start[psLeftIndent], first = start[psFirstIndent];
+  const QPoint triangle(CorePoint(ruler, left).x(), bottom - 3);
+  ASSERT_EQ(ruler.Ruler().HitTest({triangle.x(), triangle.y()}).Kind, rhLeftIndent);
+  Drag(ruler, triangle, QPoint(CorePoint(ruler, left + 1440).x(), bottom - 3));
+  const int32_t indented = doc->ParAt(0)->Format[psLeftIndent];
+  EXPECT_NEAR(indented, left + 1440, 150);
+  EXPECT_EQ(indented + doc->ParAt(0)->Format[psFirstIndent], left + first) << "the first line stays";
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->ParAt(0)->Format[psLeftIndent], left) << "one Ctrl+Z";
+  EXPECT_EQ(doc->ParAt(0)->Format[psFirstIndent], first);
+  CommandDispatcher().ExecuteCommand(3860);
+  ASSERT_EQ(doc->ParAt(0)->Format[psLeftIndent], indented);
+  ruler.Refresh();
+  ruler.repaint();
+
+  // A click adds a left stop; a double click on it opens Tabs with it selected.
+  RulerTabKind = tkLeft;
+  const size_t stopsBefore = StopsOf(*doc, 0).size();
+  QTest::qWait(300);
+  QTest::mouseClick(&ruler, Qt::LeftButton, Qt::NoModifier, CorePoint(ruler, 4320));
+  QApplication::processEvents();
+  std::vector<TTabStop> stops = StopsOf(*doc, 0);
+  ASSERT_EQ(stops.size(), stopsBefore + 1);
+  const auto added = std::find_if(stops.begin(), stops.end(), [](TTabStop stop) { return std::abs(TabPosition(stop) - 4320) < 300; });
+  ASSERT_NE(added, stops.end());
+  EXPECT_EQ(TabKind(*added), tkLeft);
+  const int32_t position = TabPosition(*added);
+  const int index = static_cast<int>(added - stops.begin());
+  ruler.Refresh();
+  ruler.repaint();
+  const QPoint stop(CorePoint(ruler, position).x() + 1, GeometryOf(ruler).Core.Bottom - 2);
+  ASSERT_EQ(ruler.Ruler().HitTest({stop.x(), stop.y()}).Tab, index);
+  bool shown = false;
+  WhenModal<TEditTabsForm>([&](TEditTabsForm& form) {
+    shown = true;
+    EXPECT_EQ(form.TabStopLstBx->currentRow(), index) << "the stop double-clicked is selected";
+    QTest::mouseClick(form.DecimalAlignRadBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QTest::qWait(300);
+  QTest::mouseDClick(&ruler, Qt::LeftButton, Qt::NoModifier, stop);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, stop);
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  stops = StopsOf(*doc, 0);
+  ASSERT_EQ(stops.size(), stopsBefore + 1);
+  EXPECT_EQ(stops[static_cast<size_t>(index)], PackTabStop(position, tkDecimal, tlNone));
+
+  // The left margin's boundary half an inch to the right, the top margin half an inch down.
+  ruler.Refresh();
+  ruler.repaint();
+  const QPoint grip(GeometryOf(ruler).Core.Left - 2, 10);
+  ASSERT_EQ(ruler.Ruler().HitTest({grip.x(), grip.y()}).Kind, rhLeftMarginGrip);
+  Drag(ruler, grip, grip + QPoint(RulerPixels(ruler.Ruler().Snapshot(), 720), 0));
+  const int32_t marginLeft = doc->SectionAt(0)->Page.Left;
+  EXPECT_NEAR(marginLeft, page.Left + 720, 100);
+  vertical.Refresh();
+  vertical.repaint();
+  const QPoint top(10, GeometryOf(vertical).Core.Top - 2);
+  ASSERT_EQ(vertical.Ruler().HitTest({top.x(), top.y()}).Kind, rhTopMarginGrip);
+  Drag(vertical, top, top + QPoint(0, RulerPixels(vertical.Ruler().Snapshot(), 720)));
+  const int32_t marginTop = doc->SectionAt(0)->Page.Top;
+  EXPECT_NEAR(marginTop, page.Top + 720, 100);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Right, page.Right);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Bottom, page.Bottom);
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-corpus-document.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Top, page.Top) << "one Ctrl+Z";
+  CommandDispatcher().ExecuteCommand(3860);
+
+  TDoc* reopened = SaveAndReopen(*doc, "testRTF.rtf");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->ParAt(0)->Format[psLeftIndent], indented);
+  EXPECT_EQ(StopsOf(*reopened, 0), stops);
+  EXPECT_EQ(reopened->SectionAt(0)->Page.Left, marginLeft);
+  EXPECT_EQ(reopened->SectionAt(0)->Page.Top, marginTop);
+  RulerTabKind = tkLeft;
+}
+
+// A column gap of a real two-column document dragged wider: both columns give way, in one undo
+// step that saving keeps.
+TEST_F(RulerProgramTest, AColumnGapOfACorpusDocumentDraggedWiderIsSaved) {
+  const std::filesystem::path source = kCorpus / "rtf" / "testRTFTIKA_2899.rtf";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  const TSection& section = *doc->SectionOfPar(doc->Edit.Caret.Par);
+  ASSERT_EQ(section.Format.ColumnCount, 2);
+  const int32_t spacing = section.Format.Spacing;
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.Refresh();
+  ruler.repaint();
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  ASSERT_EQ(s.Column, 0);
+  TColumnRecord column;
+  GetColumnGeometry(s.Section, s.Page, 0, column);
+  // The gap's right edge as the ruler rounds it: the column's edge and the gap's width in pixels.
+  const QPoint from(GeometryOf(ruler).Core.Left + RulerPixels(s, column.Left + column.Width) + RulerPixels(s, column.SpaceAfter) + 1, 10);
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-corpus-columns.png");
+  ASSERT_EQ(ruler.Ruler().HitTest({from.x(), from.y()}).Kind, rhColumnRightEdge);
+  Drag(ruler, from, from + QPoint(RulerPixels(s, 720), 0));
+  const int32_t wider = doc->SectionOfPar(doc->Edit.Caret.Par)->Format.Spacing;
+  EXPECT_NEAR(wider, spacing + 1440, 150) << "each column gave half an inch";
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-corpus-columns-dragged.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionOfPar(doc->Edit.Caret.Par)->Format.Spacing, spacing) << "one Ctrl+Z";
+  CommandDispatcher().ExecuteCommand(3860);
+  TDoc* reopened = SaveAndReopen(*doc, "testRTFTIKA_2899.rtf");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->SectionOfPar(0)->Format.Spacing, wider);
 }
 
 }  // namespace

@@ -17,12 +17,16 @@
 #include <QTabWidget>
 
 #include "core/MeasureUnits.h"
+#include "core/Messages.h"
+#include "core/OptionalMessageTable.h"
+#include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/desktop/FileAssociations.h"
 #include "shell/settings/BuiltinColorSchemes.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/OptionalMsgForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
 #include "shell/MenuUpdate.h"
@@ -115,7 +119,7 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
     EXPECT_EQ(form.PageCtrl->count(), 6);
     EXPECT_EQ(form.PageCtrl->currentIndex(), opGeneral) << "the page shown last";
     EXPECT_EQ(form.MeasureCmbBx->currentText(), QStringLiteral("Centimeters"));
-    EXPECT_FALSE(form.OptMsgsBtn->isEnabled());
+    EXPECT_TRUE(form.OptMsgsBtn->isEnabled());
     EXPECT_FALSE(form.AddrBooksBtn->isEnabled());
     form.MeasureCmbBx->setCurrentIndex(2);
     const char* names[] = {"general", "view", "edit", "load-save", "colors", "spellcheck"};
@@ -201,6 +205,72 @@ TEST_F(SettingsDialogsProgramTest, OptionsCancelAfterApplyPutsTheColoursBackAndS
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0].Text,
             "\"Deep Blue\" is the name of a built-in color scheme of Quillora.\rYou cannot modify built-in color schemes.");
+}
+
+// The list row of an optional message in the dialog.
+int OptionalMessageRow(const TOptionalMsgForm& form, uint8_t index) {
+  const auto& items = form.Model().Items();
+  for (size_t row = 0; row < items.size(); ++row)
+    if (items[row].Index == index) return static_cast<int>(row);
+  ADD_FAILURE() << "message " << int(index) << " is not listed";
+  return 0;
+}
+
+TEST_F(SettingsDialogsProgramTest, OptionalMessagesStopAQuestionWhichIsThenAnsweredAsChosenAndCancelGivesItBack) {
+  constexpr uint8_t kSafeCopies = 4, kSaveChanges = 6;
+  Options().Internal.OptMsgs.assign(kOptionalMessageCount, 0);
+  bool chosen = false;
+  WhenModal<TOptionalMsgForm>([&](TOptionalMsgForm& form) {
+    chosen = true;
+    EXPECT_FALSE(form.AnswerCmbBx->isVisible()) << "the first message is asked";
+    const int row = OptionalMessageRow(form, kSafeCopies);
+    QListWidgetItem* item = form.ChkLstBx->item(row);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Quillora has found Safe Copies (#). Restore documents?"));
+    item->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(form.ChkLstBx->currentRow(), row);
+    ASSERT_TRUE(form.AnswerCmbBx->isVisible());
+    ASSERT_EQ(form.AnswerCmbBx->count(), 2);
+    EXPECT_EQ(form.AnswerCmbBx->itemText(0), QStringLiteral("Yes"));
+    EXPECT_EQ(form.AnswerCmbBx->currentText(), QStringLiteral("Yes"));
+    form.AnswerCmbBx->setCurrentIndex(1);
+    emit form.AnswerCmbBx->activated(1);
+    // A cut message: its tooltip is the whole text.
+    const int cutRow = OptionalMessageRow(form, 5);
+    EXPECT_TRUE(form.ChkLstBx->item(cutRow)->text().endsWith(QStringLiteral("...")));
+    KeepPicture(form, "optional-messages.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    ASSERT_TRUE(form.OptMsgsBtn->isEnabled());
+    form.OptMsgsBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(chosen);
+  ASSERT_GT(Options().Internal.OptMsgs.size(), kSafeCopies);
+  EXPECT_EQ(Options().Internal.OptMsgs[kSafeCopies], 128 + mbkNo);
+  // The question is no longer shown: the chosen answer comes back at once.
+  EXPECT_EQ(ShowOptionalMessage("Quillora has found Safe Copies (2). Restore documents?", mtConfirmation, kSafeCopies),
+            mrNo);
+  EXPECT_TRUE(presenter.Shown.empty()) << presenter.Shown.front().Text;
+
+  // Cancel of the options dialog gives back the answers its Optional Messages changed.
+  bool cancelled = false;
+  WhenModal<TOptionalMsgForm>([&](TOptionalMsgForm& form) {
+    form.ChkLstBx->item(OptionalMessageRow(form, kSaveChanges))->setCheckState(Qt::Unchecked);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.OptMsgsBtn->click();
+    EXPECT_EQ(Options().Internal.OptMsgs[kSaveChanges], 128 + mbkYes);
+    cancelled = true;
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(Options().Internal.OptMsgs[kSaveChanges], 0);
+  EXPECT_EQ(Options().Internal.OptMsgs[kSafeCopies], 128 + mbkNo);
 }
 
 TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChosenDocuments) {

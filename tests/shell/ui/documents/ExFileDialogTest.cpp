@@ -33,6 +33,8 @@
 #include "shell/ui/FilePreviewPanel.h"
 #include "shell/ui/FolderHistoryForm.h"
 #include "shell/ui/PreviewForms.h"
+#include "support/BrokenPictureOdt.h"
+#include "support/MessageScript.h"
 #include "support/ScriptedPictureServices.h"
 #include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
@@ -268,6 +270,28 @@ TEST_F(ExFileDialogTest, TheSelectionIsDrawnReadableAndAsPages) {
     checked = true;
   });
   EXPECT_TRUE(checked);
+}
+
+// The preview loads and draws files nobody opened: a picture that does not decode is drawn as
+// nothing, never told about in a message that would stop the file dialog.
+TEST_F(ExFileDialogTest, ThePreviewTellsNothingAboutADamagedPicture) {
+  testsupport::TMessageScript messages;
+  testsupport::WriteFileBytes(home / "docs/broken-picture.odt", testsupport::OdtWithBrokenPicture());
+  for (int32_t mode : {int32_t(pmReadable), int32_t(pmPageLayout), int32_t(pmProperties)}) {
+    int32_t shownMode = mode;
+    TFilePreviewPanel panel(nullptr, shownMode, false);
+    panel.resize(240, 260);
+    panel.show();
+    QApplication::processEvents();
+    panel.ShowFile((home / "docs/broken-picture.odt").string());
+    EXPECT_TRUE(panel.Loaded()) << "mode " << mode << ": the text loads without its picture";
+    panel.PaintBox->repaint();
+    for (const auto& shown : messages.Presenter.Shown) ADD_FAILURE() << "mode " << mode << " told: " << shown.Text;
+    EXPECT_TRUE(messages.Presenter.PlainShown.empty()) << "mode " << mode;
+    messages.Presenter.Shown.clear();
+    messages.Presenter.PlainShown.clear();
+  }
+  EXPECT_FALSE(MessagesSuppressed) << "messages are told again after the preview";
 }
 
 TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
