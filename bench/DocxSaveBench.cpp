@@ -27,8 +27,8 @@ const char kWords[] =
 
 // A one-pixel PNG picture.
 const char kPixel[] =
-    "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63646060f8"
-    "5f0f0002870180eb47ba920000000049454e44ae426082";
+    "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da6310503068"
+    "0000018500e13d9a31260000000049454e44ae426082";
 
 // A heading, three body paragraphs with bold and italic words, three list items, a picture, and
 // every third chapter a table of four rows and three columns.

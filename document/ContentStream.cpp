@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/Memory.h"
 #include "document/ParFormat.h"
 #include "platform/ByteOrder.h"
@@ -141,6 +145,17 @@ int32_t TextRunEnd(const uint8_t* data, int32_t from, int32_t size) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighBits = 0x8080808080808080ull;
   int32_t at = from;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: a byte is below 32 exactly when its unsigned minimum with 31 is
+  // itself.
+  const __m128i below = _mm_set1_epi8(31);
+  while (size - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes));
+    if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
+    at += 16;
+  }
+#endif
   while (size - at >= 8) {
     uint64_t word;
     std::memcpy(&word, data + at, 8);

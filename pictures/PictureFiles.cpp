@@ -58,7 +58,8 @@ bool LoadMetafile(int32_t kind, std::span<const uint8_t> data, TLoadedPicture& l
 }
 
 // Loads the bytes as one kind; false when they are not one.
-bool LoadAsKind(TDoc& doc, int32_t kind, std::span<const uint8_t> data, bool reference, TLoadedPicture& loaded) {
+bool LoadAsKind(TDoc& doc, int32_t kind, std::span<const uint8_t> data, bool reference, bool keepPng,
+                TLoadedPicture& loaded) {
   try {
     if (kind == pfkWindowsMetafile || kind == pfkEnhancedMetafile) return LoadMetafile(kind, data, loaded);
     std::unique_ptr<TBitmap> bitmap = LoadPictureOfKind(kind, data);
@@ -71,7 +72,7 @@ bool LoadAsKind(TDoc& doc, int32_t kind, std::span<const uint8_t> data, bool ref
     }
     loaded.Kind = pkPng;
     const bool wasPalette = bitmap->PixelBits() != 24;
-    if (kind == pfkPng && (wasPalette || reference)) {
+    if (kind == pfkPng && (wasPalette || reference || keepPng)) {
       if (!reference) loaded.Data.assign(data.begin(), data.end());
       return true;
     }
@@ -137,9 +138,10 @@ TDocPicture* CreatePictureFromFile(TDoc& doc, const std::string& fileName, int32
     loaded.Width = doc.DevToTwips(width);
     loaded.Height = doc.DevToTwips(height);
   } else {
-    bool done = kind >= 0 && LoadAsKind(doc, kind, bytes, reference, loaded);
+    const bool keepPng = flags & cpfKeepPng;
+    bool done = kind >= 0 && LoadAsKind(doc, kind, bytes, reference, keepPng, loaded);
     for (int32_t other = 0; !done && other <= pfkTarga; ++other)
-      if (other != kind) done = LoadAsKind(doc, other, bytes, reference, loaded);
+      if (other != kind) done = LoadAsKind(doc, other, bytes, reference, keepPng, loaded);
     if (!done) return fail();
   }
   TDocObjectImage& image = *picture->Image;

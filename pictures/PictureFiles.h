@@ -1,7 +1,7 @@
 #pragma once
 // Picture files made into document pictures: the kind detected or taken from the name, loaded
 // (with every other kind tried when that fails), bitmaps converted to PNG and reduced to a
-// palette when they have at most 256 colours.
+// palette when they have at most 256 colours (a document's own PNG pictures, on request, excepted).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +13,7 @@ class TDocPicture;
 enum : uint32_t {
   cpfSilent = 1,     // no message on failure
   cpfReference = 2,  // a PNG or JPEG picture stays a reference to its file: not decoded
+  cpfKeepPng = 4,    // a PNG picture keeps its bytes as they are (a document's own picture): no palette made
 };
 // The picture kinds that ask for detection by content.
 constexpr int32_t kDetectPictureKind = 10;

@@ -627,7 +627,9 @@ struct TWordsAdded {
 // fit or has a negative width (a font's advances never are), or when positions are full.
 TWordsAdded AddWords(const uint8_t* p, const uint8_t* end, const int32_t* widths, int32_t spacing,
                      int64_t available, int32_t* positions, int32_t last, int32_t chars, int32_t x) {
-  TWordsAdded added{p, chars, x, nullptr, 0, false};
+  const uint8_t* lastOpportunity = nullptr;
+  int32_t opportunityChars = 0;
+  bool spaceAdded = false;
   int64_t position = x;
   // A stream that ends in a word end (a paragraph's ends in its mark's record) needs no test
   // for its end inside a word.
@@ -669,15 +671,12 @@ TWordsAdded AddWords(const uint8_t* p, const uint8_t* end, const int32_t* widths
     positions[chars] = static_cast<int32_t>(position);
     p = q;
     if (opportunity) {
-      added.Opportunity = p;
-      added.OpportunityChars = chars;
-      if (endByte == 32) added.SpaceAdded = true;
+      lastOpportunity = p;
+      opportunityChars = chars;
+      spaceAdded = spaceAdded || endByte == 32;
     }
   }
-  added.At = p;
-  added.Chars = chars;
-  added.X = static_cast<int32_t>(position);
-  return added;
+  return {p, chars, static_cast<int32_t>(position), lastOpportunity, opportunityChars, spaceAdded};
 }
 
 // A run of text bytes in one font, without capitals, kerning, raised text or hyphenation

@@ -353,9 +353,21 @@ bool TDocxReader::InInstruction(const TDocxStoryState& story) const {
   return false;
 }
 
-void TDocxReader::EndField(TField& field, bool parStartCounts) {
+void TDocxReader::EndField(TField& field, bool parStartCounts, TDocxStoryState& story) {
   const int32_t start = FindObjectRecord(Builder.Par(), rcRangeStart, field.Handle);
-  if (start >= 0 && Builder.Par().CharIndexAtOffset(start) == Builder.Par().CharCount()) Builder.AppendText(" ");
+  if (start >= 0 && Builder.Par().CharIndexAtOffset(start) == Builder.Par().CharCount()) {
+    // A field without a result shows a space, in the variant of the font in force that any ASCII
+    // text of the package gets (so that the space reads back the same from our own package).
+    const int32_t font = story.EmittedFormat[csFont];
+    if (IsDefined(font)) {
+      const int32_t variant = State.FontVariantOf(font, CodePageToCharset(1252));
+      if (variant != font) {
+        Builder.Par().AppendRecord(csFont, variant);
+        story.EmittedFormat[csFont] = variant;
+      }
+    }
+    Builder.AppendText(" ");
+  }
   Builder.CloseField(field, parStartCounts);
 }
 
@@ -385,7 +397,7 @@ void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
     InInstr[story.FieldDepth] = false;
     TField* field = ComplexFields.empty() ? nullptr : ComplexFields.back();
     if (!ComplexFields.empty()) ComplexFields.pop_back();
-    if (field != nullptr && !InInstruction(story)) EndField(*field, false);
+    if (field != nullptr && !InInstruction(story)) EndField(*field, false, story);
     --story.FieldDepth;
   }
 }
@@ -393,7 +405,7 @@ void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
 void TDocxReader::ReadSimpleField(const TXML& element, TDocxStoryState& story) {
   TField* field = Builder.OpenFieldFromInstruction(AnsiAttr(element, "w:instr"), 255);
   ReadChildren(element, story);
-  if (field != nullptr) EndField(*field, false);
+  if (field != nullptr) EndField(*field, false, story);
 }
 
 void TDocxReader::ReadHyperlink(const TXML& element, TDocxStoryState& story) {
@@ -412,7 +424,7 @@ void TDocxReader::ReadHyperlink(const TXML& element, TDocxStoryState& story) {
   field->Kind = fkHyperlink;
   field->Text = BuildHyperlinkInstruction(ansiTarget, WAttr(element, "anchor"), WAttr(element, "tooltip"));
   ReadChildren(element, story);
-  EndField(*field, false);
+  EndField(*field, false, story);
 }
 
 // ---- bookmarks

@@ -205,10 +205,15 @@ void TDocxReader::DropClearedTabs(TParFormat& format) {
 }
 
 void TDocxReader::ReadRunProps(TCharFormat& format, const TXML& rPr) {
+  int32_t charset = -1;
   for (const auto& child : rPr.Children()) {
     const TXML& element = *child;
     if (element.Name == docx_private::Hilite) {
       format[csHighlight] = DocxToInt(AnsiText(element.Text), static_cast<int32_t>(kAutoColor));
+      continue;
+    }
+    if (element.Name == docx_private::Charset) {
+      charset = DocxToInt(AnsiText(element.Text), -1);
       continue;
     }
     switch (ElementOf(element)) {
@@ -284,6 +289,8 @@ void TDocxReader::ReadRunProps(TCharFormat& format, const TXML& rPr) {
       default: break;
     }
   }
+  // The font's own charset where the font table gives its face another.
+  if (charset >= 0 && charset <= 255 && IsDefined(format[csFont])) format[csFont] = State.FontVariantOf(format[csFont], charset);
 }
 
 void TDocxReader::ReadNoteProps(TNoteOptions& options, const TXML& element) {

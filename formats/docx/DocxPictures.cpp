@@ -185,7 +185,8 @@ TDocPicture* TDocxReader::LoadPictureFile(const std::filesystem::path& file) {
   // The file just extracted becomes the picture's backing file instead of being copied.
   const bool adopt = PictureMemory().AdoptFiles;
   PictureMemory().AdoptFiles = true;
-  TDocPicture* picture = CreatePictureFromFile(Doc, file.string(), kDetectPictureKind, cpfSilent);
+  // A package's PNG picture is the document's own: its bytes stay as they are.
+  TDocPicture* picture = CreatePictureFromFile(Doc, file.string(), kDetectPictureKind, cpfSilent | cpfKeepPng);
   PictureMemory().AdoptFiles = adopt;
   if (picture == nullptr || picture->Image->BackingFile() != file) {
     std::error_code error;

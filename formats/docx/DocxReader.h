@@ -171,7 +171,7 @@ public:
   // The end of a custom note mark after its text.
   void EndPendingMark();
   // A space between a field's marks when its result is empty, then its end mark.
-  void EndField(TField& field, bool parStartCounts);
+  void EndField(TField& field, bool parStartCounts, TDocxStoryState& story);
 
   // ---- sections and stories (DocxStories.cpp)
 

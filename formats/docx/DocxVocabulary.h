@@ -105,6 +105,7 @@ inline constexpr std::string_view Hilite = "qrw:hilite";
 inline constexpr std::string_view ZoomToFitPage = "qrw:zoomToFitPage";
 inline constexpr std::string_view TcRelativeWidth = "qrw:tcRelativeWidth";
 inline constexpr std::string_view NaturalSize = "qrw:naturalSize";  // a picture's width and height in twips
+inline constexpr std::string_view Charset = "qrw:charset";  // a font's charset where the font table's is not it
 inline constexpr std::string_view AppVersionValue = "2.0.1.0";
 }  // namespace docx_private
 

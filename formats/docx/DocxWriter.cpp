@@ -264,6 +264,10 @@ void TDocxWriter::WriteFontTable() {
         text = std::max(text, ascii ? 1 : 2);
       }
     NoteFace(font, text);
+    // A run without text (a tab, a break) gets its font's charset from the font table.
+    if (text == 0)
+      for (TXML* child : run->Children())
+        if (child->Name == "w:rPr") PlainFonts.emplace_back(child, font);
   }
   // A face's charset is the first it has where no text decides it, else the first of its text
   // other than ASCII, else that of its ASCII text (which the text decides again when read).
@@ -277,6 +281,16 @@ void TDocxWriter::WriteFontTable() {
     const bool implied = !IsDefined(charset) || charset == FontManager->UserCharset();
     charsets.push_back(implied ? kUndefined : charset);
     own = own || IsDefined(charsets.back());
+  }
+  // Where no text decides it, a reader gives a face the font table's charset (the user's when the
+  // table gives none); a font of the same face in another charset says its own.
+  for (const auto& [rPr, font] : PlainFonts) {
+    const TRegFont& entry = FontManager->Font(font);
+    const auto face = std::find_if(Faces.begin(), Faces.end(), [&](const TDocxFace& known) { return known.Name == entry.Name; });
+    if (face == Faces.end()) continue;
+    const int32_t table = charsets[static_cast<size_t>(face - Faces.begin())];
+    if (entry.Charset != (IsDefined(table) ? table : FontManager->UserCharset()))
+      Private(*rPr, docx_private::Charset, Num(entry.Charset));
   }
   if (!own) return;
   AddOverride("/word/fontTable.xml", OfficeType(docx_type::FontTable));

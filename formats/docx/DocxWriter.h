@@ -198,7 +198,10 @@ public:
   // The faces "rFonts" named, in the order first named, and the runs of the text with the font
   // each names (whether a run holds text is known once it is written).
   std::vector<TDocxFace> Faces;
-  std::vector<std::pair<const TXML*, int32_t>> RunFonts;
+  std::vector<std::pair<TXML*, int32_t>> RunFonts;
+  // The run properties written where no text decides the font's charset (styles, marks), with
+  // the font: those whose charset is not the one the font table gives the face get it privately.
+  std::vector<std::pair<TXML*, int32_t>> PlainFonts;
   bool WritingRun = false;
 
   // Styles: the document's styles, then the note-reference styles of this write (character

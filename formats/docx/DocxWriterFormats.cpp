@@ -194,7 +194,10 @@ TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
     WVal(rPr, "rStyle", StyleId(f[csCharStyle]));
   if (IsDefined(f[csFont]) && FontManager != nullptr && f[csFont] >= 0 && f[csFont] < FontManager->FontCount()) {
     const TRegFont& font = FontManager->Font(f[csFont]);
-    if (!WritingRun) NoteFace(f[csFont], 0);
+    if (!WritingRun) {
+      NoteFace(f[csFont], 0);
+      PlainFonts.emplace_back(&rPr, f[csFont]);
+    }
     const WideString face = WideOfAnsi(font.Name);
     TXML& fonts = rPr.AddWChild("rFonts");
     fonts.AddAttrWide("w:ascii", face);

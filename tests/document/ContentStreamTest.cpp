@@ -214,6 +214,32 @@ TEST(StreamCheck, ReportsDamageAndWhereItIs) {
 
 // Random bytes, and valid streams with random damage, under the sanitizers: the walker, the
 // checker and the code builder must never read outside the buffer.
+// A text item ends at the first byte below 32 wherever it lies in a run of any length, bytes
+// from 128 up (negative as signed chars) being text like any other, and never reads past the
+// stream's end (exact-size copies: a read beyond is an AddressSanitizer report).
+TEST(StreamWalker, TextEndsAtTheFirstControlByteAtEveryLengthAndPlace) {
+  for (int32_t length = 1; length <= 48; ++length) {
+    for (const uint8_t stop : {uint8_t{0}, uint8_t{1}, uint8_t{31}}) {
+      for (const bool stopped : {false, true}) {
+        std::vector<uint8_t> bytes;
+        for (int32_t i = 0; i < length; ++i) bytes.push_back(static_cast<uint8_t>(i % 2 ? 32 + i : 255 - i));
+        if (stopped) bytes.push_back(stop);
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), copy.get());
+        for (int32_t from = 0; from < length; ++from) {
+          TStreamWalker walker(copy.get(), static_cast<int32_t>(bytes.size()), from);
+          TStreamItem item;
+          ASSERT_TRUE(walker.Next(item)) << length << " from " << from;
+          EXPECT_EQ(item.Kind, TStreamItemKind::Text);
+          EXPECT_EQ(item.Offset, from);
+          EXPECT_EQ(item.Length, length - from) << "length " << length << " from " << from << " stop " << int{stop}
+                                                << (stopped ? " stopped" : " at the end");
+        }
+      }
+    }
+  }
+}
+
 TEST(StreamWalker, SurvivesRandomBytes) {
   std::mt19937 rng(20240601);
   auto walkAll = [](const std::vector<uint8_t>& bytes) {

@@ -277,6 +277,35 @@ TEST(DocxWriterFonts, EveryFaceKeepsItsCharsetThroughTheFontTable) {
   }
 }
 
+// One face in two charsets where no text decides it (two styles, a tab): the font table holds
+// one charset per face, so the other comes back through a value of its own.
+TEST(DocxWriterFonts, OneFaceInTwoCharsetsKeepsBoth) {
+  struct TCase {
+    const char* What;
+    const char* Body;
+  };
+  const TCase cases[] = {
+      {"two styles",
+       "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}{\\s2\\f2 Heading 1;}}"
+       "\\pard\\plain\\s1\\f1 \\'82\\'a0\\par\\pard\\plain\\s2\\f2 b\\par"},
+      {"a tab in the other charset",
+       "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}}\\pard\\plain\\s1\\f1 \\'82\\'a0\\f2\\tab\\par"},
+      {"a paragraph mark in the other charset",
+       "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}}\\pard\\plain\\s1\\f1 \\'82\\'a0\\f2\\par"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEnvironment environment;
+    TDoc doc(true);
+    ASSERT_TRUE(ReadRtf(doc, std::string("{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fswiss\\fcharset128 Arial;}"
+                                         "{\\f2\\fswiss\\fcharset0 Arial;}}") +
+                                 c.Body));
+    docxtest::TDocxRun back(WritePackage(doc, sfCopy));
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(CompareDocs(doc, back.Document), "");
+  }
+}
+
 TEST(DocxWriterNumbering, LevelTextsAndSingleLevelLists) {
   TEnvironment environment;
   TDoc doc(true);

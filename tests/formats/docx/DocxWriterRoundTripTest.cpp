@@ -52,6 +52,7 @@ const std::map<std::string, std::string> kReviewed = {
     // page asks for, so ASCII text of a face with a non-Western charset comes back in the face's
     // Western variant (the same face; no look is lost).
     {"rtf/testRTFWithCurlyBraces.rtf", "paragraph 1, item 0: font arial/204 vs arial/0"},
+    {"rtf/testRTFJapanese.rtf", "paragraph 14, item 0: font ms gothic/128 vs ms gothic/0"},
     // A style's "no proofing" is written as "noProof", which the reader takes from direct
     // formatting only (in a style it changes nothing).
     {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
@@ -88,8 +89,6 @@ const std::map<std::string, std::string> kReviewed = {
 // Differences not resolved yet, by document, each still to be looked at; listed so that a new
 // difference fails and a resolved one must leave the list.
 const std::map<std::string, std::string> kOpen = {
-    {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
-    {"rtf/testRTFJapanese.rtf", "style 6: font differs"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
@@ -105,7 +104,7 @@ struct TRoundTripPart {
 const TRoundTripPart kParts[] = {
     {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 65},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 67},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 66},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 67},
     {"rtf", "rtf", {".rtf"}, 0, 1, 40, 15},
     {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 41},
 };

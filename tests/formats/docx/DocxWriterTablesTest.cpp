@@ -249,6 +249,36 @@ TEST(DocxWriterPictures, PicturesBecomeMediaEntriesOfTheirKind) {
   EXPECT_NE(rels.find("Target=\"media/image2.jpeg\""), std::string::npos) << rels;
 }
 
+// A document's pictures come back from our package byte for byte: a PNG of few colours is not
+// made a palette picture on the way back.
+TEST(DocxWriterPictures, PicturesComeBackByteForByte) {
+  struct TCase {
+    const char* What;
+    const char* Pict;  // the RTF picture's kind and hexadecimal bytes
+  };
+  const TCase cases[] = {
+      {"a one-pixel RGB PNG",
+       "\\pngblip\\picw1\\pich1 89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944"
+       "4154789c63f8cfc0000003010100c9fe92ef0000000049454e44ae426082"},
+      {"a one-pixel RGBA PNG",
+       "\\pngblip\\picw1\\pich1 89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944"
+       "415478da63105030680000018500e13d9a31260000000049454e44ae426082"},
+      {"a PNG of four colours",
+       "\\pngblip\\picw2\\pich2 89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a7300000012494441"
+       "5478da63f8cfc0c000c20cff8100001fee05fbf1abba770000000049454e44ae426082"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTableCase table;
+    RegisterPictureServices(&PictureFormatServices());
+    ASSERT_TRUE(ReadRtf(table.Doc, std::string("{\\pict") + c.Pict + "}\\par"));
+    docxtest::TDocxRun run(table.Write());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(CompareDocs(table.Doc, run.Document), "");
+    RegisterPictureServices(nullptr);
+  }
+}
+
 // A picture's size of its own (a stated size, not its pixels') and its scale come back from our
 // package; the extent still decides the size shown when another program changed it.
 TEST(DocxWriterPictures, APictureKeepsItsOwnSizeAndScale) {

@@ -163,6 +163,31 @@ TEST(DocxWriterText, ALabelInTheMainTextKeepsTheReferenceStyle) {
   }
 }
 
+// A field without a result shows a space in the font in force: the space is text, which comes
+// back from our package in the Western variant of its face, so it is read in that variant in the
+// first place (a face no font table names is read in no charset of its own).
+TEST(DocxWriterText, AnEmptyFieldsSpaceReadsBackInItsFont) {
+  const char* const fields[] = {
+      "<w:fldSimple w:instr=\"REF figure\"/>",
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>REF figure</w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>",
+      "<w:hyperlink w:anchor=\"figure\"/>",
+  };
+  for (const char* field : fields) {
+    TEnvironment environment;
+    docxtest::TDocxRun first(
+        docxtest::TPackage()
+            .Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+                    "<w:rPr><w:rFonts w:ascii=\"Aptos\" w:hAnsi=\"Aptos\"/></w:rPr></w:style>")
+            .Body(std::string("<w:p><w:r><w:t>see</w:t></w:r>") + field + "</w:p>")
+            .Build());
+    ASSERT_TRUE(first.Ok) << field;
+    docxtest::TDocxRun second(WritePackage(first.Document, sfCopy));
+    ASSERT_TRUE(second.Ok) << field;
+    EXPECT_EQ(CompareDocs(first.Document, second.Document), "") << field;
+  }
+}
+
 TEST(DocxWriterText, AFieldEndingAfterItsLastParagraphMarkEndsAtTheNextParagraphsStart) {
   TWritten written;
   MakeDoc(written.Doc, {"", "after"});
