@@ -34,24 +34,8 @@ bool IsPng(std::span<const uint8_t> data) { return data.size() >= 8 && std::memc
 
 // Metafiles are kept as read: a Windows metafile (placeable or plain) or an enhanced metafile.
 bool LoadMetafile(int32_t kind, std::span<const uint8_t> data, TLoadedPicture& loaded) {
-  if (kind == pfkEnhancedMetafile) {
-    if (data.size() < 88 || ReadU32LE(data.data()) != 1 || std::memcmp(data.data() + 40, " EMF", 4) != 0) return false;
-    // The frame, hundredths of a millimetre.
-    const int64_t width = static_cast<int32_t>(ReadU32LE(data.data() + 32)) - static_cast<int32_t>(ReadU32LE(data.data() + 24));
-    const int64_t height = static_cast<int32_t>(ReadU32LE(data.data() + 36)) - static_cast<int32_t>(ReadU32LE(data.data() + 28));
-    loaded.Width = static_cast<int32_t>(std::clamp<int64_t>(width * 1440 / 2540, 1, 31680));
-    loaded.Height = static_cast<int32_t>(std::clamp<int64_t>(height * 1440 / 2540, 1, 31680));
-  } else {
-    if (data.size() < 22 || ReadU32LE(data.data()) != 0x9AC6CDD7u) return false;
-    // The placeable header's bounding box in units per inch.
-    const int32_t units = ReadU16LE(data.data() + 14);
-    if (units == 0) return false;
-    const int64_t width = static_cast<int16_t>(ReadU16LE(data.data() + 10)) - static_cast<int16_t>(ReadU16LE(data.data() + 6));
-    const int64_t height = static_cast<int16_t>(ReadU16LE(data.data() + 12)) - static_cast<int16_t>(ReadU16LE(data.data() + 8));
-    loaded.Width = static_cast<int32_t>(std::clamp<int64_t>(width * 1440 / units, 1, 31680));
-    loaded.Height = static_cast<int32_t>(std::clamp<int64_t>(height * 1440 / units, 1, 31680));
-    loaded.WindowsMetafile = true;
-  }
+  if (!MetafileFrameTwips(kind, data, loaded.Width, loaded.Height)) return false;
+  loaded.WindowsMetafile = kind != pfkEnhancedMetafile;
   loaded.Kind = pkMetafile;
   loaded.Data.assign(data.begin(), data.end());
   return true;
@@ -92,6 +76,27 @@ bool LoadAsKind(TDoc& doc, int32_t kind, std::span<const uint8_t> data, bool ref
 }
 
 }  // namespace
+
+bool MetafileFrameTwips(int32_t kind, std::span<const uint8_t> data, int32_t& width, int32_t& height) {
+  if (kind == pfkEnhancedMetafile) {
+    if (data.size() < 88 || ReadU32LE(data.data()) != 1 || std::memcmp(data.data() + 40, " EMF", 4) != 0) return false;
+    // The frame, hundredths of a millimetre.
+    const int64_t w = static_cast<int32_t>(ReadU32LE(data.data() + 32)) - static_cast<int32_t>(ReadU32LE(data.data() + 24));
+    const int64_t h = static_cast<int32_t>(ReadU32LE(data.data() + 36)) - static_cast<int32_t>(ReadU32LE(data.data() + 28));
+    width = static_cast<int32_t>(std::clamp<int64_t>(w * 1440 / 2540, 1, 31680));
+    height = static_cast<int32_t>(std::clamp<int64_t>(h * 1440 / 2540, 1, 31680));
+    return true;
+  }
+  if (data.size() < 22 || ReadU32LE(data.data()) != 0x9AC6CDD7u) return false;
+  // The placeable header's bounding box in units per inch.
+  const int32_t units = ReadU16LE(data.data() + 14);
+  if (units == 0) return false;
+  const int64_t w = static_cast<int16_t>(ReadU16LE(data.data() + 10)) - static_cast<int16_t>(ReadU16LE(data.data() + 6));
+  const int64_t h = static_cast<int16_t>(ReadU16LE(data.data() + 12)) - static_cast<int16_t>(ReadU16LE(data.data() + 8));
+  width = static_cast<int32_t>(std::clamp<int64_t>(w * 1440 / units, 1, 31680));
+  height = static_cast<int32_t>(std::clamp<int64_t>(h * 1440 / units, 1, 31680));
+  return true;
+}
 
 int32_t DetectPictureFileKind(std::span<const uint8_t> data, const std::string& fileName) {
   const std::span<const uint8_t> head = data.first(std::min<size_t>(data.size(), 24));

@@ -23,6 +23,11 @@ constexpr int32_t kDetectPictureKindToo = 11;
 // the file's extension; -1 when neither says.
 int32_t DetectPictureFileKind(std::span<const uint8_t> data, const std::string& fileName);
 
+// A metafile's frame in twips, each side clamped to 1..31680: the placeable header's box of a
+// Windows metafile (kind pfkWindowsMetafile; a metafile without that header has no size of its
+// own), the frame of an enhanced metafile. False when the bytes are no metafile of the kind.
+bool MetafileFrameTwips(int32_t kind, std::span<const uint8_t> data, int32_t& width, int32_t& height);
+
 // A new picture of the file, registered with the document; nullptr (after "Cannot open file" or
 // "Error opening picture", unless silent) when it cannot be loaded.
 TDocPicture* CreatePictureFromFile(TDoc& doc, const std::string& fileName, int32_t kind, uint32_t flags);

@@ -20,6 +20,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "pictures/Bitmap.h"
+#include "pictures/MetafilePlayer.h"
 #include "platform/FileService.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureFormats.h"
@@ -86,7 +87,16 @@ bool DecodeClipPicture(const std::string& fileName, TDecodedPicture& picture) {
   for (int32_t kind = 0; kind <= pfkTarga; ++kind)
     if (kind != first) kinds.push_back(kind);
   for (int32_t kind : kinds) {
-    if (kind == pfkWindowsMetafile || kind == pfkEnhancedMetafile) continue;
+    if (kind == pfkWindowsMetafile || kind == pfkEnhancedMetafile) {
+      // A metafile is played at its frame's size on the screen (at most 22 inches a side).
+      int32_t width = 0, height = 0;
+      if (!MetafileFrameTwips(kind, bytes, width, height)) continue;
+      std::unique_ptr<TDecodedPicture> played =
+          PlayMetafile(data.data(), data.size(), std::max(1, (width * 96 + 720) / 1440), std::max(1, (height * 96 + 720) / 1440));
+      if (!played || played->Width <= 0 || played->Height <= 0) continue;
+      picture = std::move(*played);
+      return true;
+    }
     try {
       std::unique_ptr<TBitmap> bitmap = LoadPictureOfKind(kind, bytes);
       if (!bitmap || bitmap->Empty()) continue;

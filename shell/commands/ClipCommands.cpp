@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/Selection.h"
 #include "core/Options.h"
 #include "editing/InsertFile.h"
 #include "files/DocFormats.h"
@@ -46,10 +50,17 @@ void TClipCommandExecutor::Register() {
   FCommands.RegisterExecutor(5200, 5200, this);
   FCommands.RegisterExecutor(5205, 5205, this);
   FCommands.RegisterExecutor(5210, 5210, this);
-  FCommands.RegisterExecutor(5212, 5212, this);
+  FCommands.RegisterExecutor(5212, 5213, this);
+  FCommands.RegisterExecutor(5215, 5215, this);
 }
 
 void TClipCommandExecutor::ExecuteCommand(int32_t command) {
+  if (command == 5215) {
+    FHost.ShowClipLibraryOptions();
+    // The folder may have been changed on the desktop meanwhile.
+    FHost.ClipLibraryChanged();
+    return;
+  }
   const fs::path clip = FHost.SelectedClip();
   if (clip.empty()) return;
   if (command == 5200) InsertClip(clip);
@@ -58,6 +69,30 @@ void TClipCommandExecutor::ExecuteCommand(int32_t command) {
   // hyperlink option), anything else goes to the desktop after the question hyperlinks ask.
   if (command == 5210) FCommands.Environment().FollowHyperlink(clip.string());
   if (command == 5212) RenameClip(clip);
+  if (command == 5213) CopyClip(clip);
+}
+
+void TClipCommandExecutor::CopyClip(const fs::path& clip) {
+  TDoc copy(true);
+  const TInsertedFile read = InsertedFileReader().ReadFile(copy, clip, kFormatDetect);
+  if (!read.Loaded) return;
+  // Everything but the last paragraph's mark (a read document's last paragraph may have none).
+  const int32_t last = copy.StoryEnd(stMain);
+  const TPar* par = copy.ParAt(last);
+  if (!par) return;
+  const int32_t end = par->CharCount() > 0 && IsParEndCharCode(par->LastCharCode()) ? par->CharCount() - 1 : par->CharCount();
+  SetSelection(copy, 0, 0, 0, end, last);
+  FHost.SetCopyWithoutRichText(read.IsPicture || copy.FormatId > kFormatWrite);
+  CommandManager().PushCommandDoc(&copy);
+  struct TRestore {
+    IClipLibraryHost& Host;
+    ~TRestore() {
+      CommandManager().PopCommandDoc();
+      Host.SetCopyWithoutRichText(false);
+    }
+  } restore{FHost};
+  FCommands.ExecuteCommand(3340);
+  FHost.FocusDocument();
 }
 
 void TClipCommandExecutor::InsertClip(const fs::path& clip) {

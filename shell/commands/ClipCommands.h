@@ -1,9 +1,9 @@
 #pragma once
 // The clip commands that act on the clip highlighted in the clip library page: inserting it,
-// deleting it to the trash, opening it for editing (as a hyperlink to its file is followed) and
-// renaming it. A
-// clip whose file another open file description holds locked (an open document, another
-// program) is in use and stays as it is.
+// deleting it to the trash, opening it for editing (as a hyperlink to its file is followed),
+// renaming it and copying it to the clipboard; and the library's options dialog. A clip whose
+// file another open file description holds locked (an open document, another program) is in use
+// and stays as it is.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +34,10 @@ public:
   virtual void SetClipInsertion(const TClipLibraryInsertion& insertion) = 0;
   // The keyboard focus returns to the active document window.
   virtual void FocusDocument() = 0;
+  // The Clip Library Options dialog, modal.
+  virtual void ShowClipLibraryOptions() = 0;
+  // While on, a copy to the clipboard leaves rich text out (a plain-text or picture clip).
+  virtual void SetCopyWithoutRichText(bool on) = 0;
 };
 
 // Another open file description holds the file locked (it cannot be opened for writing with a
@@ -53,6 +57,10 @@ private:
   void InsertClip(const std::filesystem::path& clip);
   void DeleteClip(const std::filesystem::path& clip);
   void RenameClip(const std::filesystem::path& clip);
+  // The clip goes to the clipboard from a document of its own that no window shows: a document
+  // clip loaded whole (a plain-text one offered without rich text), a picture clip as its
+  // picture alone. A clip that cannot be read ends the command with the reader's own message.
+  void CopyClip(const std::filesystem::path& clip);
 
   TCommandDispatcher& FCommands;
   IClipLibraryHost& FHost;

@@ -37,6 +37,9 @@
 #include "window/DocFormServices.h"
 #include "window/DocForm.h"
 #include "window/ui/ClipChooserForm.h"
+#include "window/ui/ClipPagePicture.h"
+#include "shell/ui/PreviewForms.h"
+#include "window/ClipLibrary.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -161,7 +164,27 @@ void TSpellingLink::SetClipLibrary(IClipLibrarySearch* library) {
   if (FClipChooserForm) FClipChooserForm->hide();
   FClipChooser = library ? std::make_unique<TClipChooser>(*library) : nullptr;
   if (FClipChooser && !FClipChooserForm) FClipChooserForm = std::make_unique<TClipChooserForm>();
-  if (FClipChooserForm) FClipChooserForm->ToolbarPicture = ToolbarPicture;
+  if (FClipChooserForm) {
+    FClipChooserForm->ToolbarPicture = ToolbarPicture;
+    FClipChooserForm->Preview = [this](const std::string& clip) { PreviewClip(clip); };
+  }
+}
+
+void TSpellingLink::PreviewClip(const std::string& clip) {
+  // The preview window takes the focus from the document window, which would close the pop-up.
+  FPreviewing = true;
+  struct TEnd {
+    bool& Flag;
+    ~TEnd() { Flag = false; }
+  } end{FPreviewing};
+  const std::string name = std::filesystem::path(clip).filename().string();
+  if (IsPictureClip(clip)) {
+    const QImage picture = ClipPictureImage(clip);
+    if (!picture.isNull()) ShowImagePreview(picture, name, false);
+    return;
+  }
+  const QImage page = RenderClipFirstPage(clip, true);
+  if (!page.isNull()) ShowImagePreview(page, name, true);
 }
 
 void TSpellingLink::UpdateClipChooser(TDoc& doc) {
@@ -178,7 +201,7 @@ void TSpellingLink::UpdateClipChooser(TDoc& doc) {
 }
 
 bool TSpellingLink::ClosePopups(TDoc&) {
-  if (!FClipChooser || !FClipChooser->Active()) return false;
+  if (!FClipChooser || !FClipChooser->Active() || FPreviewing) return false;
   FClipChooser->Hide();
   FClipChooserForm->hide();
   return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "language/WrongLanguageCheck.h"
 #include "language/ui/AutocorrectForm.h"
@@ -68,6 +69,11 @@ public:
   // Goes to the next spelling problem of the active document and opens its menu.
   void ShowNextMisspelling();
 
+  // The chooser's preview button: a document clip's first page (its fields brought up to date)
+  // fitted to the screen, a picture clip at full size; the pop-up stays while the preview shows.
+  void PreviewClip(const std::string& clip);
+  bool Previewing() const { return FPreviewing; }
+
 private:
   void UpdateClipChooser(TDoc& doc);
 
@@ -81,4 +87,5 @@ private:
   std::unique_ptr<TWrongLanguageCheck> FLanguageCheck;
   std::function<void(TDoc&, const TWrongLanguageCounts&)> FLanguageVerdict;
   bool FPendingBefore = false;
+  bool FPreviewing = false;
 };

@@ -33,10 +33,14 @@ public:
   bool KeepFormattingHeld() override { return CtrlHeld; }
   void SetClipInsertion(const TClipLibraryInsertion& insertion) override { Insertions.push_back(insertion); }
   void FocusDocument() override { ++Focused; }
+  void ShowClipLibraryOptions() override { ++OptionsShown; }
+  void SetCopyWithoutRichText(bool on) override { PlainCopies.push_back(on); }
   std::filesystem::path Selected, Highlighted;
   bool CtrlHeld = false;
   std::vector<TClipLibraryInsertion> Insertions;
   int Focused = 0;
+  int OptionsShown = 0;
+  std::vector<bool> PlainCopies;
   int Refreshes = 0;
   std::vector<std::string> Captions;
   std::vector<AnsiString> Typed;

@@ -16,6 +16,7 @@
 #include "core/CodePages.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
+#include "files/WmfWriter.h"
 #include "files/rtf/RtfReader.h"
 #include "pictures/Bitmap.h"
 #include "pictures/PictureFormatServices.h"
@@ -309,6 +310,42 @@ TEST_F(ClipThumbnailTest, PicturesAreScaledToTheFolderLimitAndHintTheirSize) {
   EXPECT_EQ(std::make_pair(w, h), std::make_pair(40, 2)) << "2.5 rounds to even, 2";
   FitClipPicture(1000, 10, 40, w, h);
   EXPECT_EQ(std::make_pair(w, h), std::make_pair(40, 2)) << "never below 2";
+}
+
+// Metafile clips are played at their frame's size: a placeable Windows metafile and an enhanced
+// metafile of a 400 x 120 picture get the same thumbnail and hint as that picture; a Windows
+// metafile without its placeable header (no size of its own) and a damaged one stay white.
+TEST_F(ClipThumbnailTest, MetafileClipsArePlayedAtTheirFrameSize) {
+  TDecodedPicture black(400, 120);
+  for (size_t i = 0; i < black.Pixels.size(); i += 4) black.Pixels[i + 3] = 255;
+  std::vector<uint8_t> wmf, emf;
+  ASSERT_TRUE(BitmapToWindowsMetafile(black, wmf));
+  ASSERT_TRUE(BitmapToEnhancedMetafile(black, emf));
+  std::vector<uint8_t> placeable = PlaceableMetafileHeader(400, 120);
+  placeable.insert(placeable.end(), wmf.begin(), wmf.end());
+  const auto text = [](const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  Write("Images/placeable.wmf", text(placeable));
+  Write("Images/enhanced.emf", text(emf));
+  Write("Images/plain.wmf", text(wmf));
+  Write("Images/damaged.emf", text(emf).substr(0, 100));
+  TClipLibrary library(Folder, Thumbnails);
+  library.Refresh();
+  for (const char* clip : {"Images/placeable.wmf", "Images/enhanced.emf"}) {
+    TDecodedPicture thumbnail;
+    ASSERT_TRUE(Thumbnails.GetThumbnail(Folder + clip, library.FolderOfClip(Folder + clip), thumbnail)) << clip;
+    const auto ink = InkSize(thumbnail);
+    EXPECT_NEAR(ink.first, 40, 1) << clip;
+    EXPECT_NEAR(ink.second, 12, 1) << clip;
+    const std::string name = fs::path(clip).filename().string();
+    EXPECT_EQ(Thumbnails.GetHint(Folder + clip), name + "\nSize: 400x120 pixels");
+  }
+  TDecodedPicture white;
+  EXPECT_FALSE(Thumbnails.GetThumbnail(Folder + "Images/plain.wmf", nullptr, white));
+  EXPECT_EQ(InkSize(white), (std::pair<int32_t, int32_t>{0, 0}));
+  // The damaged one plays as far as its records hold: nothing.
+  Thumbnails.GetThumbnail(Folder + "Images/damaged.emf", nullptr, white);
+  EXPECT_EQ(white.Width, 40);
+  EXPECT_EQ(InkSize(white), (std::pair<int32_t, int32_t>{0, 0}));
 }
 
 // A document clip shows its first character; one whose first paragraph is empty, a damaged

@@ -24,8 +24,7 @@ public:
   QLabel& Label() const { return *FLabel; }
   QListWidget& List() const { return *FList; }
   QToolButton& PreviewButton() const { return *FPreview; }
-  // The preview button's click with the highlighted clip (the previewer is not built: set by
-  // whoever previews clips).
+  // The preview button's click with the highlighted clip (the program's clip preview).
   std::function<void(const std::string&)> Preview;
   // The 16-pixel toolbar picture of an id: folders show 1000001040 ("Symbols"), 1000001020
   // ("Images") or 1000001000 beside their names. Unset: folders show their names alone.

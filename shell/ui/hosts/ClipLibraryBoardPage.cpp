@@ -7,6 +7,7 @@
 #include "shell/ui/PreviewForms.h"
 #include "window/ClipLibrary.h"
 #include "window/InlinePreviewCache.h"
+#include "window/ui/ClipPagePicture.h"
 
 QWidget* TClipLibraryBoardPage::CreatePageContent(QWidget& sheet) {
   if (!Dispatcher || !RefreshCommandStates || !Picture) throw std::logic_error("the side panel's Clip Library page is not wired");
@@ -39,11 +40,7 @@ void TClipLibraryBoardPage::PlayEventSound(int32_t event) { MessageShell().PlayE
 
 QPixmap TClipLibraryBoardPage::ToolbarPicture(int32_t id) { return Picture(id); }
 
-QImage TClipLibraryBoardPage::RenderDocumentPage(const std::string&) {
-  // A document clip's page picture comes with the document previewer; until then the page
-  // shows "(None)" for it.
-  return {};
-}
+QImage TClipLibraryBoardPage::RenderDocumentPage(const std::string& clip) { return RenderClipFirstPage(clip, false); }
 
 void TClipLibraryBoardPage::ShowLargePreview(const QImage& picture, const std::string& fileName, bool zoomed) {
   ShowImagePreview(picture, fileName, zoomed);

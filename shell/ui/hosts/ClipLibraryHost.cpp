@@ -11,6 +11,8 @@
 #include "shell/documents/ShellEditingHost.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "window/ClipLibrary.h"
+#include "window/ClipboardManager.h"
+#include "window/ui/OrganizeClipLibForm.h"
 
 std::filesystem::path TShellClipLibraryHost::SelectedClip() {
   const std::string& stored = Options().ClipLib.RecentClip;
@@ -52,3 +54,7 @@ void TShellClipLibraryHost::SetClipInsertion(const TClipLibraryInsertion& insert
 void TShellClipLibraryHost::FocusDocument() {
   if (FocusDocumentWindow) FocusDocumentWindow();
 }
+
+void TShellClipLibraryHost::ShowClipLibraryOptions() { ShowOrganizeClipLibForm(ClipLibrary().Folder()); }
+
+void TShellClipLibraryHost::SetCopyWithoutRichText(bool on) { ClipboardManager().CopyWithoutRichText = on; }

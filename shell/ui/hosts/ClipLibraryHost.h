@@ -21,6 +21,8 @@ public:
   bool KeepFormattingHeld() override;
   void SetClipInsertion(const TClipLibraryInsertion& insertion) override;
   void FocusDocument() override;
+  void ShowClipLibraryOptions() override;
+  void SetCopyWithoutRichText(bool on) override;
 
   TClipLibraryBoardPage* Page = nullptr;
   TShellEditingHost* Editing = nullptr;

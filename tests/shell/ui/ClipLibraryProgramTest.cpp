@@ -6,6 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImage>
@@ -28,16 +33,19 @@
 #include "pictures/PngImage.h"
 #include "document/Par.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/toolbars/ControlBoardModel.h"
 #include "shell/ui/ControlBoard.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/PreviewForms.h"
 #include "shell/ui/SpellingLink.h"
 #include "support/TestSupport.h"
 #include "window/ClipLibrary.h"
 #include "window/DocFormServices.h"
 #include "window/ui/ClipChooserForm.h"
 #include "window/ui/ClipLibPanel.h"
+#include "window/ui/OrganizeClipLibForm.h"
 #include "platform/Clipboard.h"
 #include "window/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
@@ -139,6 +147,28 @@ protected:
   }
   std::string Folder;
 };
+
+// The bounds of the pixels darker than mid grey; empty (left > right) when there are none.
+QRect InkBounds(const QImage& image) {
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if ((c.red() + c.green() + c.blue()) / 3 >= 100) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A letter page with one-inch margins and one short line, aligned by the paragraph's control word.
+std::string LetterClip(const char* alignment, const char* text) {
+  return std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw12240\\paperh15840"
+                     "\\margl1440\\margr1440\\margt1440\\margb1440\\pard") +
+         alignment + "\\plain\\fs24 " + text + "\\par}";
+}
 
 // The page shows the library's folders and the chosen folder's clips: as names with icons, as
 // thumbnails in Images and Symbols (smaller ones in Symbols, without the preview), a long name
@@ -354,6 +384,218 @@ TEST_F(ClipLibraryProgramTest, TypedClipKeysListTheLibrarysClipsWithThumbnailsAn
   ASSERT_EQ(form->List().count(), 1);
   EXPECT_EQ(form->List().item(0)->text(), QStringLiteral("Images"));
   EXPECT_EQ(form->List().item(0)->data(Qt::UserRole).toString().toStdString(), Folder + "Images/");
+}
+
+// A document clip outside the picture folders is previewed as its first page cut to its text:
+// text at the page's left stays at the preview's left, a centred line is centred. The preview
+// button shows the whole page at full size.
+TEST_F(ClipLibraryProgramTest, ADocumentClipIsPreviewedAsItsPageCutToItsText) {
+  Write("Text/Centred.rtf", LetterClip("\\qc", "Centred line"));
+  Write("Text/Left.rtf", LetterClip("", "Left line"));
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  OpenFolder(*page, "Text");
+  ASSERT_EQ(page->List().count(), 3);
+  ASSERT_EQ(page->List().item(0)->text(), QStringLiteral("Centred"));
+  ASSERT_EQ(page->List().item(1)->text(), QStringLiteral("Left"));
+  struct TCase {
+    int Row;
+    bool Centred;
+  } const cases[] = {{1, false}, {0, true}};
+  for (const TCase& c : cases) {
+    QTest::mouseClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, c.Row));
+    Settle();
+    QTRY_VERIFY_WITH_TIMEOUT(page->PreviewShown() && !page->PreviewPending(), 10000);
+    const QImage preview = page->PreviewImage().pixmap().toImage();
+    ASSERT_FALSE(preview.isNull()) << c.Row;
+    const QRect ink = InkBounds(preview);
+    ASSERT_TRUE(ink.isValid()) << "the clip's text shows, row " << c.Row;
+    EXPECT_LE(ink.top(), 8) << "blank rows above the text are cut, row " << c.Row;
+    if (c.Centred) {
+      EXPECT_NEAR(ink.center().x(), preview.width() / 2, 4) << "the line stays centred";
+    } else {
+      EXPECT_LE(ink.left(), 8) << "text at the page's left stays at the left";
+      EXPECT_LT(ink.right(), preview.width() * 2 / 3);
+    }
+    if (!c.Centred) KeepPicture(*page, "clip-library-page-preview.png");
+  }
+
+  // The preview button: the page of the current clip (the centred one) at full size.
+  bool shown = false, zoomed = true;
+  QSize pageSize;
+  programtest::TOnNextModal<TImagePreviewForm> watch([&](TImagePreviewForm& form) {
+    shown = true;
+    zoomed = form.Zoomed();
+    if (const QLabel* label = form.findChild<QLabel*>()) pageSize = label->pixmap().size();
+    form.reject();
+  });
+  ASSERT_TRUE(page->PreviewButton().isVisible());
+  QTest::mouseClick(&page->PreviewButton(), Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(zoomed) << "a page shows at full size";
+  EXPECT_EQ(pageSize, QSize(816, 1056)) << "the whole letter page at 100 %";
+}
+
+// The chooser's preview button: a document clip's first page fitted to the window, a picture at
+// full size; the chooser stays open meanwhile.
+TEST_F(ClipLibraryProgramTest, TheChoosersPreviewButtonShowsTheHighlightedClip) {
+  Write("Text/Standard letter.rtf", LetterClip("", "Dear Sir,"));
+  struct TCase {
+    const char* Typed;
+    bool Zoomed;
+    const char* Shot;
+  } const cases[] = {{"Here *Stan", true, "clip-chooser-preview-document.png"}, {"Here *Star", false, "clip-chooser-preview-picture.png"}};
+  for (const TCase& c : cases) {
+    TClipChooserForm* form = TypeInNewDocument(c.Typed);
+    ASSERT_NE(form, nullptr) << c.Typed;
+    ASSERT_EQ(form->List().count(), 1) << c.Typed;
+    ASSERT_TRUE(form->PreviewButton().isVisible());
+    bool shown = false, zoomed = !c.Zoomed, chooserOpen = false;
+    QImage picture;
+    programtest::TOnNextModal<TImagePreviewForm> watch([&](TImagePreviewForm& preview) {
+      shown = true;
+      zoomed = preview.Zoomed();
+      chooserOpen = form->isVisible();
+      QApplication::processEvents();
+      if (const QLabel* label = preview.findChild<QLabel*>())
+        picture = label->pixmap().toImage();
+      else
+        picture = preview.grab().toImage();
+      EXPECT_TRUE(preview.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + c.Shot)));
+      preview.reject();
+    });
+    QTest::mouseClick(&form->PreviewButton(), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(shown) << c.Typed;
+    EXPECT_EQ(zoomed, c.Zoomed) << c.Typed;
+    EXPECT_TRUE(chooserOpen) << "the chooser stays while its preview shows";
+    EXPECT_TRUE(form->isVisible()) << "and after it";
+    ASSERT_FALSE(picture.isNull()) << c.Typed;
+    if (c.Zoomed) {
+      EXPECT_TRUE(InkBounds(picture).isValid()) << "the letter's text";
+    } else {
+      EXPECT_EQ(picture.size(), QSize(80, 40)) << "the star at its own size";
+      EXPECT_EQ(picture.pixelColor(40, 20).rgb() & 0xFFFFFF, 0xCC2020u);
+    }
+    QTest::keyClick(&DocFormWidgetOf(ActiveDocument())->Surface(), Qt::Key_Escape);
+    Settle();
+  }
+}
+
+// "Copy to clipboard" on the page's command row puts the highlighted clip on the system
+// clipboard: a document clip with its rich text, a plain-text clip as text alone, a picture clip
+// as its picture alone. The document the person works in is not touched.
+TEST_F(ClipLibraryProgramTest, CopyToClipboardPutsTheClipOnTheSystemClipboard) {
+  Write("Text/Plain note.txt", "Just plain words");
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TDoc& doc = ActiveDocument();
+  const std::string before = ParText(doc, doc.StoryStart(stMain));
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  auto* board = dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+  ASSERT_NE(board, nullptr);
+  QToolButton* copy = board->ToolbarButton(cbpClipLibrary, 5213);
+  ASSERT_NE(copy, nullptr) << "the page's row offers Copy to clipboard";
+
+  struct TCase {
+    const char* Folder;
+    int Row;
+    const char* Clip;
+    bool RichText;
+    const char* Text;  // nullptr: a picture
+  } const cases[] = {
+      {"Text", 1, "Text/Standard letter.rtf", true, "Dear Sir,"},
+      {"Text", 0, "Text/Plain note.txt", false, "Just plain words"},
+      {"Images", 1, "Images/Star.png", false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    QApplication::clipboard()->setText(QStringLiteral("left by another program"));
+    OpenFolder(*page, c.Folder);
+    QTest::mouseClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, c.Row));
+    Settle();
+    ASSERT_EQ(page->SelectedClip(), Folder + c.Clip);
+    ASSERT_TRUE(copy->isEnabled()) << c.Clip;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    Settle();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr) << c.Clip;
+    SCOPED_TRACE(data->formats().join(QStringLiteral(", ")).toStdString());
+    EXPECT_EQ(data->hasFormat(QStringLiteral("text/rtf")), c.RichText) << c.Clip;
+    if (c.Text) {
+      EXPECT_EQ(data->text().trimmed(), QString::fromUtf8(c.Text)) << c.Clip << ": the clip's text without its last mark";
+      EXPECT_FALSE(data->hasImage()) << c.Clip;
+    } else {
+      EXPECT_FALSE(data->hasText()) << "a picture clip is its picture alone";
+      const QImage picture = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+      EXPECT_EQ(picture.size(), QSize(80, 40));
+      EXPECT_EQ(picture.pixelColor(40, 20).rgb() & 0xFFFFFF, 0xCC2020u);
+    }
+    if (c.RichText) {
+      EXPECT_NE(data->data(QStringLiteral("text/rtf")).indexOf("Dear Sir,"), -1) << "the rich text holds the letter";
+    }
+  }
+  EXPECT_EQ(ParText(doc, doc.StoryStart(stMain)), before) << "the open document is not touched";
+  EXPECT_EQ(CommandManager().CommandDoc(), &doc) << "the command document is the active one again";
+  EXPECT_TRUE(presenter.Shown.empty());
+}
+
+// "Clip Library Options" on the page's row: the library folder, "View..." opening it (and only
+// it) on the desktop after making it again, the replace-as-you-type box taking effect at once,
+// and the page rescanning the library after the dialog.
+TEST_F(ClipLibraryProgramTest, ClipLibraryOptionsShowsTheFolderOpensItAndSetsReplacingAtOnce) {
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  auto* board = dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+  ASSERT_NE(board, nullptr);
+  QToolButton* options = board->ToolbarButton(cbpClipLibrary, 5215);
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(options->isEnabled());
+  // The desktop's file manager, recorded: what it is asked to open.
+  QTextBrowser fileManager;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &fileManager, "setSource");
+  // The folder is gone by the time View is pressed: it is made again first.
+  std::error_code error;
+  fs::remove_all(Folder, error);
+  ASSERT_FALSE(fs::exists(Folder));
+  Options().ClipLib.ReplaceAsYouType = false;
+  bool shown = false, setAtOnce = false;
+  QString folderText, caption;
+  programtest::TOnNextModal<TOrganizeClipLibForm> watch([&](TOrganizeClipLibForm& form) {
+    shown = true;
+    caption = form.windowTitle();
+    folderText = form.LocatEdt->text();
+    EXPECT_TRUE(form.LocatEdt->isReadOnly());
+    EXPECT_FALSE(form.RplcChkBx->isChecked());
+    QTest::mouseClick(form.ViewFldrBtn, Qt::LeftButton);
+    QTest::mouseClick(form.RplcChkBx, Qt::LeftButton);
+    setAtOnce = Options().ClipLib.ReplaceAsYouType;
+    KeepPicture(form, "clip-library-options.png");
+    QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
+  });
+  QTest::mouseClick(options, Qt::LeftButton);
+  Settle();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(caption, QStringLiteral("Clip Library Options"));
+  EXPECT_EQ(folderText.toStdString() + "/", Folder);
+  EXPECT_TRUE(setAtOnce) << "the box takes effect before the dialog closes";
+  EXPECT_TRUE(Options().ClipLib.ReplaceAsYouType);
+  const QUrl opened = fileManager.source();
+  ASSERT_TRUE(opened.isLocalFile()) << opened.toString().toStdString();
+  EXPECT_EQ(opened.toLocalFile().toStdString() + "/", Folder) << "the folder, nothing else";
+  EXPECT_TRUE(fs::is_directory(Folder)) << "made again before it was opened";
+  // After the dialog the page follows the library as it now is: the tree holds only what was
+  // made again (the library folder and its Images folder).
+  Settle();
+  ASSERT_EQ(page->Tree().topLevelItemCount(), 1);
+  ASSERT_EQ(page->Tree().topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(page->Tree().topLevelItem(0)->child(0)->text(0), QStringLiteral("Images"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // undo step that saving keeps, and the selector switching kinds.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -622,8 +623,8 @@ TEST_F(RulerProgramTest, OnAnOddPageWithMirrorMarginsTheLeftGripSetsTheSectionsR
 
 // The drags of the rulers on a real document from another word processor: the left indent's
 // triangle, a click adding a left stop, a double click on it opening "Tabs" with it selected ->
-// decimal -> OK, the left margin and the vertical ruler's top margin; each in one undo step, and
-// saving keeps every change.
+// decimal -> OK, Format > Tabs... giving it a leader, the left margin and the vertical ruler's top
+// margin; each in one undo step, and saving keeps every change.
 TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeepsEachChange) {
   const std::filesystem::path source = kCorpus / "rtf" / "testRTF.rtf";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
@@ -688,6 +689,27 @@ TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeeps
   stops = StopsOf(*doc, 0);
   ASSERT_EQ(stops.size(), stopsBefore + 1);
   EXPECT_EQ(stops[static_cast<size_t>(index)], PackTabStop(position, tkDecimal, tlNone));
+
+  // Format > Tabs... lists the paragraph's stops; the new one gets a dotted leader.
+  MainForm().UpdateCommandStates();
+  QAction* item = MainForm().FindMenuAction(9280);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  bool listed = false;
+  WhenModal<TEditTabsForm>([&](TEditTabsForm& form) {
+    listed = true;
+    EXPECT_EQ(form.TabStopLstBx->count(), static_cast<int>(stopsBefore + 1));
+    form.TabStopLstBx->setCurrentRow(index);
+    EXPECT_TRUE(form.DecimalAlignRadBtn->isChecked()) << "the stop made decimal";
+    QTest::mouseClick(form.DotsLeaderRadBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  item->trigger();
+  for (int i = 0; i < 250 && !listed; ++i) QTest::qWait(20);
+  ASSERT_TRUE(listed);
+  stops = StopsOf(*doc, 0);
+  ASSERT_EQ(stops.size(), stopsBefore + 1);
+  EXPECT_EQ(stops[static_cast<size_t>(index)], PackTabStop(position, tkDecimal, tlDots));
 
   // The left margin's boundary half an inch to the right, the top margin half an inch down.
   ruler.Refresh();
