@@ -131,7 +131,7 @@ std::vector<int32_t> DecodeFontSizes(const AnsiString& text) {
   std::vector<int32_t> sizes;
   for (const uint32_t v : Uint32s(HexBytes(text))) {
     const auto size = static_cast<int32_t>(v);
-    if (size >= 2 && size <= 2000) sizes.push_back(size);
+    if (size >= 2 && size <= kMaxStoredFontSize) sizes.push_back(size);
   }
   std::sort(sizes.begin(), sizes.end());
   sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());

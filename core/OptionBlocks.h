@@ -14,8 +14,10 @@ std::vector<uint8_t> DecodeOptMsgs(const AnsiString& text);
 AnsiString EncodeOptMsgs(const std::vector<uint8_t>& answers);
 
 // FontSizes: half-points as 8 hexadecimal digits each (32-bit little-endian). Loading sorts,
-// drops values outside 2..2000 and repeats, and falls back to the built-in list; saving an
-// unchanged built-in list writes the empty text.
+// drops values outside 2..kMaxStoredFontSize and repeats, and falls back to the built-in list;
+// saving an unchanged built-in list writes the empty text. The largest stored size is the
+// largest the Font Sizes dialog accepts (2000 points), so every size it takes survives a restart.
+inline constexpr int32_t kMaxStoredFontSize = 4000;
 extern const std::vector<int32_t> kBuiltinFontSizes;
 std::vector<int32_t> DecodeFontSizes(const AnsiString& text);
 AnsiString EncodeFontSizes(const std::vector<int32_t>& sizes);

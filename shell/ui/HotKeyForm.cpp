@@ -12,7 +12,7 @@
 #include "shell/ui/ChooseHotKeyForm.h"
 
 THotKeyForm::THotKeyForm(QWidget* parent, uint32_t key, const AnsiString& commandText, bool allowChords)
-    : TStdDlgForm(parent, 249, 160), FStartKey(key), FCommandText(commandText), FAllowChords(allowChords) {
+    : TStdDlgForm(parent, 249, 190), FStartKey(key), FCommandText(commandText), FAllowChords(allowChords) {
   setWindowTitle(QStringLiteral("Hot Key"));
   Position = TFormPosition::poScreenCenter;
   auto* caption = new QLabel(QStringLiteral("Hot key:"), this);
@@ -27,10 +27,13 @@ THotKeyForm::THotKeyForm(QWidget* parent, uint32_t key, const AnsiString& comman
   ChooseBtn->setToolTip(QStringLiteral("Choose from the list of unused hot keys"));
   ClearBtn = new QPushButton(QStringLiteral("Clear"), this);
   ClearBtn->setGeometry(182, 24, 59, 22);
-  auto* help = new QLabel(QStringLiteral("Click the \"Hot key\" box above, and press\nthe required hot key on your keyboard.\n"
-                                         "Or click the three dots button in this dialog,\nto choose from the list of unused hot keys."),
+  // The text wraps at the label's width, whatever the font: fixed breaks would cut it off.
+  auto* help = new QLabel(QStringLiteral("Click the \"Hot key\" box above, and press the required hot key on your keyboard. "
+                                         "Or click the three dots button in this dialog, to choose from the list of unused hot keys."),
                           this);
-  help->setGeometry(8, 52, 233, 70);
+  help->setWordWrap(true);
+  help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  help->setGeometry(8, 52, 233, 100);
   connect(ChooseBtn, &QPushButton::clicked, this, [this] {
     uint32_t chosen = 0;
     if (ChooseFreeHotKey(chosen, FAllowChords)) HotKey->SetHotKey(chosen);

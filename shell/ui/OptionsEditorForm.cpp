@@ -26,6 +26,7 @@
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "shell/ui/FontSizesForm.h"
 #include "shell/ui/OptionalMsgForm.h"
 
 namespace {
@@ -110,6 +111,12 @@ TOptionsEditorForm::TOptionsEditorForm(QWidget* parent, TOptionsEditorModel& mod
       if (!FShowing) ReadControls();
     };
   connect(UserNameEdt, &QLineEdit::textEdited, this, [this] { ReadControls(); });
+  // The sizes take effect on the sizes dialog's OK; Cancel of the options puts back the ones
+  // kept at opening.
+  OnFontSizes = [](TOptionsEditorForm&) {
+    std::vector<int32_t> sizes = Options().General.FontSizes;
+    if (EditFontSizes(sizes)) Options().General.FontSizes = std::move(sizes);
+  };
 
   ShowRecord();
   const int32_t shown = page >= 0 && page < kOptionsPageCount ? page : opGeneral;

@@ -8,7 +8,10 @@ TEST(OptionBlocks, FontSizes) {
   EXPECT_EQ(DecodeFontSizes("000000001800000018000000"), std::vector<int32_t>{24});
   EXPECT_EQ(DecodeFontSizes(""), kBuiltinFontSizes);
   EXPECT_EQ(DecodeFontSizes("01000000"), kBuiltinFontSizes) << "1 is below the smallest size";
-  EXPECT_EQ(DecodeFontSizes("1800000014000000d1070000d0070000"), (std::vector<int32_t>{20, 24, 2000}));
+  EXPECT_EQ(DecodeFontSizes("1800000014000000d1070000d0070000"), (std::vector<int32_t>{20, 24, 2000, 2001}));
+  // The Font Sizes dialog accepts up to 2000 points: 4000 half-points load again, 4001 do not.
+  EXPECT_EQ(DecodeFontSizes("a10f0000a00f000014000000"), (std::vector<int32_t>{20, 4000}));
+  EXPECT_EQ(DecodeFontSizes(EncodeFontSizes({16, 4000})), (std::vector<int32_t>{16, 4000}));
   EXPECT_EQ(DecodeFontSizes("180000001400000"), std::vector<int32_t>{24}) << "only whole sizes";
   EXPECT_EQ(EncodeFontSizes(kBuiltinFontSizes), "");
   EXPECT_EQ(EncodeFontSizes({24, 2000}), "18000000d0070000");

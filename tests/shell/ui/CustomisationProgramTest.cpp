@@ -20,6 +20,11 @@
 #include "shell/HotKeyManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssignedHotKeysForm.h"
+#include "shell/ui/FontSizesForm.h"
+#include "shell/ui/OptionsEditorForm.h"
+#include "core/ui/ValidationEdit.h"
+#include "core/OptionBlocks.h"
+#include "core/Options.h"
 #include "shell/ui/HotKeyForm.h"
 #include "shell/ui/HotKeysForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
@@ -248,6 +253,96 @@ TEST_F(CustomisationProgramTest, TheFormatPalettesHotKeyCommandGivesTheFormatAKe
   EXPECT_EQ(FormatPalette().Format(style).HotKey, kCtrlAltF11);
   EXPECT_TRUE(FormatPalette().Customised);
   FormatPalette().Format(style).HotKey = before;
+}
+
+// Tools > Options... > "Font Si&zes..." edits the sizes; the largest the dialog takes, 2000
+// points, is still there after a restart.
+TEST_F(CustomisationProgramTest, FontSizesAddsTwoThousandPointsWhichLastAcrossARestart) {
+  RestartWithSettings();
+  MainForm().show();
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  Options().General.FontSizes = kBuiltinFontSizes;
+  bool options = false, sizes = false;
+  std::vector<std::string> refusals;
+  WhenModal<TFontSizesForm>([&](TFontSizesForm& form) {
+    sizes = true;
+    // Checks stop early on a failure; the dialog closes in any case.
+    [&] {
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("Font Sizes"));
+      ASSERT_EQ(form.LstBx->count(), 16);
+      EXPECT_EQ(form.LstBx->currentRow(), 0);
+      EXPECT_EQ(form.UpDnEdt->text(), QStringLiteral("10"));
+      EXPECT_FALSE(form.RestoreBtn->isEnabled()) << "the built-in sizes";
+      form.UpDnEdt->setText(QStringLiteral("1.5"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      for (const TMessageRequest& request : presenter.Shown) refusals.push_back(request.Text);
+      EXPECT_EQ(form.LstBx->count(), 16) << "1.5 is below the range";
+      form.UpDnEdt->setText(QStringLiteral("2000"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 17);
+      EXPECT_EQ(form.LstBx->currentItem()->text(), QStringLiteral("2000"));
+      EXPECT_EQ(form.LstBx->currentRow(), 16);
+      EXPECT_TRUE(form.RestoreBtn->isEnabled());
+      KeepPicture(form, "font-sizes-dialog.png");
+    }();
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    options = true;
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    EXPECT_TRUE(form.FontSizesBtn->isEnabled());
+    if (form.FontSizesBtn->isEnabled()) QTest::mouseClick(form.FontSizesBtn, Qt::LeftButton);
+    EXPECT_EQ(Options().General.FontSizes.back(), 4000) << "the sizes take effect on the sizes dialog's OK";
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(640);
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(sizes);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_NE(refusals[0].find("The number must be between 2 and 2000."), std::string::npos) << refusals[0];
+  ASSERT_EQ(Options().General.FontSizes.size(), 17u);
+  EXPECT_EQ(Options().General.FontSizes.back(), 4000);
+
+  // The next run reads the sizes from the settings.
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  Options().General.FontSizes = kBuiltinFontSizes;
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  ASSERT_EQ(Options().General.FontSizes.size(), 17u);
+  EXPECT_EQ(Options().General.FontSizes.back(), 4000);
+}
+
+// Cancel of the options gives back the sizes that the sizes dialog's OK set.
+TEST_F(CustomisationProgramTest, FontSizesChangedAndThenOptionsCancelledKeepTheFormerSizes) {
+  Options().General.FontSizes = {16, 20, 24};
+  bool sizes = false;
+  WhenModal<TFontSizesForm>([&](TFontSizesForm& form) {
+    sizes = true;
+    [&] {
+      ASSERT_EQ(form.LstBx->count(), 3);
+      form.LstBx->setCurrentRow(1);
+      QTest::mouseClick(form.DelBtn, Qt::LeftButton);
+      EXPECT_EQ(form.LstBx->currentItem()->text(), QStringLiteral("12")) << "the item at the same index";
+      QTest::mouseClick(form.DelBtn, Qt::LeftButton);
+      QTest::mouseClick(form.DelBtn, Qt::LeftButton);
+      EXPECT_EQ(form.LstBx->count(), 1);
+    }();
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    if (form.FontSizesBtn->isEnabled()) QTest::mouseClick(form.FontSizesBtn, Qt::LeftButton);
+    EXPECT_EQ(Options().General.FontSizes, std::vector<int32_t>{16});
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(640);
+  ASSERT_TRUE(sizes);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown.back().Text, "Font sizes must include at least one item.");
+  EXPECT_EQ(Options().General.FontSizes, (std::vector<int32_t>{16, 20, 24}));
+  Options().General.FontSizes = kBuiltinFontSizes;
 }
 
 }  // namespace customisationprogramtest
