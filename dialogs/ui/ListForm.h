@@ -81,6 +81,12 @@ public:
   // drawn whole into an image of the size given.
   bool PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const;
   QImage FullPreviewImage(const QSize& size);
+  // The same for the gallery's tiles: a cut-off tile under the screen point, and the list of tile
+  // item drawn whole.
+  bool GalleryHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const;
+  QImage FullGalleryItemImage(const QSize& size, int32_t item);
+  // What the last paint of a tile of the shown gallery box measured (nullptr: not painted yet).
+  const TListPreviewMetrics* TileMetrics(int32_t tile) const;
   // A gallery button's command, as a click on it runs it.
   void ExecuteCommand(int32_t command);
   // The symbol picker (nullptr: the "Symbol..." button is disabled): a character of a font,
@@ -106,6 +112,7 @@ private:
   QListWidget* ActiveGalleryBox() const;
   void UpdateGalleryButtons();
   void Repaint();
+  void RegisterGalleryPreviews(QListWidget* box);
 
   std::unique_ptr<TListFormModel> FModel;
   TGenerateListPreviewOptions FPreviewOptions;

@@ -32,7 +32,14 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Line.h"
 #include "document/StyleList.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/view/DocView.h"
+#include "shell/toolbars/FloatingToolbarLayout.h"
+#include "shell/ui/FloatingToolbar.h"
+#include "window/DocForm.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
@@ -95,6 +102,19 @@ int CountBlue(const QImage& image) {
       blue += colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
     }
   return blue;
+}
+
+// A window point on a list paragraph's label: left of the first line's text.
+QPoint LabelPoint(TDocFormWidget& widget, TPar& par) {
+  TDocView& view = widget.Form()->View();
+  TLine& line = *par.Lines[0];
+  if (line.Box->Page) view.PlacePage(*line.Box->Page);
+  int32_t x = 0, y = 0;
+  line.Box->PointToDoc(x, y);
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 0, view.ZoomPercent) - 6;
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  const TPoint point = widget.Form()->DocToWindowPoint({x, y});
+  return {point.X, point.Y};
 }
 
 class ListDialogProgramTest : public TProgramTest {
@@ -477,6 +497,117 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
   ASSERT_NE(list->Levels[0].BulletPicture, nullptr);
   EXPECT_EQ(list->Levels[0].CharFormat[csSize], 48);
   KeepPicture(MainForm(), "list-dialog-picture-bullet-applied.png");
+}
+
+// The gallery's outline tiles are cut off by their tiles, the numbered ones are not: the mouse
+// resting on an outline tile shows the "Full preview" button at the tile's corner (over a
+// numbered tile none), and the button opens the whole outline without taking the focus from the
+// dialog.
+TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffGalleryTileOpensTheWholeList) {
+  TypeParagraph();
+  bool opened = false;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QWidget* viewport = form.LstBx->viewport();
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    viewport->repaint();
+    ASSERT_GT(form.LstBx->count(), 1);
+    const TListPreviewMetrics* whole = form.TileMetrics(0);
+    ASSERT_NE(whole, nullptr) << "the painted tile measured its preview";
+    EXPECT_EQ(whole->Truncated, 0);
+    QCursor::setPos(viewport->mapToGlobal(form.LstBx->visualItemRect(form.LstBx->item(0)).center()));
+    UpdateFullListPreviewButton();
+    TFullListPreviewButtonForm* button = FullListPreviewButton();
+    EXPECT_TRUE(button == nullptr || !button->isVisible()) << "no button over a whole tile";
+
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(2).center());
+    QApplication::processEvents();
+    viewport->repaint();
+    ASSERT_EQ(form.Model().CurrentKind(), 2);
+    ASSERT_GT(form.LstBx->count(), 1);
+    const QRect cell = form.LstBx->visualItemRect(form.LstBx->item(1));
+    const TListPreviewMetrics* cut = form.TileMetrics(1);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(cut->Truncated, 1) << "nine levels do not fit a tile";
+    EXPECT_EQ(cut->ItemIndex, 1);
+    QCursor::setPos(viewport->mapToGlobal(cell.center()));
+    UpdateFullListPreviewButton();
+    button = FullListPreviewButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    const QRect tile = cell.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(button->pos(), viewport->mapToGlobal(QPoint(tile.right() + 1 - 30, tile.bottom() + 1 - 30)));
+    EXPECT_EQ(QApplication::activeModalWidget(), &form) << "the dialog keeps the focus";
+    const int fullHeight = cut->FullRect.Bottom - cut->FullRect.Top;
+    QTest::mouseClick(button->Button, Qt::LeftButton);
+    QApplication::processEvents();
+    TFullListPreviewForm* popup = FullListPreview();
+    ASSERT_NE(popup, nullptr);
+    opened = true;
+    EXPECT_EQ(popup->height(), fullHeight + 2);
+    EXPECT_GT(popup->height(), tile.height()) << "the whole outline is taller than its tile";
+    EXPECT_EQ(popup->pos().x(), viewport->mapToGlobal(tile.topLeft()).x() - 1);
+    // The levels the tile cut off are drawn: ink below the tile's height.
+    const QImage& picture = popup->Picture();
+    int ink = 0;
+    for (int y = tile.height() + 4; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) ink += qGray(picture.pixel(x, y)) < 200;
+    EXPECT_GT(ink, 20);
+    KeepPicture(*popup, "list-dialog-gallery-full-preview.png");
+    popup->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FullListPreview(), nullptr);
+    form.DlgButtons()->Buttons[dbkCancel]->click();
+  }));
+  EXPECT_TRUE(opened);
+}
+
+// A list paragraph's label clicked in the document window: the bullets bar's "Choose bullet
+// picture" opens the Open Picture dialog, and the chosen clip becomes the bullet of the picked
+// paragraph (a list of its own: the other paragraph of the list keeps its character bullet).
+TEST_F(ListDialogProgramTest, TheBulletsBarGivesAPickedParagraphAPictureBullet) {
+  const std::filesystem::path bullets = std::filesystem::path(ClipLibrary().Folder()) / "Images" / "Bullets";
+  const TRemovedAtEnd clip{bullets / "zz-bullets-bar-blue.png"};
+  WriteBlueSquare(clip.File, 12);
+  TDoc* opened = OpenCopyWithCtrlO(kStyledListsDocument);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  const int32_t start = doc.StoryStart(stMain);
+  const int32_t first = start, second = start + 4;  // "Bullet one", "Bullet two"
+  TDocFormWidget* widget = DocFormWidgetOf(doc);
+  ASSERT_NE(widget, nullptr);
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QApplication::processEvents();
+  TPar& item = *doc.ParAt(first);
+  ASSERT_FALSE(item.Lines.empty());
+  QTest::mouseClick(&surface, Qt::LeftButton, Qt::NoModifier, LabelPoint(*widget, item));
+  QApplication::processEvents();
+  ASSERT_TRUE(widget->Form()->BulletPicking()) << "the label click starts bullet mode";
+  TFloatingToolbar* bar = FloatingToolbars().Existing(ftkBullets);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  MainForm().UpdateCommandStates();
+  QAbstractButton* picture = bar->ButtonOf(9531);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->isEnabled()) << "choosing a bullet picture is built";
+  bool shown = false;
+  TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+    shown = true;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Picture"));
+    testsupport::AcceptFileDialogWith(dialog, clip.File.string());
+  });
+  QTest::mouseClick(picture, Qt::LeftButton);
+  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+  QApplication::processEvents();
+  ASSERT_TRUE(shown);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(first)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->Levels[0].BulletPicture, nullptr) << "the picked paragraph shows the picture";
+  const TAutoList* other = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(second)->Format[psList]));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->Levels[0].BulletPicture, nullptr) << "the paragraph not picked keeps its bullet";
+  KeepPicture(MainForm(), "bullets-bar-picture-bullet.png");
 }
 
 }  // namespace
