@@ -440,6 +440,12 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
     ASSERT_EQ(form.Model().CurrentKind(), 0);
     ASSERT_TRUE(form.BulPicBtn->isVisible());
     EXPECT_FALSE(form.BulPicSizeBtn->isEnabled()) << "a character bullet has no picture size";
+    // The gallery took the clip as a picture bullet, after the six character bullets.
+    const std::vector<const TAutoList*> tiles = form.Model().GalleryTiles();
+    ASSERT_GE(tiles.size(), 8u);
+    EXPECT_EQ(tiles[5]->Levels[0].BulletPicture, nullptr);
+    EXPECT_NE(tiles[6]->Levels[0].BulletPicture, nullptr) << "the clip of the library's bullet folder";
+    EXPECT_EQ(tiles.back()->Levels[0].BulletPicture, nullptr) << "the check mark stays last";
     TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
       fileShown = true;
       title = dialog.windowTitle();
