@@ -9,8 +9,6 @@ namespace {
 constexpr TNotBuiltCommand kNotBuilt[] = {
     {635, 76, "menu customisation"},
     {641, 78, "the Sounds dialog"},
-    {643, 77, "the document formats and templates dialog"},
-    {647, 77, "the factory settings dialog"},
     {800, 81, "the spellcheck dialog"},
     {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},
