@@ -31,6 +31,7 @@
 #include "dialogs/ui/ListPreviewBox.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/Par.h"
 #include "document/Line.h"
 #include "document/StyleList.h"
