@@ -15,10 +15,12 @@
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/HotKeyManager.h"
+#include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/startup/Shell.h"
+#include "window/ClipLibrary.h"
 #include "window/Ruler.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -55,8 +57,10 @@ void MakeToolbars(TShell& shell) {
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   made.Register(SetFormatPaletteStorage, storage);
-  made.Register(SetBulletPictureFolders,
-                &made.Make(shell.BulletPictures, std::filesystem::path(GetDataFolder(4)) / "Clip Library"));
+  TShellBulletPictureFolders& bulletPictures = made.Make(shell.BulletPictures, ClipLibrary());
+  made.Link(bulletPictures.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
+  made.Register(SetBulletPictureFolders, &bulletPictures);
+  made.Register(SetBulletPictureDialog, &shell.BulletPictureDialog);
   made.Then([] {
     FreeFormatPalette();
     FreeListGallery();
