@@ -7,7 +7,6 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
-    {635, 76, "menu customisation"},
     {641, 78, "the Sounds dialog"},
     {643, 77, "the document formats and templates dialog"},
     {647, 77, "the factory settings dialog"},

@@ -13,6 +13,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/CustomizeMenuForm.h"
 #include "shell/ui/HotKeysForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
@@ -35,7 +36,7 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kStatusBarCommand = 644,
-                    kFileAssociationsCommand = 650;
+                    kFileAssociationsCommand = 650, kMenusCommand = 635;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor);
@@ -44,6 +45,16 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
   if (command == kHotKeysCommand) {
     if (!KeysChanged) throw std::logic_error("nothing shows the hot keys after the Hot Keys dialog");
     CustomizeHotKeys(KeysChanged);
+    return;
+  }
+  if (command == kMenusCommand) {
+    if (!FForm) throw std::logic_error("no main window is registered for the Menus dialog");
+    if (!CustomizeMenus(Toolbars ? &Toolbars->GetButtonImages() : nullptr)) return;
+    // The main menu from the stored menu (or the default one), the lists behind it stale.
+    FForm->SetShowHotKeys(Options().Internal.ShowHotKeys);
+    FForm->BuildMainMenu(Options().Internal.MainMenu);
+    CommandManager().Flags |= 0xE0;
+    FForm->UpdateCommandStates();
     return;
   }
   if (command == kFileAssociationsCommand) {
