@@ -1,5 +1,7 @@
 #include "core/KeyboardLayouts.h"
 
+#include <cstdlib>
+
 #include "core/LangManager.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayouts.h"
@@ -26,7 +28,12 @@ TKeyboardLayouts::~TKeyboardLayouts() = default;
 TKeyboardSystem& TKeyboardLayouts::System() {
   if (FSystem) return *FSystem;
   if (!FOwnSystem) {
-    std::vector<TXkbLayoutName> names = ReadKeyboardConfiguration("/etc/default/keyboard");
+    // The session's own choice first (the variables xkbcommon itself reads), then the system's.
+    const char* layouts = std::getenv("XKB_DEFAULT_LAYOUT");
+    const char* variants = std::getenv("XKB_DEFAULT_VARIANT");
+    std::vector<TXkbLayoutName> names;
+    if (layouts && *layouts) names = ParseLayoutLists(layouts, variants ? variants : "");
+    if (names.empty()) names = ReadKeyboardConfiguration("/etc/default/keyboard");
     if (names.empty()) names.push_back({"us", ""});
     FOwnSystem = CreateXkbKeyboardSystem(names);
   }

@@ -6,21 +6,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Only the folder's own subfolders: a link goes into a subfolder named without a separator.
-void AddSubfolders(const fs::path& folder, std::vector<AnsiString>& folders) {
+// Deeper folders are not offered: a tree that deep is no list to choose from.
+constexpr int kMaxFavoriteDepth = 8;
+
+// Depth first, each level by name: a subfolder, then its own subfolders below it.
+void AddSubfolders(const fs::path& folder, const AnsiString& relative, int depth, std::vector<AnsiString>& folders) {
+  if (depth > kMaxFavoriteDepth) return;
   std::error_code error;
   std::vector<AnsiString> children;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
     if (entry.is_directory(error) && !entry.is_symlink(error)) children.push_back(entry.path().filename().string());
   std::sort(children.begin(), children.end());
-  folders.insert(folders.end(), children.begin(), children.end());
+  for (const AnsiString& child : children) {
+    const AnsiString path = relative.empty() ? child : relative + "/" + child;
+    folders.push_back(path);
+    AddSubfolders(folder / child, path, depth + 1, folders);
+  }
 }
 
 }  // namespace
 
 std::vector<AnsiString> ListFavoriteFolders(const fs::path& favorites) {
   std::vector<AnsiString> folders{AnsiString()};
-  if (!favorites.empty()) AddSubfolders(favorites, folders);
+  if (!favorites.empty()) AddSubfolders(favorites, AnsiString(), 1, folders);
   return folders;
 }
 

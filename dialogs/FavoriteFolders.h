@@ -1,15 +1,15 @@
 #pragma once
 // The favourites folder's subfolders as the "Add to Favorites" dialog offers them: the folder
-// itself (an empty relative path) first, then its subfolders by name; and the indented lines that
-// show them.
+// itself (an empty relative path) first, then its subfolders, depth first and by name at each
+// level ("Sub", "Sub/Inner"); and the indented lines that show them.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/Types.h"
 
-// Links to folders are not taken; a folder that cannot be read adds nothing. Subfolders of
-// subfolders are not offered: a link's subfolder is one plain name.
+// Links to folders are neither taken nor entered; a folder that cannot be read adds nothing; eight
+// levels at most.
 std::vector<AnsiString> ListFavoriteFolders(const std::filesystem::path& favorites);
 
 // Line 0 is the favourites folder's own name, every other line the last part of its relative

@@ -284,7 +284,6 @@ namespace {
 
 // The source and target layouts of a keyboard-layout conversion, the list loaded afresh; false
 // (after saying why) when fewer than two layouts are installed or the indexes are none of theirs.
-TKeyboardLayoutsDialog gBuiltInLayoutsDialog;
 TKeyboardLayoutsDialog* gLayoutsDialog = nullptr;
 
 bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLayoutPair& pair) {
@@ -310,8 +309,10 @@ bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLay
     }
     source = base;
     target = base == 0 ? count - 1 : base - 1;
-    if (kind == 1 && !(gLayoutsDialog ? *gLayoutsDialog : gBuiltInLayoutsDialog).ChooseKeyboardLayouts(source, target))
-      return false;
+    if (kind == 1) {
+      if (!gLayoutsDialog) throw std::logic_error("choosing the layouts of a conversion needs the keyboard-layout dialog");
+      if (!gLayoutsDialog->ChooseKeyboardLayouts(source, target)) return false;
+    }
   }
   if (source < 0 || source >= count || target < 0 || target >= count) return false;
   pair.Source = &manager.Layouts[static_cast<size_t>(source)];
@@ -322,7 +323,6 @@ bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLay
 }  // namespace
 
 TKeyboardLayoutsDialog::~TKeyboardLayoutsDialog() = default;
-bool TKeyboardLayoutsDialog::ChooseKeyboardLayouts(int32_t&, int32_t&) { return true; }
 void RegisterKeyboardLayoutsDialog(TKeyboardLayoutsDialog* dialog) { gLayoutsDialog = dialog; }
 
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,

@@ -30,12 +30,13 @@ struct TLayoutConversion {
 };
 
 // The dialog that chooses the two layouts of a conversion of kind 1, opened with the pair the
-// kind presets (indexes into the manager's list). Built-in: the preset pair is accepted.
+// kind presets (indexes into the manager's list). The program registers it; a conversion of
+// kind 1 without one is an error.
 class TKeyboardLayoutsDialog {
 public:
   virtual ~TKeyboardLayoutsDialog();
   // True with the layouts to convert between; false cancels the whole command.
-  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target);
+  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) = 0;
 };
 void RegisterKeyboardLayoutsDialog(TKeyboardLayoutsDialog* dialog);
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "language/AutoSpell.h"
+#include "language/DictionaryNames.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
@@ -11,9 +12,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The first "My Dictionary <n>.tlx" of the folder that names no file.
 std::string NewDictionaryFileName(const std::string& folder) {
   for (int n = 1;; ++n) {
     const fs::path path = fs::path(folder) / ("My Dictionary " + std::to_string(n) + ".tlx");
@@ -21,6 +19,8 @@ std::string NewDictionaryFileName(const std::string& folder) {
     if (!fs::exists(fs::symlink_status(path, error))) return path.string();
   }
 }
+
+namespace {
 
 // Every cached answer goes, and the active document is checked again.
 void WordsChanged() {

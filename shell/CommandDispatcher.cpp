@@ -204,11 +204,32 @@ void TCommandDispatcher::RunParameterised(int32_t command, const TCommandData& d
 
 void TCommandDispatcher::AddToFavorites(const TAddToFavoritesOptions& options) {
   const std::filesystem::path favorites = Environment().FavoritesFolder();
-  if (favorites.empty() || options.DocumentPath.empty() || !IsSafeFavoritesSubFolder(options.SubFolder)) return;
+  if (favorites.empty() || options.DocumentPath.empty()) return;
+  // A subfolder of a subfolder is a path of plain names ("Sub/Inner"); each level is made when
+  // missing and never entered through a link.
   std::error_code error;
-  const std::filesystem::path folder = options.SubFolder.empty() ? favorites : favorites / options.SubFolder;
-  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(favorites, error);
   if (error) return;
+  std::vector<AnsiString> parts;
+  if (!options.SubFolder.empty()) {
+    size_t start = 0;
+    for (;;) {
+      const size_t slash = options.SubFolder.find('/', start);
+      parts.push_back(options.SubFolder.substr(start, slash == AnsiString::npos ? AnsiString::npos : slash - start));
+      if (slash == AnsiString::npos) break;
+      start = slash + 1;
+    }
+  }
+  if (parts.size() > 8) return;
+  for (const AnsiString& part : parts)
+    if (part.empty() || !IsSafeFavoritesSubFolder(part)) return;
+  std::filesystem::path folder = favorites;
+  for (const AnsiString& part : parts) {
+    folder /= part;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) return;
+    std::filesystem::create_directory(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) return;
+  }
   // The link is a symbolic link to the document, named after its file.
   const std::filesystem::path link = folder / (options.DocumentPath.filename().string() + ".lnk");
   std::filesystem::remove(link, error);

@@ -246,7 +246,29 @@ namespace {
 
 // The gaps of the caret's table row and the caret cell's offsets, in twips from the column's
 // left edge.
-void ReadTableRow(const TDoc& doc, int32_t par, TRulerSnapshot& snapshot, int32_t columnWidth) {
+// How far the layout placed the caret's row from where its boundaries put it (a centred or
+// right-aligned row, a row inside another table's cell): the caret line's cell box stands at its
+// offsets from the page's left edge, the boundaries count from the caret column's left edge
+// (columnLeft, twips from the page's edge); for the row-end box the last cell's right boundary
+// stands for the cell's left one. 0 when the caret's line is not laid out in a cell of that row.
+int32_t LaidOutRowShift(const TLine* line, const TTableRow* row, int32_t columnLeft) {
+  if (!line || !row) return 0;
+  const TCellBox* cell = nullptr;
+  int32_t x = 0;
+  for (const TBox* box = line->Box; box && box->Class != bcPage; box = box->Parent) {
+    if (!cell && box->Class == bcCell) cell = static_cast<const TCellBox*>(box);
+    if (cell) x += box->Rect.Left;
+  }
+  if (!cell || cell->Row != row) return 0;
+  x -= columnLeft;
+  const int32_t cells = row->UsedCells();
+  if (cell->CellIndex >= 0 && cell->CellIndex < cells) return x - row->CellLeft(cell->CellIndex);
+  if (cells > 0 && row->Cells[cells - 1].RightBoundary != kUndefined) return x - row->Cells[cells - 1].RightBoundary;
+  return 0;
+}
+
+void ReadTableRow(const TDoc& doc, const TLine* caretLine, int32_t columnLeft, int32_t par, TRulerSnapshot& snapshot,
+                  int32_t columnWidth) {
   if (!doc.IsTablePar(par)) return;
   const TTableRow* row = doc.GetTableRow(par);
   if (!row) return;
@@ -255,16 +277,18 @@ void ReadTableRow(const TDoc& doc, int32_t par, TRulerSnapshot& snapshot, int32_
     const int32_t own = row->Cells[cell].Margins[side];
     return own != kUndefined ? own : row->CellMargins[side];
   };
-  const auto right = [row](int32_t cell) { return row->Cells[cell].RightBoundary; };
   for (int32_t k = 0; k < cells; ++k)
-    if (right(k) == kUndefined) return;  // boundaries the layout spreads: not shown
+    if (row->Cells[k].RightBoundary == kUndefined) return;  // boundaries the layout spreads: not shown
+  // The boundaries where the layout put the row.
+  const int32_t shift = LaidOutRowShift(caretLine, row, columnLeft);
+  const auto right = [row, shift](int32_t cell) { return row->Cells[cell].RightBoundary + shift; };
   // One pair before each cell and one after the last; a row never writes past the slots.
   const int32_t pairs = std::min<int32_t>(cells + 1, kRulerGapSlots);
   for (int32_t k = 0; k < pairs; ++k) {
     TRulerGap& gap = snapshot.Gaps[static_cast<size_t>(k)];
     if (k == 0) {
-      gap.Start = row->LeftEdge;
-      gap.End = row->LeftEdge + (cells > 0 ? padding(0, 0) : 0);
+      gap.Start = row->LeftEdge + shift;
+      gap.End = gap.Start + (cells > 0 ? padding(0, 0) : 0);
     } else if (k < cells) {
       gap.Start = right(k - 1) - padding(k - 1, 2);
       gap.End = right(k - 1) + padding(k, 0);
@@ -275,7 +299,7 @@ void ReadTableRow(const TDoc& doc, int32_t par, TRulerSnapshot& snapshot, int32_
   }
   if (snapshot.MarkersHidden || cells == 0) return;
   const int32_t cell = std::clamp(doc.GetCellIndex(par), 0, cells - 1);
-  snapshot.CellLeft = row->CellLeft(cell) + padding(cell, 0);
+  snapshot.CellLeft = row->CellLeft(cell) + shift + padding(cell, 0);
   snapshot.CellRight = columnWidth - (right(cell) - padding(cell, 2));
 }
 
@@ -332,7 +356,10 @@ TRulerSnapshot TakeRulerSnapshot(TDoc& doc, const TDocView& view, const TRect& t
   s.MarkersHidden = AtRowEndMark(doc);
   TColumnRecord column;
   GetColumnGeometry(s.Section, s.Page, std::max(s.Column, 0), column);
-  ReadTableRow(doc, par, s, s.Column < 0 ? s.Page.Width - s.Page.Left - s.Page.Right : column.Width);
+  // In page layout the boxes stand where the page shows them: a row the layout moved shows there.
+  const TLine* caretLine = s.Edited || s.ViewMode != 0 ? nullptr : view.CaretLine();
+  ReadTableRow(doc, caretLine, s.Page.Left + (s.Column < 0 ? 0 : column.Left), par, s,
+               s.Column < 0 ? s.Page.Width - s.Page.Left - s.Page.Right : column.Width);
   return s;
 }
 

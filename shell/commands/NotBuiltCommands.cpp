@@ -8,8 +8,6 @@ namespace {
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
     {641, 78, "the Sounds dialog"},
-    {643, 77, "the document formats and templates dialog"},
-    {647, 77, "the factory settings dialog"},
     {800, 81, "the spellcheck dialog"},
     {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},

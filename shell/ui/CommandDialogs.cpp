@@ -48,6 +48,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
+#include "language/ui/ChooseKeyLayoutForm.h"
 #include "printing/PrintJob.h"
 #include "shell/documents/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
@@ -505,7 +506,9 @@ bool TShellEditCommandDialogs::EditField(TDoc& doc, uint8_t& kind, AnsiString& i
   return true;
 }
 
-bool TShellEditCommandDialogs::ChooseKeyboardLayouts(int32_t&, int32_t&) { return true; }
+bool TShellEditCommandDialogs::ChooseKeyboardLayouts(int32_t& source, int32_t& target) {
+  return ::ChooseKeyboardLayouts(source, target);
+}
 
 bool TShellEditCommandDialogs::ChooseCellDeletion(int32_t& kind) {
   bool left = Options().Internal.DelCellsLeft;

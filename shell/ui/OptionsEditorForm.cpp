@@ -23,6 +23,8 @@
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "files/ui/BackupForms.h"
+#include "language/SpellcheckEditModel.h"
+#include "language/SpellcheckManager.h"
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
@@ -178,10 +180,11 @@ QWidget* TOptionsEditorForm::MakeGeneralPage() {
   connect(FormatsBtn, &QPushButton::clicked, this, [this] {
     if (OnFormatsAndTemplates) OnFormatsAndTemplates(*this);
   });
+  connect(AddrBooksBtn, &QPushButton::clicked, this, [this] {
+    if (OnAddressBooks) OnAddressBooks(*this);
+  });
   // The dialog edits the answers in place; Cancel of this dialog gives the ones before back.
   connect(OptMsgsBtn, &QPushButton::clicked, this, [this] { ShowOptionalMessages(FModel.OptionalMessageAnswers()); });
-  // The address-book manager is not reachable from here yet.
-  AddrBooksBtn->setEnabled(false);
   return page;
 }
 
@@ -390,6 +393,13 @@ QWidget* TOptionsEditorForm::MakeSpellcheckPage() {
   return page;
 }
 
+void TOptionsEditorForm::ShowSubDialogButtons() {
+  FontSizesBtn->setEnabled(static_cast<bool>(OnFontSizes));
+  FormatsBtn->setEnabled(static_cast<bool>(OnFormatsAndTemplates));
+  AddrBooksBtn->setEnabled(static_cast<bool>(OnAddressBooks));
+  SpellcheckersBtn->setEnabled(static_cast<bool>(OnSpellcheckers));
+}
+
 void TOptionsEditorForm::ShowRecord() {
   FShowing = true;
   const TOptions& o = FModel.Copy;
@@ -403,8 +413,7 @@ void TOptionsEditorForm::ShowRecord() {
   HistoryEdt->ShowValue();
   MeasureCmbBx->setCurrentIndex(std::clamp(o.General.Measurements, 0, 4));
   if (UserNameEdt->text() != Text(o.General.UsrName)) UserNameEdt->setText(Text(o.General.UsrName));
-  FontSizesBtn->setEnabled(static_cast<bool>(OnFontSizes));
-  FormatsBtn->setEnabled(static_cast<bool>(OnFormatsAndTemplates));
+  ShowSubDialogButtons();
 
   for (size_t i = 0; i < 6; ++i) SpecSymbChkBx[i]->setChecked(FModel.SpecialSymbol(static_cast<int>(i)));
   AllSpecSymbChkBx->setChecked(FModel.AllSpecialSymbols());
@@ -449,7 +458,6 @@ void TOptionsEditorForm::ShowRecord() {
   UnderlineChkBx->setChecked(FModel.SpellFlag(kUnderlineBit));
   UnderlineChkBx->setEnabled(FModel.SpellAsYouType());
   for (size_t i = 0; i < 6; ++i) SpellIgnoreChkBx[i]->setChecked(FModel.SpellFlag(kSpellIgnoreBits[i]));
-  SpellcheckersBtn->setEnabled(static_cast<bool>(OnSpellcheckers));
   FShowing = false;
   ShowSchemes();
 }
@@ -612,6 +620,7 @@ void EditOptions(int32_t page, IOptionsEditorHost& host, const std::function<voi
   {
     TOptionsEditorForm form(MainFormWidget(), model, page);
     if (prepare) prepare(form);
+    form.ShowSubDialogButtons();
     accepted = form.ShowModal() == mrOk;
     OptionsEditorMemory().Page = form.PageCtrl->currentIndex();
   }
@@ -619,5 +628,11 @@ void EditOptions(int32_t page, IOptionsEditorHost& host, const std::function<voi
     model.Accept();
   else
     model.Cancel();
+  // What "Spellcheckers & Dictionaries..." changed on the disk is put back by Cancel; its copies go
+  // either way.
+  if (TSpellcheckManager* manager = ExistingSpellcheckManager()) {
+    if (!accepted) RestoreSpellcheckerFiles(*manager);
+    DiscardSpellcheckerBackup(*manager);
+  }
   if (model.ExitRequested()) host.RunCommand(360);
 }

@@ -61,7 +61,9 @@ public:
   QPushButton *SaveToFileBtn, *LoadFromFileBtn;
 
   // The buttons that open dialogs of other parts of the program; unset ones stay disabled.
-  std::function<void(TOptionsEditorForm&)> OnFontSizes, OnFormatsAndTemplates, OnSpellcheckers;
+  std::function<void(TOptionsEditorForm&)> OnFontSizes, OnFormatsAndTemplates, OnAddressBooks, OnSpellcheckers;
+  // Enables the buttons whose dialog is set.
+  void ShowSubDialogButtons();
 
 protected:
   void DlgButtonsClick(QObject* sender) override;

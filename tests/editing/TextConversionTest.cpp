@@ -286,10 +286,8 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
   EXPECT_EQ(ParText(*lower, 0), "QUIET<2>");
 
   // Kind 1 asks the dialog with the layout of the caret's language ("de") and the one before it
-  // preset; the built-in answer takes them, a cancel changes nothing, another choice is used.
+  // preset; taking them converts from de to us, a cancel changes nothing, another choice is used.
   testsupport::TScriptedKeyboardLayoutsDialog dialog;
-  dialog.Source = 0;  // the preset pair swapped: from "us" to "de"
-  dialog.Target = 1;
   const auto byDialog = [](const char* text) {
     auto target = MakeDoc({text});
     target->ParAt(0)->InsertRecord(0, csLanguage, 1031);
@@ -300,14 +298,16 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
     ExecuteCommand(*target, kindOne);
     return ParText(*target, 0);
   };
-  EXPECT_EQ(byDialog("QUIET"), "quiet<2>") << "the built-in answer: from de to us";
   RegisterKeyboardLayoutsDialog(&dialog);
+  EXPECT_EQ(byDialog("QUIET"), "quiet<2>") << "the preset pair: from de to us";
   dialog.Answer = false;
   EXPECT_EQ(byDialog("QUIET"), "QUIET<2>") << "cancelled";
   dialog.Answer = true;
+  dialog.Source = 0;  // the preset pair swapped: from "us" to "de"
+  dialog.Target = 1;
   EXPECT_EQ(byDialog("quiet"), "QUIET<2>") << "the swapped choice: from us to de";
   RegisterKeyboardLayoutsDialog(nullptr);
-  EXPECT_EQ(dialog.Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}}));
+  EXPECT_EQ(dialog.Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}, {1, 0}}));
 
   testsupport::TScriptedKeyboard single;
   single.Count = 1;

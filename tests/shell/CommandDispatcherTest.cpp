@@ -184,6 +184,16 @@ TEST_F(CommandDispatcherTest, AddToFavoritesMakesALinkInASafeSubfolderOnly) {
   }
   EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
   EXPECT_TRUE(IsSafeFavoritesSubFolder(""));
+  // A subfolder of a subfolder is a path of plain names, each level made when missing; a path
+  // with an empty, dot-dot or absolute part, or one that passes through a link, makes nothing.
+  dispatcher.ExecuteCommandWithData(200600, TAddToFavoritesOptions{doc, "Work/Inner"});
+  EXPECT_EQ(std::filesystem::read_symlink(environment.Favorites / "Work" / "Inner" / "letter.rtf.lnk"), doc);
+  std::filesystem::create_directory_symlink(temp.Path(), environment.Favorites / "Jump");
+  for (const char* bad : {"Work//Inner", "Work/../../out", "/out", "Work/", "Jump/out", "Work/./x"})
+    dispatcher.ExecuteCommandWithData(200600, TAddToFavoritesOptions{doc, bad});
+  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
+  EXPECT_FALSE(std::filesystem::exists(environment.Favorites / "Work" / "x"));
+  EXPECT_FALSE(std::filesystem::exists(environment.Favorites / "out"));
 }
 
 }  // namespace

@@ -7,13 +7,18 @@
 #include <stdexcept>
 
 #include "core/DataLocations.h"
+#include "core/Messages.h"
 #include "core/Options.h"
 #include "core/SystemRoutines.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
+#include "dialogs/ui/ManageAddrBookForm.h"
+#include "language/ui/SpellcheckEditForm.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
 #include "shell/ui/CustomizeMenuForm.h"
+#include "shell/ui/DocFmtAssocForm.h"
+#include "shell/ui/FactSettingsForm.h"
 #include "shell/ui/HotKeysForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
@@ -35,11 +40,23 @@ void TShellToolCommandHost::RepaintToolbars() {
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
-  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kStatusBarCommand = 644,
-                    kFileAssociationsCommand = 650, kMenusCommand = 635;
+  constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kHotKeysCommand = 642, kFormatsCommand = 643,
+                    kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
-    EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor);
+    EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
+                [](TOptionsEditorForm& form) {
+                  // The formats dialog edits the Options dialog's copy, which its OK keeps.
+                  form.OnFormatsAndTemplates = [](TOptionsEditorForm& options) {
+                    EditDocFormatTemplates(options.Model().Copy.General.Templates);
+                  };
+                  form.OnAddressBooks = [](TOptionsEditorForm&) { ShowManageAddrBookForm(); };
+                  form.OnSpellcheckers = [](TOptionsEditorForm&) { EditSpellcheckers(); };
+                });
+    return;
+  }
+  if (command == kFormatsCommand) {
+    if (EditDocFormatTemplates(Options().General.Templates) && FForm) FForm->UpdateCommandStates();
     return;
   }
   if (command == kHotKeysCommand) {
@@ -74,7 +91,7 @@ void TShellToolCommandHost::RunSpellingCommand(int32_t command) {
   Spelling->RunCommand(CommandManager().CommandDoc(), command);
 }
 
-bool TShellToolCommandHost::ConfirmFactorySettings() { return false; }
+bool TShellToolCommandHost::ConfirmFactorySettings() { return ShowFactSettingsForm() == mrYes; }
 
 void TShellToolCommandHost::InvalidateSpellingResults() {
   if (!Spelling || !Documents) return;

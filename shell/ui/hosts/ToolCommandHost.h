@@ -16,13 +16,13 @@ public:
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
   bool PortableMode() override;
-  // Options (on the page shown last; 831 on the spellcheck page), File Associations; Status
+  // Options (on the page shown last; 831 on the spellcheck page), Document Formats & Templates
+  // (on the live record), File Associations; Status
   // Bar: the panels change while the dialog is open; Hot Keys: after OK everything that shows
   // keys shows the new ones (KeysChanged).
   void ShowDialog(int32_t command) override;
   void RunSpellingCommand(int32_t command) override;
-  // The factory settings dialog is not built yet: its command (647) is greyed by the not-built
-  // table, so nothing asks; were it asked, nothing is reset.
+  // The "Factory Settings" dialog: true when it closed with "Switch to factory settings" (Yes).
   bool ConfirmFactorySettings() override;
   // Every open document's background spelling starts again on the switched option.
   void InvalidateSpellingResults() override;

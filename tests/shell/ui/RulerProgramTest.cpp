@@ -28,6 +28,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
+#include "editing/TextQueries.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
@@ -57,6 +58,10 @@ protected:
   }
   static TRulerWidget& HorizontalRuler(TDoc& doc) { return RulerOf(doc, false); }
   static TRulerWidget& VerticalRuler(TDoc& doc) { return RulerOf(doc, true); }
+  static std::string ParagraphText(TDoc& doc, int32_t par) {
+    const WideString text = GetParagraphTextW(doc, par);
+    return std::string(text.begin(), text.end());
+  }
   static std::vector<TTabStop> StopsOf(const TDoc& doc, int32_t par) {
     const TTabTable* table = TabManager->GetTable(doc.ParAt(par)->Format[psTabs]);
     return table ? table->Stops : std::vector<TTabStop>{};
@@ -775,6 +780,40 @@ TEST_F(RulerProgramTest, AColumnGapOfACorpusDocumentDraggedWiderIsSaved) {
   TDoc* reopened = SaveAndReopen(*doc, "testRTFTIKA_2899.rtf");
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->SectionOfPar(0)->Format.Spacing, wider);
+}
+
+// A row the layout places away from the text's left edge (a centred table): the indent markers
+// stand over the caret cell's text, where the caret is drawn, and the first cell's gap where the
+// row begins.
+TEST_F(RulerProgramTest, TheMarkersOfACentredRowStandOverTheCaretCellsText) {
+  const std::filesystem::path source = home / "source" / "centred.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24"
+                                      "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl First\\cell "
+                                      "Second\\cell\\row\\pard After the table.\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  int32_t second = -1;
+  for (int32_t par = 0; par < doc->ParCount() && second < 0; ++par)
+    if (ParagraphText(*doc, par) == "Second") second = par;
+  ASSERT_GE(second, 0);
+  TDocForm& form = *DocFormWidgetOf(*doc)->Form();
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  for (const int32_t par : {second - 1, second}) {
+    doc->Edit.Caret = TDocPos{par, 0, 0, 0};
+    doc->Edit.Selection.SetRange(par, 0, par, 0);
+    form.View().CalcCaretPoint();
+    ruler.Refresh();
+    ruler.repaint();
+    const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+    int32_t leftPx = 0, rightGapPx = 0, width = 0;
+    ruler.Ruler().GetColumnExtent(leftPx, rightGapPx, width);
+    const int32_t marker = GeometryOf(ruler).Core.Left + leftPx + RulerPixels(s, s.CellLeft + s.Caret[psLeftIndent]);
+    const int32_t caret = form.View().CaretX + form.TextArea().Left - form.View().ScrollX - ruler.x();
+    EXPECT_NEAR(marker, caret, 2) << "paragraph " << par;
+  }
+  KeepPicture(*DocFormWidgetOf(*doc), "rulers-centred-row.png");
 }
 
 }  // namespace

@@ -8,14 +8,23 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "core/DataLocations.h"
+#include "core/LangManager.h"
 #include "core/MeasureUnits.h"
 #include "core/Messages.h"
 #include "core/OptionalMessageTable.h"
@@ -23,9 +32,18 @@
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/StrEditForm.h"
+#include "language/SpellcheckEditModel.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/ui/SpellcheckEditForm.h"
+#include "platform/InstanceChannel.h"
 #include "shell/desktop/FileAssociations.h"
+#include "shell/desktop/ProgramRestart.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "dialogs/ui/ManageAddrBookForm.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/DocFmtAssocForm.h"
+#include "shell/ui/FactSettingsForm.h"
 #include "shell/ui/OptionalMsgForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
@@ -39,6 +57,77 @@ namespace {
 
 using namespace programtest;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The runs of the program that listen in the user's runtime folder, by process id.
+std::set<pid_t> ListeningProgramRuns() {
+  std::set<pid_t> runs;
+  const std::optional<fs::path> folder = InstanceFolder();
+  if (!folder) return runs;
+  for (const fs::path& socket : RunningInstances(*folder)) runs.insert(static_cast<pid_t>(std::stol(socket.stem().string())));
+  return runs;
+}
+
+fs::path SocketOfRun(pid_t pid) { return InstanceFolder().value_or(fs::path()) / (std::to_string(pid) + ".sock"); }
+
+// Waits for a run that was not listening before; its process id, or -1 when none came in time.
+// The main window keeps answering meanwhile.
+pid_t AwaitNewProgramRun(const std::set<pid_t>& before, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (pid_t pid : ListeningProgramRuns())
+      if (!before.count(pid)) return pid;
+    QApplication::processEvents();
+    std::this_thread::sleep_for(100ms);
+  }
+  return -1;
+}
+
+// A process that is gone or only waits to be reaped by someone else.
+bool ProcessEnded(pid_t pid) {
+  if (::kill(pid, 0) != 0) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close == std::string::npos || (close + 2 < text.size() && text[close + 2] == 'Z');
+}
+
+// Ends a run by its process id: SIGTERM lets it close as a person's Exit would; SIGKILL follows
+// when it has not ended by the deadline. A child of this process is reaped. True when it ended
+// on SIGTERM.
+bool EndProgramRun(pid_t pid, bool ownChild, std::chrono::seconds limit) {
+  if (pid <= 0) return false;
+  ::kill(pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    if (ownChild)
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+    else
+      ended = ProcessEnded(pid);
+    if (!ended) std::this_thread::sleep_for(100ms);
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    if (ownChild) ::waitpid(pid, nullptr, 0);
+  }
+  return ended;
+}
+
+// The program file is the built program while it lives, so what the program starts is the real
+// binary rather than this test executable.
+class TBuiltProgramFile {
+public:
+  TBuiltProgramFile() : FKept(ProgramLocation()) {
+    TProgramLocation location = FKept;
+    location.ProgramFileName = std::string(QUILLORA_TEST_OUTPUT_DIR) + "/app/quillora";
+    SetProgramLocation(location);
+  }
+  ~TBuiltProgramFile() { SetProgramLocation(FKept); }
+
+private:
+  TProgramLocation FKept;
+};
 
 class SettingsDialogsProgramTest : public TProgramTest {
 protected:
@@ -120,7 +209,7 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
     EXPECT_EQ(form.PageCtrl->currentIndex(), opGeneral) << "the page shown last";
     EXPECT_EQ(form.MeasureCmbBx->currentText(), QStringLiteral("Centimeters"));
     EXPECT_TRUE(form.OptMsgsBtn->isEnabled());
-    EXPECT_FALSE(form.AddrBooksBtn->isEnabled());
+    EXPECT_TRUE(form.AddrBooksBtn->isEnabled());
     form.MeasureCmbBx->setCurrentIndex(2);
     const char* names[] = {"general", "view", "edit", "load-save", "colors", "spellcheck"};
     for (int page = 0; page < form.PageCtrl->count(); ++page) {
@@ -161,6 +250,72 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
   more->trigger();
   EXPECT_TRUE(spelling);
   EXPECT_EQ(Options().General.Measurements, 2);
+}
+
+TEST_F(SettingsDialogsProgramTest, DocumentFormatsAndTemplatesSetsTheFormatOfNewDocuments) {
+  Options().General.Templates = TDefDocTemplates{};
+  bool shown = false;
+  WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Document Formats & Templates"));
+    EXPECT_EQ(form.DocFmtLstBx->count(), 5);
+    for (int i = 0; i < form.DocFmtLstBx->count(); ++i) {
+      EXPECT_FALSE(form.DocFmtLstBx->item(i)->text().contains(QStringLiteral("OpenDocument")));
+      EXPECT_FALSE(form.DocFmtLstBx->item(i)->text().contains(QStringLiteral("Write")));
+    }
+    EXPECT_EQ(form.DocFmtLstBx->currentRow(), 0);
+    EXPECT_EQ(form.TemplateEdt->text(), QStringLiteral("Normal.rtf"));
+    form.DocFmtLstBx->setCurrentRow(4);
+    EXPECT_EQ(form.TemplateEdt->text(), QStringLiteral("Plain.rtf"));
+    EXPECT_EQ(form.DocFmtCmbBx->currentText(), QStringLiteral("Rich Text Format"));
+    form.DocFmtCmbBx->setCurrentIndex(2);
+    KeepPicture(form, "document-formats.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(643);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Options().General.Templates.DefDocFmt, 2) << "MS Word DOCX";
+  EXPECT_TRUE(Texts().empty()) << "the built-in templates are in the templates folder";
+
+  // The Options dialog's button edits the dialog's copy, which only its OK keeps; "Address
+  // &Books..." opens the address-book manager.
+  bool nested = false, books = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    EXPECT_TRUE(form.FormatsBtn->isEnabled());
+    EXPECT_TRUE(form.AddrBooksBtn->isEnabled());
+    EXPECT_TRUE(form.OptMsgsBtn->isEnabled());
+    WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& formats) {
+      nested = true;
+      EXPECT_EQ(formats.DocFmtCmbBx->currentText(), QStringLiteral("MS Word DOCX"));
+      formats.DocFmtCmbBx->setCurrentIndex(4);
+      formats.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.FormatsBtn->click();
+    EXPECT_EQ(Options().General.Templates.DefDocFmt, 2) << "not before OK";
+    WhenModal<TManageAddrBookFrm>([&](TManageAddrBookFrm& manager) {
+      books = true;
+      KeepPicture(manager, "options-address-books.png");
+      manager.CloseBtn->click();
+    });
+    form.AddrBooksBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  EXPECT_TRUE(nested);
+  EXPECT_TRUE(books);
+  EXPECT_EQ(Options().General.Templates.DefDocFmt, 6) << "Plain Text";
+
+  // Cancel of the Options dialog drops what the formats dialog changed in its copy.
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& formats) {
+      formats.DocFmtCmbBx->setCurrentIndex(0);
+      formats.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.FormatsBtn->click();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  EXPECT_EQ(Options().General.Templates.DefDocFmt, 6);
 }
 
 TEST_F(SettingsDialogsProgramTest, OptionsCancelAfterApplyPutsTheColoursBackAndSchemeNamesAreChecked) {
@@ -316,6 +471,155 @@ TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChose
   bool linked = false;
   for (const TFavoriteLink& link : FindFavoriteLinks(favorites)) linked = linked || link.Target == letter;
   EXPECT_TRUE(linked) << "a link to the chosen document is in the folder itself (no subfolders, no question)";
+}
+
+TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorUninstallsAndTheOptionsCancelBringsItBack) {
+  TSpellcheckManager& manager = SpellcheckManager();
+  const fs::path folder = manager.UserFolder();
+  ASSERT_FALSE(folder.empty());
+  fs::create_directories(folder);
+  testsupport::WriteFileBytes(folder / "qa-fi.dic", "kissa\ntalo\n");
+  testsupport::WriteFileBytes(folder / "qa-fi.qsc",
+                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qa-fi.dic\r\n\r\n"
+                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qa-fi-words.tlx\r\n");
+  testsupport::WriteFileBytes(folder / "qa-fi-words.tlx", "sana\n");
+  manager.LoadSpellcheckers();  // as a person installs a spellchecker between two starts
+  const QString name = QString::fromStdString(LangManager().GetLangName(1035));
+  OptionsEditorMemory().Page = opSpellcheck;
+  presenter.Click(mbkYes);
+  bool edited = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    EXPECT_EQ(form.PageCtrl->currentIndex(), opSpellcheck);
+    EXPECT_TRUE(form.SpellcheckersBtn->isEnabled());
+    WhenModal<TSpellcheckEditForm>([&](TSpellcheckEditForm& editor) {
+      edited = true;
+      EXPECT_EQ(editor.windowTitle(), QStringLiteral("Spellcheckers & Dictionaries"));
+      const QList<QListWidgetItem*> items = editor.SystemLstBx->findItems(name, Qt::MatchExactly);
+      EXPECT_EQ(items.size(), 1);
+      if (!items.isEmpty()) {
+        editor.SystemLstBx->setCurrentItem(items[0]);
+        ASSERT_EQ(editor.MainLexLstBx->count(), 1);
+        EXPECT_EQ(editor.MainLexLstBx->item(0)->text(), QStringLiteral("qa-fi.dic"));
+        EXPECT_FALSE(editor.MainLexLstBx->isEnabled());
+        ASSERT_EQ(editor.UsrLexLstBx->count(), 1);
+        EXPECT_EQ(editor.UsrLexLstBx->item(0)->text(), QStringLiteral("qa-fi-words.tlx"));
+        EXPECT_TRUE(editor.EditBtn->isEnabled());
+        KeepPicture(editor, "spellcheckers-and-dictionaries.png");
+        editor.UninstallBtn->click();
+        EXPECT_TRUE(editor.SystemLstBx->findItems(name, Qt::MatchExactly).isEmpty());
+        EXPECT_FALSE(fs::exists(folder / "qa-fi.qsc"));
+        EXPECT_FALSE(fs::exists(folder / "qa-fi-words.tlx"));
+      }
+      editor.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.SpellcheckersBtn->click();
+    EXPECT_FALSE(fs::exists(folder / "qa-fi.qsc")) << "the editor's OK keeps the uninstall while the Options dialog is open";
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(edited);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], "Are you sure that you want to remove the " + name.toStdString() + " spellchecker from Quillora completely?");
+  // The Options dialog's Cancel brings the files back and the spellchecker is listed again.
+  EXPECT_TRUE(fs::exists(folder / "qa-fi.qsc"));
+  EXPECT_TRUE(fs::exists(folder / "qa-fi.dic"));
+  EXPECT_EQ(testsupport::ReadFileBytes(folder / "qa-fi-words.tlx"), "sana\n");
+  bool listed = false;
+  for (const auto& spellchecker : SpellcheckManager().Spellcheckers) listed |= spellchecker->SettingsFileName == (folder / "qa-fi.qsc").string();
+  EXPECT_TRUE(listed);
+  EXPECT_FALSE(SpellcheckerBackup().Exists) << "the copies went with the Options dialog";
+}
+
+TEST_F(SettingsDialogsProgramTest, LoadFromFileRestartsTheRealProgramWithTheSavedSettings) {
+  TBuiltProgramFile program;
+  DropProgramRestart();
+  // A quote and a switch in the path: the file must reach the new run as one argument. (The
+  // folder holds them: the file dialog reads quotes typed in its name box as a list of names.)
+  const fs::path folder = home / "my \"saved\" -dls settings";
+  fs::create_directories(folder);
+  const fs::path file = folder / "options.ini";
+  int dialogs = 0;
+  const auto chooseFile = [&] {
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+      ++dialogs;
+      dialog.setDirectory(QString::fromStdString(folder.string()));
+      testsupport::AcceptFileDialogWith(dialog, "options.ini");
+    });
+  };
+  bool shown = false;
+  presenter.Click(mbkYes);  // load and restart
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    shown = true;
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    form.UserNameEdt->selectAll();
+    QTest::keyClicks(form.UserNameEdt, "Restarted Writer");
+    chooseFile();
+    form.SaveToFileBtn->click();
+    chooseFile();
+    form.LoadFromFileBtn->click();
+    if (form.isVisible()) form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(dialogs, 2);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], "Do you want to load the settings from \"" + file.string() + "\", and restart Quillora?");
+  EXPECT_NE(testsupport::ReadFileBytes(file).find("UsrName=Restarted Writer"), std::string::npos);
+  EXPECT_FALSE(MainForm().isVisible()) << "the program exits to restart";
+  EXPECT_EQ(QueuedRestartArgs(), (std::vector<std::string>{"-lsi", "-sfn", file.string()}));
+
+  // The run the program starts at its exit loads that file; ended, it saves what it loaded in
+  // the user's settings, which this run (started with -dss) never writes.
+  const fs::path settings = home / ".config" / "Quillora Word Processor" / "Settings.conf";
+  std::error_code error;
+  fs::remove(settings, error);
+  const std::set<pid_t> before = ListeningProgramRuns();
+  ASSERT_TRUE(RunProgramAtExit());
+  const pid_t restarted = AwaitNewProgramRun(before, 180s);
+  ASSERT_GT(restarted, 0) << "the restarted program did not come up";
+  EXPECT_EQ(SendInstanceRequest(SocketOfRun(restarted), {6, {}}), 0) << "it runs with settings";
+  EXPECT_TRUE(EndProgramRun(restarted, true, 120s)) << "it did not close on SIGTERM";
+  EXPECT_NE(testsupport::ReadFileBytes(settings).find("\"UsrName\"=\"Restarted Writer\""), std::string::npos)
+      << "the restarted program did not run with the loaded settings";
+}
+
+TEST_F(SettingsDialogsProgramTest, FactorySettingsLaunchesARealTestCopyAndRefusesTheSwitchBesideIt) {
+  TBuiltProgramFile program;
+  DropProgramRestart();
+  const std::set<pid_t> before = ListeningProgramRuns();
+  ASSERT_EQ(before.size(), 1u) << "this run alone listens";
+  pid_t copy = -1;
+  bool shown = false;
+  WhenModal<TFactSettingsForm>([&](TFactSettingsForm& form) {
+    shown = true;
+    KeepPicture(form, "factory-settings.png");
+    form.LaunchBtn->click();
+    copy = AwaitNewProgramRun(before, 180s);
+    EXPECT_GT(copy, 0) << "no test copy came up";
+    if (copy > 0) {
+      EXPECT_EQ(SendInstanceRequest(SocketOfRun(copy), {6, {}}), 1) << "the copy neither loads nor saves settings";
+      form.SwitchBtn->click();  // refused beside the copy
+      form.LaunchBtn->click();  // the copy comes to the front; no second one starts
+      EXPECT_EQ(ListeningProgramRuns().size(), 2u);
+    }
+    form.CloseBtn->click();
+  });
+  Choose(647);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Please close other running instances of Quillora."});
+  EXPECT_FALSE(ProgramRestartQueued()) << "Close changes nothing";
+  EXPECT_TRUE(MainForm().isVisible());
+  EXPECT_TRUE(EndProgramRun(copy, false, 120s));
+
+  // Alone again, the switch asks and its Yes restarts the program without the settings.
+  presenter.Click(mbkYes);
+  WhenModal<TFactSettingsForm>([&](TFactSettingsForm& form) { form.SwitchBtn->click(); });
+  Choose(647);
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(Texts()[1], "Are you sure that you want to switch to factory settings of Quillora?");
+  EXPECT_EQ(QueuedRestartArgs(), std::vector<std::string>{"-dls"});
+  EXPECT_FALSE(MainForm().isVisible());
+  DropProgramRestart();
 }
 
 }  // namespace
