@@ -1,7 +1,10 @@
 #include "window/ClipLibrary.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -76,14 +79,23 @@ std::string ClipLibraryFolderPath() {
   return folder + "Clip Library/";
 }
 
-int32_t ClipTimeOfDay(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return -1;
+namespace {
+
+// The last-write time of day of what the status describes, milliseconds since local midnight.
+int32_t TimeOfDayOf(const struct stat& info) {
   const time_t seconds = info.st_mtim.tv_sec;
   struct tm local {};
   if (!::localtime_r(&seconds, &local)) return -1;
   return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
          static_cast<int32_t>(info.st_mtim.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+int32_t ClipTimeOfDay(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return -1;
+  return TimeOfDayOf(info);
 }
 
 struct TClipLibFolder::TScanState {
@@ -107,31 +119,39 @@ void TClipLibFolder::ScanFrom(const std::string& path, TScanState& state, int32_
   Folders.clear();
   Files.clear();
   Path = base + "/";
-  // A folder entered once is never entered again, whatever path leads to it.
+  // The folder itself, never a link in its place. A folder entered once is never entered again,
+  // whatever path leads to it.
+  const int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
   struct stat self {};
-  if (::lstat(base.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return;
-  if (!state.Visited.insert({self.st_dev, self.st_ino}).second) return;
-
+  if (::fstat(fd, &self) != 0 || !S_ISDIR(self.st_mode) || !state.Visited.insert({self.st_dev, self.st_ino}).second) {
+    ::close(fd);
+    return;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
   std::vector<std::unique_ptr<TClipLibFolder>> folders;
-  for (fs::directory_iterator it(base, fs::directory_options::none, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // hidden
-    // symlink_status: a link is a link, whatever it points to; only real files and folders count.
-    const fs::file_status status = it->symlink_status(error);
-    if (error) {
-      error.clear();
-      continue;
-    }
-    if (fs::is_directory(status)) {
+    // Each entry's own status, read beside the folder (no walk down the whole path again): a
+    // link is a link, whatever it points to; only real files and folders count.
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
       if (depth >= kClipLibraryMaxDepth) continue;
       auto folder = std::make_unique<TClipLibFolder>();
       folder->Parent = this;
       folder->ScanFrom(Path + name, state, depth + 1);
       folders.push_back(std::move(folder));
-    } else if (fs::is_regular_file(status)) {
-      Files.push_back({name, ClipTimeOfDay(Path + name)});
+    } else if (S_ISREG(info.st_mode)) {
+      Files.push_back({name, TimeOfDayOf(info)});
     }
   }
+  ::closedir(dir);
   std::stable_sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return NameBefore(a->Name, b->Name); });
   std::vector<std::unique_ptr<TClipLibFolder>> special;
   if (!Parent) {

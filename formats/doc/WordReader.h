@@ -315,6 +315,10 @@ public:
   void ComputeCharProperties();
   void ComputeParaProperties();
   void EmitWordCharAttributes();
+  // Whether the text the current font is for (the rest of the code-page run within the
+  // character run) is all ASCII.
+  bool CurrentRunIsAscii() const;
+  int32_t TextPosition = 0;  // the piece's character being read
   void ApplyPieceSprms(bool papx);
 
   // ---- state

@@ -184,16 +184,48 @@ void TWordReader::ComputeCharProperties() {
   }
 }
 
+namespace {
+
+// The character sets whose codes below 128 are not ASCII.
+constexpr int32_t kSymbolSet = 2;
+constexpr int32_t kOemSet = 255;
+
+}  // namespace
+
+bool TWordReader::CurrentRunIsAscii() const {
+  // The characters the font is for: from the one being read to the end of its code-page run or
+  // of its character run, whichever comes first.
+  size_t from = CurrentRun == 0 ? 0 : static_cast<size_t>(std::max(RunEnds[CurrentRun - 1], 0));
+  from = std::max(from, static_cast<size_t>(std::max(TextPosition, 0)));
+  size_t to = static_cast<size_t>(std::max(RunEnds[CurrentRun], 0));
+  if (ChpxRun.Valid && ChpxRun.LimitFc > PieceFc) {
+    const uint64_t bytesPerChar = PieceIs8Bit ? 1 : 2;
+    to = static_cast<size_t>(std::min<uint64_t>(to, (ChpxRun.LimitFc - PieceFc + bytesPerChar - 1) / bytesPerChar));
+  }
+  if (!PieceWide.empty())
+    return std::all_of(PieceWide.begin() + static_cast<std::ptrdiff_t>(std::min(from, PieceWide.size())),
+                       PieceWide.begin() + static_cast<std::ptrdiff_t>(std::max(std::min(to, PieceWide.size()), std::min(from, PieceWide.size()))),
+                       [](char16_t unit) { return unit < 0x80; });
+  return std::all_of(PieceChars.begin() + static_cast<std::ptrdiff_t>(std::min(from, PieceChars.size())),
+                     PieceChars.begin() + static_cast<std::ptrdiff_t>(std::max(std::min(to, PieceChars.size()), std::min(from, PieceChars.size()))),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
 void TWordReader::EmitWordCharAttributes() {
   TCharFormat format = CharRecord;
-  if (IsWord97 && CurrentRun < RunCodePages.size()) {
-    // The font takes the character set of the text's code page.
+  if (IsWord97 && CurrentRun < RunCodePages.size() && CurrentRun < RunEnds.size()) {
+    // The font takes the character set of the text's code page, unless its own set holds the
+    // text: ASCII (a space or digits between Cyrillic or Japanese words) is in every set but the
+    // symbol and OEM ones. Text no code page holds keeps the font the file gives it.
     const int32_t codePage = RunCodePages[CurrentRun];
     const int32_t font = format[csFont];
     int32_t fontCharset = kUndefined;
     if (FontManager != nullptr && font >= 0 && font < FontManager->FontCount()) fontCharset = FontManager->Font(font).Charset;
-    if (!(codePage != kUndefined && fontCharset != kUndefined && CharsetToCodePage(fontCharset) == codePage))
-      format[csFont] = State.FontVariantOf(font, codePage != kUndefined ? CodePageToCharset(codePage) : 1);
+    const bool fontHolds =
+        fontCharset != kUndefined &&
+        (CharsetToCodePage(fontCharset) == codePage ||
+         (fontCharset != kSymbolSet && fontCharset != kOemSet && CurrentRunIsAscii()));
+    if (codePage != kUndefined && !fontHolds) format[csFont] = State.FontVariantOf(font, CodePageToCharset(codePage));
   }
   Builder.RestoreChar(format);
 }

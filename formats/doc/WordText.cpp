@@ -247,10 +247,12 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     }
   }
   CurrentRun = 0;
+  TextPosition = 0;
   EmitWordCharAttributes();
 
   int32_t position = 0;
   while (position < count) {
+    TextPosition = position;
     const int64_t cp = first + position;
     const uint64_t charFc = fc + static_cast<uint64_t>(position) * bytesPerChar;
     if (GetRunProperties(false, charFc)) {

@@ -55,6 +55,36 @@ TEST_F(WordWriterReadBack, AStyleKeepsTheSlotsItSetsAndNoOthers) {
   }
 }
 
+// Text in a face's Cyrillic or Japanese variant keeps the variant where its characters need no
+// other: the spaces and digits between the words (ASCII, in every set) and a character no code
+// page holds, which the file stores in the font given.
+TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
+  struct TCase {
+    const char* Name;
+    const char* Body;
+  };
+  const TCase cases[] = {
+      {"spaces between Cyrillic words", "\\f2 \\'c0\\'e1\\'e2 \\'e3\\'e4 \\'e5\\par"},
+      {"digits and a space after Cyrillic", "\\f2 \\'c0\\'e1 2011 \\'e2\\par"},
+      {"spaces between Japanese words", "\\f3 \\'82\\'a0 \\'82\\'a2 \\'82\\'a4\\par"},
+      {"a character no code page holds", "\\f2 \\'c0\\'e1\\u9786?\\'e2\\par"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto doc = DocFromRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
+                          "{\\f2\\froman\\fcharset204 Times New Roman;}{\\f3\\fswiss\\fcharset128 Arial;}}"
+                          "{\\stylesheet{\\s0 Normal;}}" +
+                          std::string(c.Body) + "}");
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    AsTheWordReaderBindsFonts(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
 TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   auto doc = DocFromRtf(Rtf("\\s1 x", "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 Body Text;}{\\s2\\sbasedon0 Caf\\'e9;}}"));
   const TBytes bytes = WriteWord(*doc);

@@ -87,56 +87,43 @@ const std::map<std::string, std::string> kReviewed = {
     // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
+    {"docx/drawing.docx", "paragraph 130, item 0: highlight "},
 };
 
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
 // one must leave the list.
 const std::map<std::string, std::string> kOpen = {
     {"doc/20-Force-on-a-current-S00.doc", "paragraph 20, item 0: kind 0/0 vs 1/24"},
-    {"doc/53379.doc", "paragraph 114, item 174: font verdana/0 vs verdana/1"},
-    {"doc/Bug49933.doc", "paragraph 0, item 8: font times new roman/204 vs times new roman/0"},
-    {"doc/Bug50936_3.doc", "paragraph 38, item 43: font times new roman/0 vs times new roman cyr/0"},
-    {"doc/TestBug52372.doc", "paragraph 4, item 1: font wingdings 3/0 vs wingdings 3/1"},
-    {"doc/TestInvertedClassID.doc", "paragraph 0, item 0: font geneva/77 vs geneva/0"},
-    {"doc/TestShiftJIS.doc", "paragraph 187, item 51: font century/0 vs century/1"},
-    {"doc/Word6_sections.doc", "paragraph 1, item 0: font liberation serif/128 vs liberation serif/0"},
-    {"doc/Word95.doc", "paragraph 1, item 0: font times new roman/128 vs times new roman/0"},
+    {"doc/Bug49933.doc", "paragraph 39, item 0: font times new roman/204 vs times new roman/0"},
+    {"doc/TestInvertedClassID.doc", "paragraph 12, item 0: font geneva/77 vs geneva/0"},
     {"docx/0_level_headers.docx", "paragraph 27: first indent 0 vs 288"},
     {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
     {"docx/Bug54849.docx", "paragraph 49, item 1: kind 2/30 vs 1/23"},
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
     {"docx/anchor_header_after_anchor.docx", "section 0: header/footer 1: paragraph 8: list present in one only"},
-    {"docx/bug65649.docx", "paragraph 290, item 42: font times new roman/204 vs times new roman/0"},
-    {"docx/drawing.docx", "paragraph 20, item 16: font times new roman/204 vs times new roman/0"},
+    {"docx/bug65649.docx", "paragraph 18239, item 1: kind 2/30 vs 1/23"},
     {"docx/dummy_item_after_list_item.docx", "paragraph 1: list present in one only"},
     {"docx/dummy_item_after_paragraph.docx", "paragraph 0: list present in one only"},
-    {"docx/empty_field.docx", "paragraph 0, item 97: font microsoft yahei/0 vs microsoft yahei/1"},
     {"docx/form_footnotes.docx", "paragraph 245, item 1: kind 2/30 vs 1/23"},
-    {"docx/instrText_hyperlink.docx", "paragraph 0, item 97: font \?\?\?\?/0 vs \?\?\?\?/1"},
-    {"docx/nested_instrText.docx", "paragraph 0, item 119: font microsoft yahei/0 vs microsoft yahei/1"},
     {"docx/pandoc-docx-link_in_notes.docx", "paragraph 1, item 1: kind 2/30 vs 1/23"},
     {"docx/pandoc-docx-lists_continuing.docx", "section 1: break kind 1 vs 0"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/sdt_in_footnote.docx", "paragraph 3, item 1: kind 2/30 vs 1/23"},
-    {"docx/stress005.docx", "paragraph 39, item 61: font verdana/0 vs verdana/1"},
+    {"docx/stress005.docx", "paragraph 65, item 46: kind 3/31 vs 2/30"},
     {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
     {"docx/stress010.docx", "style 25: tab stops differ"},
     {"docx/stress011.docx", "paragraph 2, item 12: size 20 vs 18"},
     {"docx/stress014.docx", "paragraph 15: list present in one only"},
     {"docx/stress018.docx", "paragraph 412, item 1: kind 2/30 vs 1/23"},
-    {"docx/stress019.docx", "paragraph 33, item 29: font \?\? \?\?/0 vs \?\? \?\?/1"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
     {"docx/testWORD_1img.docx", "6 vs 7 styles"},
     {"docx/testWORD_3imgs.docx", "6 vs 7 styles"},
     {"docx/testWORD_embedded_pics.docx", "paragraph 127, item 1: kind 2/30 vs 1/23"},
     {"docx/testWORD_endnote_table.docx", "paragraph 35, item 1: kind 2/30 vs 1/23"},
-    {"docx/testWORD_formattingFlipUnderlineOrder.docx", "paragraph 3, item 7: font open sans/0 vs open sans/1"},
-    {"rtf/testRTF-ms932.rtf", "paragraph 1, item 0: font \x82""l\x82""r \x96""\xBE""\x92""\xA9""/128 vs \x82""l\x82""r \x96""\xBE""\x92""\xA9""/1"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFListOverride.rtf", "style 19: border 769 vs 131841"},
     {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
-    {"rtf/testRTFWithCurlyBraces.rtf", "paragraph 0, item 0: font arial/204 vs arial/0"},
     {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
 };
 
@@ -151,12 +138,12 @@ struct TRoundTripPart {
 };
 
 const TRoundTripPart kParts[] = {
-    {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 57},
-    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 58},
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 51},
+    {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 61},
+    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 60},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 53},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 56},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 48},
-    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 13},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 51},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 15},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {

@@ -598,4 +598,50 @@ TEST_F(ClipLibraryProgramTest, ClipLibraryOptionsShowsTheFolderOpensItAndSetsRep
   EXPECT_EQ(page->Tree().topLevelItem(0)->child(0)->text(0), QStringLiteral("Images"));
 }
 
+// "Edit clip" on the page's row follows the clip as a hyperlink to its file is followed: with
+// hyperlinks opening in the program, a document clip opens as a document; a script in the
+// library is refused and never started, whatever the option says.
+TEST_F(ClipLibraryProgramTest, EditClipOpensADocumentClipAndNeverStartsAScript) {
+  Write("Text/tidy.sh", "#!/bin/sh\necho tidy\n");
+  const bool inPlace = Options().LoadSave.OpenHLinksInPlace;
+  Options().LoadSave.OpenHLinksInPlace = true;
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  auto* board = dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+  ASSERT_NE(board, nullptr);
+  QToolButton* edit = board->ToolbarButton(cbpClipLibrary, 5210);
+  ASSERT_NE(edit, nullptr) << "the page's row offers Edit clip";
+  // The desktop's opener, recorded: nothing may reach it.
+  QTextBrowser desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "setSource");
+  OpenFolder(*page, "Text");
+  ASSERT_EQ(page->List().count(), 2);
+  // The script (after the letter in name order) first.
+  QTest::mouseClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, 1));
+  Settle();
+  ASSERT_EQ(page->SelectedClip(), Folder + "Text/tidy.sh");
+  QTest::mouseClick(edit, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(presenter.Shown.empty()) << "the refusal is told";
+  EXPECT_NE(presenter.Shown.back().Text.find("never starts programs"), std::string::npos) << presenter.Shown.back().Text;
+  EXPECT_TRUE(desktop.source().isEmpty()) << "nothing went to the desktop";
+
+  QTest::mouseClick(page->List().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(*page, 0));
+  Settle();
+  ASSERT_EQ(page->SelectedClip(), Folder + "Text/Standard letter.rtf");
+  QTest::mouseClick(edit, Qt::LeftButton);
+  TDoc* opened = nullptr;
+  for (int i = 0; i < 250 && !opened; ++i) {
+    QTest::qWait(20);
+    opened = DocDispatcherInstance()->FindDocByName(Folder + "Text/Standard letter.rtf", true);
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  Options().LoadSave.OpenHLinksInPlace = inPlace;
+  ASSERT_NE(opened, nullptr) << "the clip opened as a document";
+  EXPECT_EQ(ParText(*opened, opened->StoryStart(stMain)), "Dear Sir,");
+  EXPECT_TRUE(desktop.source().isEmpty());
+}
+
 }  // namespace
