@@ -8,6 +8,7 @@
 #include "core/NumberWords.h"
 #include "core/Options.h"
 #include "core/Resources.h"
+#include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
 #include "document/Doc.h"
@@ -281,6 +282,16 @@ void TListFormModel::SetBulletSymbol(char16_t code, int32_t font) {
   level.LevelText = WideString(1, code);
   level.BulletPicture = nullptr;
   level.CharFormat[csFont] = font;
+}
+
+bool TListFormModel::ChooseBulletPicture() {
+  if (!HasList()) return false;
+  return ::ChooseBulletPicture(Edited(), FDoc);
+}
+
+TAutoList* TListFormModel::EditedList() {
+  const int kind = CurrentKind();
+  return kind < 0 ? nullptr : FWorking[static_cast<size_t>(kind)].get();
 }
 
 std::vector<TNumberStyleItem> TListFormModel::NumberStyles() const {

@@ -113,6 +113,12 @@ public:
   int32_t TextIndent() const;
   // A bullet character in a font (font table index) for the edited level.
   void SetBulletSymbol(char16_t code, int32_t font);
+  // The edited level's bullet from a picture file chosen in the program's Open Picture dialog;
+  // true when the level took a picture.
+  bool ChooseBulletPicture();
+  // The working list being edited, for a dialog that changes a level of it in place; nullptr
+  // without a list.
+  TAutoList* EditedList();
 
   // The number style items, the word formats in the language of the text at the caret.
   std::vector<TNumberStyleItem> NumberStyles() const;

@@ -151,16 +151,6 @@ std::vector<TAutoList*> TableOrder(const TDoc& doc) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> TClipFolderBulletPictures::FolderClips(const std::string& name) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  const std::filesystem::path folder = FClipLibrary / "Images" / name;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (it->is_regular_file(error)) files.push_back(it->path());
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
-  return files;
-}
-
 TListGallery::TListGallery(const AnsiString& stored, IBulletPictureFolders& pictures) : FPictures(pictures) {
   if (stored.empty()) {
     LoadDefault(pictures);
@@ -401,10 +391,15 @@ int32_t& ListGalleryDefault(int kind) {
 
 void SetBulletPictureFolders(IBulletPictureFolders* folders) { gPictureFolders = folders; }
 
+IBulletPictureFolders& BulletPictureFolders() {
+  if (!gPictureFolders) throw std::logic_error("no bullet picture folders are registered");
+  return *gPictureFolders;
+}
+
 TListGallery& ListGallery() {
   if (!gGallery) {
     if (!gPictureFolders) throw std::logic_error("the list gallery needs the bullet picture folders");
-    gGallery = std::make_unique<TListGallery>(Options().ListGallery, *gPictureFolders);
+    gGallery = std::make_unique<TListGallery>(Options().ListGallery, BulletPictureFolders());
   }
   return *gGallery;
 }

@@ -22,24 +22,13 @@ inline constexpr int kListGalleryKinds = 3;  // 0 bulleted, 1 numbered, 2 outlin
 extern const char* const kListKindNames[kListGalleryKinds];
 
 // Where the pictures of picture bullets come from: the clip folders "Images/Bullets" and
-// "Images/Checkmarks" of the clip library.
+// "Images/Checkmarks" of the clip library, as the program's clip library scan knows them.
 class IBulletPictureFolders {
 public:
   virtual ~IBulletPictureFolders() = default;
   // The picture files of the clip folder "Images/<name>" in clip order; empty when the clip
   // library does not know the folder or it holds no clips.
   virtual std::vector<std::filesystem::path> FolderClips(const std::string& name) = 0;
-};
-
-// The clip folders as the documents data folder holds them: the regular files of
-// "<folder>/Images/<name>", by name.
-class TClipFolderBulletPictures final : public IBulletPictureFolders {
-public:
-  explicit TClipFolderBulletPictures(std::filesystem::path clipLibrary) : FClipLibrary(std::move(clipLibrary)) {}
-  std::vector<std::filesystem::path> FolderClips(const std::string& name) override;
-
-private:
-  std::filesystem::path FClipLibrary;
 };
 
 class TListGallery {
@@ -121,3 +110,5 @@ void FreeListGallery();
 // The built-in gallery again: freed and loaded without the stored text.
 void RestoreListGallery();
 void SetBulletPictureFolders(IBulletPictureFolders* folders);
+// The registered folders (an error when none is registered).
+IBulletPictureFolders& BulletPictureFolders();

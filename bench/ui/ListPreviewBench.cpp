@@ -15,11 +15,17 @@
 
 namespace {
 
+// The gallery of a machine whose clip library holds no bullet pictures: the built-in lists only.
+class TNoBulletPictures final : public IBulletPictureFolders {
+public:
+  std::vector<std::filesystem::path> FolderClips(const std::string&) override { return {}; }
+};
+
 void BM_OutlineListPreviewTile(benchmark::State& state) {
   EnsureApplication();
   EnsureServices();
   RegisterServiceBitmapCanvas();
-  TClipFolderBulletPictures noPictures("/nonexistent");
+  TNoBulletPictures noPictures;
   const TListGallery gallery("", noPictures);
   const TAutoList* outline = gallery.List(2, 0);
   QImage image(120, 200, QImage::Format_ARGB32_Premultiplied);

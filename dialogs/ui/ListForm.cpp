@@ -20,6 +20,7 @@
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
+#include "dialogs/ui/BulPicSizeFrm.h"
 #include "dialogs/ui/FormatDialogControls.h"
 #include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/LevelTextEdit.h"
@@ -65,27 +66,42 @@ QComboBox* FollowBox(QWidget* parent) {
   return box;
 }
 
-// The gallery tiles: every item the preview of its list, "D" on a group's default.
+// The gallery tiles: every item the preview of its list, "D" on a group's default. Each paint
+// keeps what the tile's preview measured, for the hover "Full preview".
 class TGalleryTileDelegate : public QStyledItemDelegate {
 public:
   TGalleryTileDelegate(QObject* parent, TListFormModel& model) : QStyledItemDelegate(parent), FModel(model) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const int tile = index.row();
+  // What tile shows (options receives the style names it writes); false for no tile.
+  bool Subject(int tile, TListPreviewBox::TSubject& subject, TGenerateListPreviewOptions& options) const {
     const std::vector<const TAutoList*> tiles = FModel.GalleryTiles();
-    if (tile < 0 || tile >= static_cast<int>(tiles.size())) return;
-    TListPreviewBox::TSubject subject;
+    if (tile < 0 || tile >= static_cast<int>(tiles.size())) return false;
     subject.List = tiles[static_cast<size_t>(tile)];
     subject.Level = 0;
     subject.Flags = FModel.TileIsDefault(tile) ? uint32_t{lpfDefaultMark} : 0u;
     // The style-controlled formats show their styles; the associated one shows the edit.
-    TGenerateListPreviewOptions options;
     if (FModel.GalleryTab() == 1) {
       if (subject.List == FModel.AssociatedList() && FModel.HasList()) subject.List = FModel.CurrentList();
       FModel.CollectStyleNames(subject.List, options);
       subject.Options = &options;
     }
-    PaintListPreview(*painter, option.rect.adjusted(2, 2, -2, -2), FModel.Doc(), subject, nullptr);
+    return true;
+  }
+
+  const TListPreviewMetrics* Measured(int tile) const {
+    return tile >= 0 && tile < static_cast<int>(FMetrics.size()) ? &FMetrics[static_cast<size_t>(tile)] : nullptr;
+  }
+  void Forget() { FMetrics.clear(); }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int tile = index.row();
+    TListPreviewBox::TSubject subject;
+    TGenerateListPreviewOptions options;
+    if (!Subject(tile, subject, options)) return;
+    if (static_cast<int>(FMetrics.size()) <= tile) FMetrics.resize(static_cast<size_t>(tile) + 1);
+    TListPreviewMetrics& metrics = FMetrics[static_cast<size_t>(tile)];
+    metrics.ItemIndex = tile;
+    PaintListPreview(*painter, option.rect.adjusted(2, 2, -2, -2), FModel.Doc(), subject, &metrics);
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(QPen(selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button), 2));
     painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
@@ -95,7 +111,12 @@ public:
 
 private:
   TListFormModel& FModel;
+  mutable std::vector<TListPreviewMetrics> FMetrics;
 };
+
+TGalleryTileDelegate* TileDelegateOf(QListWidget* box) {
+  return box ? dynamic_cast<TGalleryTileDelegate*>(box->itemDelegate()) : nullptr;
+}
 
 struct TGalleryCommand {
   int32_t Command;
@@ -192,9 +213,54 @@ TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t 
   };
   registration.Render = [this](const QSize& size, int32_t) { return FullPreviewImage(size); };
   AddListPreviewBox(registration);
+  RegisterGalleryPreviews(LstBx);
 }
 
-TListForm::~TListForm() { RemoveListPreviewBox(PreviewPntBx); }
+TListForm::~TListForm() {
+  RemoveListPreviewBox(PreviewPntBx);
+  RemoveListPreviewBox(LstBx);
+  if (StyleLstBx) RemoveListPreviewBox(StyleLstBx);
+}
+
+void TListForm::RegisterGalleryPreviews(QListWidget* box) {
+  TListPreviewRegistration registration;
+  registration.Control = box;
+  registration.HitTest = [this](QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) {
+    return GalleryHitTest(global, button, origin, metrics);
+  };
+  registration.Render = [this](const QSize& size, int32_t item) { return FullGalleryItemImage(size, item); };
+  AddListPreviewBox(registration);
+}
+
+const TListPreviewMetrics* TListForm::TileMetrics(int32_t tile) const {
+  const TGalleryTileDelegate* delegate = TileDelegateOf(ActiveGalleryBox());
+  return delegate ? delegate->Measured(tile) : nullptr;
+}
+
+bool TListForm::GalleryHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const {
+  QListWidget* box = ActiveGalleryBox();
+  if (!box->isVisible()) return false;
+  QWidget* viewport = box->viewport();
+  const QPoint local = viewport->mapFromGlobal(global);
+  if (!viewport->rect().contains(local)) return false;
+  QListWidgetItem* item = box->itemAt(local);
+  if (!item) return false;
+  const TListPreviewMetrics* measured = TileMetrics(box->row(item));
+  if (!measured || !measured->Truncated) return false;
+  const QRect tile = box->visualItemRect(item).adjusted(2, 2, -2, -2);
+  button = viewport->mapToGlobal(QPoint(tile.right() + 1 - 30, tile.bottom() + 1 - 30));
+  origin = viewport->mapToGlobal(tile.topLeft());
+  metrics = *measured;
+  return true;
+}
+
+QImage TListForm::FullGalleryItemImage(const QSize& size, int32_t item) {
+  const TGalleryTileDelegate* delegate = TileDelegateOf(ActiveGalleryBox());
+  TListPreviewBox::TSubject subject;
+  TGenerateListPreviewOptions options;
+  if (!delegate || !delegate->Subject(item, subject, options)) return {};
+  return ListPreviewImage(size, FModel->Doc(), subject, nullptr);
+}
 
 bool TListForm::PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const {
   const TListPreviewMetrics& measured = PreviewPntBx->Metrics();
@@ -253,6 +319,12 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   BulSymbolBtn = new QPushButton(QStringLiteral("&Symbol..."), BulLvlPanel);
   BulSymbolBtn->setGeometry(0, 94, 90, 24);
   connect(BulSymbolBtn, &QPushButton::clicked, this, [this] { BulSymbolBtnClick(); });
+  BulPicBtn = new QPushButton(QStringLiteral("&Picture..."), BulLvlPanel);
+  BulPicBtn->setGeometry(0, 122, 90, 24);
+  connect(BulPicBtn, &QPushButton::clicked, this, [this] { BulPicBtnClick(); });
+  BulPicSizeBtn = new QPushButton(QStringLiteral("Picture Si&ze..."), BulLvlPanel);
+  BulPicSizeBtn->setGeometry(0, 150, 110, 24);
+  connect(BulPicSizeBtn, &QPushButton::clicked, this, [this] { BulPicSizeBtnClick(); });
   auto* followBulLabel = new QLabel(QStringLiteral("Follo&w bullet with:"), BulLvlPanel);
   followBulLabel->setGeometry(80, 18, 130, 18);
   FollowBulCmbBx = FollowBox(BulLvlPanel);
@@ -384,6 +456,7 @@ void TListForm::BuildStyleTab() {
     StyleButtons.push_back(button);
   }
   TabCtrl2->addTab(page, QStringLiteral("   Style-controlled list formats  "));
+  RegisterGalleryPreviews(StyleLstBx);
 }
 
 QListWidget* TListForm::ActiveGalleryBox() const {
@@ -444,6 +517,7 @@ void TListForm::UpdateControls() {
     const int32_t unit = MeasurementUnit();
     if (bullet) {
       BulSymbolBtn->setEnabled(static_cast<bool>(OnChooseSymbol));
+      BulPicSizeBtn->setEnabled(level.BulletPicture != nullptr);
       FollowBulCmbBx->setCurrentIndex(level.Follow);
       IndentTextUpDnEdt->SetValue(TwipsToMeasurement(model.TextIndent(), unit));
       IndentTextUpDnEdt->ShowValue();
@@ -519,6 +593,7 @@ void TListForm::FillGallery() {
   FUpdating = true;
   const std::vector<const TAutoList*> tiles = FModel->GalleryTiles();
   QListWidget* box = ActiveGalleryBox();
+  if (TGalleryTileDelegate* delegate = TileDelegateOf(box)) delegate->Forget();
   if (box->count() != static_cast<int>(tiles.size())) {
     box->clear();
     for (size_t i = 0; i < tiles.size(); ++i) box->addItem(QString());
@@ -557,6 +632,18 @@ void TListForm::BulSymbolBtnClick() {
   if (!ChooseBulletSymbol(level, OnChooseSymbol)) return;
   FModel->SetBulletSymbol(level.LevelText.front(), level.CharFormat[csFont]);
   UpdateControls();
+}
+
+void TListForm::BulPicBtnClick() {
+  if (!FModel->HasList() || !FModel->ChooseBulletPicture()) return;
+  UpdateControls();
+}
+
+void TListForm::BulPicSizeBtnClick() {
+  TAutoList* list = FModel->EditedList();
+  if (!list || !FModel->EditedLevel().BulletPicture) return;
+  if (!ChooseBulletPictureSize(*list, FModel->EditedLevelIndex(), FModel->Doc(), nullptr, lpfBulletBox)) return;
+  Repaint();
 }
 
 void TListForm::ControlChange(QObject* sender) {

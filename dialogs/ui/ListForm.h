@@ -46,6 +46,8 @@ public:
   QWidget* BulLvlPanel;
   TListPreviewBox* BulPntBx;
   QPushButton* BulSymbolBtn;
+  QPushButton* BulPicBtn;
+  QPushButton* BulPicSizeBtn;
   QComboBox* FollowBulCmbBx;
   TUpDownEdit* IndentBulUpDnEdt;
   TUpDownEdit* IndentTextUpDnEdt;
@@ -79,6 +81,12 @@ public:
   // drawn whole into an image of the size given.
   bool PreviewHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const;
   QImage FullPreviewImage(const QSize& size);
+  // The same for the gallery's tiles: a cut-off tile under the screen point, and the list of tile
+  // item drawn whole.
+  bool GalleryHitTest(QPoint global, QPoint& button, QPoint& origin, TListPreviewMetrics& metrics) const;
+  QImage FullGalleryItemImage(const QSize& size, int32_t item);
+  // What the last paint of a tile of the shown gallery box measured (nullptr: not painted yet).
+  const TListPreviewMetrics* TileMetrics(int32_t tile) const;
   // A gallery button's command, as a click on it runs it.
   void ExecuteCommand(int32_t command);
   // The symbol picker (nullptr: the "Symbol..." button is disabled): a character of a font,
@@ -86,6 +94,10 @@ public:
   std::function<bool(AnsiString& font, char16_t& symbol)> OnChooseSymbol;
   // "Symbol...": the picker on the edited level's bullet.
   void BulSymbolBtnClick();
+  // "Picture...": a picture file as the edited level's bullet.
+  void BulPicBtnClick();
+  // "Picture Size...": the size of the edited level's picture bullet.
+  void BulPicSizeBtnClick();
 
 protected:
   // OK stays while a shown measurement or start value is invalid.
@@ -100,6 +112,7 @@ private:
   QListWidget* ActiveGalleryBox() const;
   void UpdateGalleryButtons();
   void Repaint();
+  void RegisterGalleryPreviews(QListWidget* box);
 
   std::unique_ptr<TListFormModel> FModel;
   TGenerateListPreviewOptions FPreviewOptions;

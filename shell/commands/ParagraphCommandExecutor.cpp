@@ -412,7 +412,7 @@ void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {
     case 9531: {
       auto copy = std::make_unique<TAutoList>();
       copy->Assign(*list);
-      if (!FDialogs.ChooseBullet(*copy, level, command == 9531)) return;
+      if (!FDialogs.ChooseBullet(doc, *copy, level, command == 9531)) return;
       // The whole list at that level takes the new bullet; else the selection gets a list of
       // its own.
       if (IsWholeListSelected(doc, *list, level)) {

@@ -46,8 +46,8 @@ public:
   virtual bool EditListFormat(TDoc& doc, TListDialogRequest& request) = 0;
   // The default gallery list of a kind (0 bulleted, 1 numbered, 2 outline); nullptr: none.
   virtual const TAutoList* GalleryList(int32_t kind) = 0;
-  // A bullet symbol or picture for a level of a copy of the list.
-  virtual bool ChooseBullet(TAutoList& list, int32_t level, bool picture) = 0;
+  // A bullet symbol or picture for a level of a copy of the list; a picture is made in doc.
+  virtual bool ChooseBullet(TDoc& doc, TAutoList& list, int32_t level, bool picture) = 0;
   // The toolbar box of a parameterised command drops down (209050 styles).
   virtual void DropDownToolbarBox(int32_t command) = 0;
   // The Diruvid Ozovi's list and style pages (their highlighted entries are the command

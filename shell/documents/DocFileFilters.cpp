@@ -1,6 +1,10 @@
 #include "shell/documents/DocFileFilters.h"
 
+#include <iterator>
+
 #include "files/DocFormats.h"
+#include "pictures/PictureFiles.h"
+#include "pictures/PictureFormats.h"
 
 namespace {
 
@@ -45,4 +49,19 @@ int32_t FormatOfSaveFilterIndex(int32_t index) {
 int32_t FormatOfOpenFilterIndex(int32_t index) {
   if (index >= 1 && index <= kFormatCount) return index - 1;
   return kFormatDetect;
+}
+
+const char* PictureOpenFilter() {
+  return "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|JPEG Images (*.jpg;*.jpeg)|"
+         "*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|PNG Images (*.png)|*.png|TIFF Images (*.tif;*.tiff)|*.tif;*.tiff|"
+         "Photo CD Images (*.pcd)|*.pcd|PCX Images (*.pcx)|*.pcx|Targa Images (*.tga)|*.tga|"
+         "All Pictures|*.bmp;*.emf;*.wmf;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcd;*.pcx;*.tga|All Files (*.*)|*";
+}
+
+int32_t PictureKindOfOpenFilterIndex(int32_t index) {
+  // In the filter's order.
+  constexpr int32_t kinds[] = {pfkBmp,  pfkEnhancedMetafile, pfkWindowsMetafile, pfkJpeg, pfkGif,
+                               pfkPng,  pfkTiff,             pfkPhotoCd,         pfkPcx,  pfkTarga};
+  if (index >= 1 && index <= static_cast<int32_t>(std::size(kinds))) return kinds[index - 1];
+  return kDetectPictureKind;
 }

@@ -19,3 +19,11 @@ int32_t SaveFilterIndexOfFormat(int32_t format);
 int32_t FormatOfSaveFilterIndex(int32_t index);
 // Index k gives format k - 1: the seven formats, then 7 (detect) for both "All" entries.
 int32_t FormatOfOpenFilterIndex(int32_t index);
+
+// The "Open Picture" filter: each picture type the program reads, then "All Pictures" and "All
+// Files".
+const char* PictureOpenFilter();
+inline constexpr int32_t kAllPicturesFilterIndex = 11;
+// The picture kind of a type of that filter (pictures/PictureFormats.h); both "All" entries and
+// an index outside the filter ask for detection (kDetectPictureKind).
+int32_t PictureKindOfOpenFilterIndex(int32_t index);

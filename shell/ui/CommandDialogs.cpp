@@ -73,6 +73,7 @@
 #include "core/Options.h"
 #include "shell/HotKeyManager.h"
 #include "shell/ui/HotKeyForm.h"
+#include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/ListForm.h"
 
@@ -624,8 +625,8 @@ bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest
   return true;
 }
 
-bool TShellParagraphCommandDialogs::ChooseBullet(TAutoList& list, int32_t level, bool picture) {
-  if (picture) return false;
+bool TShellParagraphCommandDialogs::ChooseBullet(TDoc& doc, TAutoList& list, int32_t level, bool picture) {
+  if (picture) return ChooseBulletPicture(list.Level(level), doc);
   return ChooseBulletSymbol(list.Level(level), BulletSymbolPicker(Symbols));
 }
 

@@ -205,9 +205,8 @@ public:
   bool EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) override;
   // The Bullets and Numbering dialog on the selection's list, with the List Gallery.
   bool EditListFormat(TDoc& doc, TListDialogRequest& request) override;
-  // A bullet symbol from the symbol picker. The bullet picture is not built yet (in the table of
-  // commands not built), so cancelled.
-  bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override;
+  // A bullet symbol from the symbol picker, or a bullet picture from the Open Picture dialog.
+  bool ChooseBullet(TDoc& doc, TAutoList& list, int32_t level, bool picture) override;
   // The Lists page forgets the list the user highlighted in the document.
   void ClearListHighlight(TDoc& doc) override;
   void RunPanelCommand(TDoc& doc, int32_t command) override;

@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kProjectFilter = "Quillora Document Project (*.qdpr)|*.qdpr";
-constexpr const char* kPictureFilter =
-    "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|JPEG Images (*.jpg;*.jpeg)|"
-    "*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|PNG Images (*.png)|*.png|TIFF Images (*.tif;*.tiff)|*.tif;*.tiff|"
-    "Photo CD Images (*.pcd)|*.pcd|PCX Images (*.pcx)|*.pcx|Targa Images (*.tga)|*.tga|"
-    "All Pictures|*.bmp;*.emf;*.wmf;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcd;*.pcx;*.tga|All Files (*.*)|*";
 // The last picture file chosen in this run: the next dialog starts in its folder.
 fs::path gLastPicture;
 
@@ -127,8 +122,8 @@ fs::path TShellSendCommandDialogs::AskZipFileName(const std::string& proposed) {
 void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder) {
   TExOpenDialog dialog;
   dialog.Title = "Open Picture";
-  dialog.Filter = kPictureFilter;
-  dialog.FilterIndex = 11;  // "All Pictures"
+  dialog.Filter = PictureOpenFilter();
+  dialog.FilterIndex = kAllPicturesFilterIndex;
   dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist;
   dialog.Preview = fdpPictures;
   dialog.FolderHistory = &OptionsHolder().InsertPicture_Folders;

@@ -8,7 +8,7 @@
 namespace {
 
 // Letters 10 pixels wide, a placeholder 20 (two digits' room), other characters 6.
-int32_t Width(char16_t item) {
+int32_t ItemWidth(char16_t item) {
   if (item < 9) return 20;
   return item >= u'a' && item <= u'z' ? 10 : 6;
 }
@@ -35,7 +35,7 @@ TEST(LevelTextEditModel, PastesStopAtTheLimitAtALineBreakAndNeverSplitAPair) {
       {"a line break first", u"q", u"\ncd", 1, false},
   };
   for (const TCase& c : cases) {
-    TLevelTextEditModel model(Width);
+    TLevelTextEditModel model(ItemWidth);
     model.SetText(c.Before, static_cast<int32_t>(c.Before.size()));
     EXPECT_EQ(model.Paste(c.Pasted), c.Inserted) << c.Name;
     EXPECT_EQ(model.Items().size(), c.Items) << c.Name;
@@ -44,14 +44,14 @@ TEST(LevelTextEditModel, PastesStopAtTheLimitAtALineBreakAndNeverSplitAPair) {
     ASSERT_FALSE(text.empty()) << c.Name;
     EXPECT_FALSE(text.back() >= 0xD800 && text.back() <= 0xDBFF) << c.Name << ": no half pair at the end";
   }
-  TLevelTextEditModel model(Width);
+  TLevelTextEditModel model(ItemWidth);
   model.SetText(u"", 0);
   model.Paste(u"ab\r\ncd");
   EXPECT_EQ(model.Text(), u"ab");
 }
 
 TEST(LevelTextEditModel, TypingInsertsAtTheCaretUntilTheLimit) {
-  TLevelTextEditModel model(Width);
+  TLevelTextEditModel model(ItemWidth);
   model.SetText(WideString(1, char16_t(0)) + u".", 1);
   EXPECT_TRUE(model.Type(u")"));
   EXPECT_EQ(model.Text(), WideString(1, char16_t(0)) + u").");
@@ -71,7 +71,7 @@ TEST(LevelTextEditModel, BackspaceAtTheStartAndDeleteAtTheEndChangeNothing) {
     const char16_t* Text;
     int32_t Caret;
   };
-  TLevelTextEditModel model(Width);
+  TLevelTextEditModel model(ItemWidth);
   model.SetText(u"abc", 1);
   const TStep steps[] = {{"Backspace", true, u"bc", 0},  {"Backspace", false, u"bc", 0}, {"End", true, u"bc", 2},
                          {"Delete", false, u"bc", 2},    {"Left", true, u"bc", 1},       {"Delete", true, u"b", 1},
@@ -93,7 +93,7 @@ TEST(LevelTextEditModel, BackspaceAtTheStartAndDeleteAtTheEndChangeNothing) {
 }
 
 TEST(LevelTextEditModel, TheFirstItemShownFollowsTheCaret) {
-  TLevelTextEditModel model(Width);
+  TLevelTextEditModel model(ItemWidth);
   model.SetClientWidth(56);  // 50 pixels for items: five letters
   model.SetText(Repeat(u'a', 12), 0);
   EXPECT_EQ(model.VisibleCount(), 5);
@@ -111,13 +111,13 @@ TEST(LevelTextEditModel, TheFirstItemShownFollowsTheCaret) {
   for (int i = 0; i < 9; ++i) model.Backspace();
   EXPECT_EQ(model.FirstVisible(), 0);
   EXPECT_EQ(model.VisibleCount(), 3);
-  TLevelTextEditModel empty(Width);
+  TLevelTextEditModel empty(ItemWidth);
   empty.SetText(u"", 0);
   EXPECT_EQ(empty.VisibleCount(), 0);
 }
 
 TEST(LevelTextEditModel, AClickPutsTheCaretBeforeTheItemWhoseMidpointLiesRightOfIt) {
-  TLevelTextEditModel model(Width);
+  TLevelTextEditModel model(ItemWidth);
   model.SetClientWidth(200);
   // Items from x = 3: "a" 3..13 (midpoint 8), placeholder 13..33 (23), "." 33..39 (36).
   model.SetText(u"a" + WideString(1, char16_t(0)) + u".", 0);

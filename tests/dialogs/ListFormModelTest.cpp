@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FixedBulletPictureFolders.h"
 #include "support/TestSupport.h"
 #include "core/FontManager.h"
 #include "core/Options.h"
@@ -33,7 +34,7 @@ protected:
   TInternalOptions Saved;
   testsupport::TMessageScript Messages;
   testsupport::TempDir Clips;
-  TClipFolderBulletPictures Pictures{Clips.Path()};
+  testsupport::TFixedBulletPictureFolders Pictures{Clips.Path()};
   TDoc Doc{true};
   std::unique_ptr<TListGallery> Gallery;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FixedBulletPictureFolders.h"
 #include "support/TestSupport.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
@@ -55,7 +56,7 @@ protected:
   TDocumentServices services;
   TInternalOptions saved;
   testsupport::TempDir Clips;
-  TClipFolderBulletPictures Pictures{Clips.Path()};
+  testsupport::TFixedBulletPictureFolders Pictures{Clips.Path()};
 };
 
 TEST_F(ListGalleryTest, TheBuiltInGalleryHoldsSevenBulletedSevenNumberedAndFiveOutlineLists) {

@@ -45,7 +45,7 @@ public:
     return Gallery;
   }
   std::function<bool(TAutoList&, int32_t, bool)> Bullet;
-  bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override {
+  bool ChooseBullet(TDoc&, TAutoList& list, int32_t level, bool picture) override {
     return Bullet && Bullet(list, level, picture);
   }
   void DropDownToolbarBox(int32_t command) override { Asked.push_back("drop " + std::to_string(command)); }

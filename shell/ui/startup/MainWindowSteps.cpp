@@ -19,10 +19,12 @@
 #include "shell/NewCommands.h"
 #include "shell/ui/NewCommandsForm.h"
 #include "shell/ui/ToolbarManager.h"
+#include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/startup/Shell.h"
+#include "window/ClipLibrary.h"
 #include "window/Ruler.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -59,8 +61,10 @@ void MakeToolbars(TShell& shell) {
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   made.Register(SetFormatPaletteStorage, storage);
-  made.Register(SetBulletPictureFolders,
-                &made.Make(shell.BulletPictures, std::filesystem::path(GetDataFolder(4)) / "Clip Library"));
+  TShellBulletPictureFolders& bulletPictures = made.Make(shell.BulletPictures, ClipLibrary());
+  made.Link(bulletPictures.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
+  made.Register(SetBulletPictureFolders, &bulletPictures);
+  made.Register(SetBulletPictureDialog, &shell.BulletPictureDialog);
   made.Then([] {
     FreeFormatPalette();
     FreeListGallery();

@@ -99,6 +99,8 @@
 #include "shell/ui/hosts/UiKitServices.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
 #include "shell/ui/hosts/BookmarkPanelHost.h"
+#include "shell/ui/hosts/BulletPictureDialog.h"
+#include "shell/ui/hosts/BulletPictureFolders.h"
 #include "shell/ui/hosts/ControlBoardPages.h"
 #include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
@@ -148,8 +150,9 @@ struct TShell {
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
-  // The clip folders the list gallery takes its picture bullets from.
-  std::unique_ptr<TClipFolderBulletPictures> BulletPictures;
+  // The clip library's folders the list gallery and the bullet picture chooser take pictures from.
+  std::unique_ptr<TShellBulletPictureFolders> BulletPictures;
+  TShellBulletPictureDialog BulletPictureDialog;
   // The Format Palette page, made when first asked for.
   std::unique_ptr<TFormatPalManager> PalettePage;
   std::unique_ptr<TToolbarManager> Toolbars;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QRadioButton>
 #include <QCursor>
 #include <QListWidget>
 #include <QMenu>
@@ -16,7 +18,10 @@
 
 #include <string>
 
+#include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/BulPicSizeFrm.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FullListPreview.h"
@@ -26,11 +31,22 @@
 #include "dialogs/ui/ListPreviewBox.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/Par.h"
+#include "document/Line.h"
 #include "document/StyleList.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/view/DocView.h"
+#include "shell/toolbars/FloatingToolbarLayout.h"
+#include "shell/ui/FloatingToolbar.h"
+#include "window/DocForm.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "pictures/PngImage.h"
+#include "support/FileDialogAnswers.h"
+#include "window/ClipLibrary.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
@@ -56,6 +72,50 @@ std::string LabelOf(TDoc& doc, int32_t par) {
     text += ch < 128 ? static_cast<char>(ch) : '?';
   }
   return text;
+}
+
+// A blue square PNG clip.
+void WriteBlueSquare(const std::filesystem::path& file, int32_t side) {
+  TPNGImage image;
+  image.SetFormat(side, side, 24);
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < side; ++x) image.SetPixel(x, y, 0x0000FF);
+  std::vector<uint8_t> png;
+  image.SaveToStream(png);
+  std::filesystem::create_directories(file.parent_path());
+  testsupport::WriteFileBytes(file, std::string(png.begin(), png.end()));
+}
+
+// Removes a file the test put into the clip library, however the test ends.
+struct TRemovedAtEnd {
+  std::filesystem::path File;
+  ~TRemovedAtEnd() {
+    std::error_code error;
+    std::filesystem::remove(File, error);
+  }
+};
+
+int CountBlue(const QImage& image) {
+  int blue = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      blue += colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
+    }
+  return blue;
+}
+
+// A window point on a list paragraph's label: left of the first line's text.
+QPoint LabelPoint(TDocFormWidget& widget, TPar& par) {
+  TDocView& view = widget.Form()->View();
+  TLine& line = *par.Lines[0];
+  if (line.Box->Page) view.PlacePage(*line.Box->Page);
+  int32_t x = 0, y = 0;
+  line.Box->PointToDoc(x, y);
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 0, view.ZoomPercent) - 6;
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  const TPoint point = widget.Form()->DocToWindowPoint({x, y});
+  return {point.X, point.Y};
 }
 
 class ListDialogProgramTest : public TProgramTest {
@@ -362,6 +422,199 @@ TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffPreviewOpensTheWholeList)
     form.DlgButtons()->Buttons[dbkCancel]->click();
   }));
   EXPECT_TRUE(opened);
+}
+
+// The bulleted tab's "Picture..." opens the Open Picture dialog in the clip library's bullet
+// folder when the remembered bullet picture was deleted; the chosen clip becomes the bullet, and
+// "Picture Size..." refuses 2001 pt but takes 24 pt. OK gives the paragraph that picture bullet.
+TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTakesAFixedSize) {
+  const std::filesystem::path bullets = std::filesystem::path(ClipLibrary().Folder()) / "Images" / "Bullets";
+  const TRemovedAtEnd clip{bullets / "zz-list-dialog-blue.png"};
+  WriteBlueSquare(clip.File, 16);
+  Options().Internal.LastBulPic = (home / "deleted-bullet.png").string();
+  TypeParagraph();
+  bool fileShown = false, sizeShown = false;
+  QString title, folder;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 0);
+    ASSERT_TRUE(form.BulPicBtn->isVisible());
+    EXPECT_FALSE(form.BulPicSizeBtn->isEnabled()) << "a character bullet has no picture size";
+    // The gallery took the clip as a picture bullet, after the six character bullets.
+    const std::vector<const TAutoList*> tiles = form.Model().GalleryTiles();
+    ASSERT_GE(tiles.size(), 8u);
+    EXPECT_EQ(tiles[5]->Levels[0].BulletPicture, nullptr);
+    EXPECT_NE(tiles[6]->Levels[0].BulletPicture, nullptr) << "the clip of the library's bullet folder";
+    EXPECT_EQ(tiles.back()->Levels[0].BulletPicture, nullptr) << "the check mark stays last";
+    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+      fileShown = true;
+      title = dialog.windowTitle();
+      folder = dialog.directory().absolutePath();
+      EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile) << "one file only";
+      testsupport::AcceptFileDialogWith(dialog, clip.File.string());
+    });
+    QTest::mouseClick(form.BulPicBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(fileShown);
+    const TListLevel& level = form.Model().EditedLevel();
+    ASSERT_NE(level.BulletPicture, nullptr) << "the clip is the bullet";
+    EXPECT_EQ(level.BulletPicture->Owner, &Doc());
+    EXPECT_TRUE(form.BulPicSizeBtn->isEnabled());
+    form.BulPntBx->repaint();
+    EXPECT_GT(CountBlue(form.BulPntBx->grab().toImage()), 30) << "the bullet box shows the picture";
+    KeepPicture(form, "list-dialog-picture-bullet.png");
+
+    TOnNextModal<TBulPicSizeFrm> sizing([&](TBulPicSizeFrm& size) {
+      sizeShown = true;
+      EXPECT_EQ(size.windowTitle(), QStringLiteral("Bullet Picture Size"));
+      EXPECT_TRUE(size.VarSizeRadBtn->isChecked()) << "the picture follows the paragraph";
+      EXPECT_FALSE(size.SizeUpDnEdt->isEnabled());
+      QTest::mouseClick(size.FixedSizeRadBtn, Qt::LeftButton);
+      EXPECT_TRUE(size.SizeUpDnEdt->isEnabled());
+      size.SizeUpDnEdt->setFocus();
+      size.SizeUpDnEdt->selectAll();
+      QTest::keyClicks(size.SizeUpDnEdt, QStringLiteral("2001"));
+      presenter.Shown.clear();
+      size.DlgButtons()->Buttons[dbkOK]->click();
+      QApplication::processEvents();
+      EXPECT_TRUE(size.isVisible()) << "2001 pt is refused";
+      EXPECT_EQ(presenter.Shown.size(), 1u) << "the size box says why";
+      size.SizeUpDnEdt->selectAll();
+      QTest::keyClicks(size.SizeUpDnEdt, QStringLiteral("24"));
+      QApplication::processEvents();
+      size.PreviewPntBx->repaint();
+      EXPECT_GT(CountBlue(size.PreviewPntBx->grab().toImage()), 100) << "the preview shows the bullet at 24 pt";
+      KeepPicture(size, "bullet-picture-size.png");
+      size.DlgButtons()->Buttons[dbkOK]->click();
+    });
+    QTest::mouseClick(form.BulPicSizeBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(sizeShown);
+    EXPECT_EQ(form.Model().EditedLevel().CharFormat[csSize], 48);
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(title, QStringLiteral("Open Picture"));
+  EXPECT_EQ(folder.toStdString(), bullets.lexically_normal().string()) << "the deleted file is forgotten";
+  EXPECT_EQ(Options().Internal.LastBulPic, clip.File.string());
+  TDoc& doc = Doc();
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]));
+  ASSERT_NE(list, nullptr) << "the paragraph is in a list";
+  ASSERT_NE(list->Levels[0].BulletPicture, nullptr);
+  EXPECT_EQ(list->Levels[0].CharFormat[csSize], 48);
+  KeepPicture(MainForm(), "list-dialog-picture-bullet-applied.png");
+}
+
+// The gallery's outline tiles are cut off by their tiles, the numbered ones are not: the mouse
+// resting on an outline tile shows the "Full preview" button at the tile's corner (over a
+// numbered tile none), and the button opens the whole outline without taking the focus from the
+// dialog.
+TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffGalleryTileOpensTheWholeList) {
+  TypeParagraph();
+  bool opened = false;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QWidget* viewport = form.LstBx->viewport();
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    viewport->repaint();
+    ASSERT_GT(form.LstBx->count(), 1);
+    const TListPreviewMetrics* whole = form.TileMetrics(0);
+    ASSERT_NE(whole, nullptr) << "the painted tile measured its preview";
+    EXPECT_EQ(whole->Truncated, 0);
+    QCursor::setPos(viewport->mapToGlobal(form.LstBx->visualItemRect(form.LstBx->item(0)).center()));
+    UpdateFullListPreviewButton();
+    TFullListPreviewButtonForm* button = FullListPreviewButton();
+    EXPECT_TRUE(button == nullptr || !button->isVisible()) << "no button over a whole tile";
+
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(2).center());
+    QApplication::processEvents();
+    viewport->repaint();
+    ASSERT_EQ(form.Model().CurrentKind(), 2);
+    ASSERT_GT(form.LstBx->count(), 1);
+    const QRect cell = form.LstBx->visualItemRect(form.LstBx->item(1));
+    const TListPreviewMetrics* cut = form.TileMetrics(1);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(cut->Truncated, 1) << "nine levels do not fit a tile";
+    EXPECT_EQ(cut->ItemIndex, 1);
+    QCursor::setPos(viewport->mapToGlobal(cell.center()));
+    UpdateFullListPreviewButton();
+    button = FullListPreviewButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    const QRect tile = cell.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(button->pos(), viewport->mapToGlobal(QPoint(tile.right() + 1 - 30, tile.bottom() + 1 - 30)));
+    EXPECT_EQ(QApplication::activeModalWidget(), &form) << "the dialog keeps the focus";
+    const int fullHeight = cut->FullRect.Bottom - cut->FullRect.Top;
+    QTest::mouseClick(button->Button, Qt::LeftButton);
+    QApplication::processEvents();
+    TFullListPreviewForm* popup = FullListPreview();
+    ASSERT_NE(popup, nullptr);
+    opened = true;
+    EXPECT_EQ(popup->height(), fullHeight + 2);
+    EXPECT_GT(popup->height(), tile.height()) << "the whole outline is taller than its tile";
+    EXPECT_EQ(popup->pos().x(), viewport->mapToGlobal(tile.topLeft()).x() - 1);
+    // The levels the tile cut off are drawn: ink below the tile's height.
+    const QImage& picture = popup->Picture();
+    int ink = 0;
+    for (int y = tile.height() + 4; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) ink += qGray(picture.pixel(x, y)) < 200;
+    EXPECT_GT(ink, 20);
+    KeepPicture(*popup, "list-dialog-gallery-full-preview.png");
+    popup->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FullListPreview(), nullptr);
+    form.DlgButtons()->Buttons[dbkCancel]->click();
+  }));
+  EXPECT_TRUE(opened);
+}
+
+// A list paragraph's label clicked in the document window: the bullets bar's "Choose bullet
+// picture" opens the Open Picture dialog, and the chosen clip becomes the bullet of the picked
+// paragraph (a list of its own: the other paragraph of the list keeps its character bullet).
+TEST_F(ListDialogProgramTest, TheBulletsBarGivesAPickedParagraphAPictureBullet) {
+  const std::filesystem::path bullets = std::filesystem::path(ClipLibrary().Folder()) / "Images" / "Bullets";
+  const TRemovedAtEnd clip{bullets / "zz-bullets-bar-blue.png"};
+  WriteBlueSquare(clip.File, 12);
+  TDoc* opened = OpenCopyWithCtrlO(kStyledListsDocument);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  const int32_t start = doc.StoryStart(stMain);
+  const int32_t first = start, second = start + 4;  // "Bullet one", "Bullet two"
+  TDocFormWidget* widget = DocFormWidgetOf(doc);
+  ASSERT_NE(widget, nullptr);
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QApplication::processEvents();
+  TPar& item = *doc.ParAt(first);
+  ASSERT_FALSE(item.Lines.empty());
+  QTest::mouseClick(&surface, Qt::LeftButton, Qt::NoModifier, LabelPoint(*widget, item));
+  QApplication::processEvents();
+  ASSERT_TRUE(widget->Form()->BulletPicking()) << "the label click starts bullet mode";
+  TFloatingToolbar* bar = FloatingToolbars().Existing(ftkBullets);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  MainForm().UpdateCommandStates();
+  QAbstractButton* picture = bar->ButtonOf(9531);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->isEnabled()) << "choosing a bullet picture is built";
+  bool shown = false;
+  TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+    shown = true;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Picture"));
+    testsupport::AcceptFileDialogWith(dialog, clip.File.string());
+  });
+  QTest::mouseClick(picture, Qt::LeftButton);
+  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+  QApplication::processEvents();
+  ASSERT_TRUE(shown);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(first)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->Levels[0].BulletPicture, nullptr) << "the picked paragraph shows the picture";
+  const TAutoList* other = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(second)->Format[psList]));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->Levels[0].BulletPicture, nullptr) << "the paragraph not picked keeps its bullet";
+  KeepPicture(MainForm(), "bullets-bar-picture-bullet.png");
 }
 
 }  // namespace
