@@ -86,12 +86,14 @@ void WriteBlueSquare(const std::filesystem::path& file, int32_t side) {
   testsupport::WriteFileBytes(file, std::string(png.begin(), png.end()));
 }
 
-// Removes a file the test put into the clip library, however the test ends.
+// Removes a file the test put into the clip library, however the test ends, and its folder when
+// that is left empty: later tests of the process see the library as it was.
 struct TRemovedAtEnd {
   std::filesystem::path File;
   ~TRemovedAtEnd() {
     std::error_code error;
     std::filesystem::remove(File, error);
+    if (std::filesystem::is_empty(File.parent_path(), error)) std::filesystem::remove(File.parent_path(), error);
   }
 };
 
