@@ -310,6 +310,8 @@ void TOptionsHolder::Save(const TOptions& options, TSettingsStorage& s) {
   s.WriteBool("ShowHotKeys", o.Internal.ShowHotKeys);
   if (!o.Internal.MainMenu.empty())
     s.WriteBinary("Internal\\Menus\\MainMenu2", o.Internal.MainMenu.data(), static_cast<int32_t>(o.Internal.MainMenu.size()));
+  else
+    s.DeleteKey("Internal\\Menus\\MainMenu2");  // the default menu again: no stored one is left behind
 
   s.OpenKey("Internal\\MainWnd");
   SaveOptionSection(s, "Internal\\MainWnd", o);

@@ -1,4 +1,5 @@
 #include "shell/CommandManager.h"
+#include "shell/NewCommands.h"
 
 #include <cstdio>
 #include <sstream>
@@ -329,16 +330,7 @@ void TCommandManager::PopCommandDoc() {
 }
 
 std::vector<int32_t> TCommandManager::CheckNewCommands(int32_t lastRunVersion) const {
-  // Rows of (command, first version, anchor); the table holds a single row of zeros.
-  struct TNewCommand {
-    int32_t Command, Version, Anchor;
-  };
-  static const TNewCommand kNewCommands[] = {{0, 0, 0}};
-  std::vector<int32_t> found;
-  if (lastRunVersion >= 20001000) return found;
-  for (const TNewCommand& row : kNewCommands)
-    if (row.Command != 0 && row.Version > lastRunVersion) found.push_back(row.Command);
-  return found;
+  return FindNewCommands(kNewCommandTable, lastRunVersion);
 }
 
 TCommandManager& CommandManager() {

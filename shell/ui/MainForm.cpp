@@ -36,8 +36,32 @@
 #include "shell/MenuUpdate.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
+#include "shell/ui/BrowseStrListForm.h"
+#include "shell/MenuEditorModel.h"
+#include "editing/Bookmarks.h"
+#include "editing/FieldRegistry.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace {
+
+// The caret-position panels of a document with bookmarks list the bookmarks instead of a menu
+// (not while a header or footer is edited); choosing one goes to it. True when the list opened.
+bool ShowBookmarkList(int kind, const QPoint& at) {
+  if (kind != 0 && kind != 1) return false;
+  ICommandStateSource& source = CommandManager().StateSource();
+  TDoc* doc = source.ActiveDoc();
+  if (!doc || source.EditingHeaderFooter(*doc)) return false;
+  std::vector<AnsiString> names;
+  for (const auto& [name, handle] : BookmarkNames(*doc)) names.push_back(name);
+  if (names.empty()) return false;
+  return ShowBrowseList(names, at, [names](int index) {
+    TDoc* active = CommandManager().StateSource().ActiveDoc();
+    if (!active || index < 0 || index >= static_cast<int>(names.size())) return;
+    GoToBookmark(*active, names[static_cast<size_t>(index)], false);
+    if (TDocFormWidget* window = DocFormWidgetOf(*active)) window->Surface().setFocus();
+  }) != nullptr;
+}
 
 // Panel widths at 96 dpi, by kind.
 constexpr int kPanelWidths[kStatusPanelCount] = {50, 50, 52, 30, 50, 100, 35, 60, 60, 60, 50, 50, 50};
@@ -128,7 +152,11 @@ void TMainForm::BuildMainMenu(std::vector<uint8_t>& storedLayout) {
   TMenuBuildContext context;
   bool built = false;
   if (!storedLayout.empty()) {
-    const TMenuParseResult result = BuildMenuFromData(storedLayout.data(), storedLayout.size(), items, context);
+    // A stored menu comes from a settings file: one that is damaged, too deep or too long gives
+    // way to the default menu.
+    const TMenuParseResult result = IsUsableMenuDescription(storedLayout)
+                                        ? BuildMenuFromData(storedLayout.data(), storedLayout.size(), items, context)
+                                        : TMenuParseResult{false, 0, false};
     if (result.Ok) {
       built = true;
       if (result.FreedInlineItems) storedLayout = SerializeMenu(items);
@@ -418,6 +446,7 @@ void TMainForm::BuildStatusBar() {
     for (QWidget* child = bar->childAt(point); child && kind < 0; child = child->parentWidget())
       for (int k = 0; k < kStatusPanelCount; ++k)
         if (child == FPanels[k]) kind = k;
+    if (ShowBookmarkList(kind, bar->mapToGlobal(point))) return;
     if (QMenu* menu = StatusBarMenu(kind)) menu->popup(bar->mapToGlobal(point));
   });
   FProgress = new QProgressBar(bar);

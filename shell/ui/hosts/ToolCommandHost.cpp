@@ -16,6 +16,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssociateForm.h"
+#include "shell/ui/CustomizeMenuForm.h"
 #include "shell/ui/DocFmtAssocForm.h"
 #include "shell/ui/FactSettingsForm.h"
 #include "shell/ui/HotKeysForm.h"
@@ -42,7 +43,7 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kSoundsCommand = 641, kHotKeysCommand = 642,
-                    kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650;
+                    kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
@@ -69,6 +70,16 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
     TSoundManager* sounds = SoundManager();
     if (!sounds) throw std::logic_error("the sound manager is not made");
     ShowSoundSettings(*sounds);
+    return;
+  }
+  if (command == kMenusCommand) {
+    if (!FForm) throw std::logic_error("no main window is registered for the Menus dialog");
+    if (!CustomizeMenus(Toolbars ? &Toolbars->GetButtonImages() : nullptr)) return;
+    // The main menu from the stored menu (or the default one), the lists behind it stale.
+    FForm->SetShowHotKeys(Options().Internal.ShowHotKeys);
+    FForm->BuildMainMenu(Options().Internal.MainMenu);
+    CommandManager().Flags |= 0xE0;
+    FForm->UpdateCommandStates();
     return;
   }
   if (command == kFileAssociationsCommand) {

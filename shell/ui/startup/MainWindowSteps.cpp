@@ -15,6 +15,10 @@
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/HotKeyManager.h"
+#include "shell/CommandManager.h"
+#include "shell/NewCommands.h"
+#include "shell/ui/NewCommandsForm.h"
+#include "shell/ui/ToolbarManager.h"
 #include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
@@ -146,9 +150,22 @@ void ConnectMainWindow(TShell& shell) {
     if (doc) documents.ActivateDoc(*doc);
     return doc != nullptr;
   });
-  form.OnAfterStartUp = [&form] {
+  // The version that ran last, before this run writes its own at exit; without settings, or on
+  // a first run, nothing is new.
+  int32_t lastRun = kThisProgramVersion;
+  if (!HasSwitch(swDontLoadSettings)) {
+    TSettingsStorage& storage = OptionsHolder().GetStorage();
+    storage.OpenKey("Internal");
+    lastRun = storage.ReadInteger("LastRunVer", INT32_MIN, INT32_MAX, kThisProgramVersion);
+  }
+  NewCommandList() = CommandManager().CheckNewCommands(lastRun);
+  form.OnAfterStartUp = [&form, &shell] {
     EndStartingUp();
-    if (HasSwitch(swShutDown)) form.close();
+    if (HasSwitch(swShutDown)) {
+      form.close();
+      return;
+    }
+    ShowNewCommands(NewCommandList(), shell.Toolbars ? &shell.Toolbars->GetButtonImages() : nullptr);
   };
 }
 

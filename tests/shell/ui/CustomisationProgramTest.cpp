@@ -8,8 +8,13 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QCheckBox>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramTestSupport.h"
@@ -21,6 +26,16 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssignedHotKeysForm.h"
 #include "shell/ui/FontSizesForm.h"
+#include "shell/BrowseList.h"
+#include "shell/CommandManager.h"
+#include "shell/MenuEditorModel.h"
+#include "shell/NewCommands.h"
+#include "shell/ui/BrowseStrListForm.h"
+#include "shell/ui/CustomizeMenuForm.h"
+#include "shell/ui/NewCommandsForm.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/ToolbarManager.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "core/ui/ValidationEdit.h"
 #include "core/OptionBlocks.h"
@@ -343,6 +358,221 @@ TEST_F(CustomisationProgramTest, FontSizesChangedAndThenOptionsCancelledKeepTheF
   EXPECT_EQ(presenter.Shown.back().Text, "Font sizes must include at least one item.");
   EXPECT_EQ(Options().General.FontSizes, (std::vector<int32_t>{16, 20, 24}));
   Options().General.FontSizes = kBuiltinFontSizes;
+}
+
+// A right click on the caret-position panel of a document with bookmarks lists them; Enter goes
+// to the one selected. The list opens where it was left.
+TEST_F(CustomisationProgramTest, ARightClickOnThePositionPanelListsTheBookmarksAndEnterGoesToOne) {
+  const std::filesystem::path source = home / "source";
+  std::filesystem::create_directories(source);
+  {
+    std::ofstream rtf(source / "bookmarks.rtf", std::ios::binary);
+    rtf << "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 "
+           "{\\*\\bkmkstart Alpha}One{\\*\\bkmkend Alpha}\\par Two\\par "
+           "{\\*\\bkmkstart Bravo}Three{\\*\\bkmkend Bravo}\\par "
+           "{\\*\\bkmkstart Charlie}Four{\\*\\bkmkend Charlie}\\par}";
+  }
+  TDoc* doc = OpenCopyWithCtrlO(source / "bookmarks.rtf");
+  ASSERT_NE(doc, nullptr);
+  BrowseListMemory() = {};
+  QApplication::processEvents();
+  auto* bar = MainForm().findChild<QStatusBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  const auto rightClick = [&] {
+    const QPoint at = panel->mapTo(bar, panel->rect().center());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &event);
+    QApplication::processEvents();
+    return qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget());
+  };
+  TBrowseStrListForm* list = rightClick();
+  ASSERT_NE(list, nullptr) << "the bookmark list, not a menu";
+  EXPECT_EQ(list->Model().Strings(), (std::vector<AnsiString>{"Alpha", "Bravo", "Charlie"}));
+  EXPECT_FALSE(list->Model().HasArrows());
+  EXPECT_EQ(list->Model().Selected(), 0);
+  KeepPicture(*list, "bookmark-browse-list.png");
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->Model().Selected(), 2);
+  QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+  EXPECT_EQ(doc->Edit.Caret.Par, 3) << "at Charlie";
+
+  // Again: the list stands where it was; typing "b" selects Bravo, a letter no name begins with
+  // after it beeps and clears what was typed.
+  list = rightClick();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Model().Selected(), 2);
+  QTest::keyClick(list, Qt::Key_B);
+  EXPECT_EQ(list->Model().Selected(), 1);
+  QTest::keyClick(list, Qt::Key_Z);
+  EXPECT_EQ(list->Model().Typed(), "");
+  // A click on an item goes there too.
+  const TRect first = list->Model().ItemRect(0);
+  const QPoint onFirst((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2);
+  QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, onFirst);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->Edit.Caret.Par, 0) << "at Alpha";
+
+  // Another panel keeps its menu.
+  auto* insert = bar->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+  if (insert && insert->isVisible()) {
+    const QPoint at = insert->mapTo(bar, insert->rect().center());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget()), nullptr);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  }
+}
+
+// The New Commands notice lists the new commands from the last found to the first, with their
+// categories; a command with a toolbar picture shows it in a raised box, one without shows its
+// text only, and the notice frames none in red.
+TEST_F(CustomisationProgramTest, TheNewCommandsNoticeListsTheLastFirstAndPicturesOnlyWhereThereAreSome) {
+  const TToolbarButtonImages& images = Toolbars().GetButtonImages();
+  constexpr int32_t kCopy = 3340;
+  ASSERT_GE(images.ImageIndexOf(kCopy), 0);
+  int32_t plain = 0;
+  for (int32_t command : {642, 644, 650, 640, 600})
+    if (plain == 0 && images.ImageIndexOf(command) < 0 && !CommandManager().GetCommandHint(command, false, true, false).empty())
+      plain = command;
+  ASSERT_NE(plain, 0) << "a command without a picture";
+  const std::vector<int32_t> found = {kCopy, plain, kWordCount};  // A, B, C
+  bool shown = false;
+  WhenModal<TNewCmdFrm>([&](TNewCmdFrm& form) {
+    shown = true;
+    [&] {
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("New Commands"));
+      ASSERT_EQ(form.LstBx->count(), 3);
+      EXPECT_EQ(form.LstBx->item(0)->data(Qt::UserRole).toInt(), kWordCount);
+      EXPECT_EQ(form.LstBx->item(1)->data(Qt::UserRole).toInt(), plain);
+      EXPECT_EQ(form.LstBx->item(2)->data(Qt::UserRole).toInt(), kCopy);
+      EXPECT_EQ(form.LstBx->item(2)->text(), QStringLiteral("Copy (Category: Edit)"));
+      EXPECT_EQ(form.LstBx->currentRow(), 0);
+      form.LstBx->setCurrentRow(-1);
+      QApplication::processEvents();
+      const QImage rows = form.LstBx->viewport()->grab().toImage();
+      const QColor face = form.LstBx->palette().color(QPalette::Button);
+      // The picture box of a row starts 2 pixels in and 1 down: a raised frame where there is a
+      // picture, the plain face where there is none.
+      auto corner = [&](int row) { return rows.pixelColor(2, row * 24 + 1); };
+      auto middle = [&](int row) { return rows.pixelColor(13, row * 24 + 12); };
+      EXPECT_NE(corner(2), face) << "Copy's picture box";
+      EXPECT_EQ(corner(1), face) << "no picture, no frame";
+      EXPECT_EQ(middle(1), face);
+      for (int row = 0; row < 3; ++row) EXPECT_NE(corner(row), QColor(Qt::red)) << "no new-command frame here";
+      KeepPicture(form, "new-commands.png");
+    }();
+    QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
+  });
+  ShowNewCommands(found, &images);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The top-level menu of the main window's menu bar whose caption (without "&") is name.
+static QMenu* TopMenu(const QString& name) {
+  for (QAction* top : MainForm().menuBar()->actions())
+    if (QMenu* menu = top->menu(); menu && top->text().remove(QLatin1Char('&')) == name) return menu;
+  return nullptr;
+}
+// Whether the Edit menu of the menu bar offers Word count.
+static bool EditMenuCountsWords() {
+  QMenu* edit = TopMenu(QStringLiteral("Edit"));
+  return edit && MenuActionOf(*edit, kWordCount) != nullptr;
+}
+
+// Tools > Menus... adds Word count to the Edit menu: the menu bar shows it after OK and after a
+// restart. "&Restore Default" then Cancel keeps the customised menu; then OK drops it for good.
+TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcrossARestart) {
+  constexpr int32_t kMenusCommand = 635;
+  RestartWithSettings();
+  MainForm().show();
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  ASSERT_FALSE(EditMenuCountsWords());
+  bool shown = false;
+  WhenModal<TCustomizeMenuFrm>([&](TCustomizeMenuFrm& form) {
+    shown = true;
+    // Checks stop early on a failure; the dialog closes in any case.
+    [&] {
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("Menus"));
+      const TMenuEditorModel& model = form.Model();
+      size_t edit = model.Menu().size();
+      for (size_t i = 0; i < model.Menu().size(); ++i)
+        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      ASSERT_LT(edit, model.Menu().size());
+      // A click on the Edit menu's first item in the picture makes it current.
+      const QRect first = form.PaintBx->ItemRect({edit, 0});
+      ASSERT_FALSE(first.isEmpty());
+      form.ScrlBx->ensureVisible(first.center().x(), first.center().y());
+      QTest::mouseClick(form.PaintBx, Qt::LeftButton, Qt::NoModifier, first.center());
+      ASSERT_EQ(model.Current(), (TMenuPath{edit, 0}));
+      form.CmdCmbBx->setCurrentIndex(9);  // All Commands
+      ASSERT_EQ(form.CmdLstBx->item(0)->text(), QStringLiteral("Separator"));
+      for (int row = 0; row < form.CmdLstBx->count(); ++row)
+        if (form.CmdLstBx->item(row)->data(Qt::UserRole).toInt() == kWordCount) form.CmdLstBx->setCurrentRow(row);
+      ASSERT_EQ(form.CmdLstBx->currentItem()->data(Qt::UserRole).toInt(), kWordCount);
+      ASSERT_TRUE(form.AddBtn->isEnabled());
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(model.Current(), (TMenuPath{edit, 1}));
+      EXPECT_EQ(model.Item({edit, 1})->Tag, kWordCount);
+      EXPECT_TRUE(form.RenBtn->isEnabled());
+      QApplication::processEvents();
+      KeepPicture(form, "menus-dialog.png");
+    }();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  QAction* item = MenuBarItem(kMenusCommand);
+  ASSERT_NE(item, nullptr) << "Tools > Menus...";
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(EditMenuCountsWords()) << "the real menu bar";
+  EXPECT_FALSE(Options().Internal.MainMenu.empty());
+
+  // The next run builds its menu from the settings.
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  Options().Internal.MainMenu.clear();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  MainForm().show();
+  QApplication::processEvents();
+  EXPECT_TRUE(EditMenuCountsWords()) << "after a restart";
+
+  // "&Restore Default" and Cancel: the customised menu stays.
+  bool restored = false;
+  WhenModal<TCustomizeMenuFrm>([&](TCustomizeMenuFrm& form) {
+    presenter.Click(mbkYes);
+    QTest::mouseClick(form.RestoreBtn, Qt::LeftButton);
+    restored = form.Model().DefaultRestored();
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(kMenusCommand);
+  EXPECT_TRUE(restored);
+  EXPECT_FALSE(Options().Internal.MainMenu.empty()) << "Cancel keeps the stored menu";
+  EXPECT_TRUE(EditMenuCountsWords());
+  // With OK the default menu is back, for this run and the next.
+  WhenModal<TCustomizeMenuFrm>([&](TCustomizeMenuFrm& form) {
+    presenter.Click(mbkYes);
+    QTest::mouseClick(form.RestoreBtn, Qt::LeftButton);
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(kMenusCommand);
+  EXPECT_TRUE(Options().Internal.MainMenu.empty());
+  EXPECT_FALSE(EditMenuCountsWords());
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  EXPECT_TRUE(Options().Internal.MainMenu.empty()) << "the stored menu was dropped";
+  EXPECT_FALSE(EditMenuCountsWords());
 }
 
 }  // namespace customisationprogramtest
