@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "platform/WaveStream.h"
+#include "support/LevelWav.h"
 #include "tools/SoundSchemeWriter.h"
 
 namespace {
 
 // frames of one constant sample value, 16-bit mono at the rate.
-std::string LevelWav16(int16_t level, uint32_t frames, uint32_t rate = 48000) {
-  std::string data;
-  for (uint32_t i = 0; i < frames; ++i) data += soundscheme::LE16(uint16_t(level));
-  return soundscheme::WavImage(1, 1, rate, 16, data);
-}
+using testsupport::LevelWav;
 
 TSoundMixer::TStart StartWav(TSoundMixer& mixer, int32_t event, const std::string& wav, int32_t noRestart = 0,
                              bool always = false) {
@@ -30,8 +27,8 @@ std::vector<int16_t> MixFrames(TSoundMixer& mixer, size_t frames) {
 
 TEST(SoundMixer, AVoiceLastsExactlyItsLengthAndMixesWithOthers) {
   TSoundMixer mixer;
-  ASSERT_EQ(StartWav(mixer, 1, LevelWav16(1000, 700)), TSoundMixer::TStart::Started);
-  ASSERT_EQ(StartWav(mixer, 2, LevelWav16(-300, 200)), TSoundMixer::TStart::Started);
+  ASSERT_EQ(StartWav(mixer, 1, LevelWav(1000, 700)), TSoundMixer::TStart::Started);
+  ASSERT_EQ(StartWav(mixer, 2, LevelWav(-300, 200)), TSoundMixer::TStart::Started);
   const std::vector<int16_t> block = MixFrames(mixer, 480);
   for (size_t frame = 0; frame < 480; ++frame) {
     const int16_t expected = frame < 200 ? 700 : 1000;
@@ -46,12 +43,12 @@ TEST(SoundMixer, AVoiceLastsExactlyItsLengthAndMixesWithOthers) {
 
 TEST(SoundMixer, LoudVoicesAreClippedNotWrapped) {
   TSoundMixer mixer;
-  StartWav(mixer, 1, LevelWav16(30000, 10));
-  StartWav(mixer, 2, LevelWav16(30000, 10));
-  StartWav(mixer, 3, LevelWav16(-32768, 20));
+  StartWav(mixer, 1, LevelWav(30000, 10));
+  StartWav(mixer, 2, LevelWav(30000, 10));
+  StartWav(mixer, 3, LevelWav(-32768, 20));
   const std::vector<int16_t> block = MixFrames(mixer, 20);
   EXPECT_EQ(block[0], 27232);
-  StartWav(mixer, 4, LevelWav16(-32768, 10));
+  StartWav(mixer, 4, LevelWav(-32768, 10));
   EXPECT_EQ(MixFrames(mixer, 1)[0], -32768);
 }
 
@@ -86,7 +83,7 @@ TEST(SoundMixer, LinearResamplingInterpolatesBetweenSourceFrames) {
 
 TEST(SoundMixer, SixVoicesAtMostUnlessASoundMustAlwaysStart) {
   TSoundMixer mixer;
-  const std::string wav = LevelWav16(10, 4800);
+  const std::string wav = LevelWav(10, 4800);
   for (int32_t event = 1; event <= 6; ++event) ASSERT_EQ(StartWav(mixer, event, wav), TSoundMixer::TStart::Started);
   EXPECT_EQ(StartWav(mixer, 7, wav), TSoundMixer::TStart::TooManyVoices);
   EXPECT_EQ(StartWav(mixer, 2200, wav, 0, true), TSoundMixer::TStart::Started);
@@ -105,7 +102,7 @@ TEST(SoundMixer, ARefusedImageStartsNothingAndLaterSoundsPlay) {
   EXPECT_EQ(StartWav(mixer, 1, noData), TSoundMixer::TStart::Unplayable);
   EXPECT_EQ(StartWav(mixer, 1, "RIFF"), TSoundMixer::TStart::Unplayable);
   EXPECT_EQ(mixer.PlayingCount(), 0u);
-  EXPECT_EQ(StartWav(mixer, 2, LevelWav16(5, 10)), TSoundMixer::TStart::Started);
+  EXPECT_EQ(StartWav(mixer, 2, LevelWav(5, 10)), TSoundMixer::TStart::Started);
   EXPECT_EQ(MixFrames(mixer, 1)[0], 5);
 }
 

@@ -12,16 +12,12 @@
 #include "support/RecordingAudioOut.h"
 #include "support/RecordingSoundManagerHost.h"
 #include "support/TestSupport.h"
+#include "support/LevelWav.h"
 #include "tools/SoundSchemeWriter.h"
 
 namespace {
 
-// A sound of one constant level (16-bit mono, 48 kHz), so what was heard shows which it was.
-std::string LevelWav(int16_t level, uint32_t frames = 480) {
-  std::string data;
-  for (uint32_t i = 0; i < frames; ++i) data += soundscheme::LE16(uint16_t(level));
-  return soundscheme::WavImage(1, 1, 48000, 16, data);
-}
+using testsupport::LevelWav;
 
 class SoundManagerTest : public ::testing::Test {
 protected:

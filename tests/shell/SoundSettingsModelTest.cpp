@@ -10,15 +10,12 @@
 #include "support/RecordingAudioOut.h"
 #include "support/RecordingSoundManagerHost.h"
 #include "support/TestSupport.h"
+#include "support/LevelWav.h"
 #include "tools/SoundSchemeWriter.h"
 
 namespace {
 
-std::string ToneWav(int16_t level, uint32_t frames = 480) {
-  std::string data;
-  for (uint32_t i = 0; i < frames; ++i) data += soundscheme::LE16(uint16_t(level));
-  return soundscheme::WavImage(1, 1, 48000, 16, data);
-}
+using testsupport::LevelWav;
 
 class SoundSettingsModelTest : public ::testing::Test {
 protected:
@@ -68,10 +65,10 @@ TEST_F(SoundSettingsModelTest, OpeningWithASchemeThatIsGoneAsksBeforeTheDialogSh
 }
 
 TEST_F(SoundSettingsModelTest, TheListIsTheConfigurableEventsWithTheirStatePictures) {
-  Manager.Settings.SchemeFile = WriteFile("s.qsn", soundscheme::Scheme({{"WARNINGMSG", ToneWav(1)}, {"NEWDOC", ToneWav(2)}}));
-  Manager.Settings.SetOverride(2020, WriteFile("open.wav", ToneWav(3)));
+  Manager.Settings.SchemeFile = WriteFile("s.qsn", soundscheme::Scheme({{"WARNINGMSG", LevelWav(1)}, {"NEWDOC", LevelWav(2)}}));
+  Manager.Settings.SetOverride(2020, WriteFile("open.wav", LevelWav(3)));
   Manager.Settings.DisabledEvents = {2000, 2040};
-  Manager.Settings.SetOverride(2060, WriteFile("save.wav", ToneWav(4)));
+  Manager.Settings.SetOverride(2060, WriteFile("save.wav", LevelWav(4)));
   Manager.Settings.DisabledEvents.push_back(2060);
   TSoundSettingsModel model(Manager);
   ASSERT_EQ(model.Events().size(), 67u);
@@ -108,7 +105,7 @@ TEST_F(SoundSettingsModelTest, ASecondCustomFileReplacesTheFirstAndClearRemovesI
 }
 
 TEST_F(SoundSettingsModelTest, DisableAllSilencesEveryListedEventAndEnableAllBringsThemBack) {
-  Manager.Settings.SchemeFile = WriteFile("s.qsn", soundscheme::Scheme({{"TYPE_KEY_A", ToneWav(1)}}));
+  Manager.Settings.SchemeFile = WriteFile("s.qsn", soundscheme::Scheme({{"TYPE_KEY_A", LevelWav(1)}}));
   TSoundSettingsModel model(Manager);
   model.DisableAll();
   ASSERT_EQ(Manager.Settings.DisabledEvents.size(), 67u);
@@ -130,7 +127,7 @@ TEST_F(SoundSettingsModelTest, DisableAllSilencesEveryListedEventAndEnableAllBri
 }
 
 TEST_F(SoundSettingsModelTest, PlayPreviewsADisabledEventAndSaysSoWhenTheOutputRefuses) {
-  Manager.Settings.SchemeFile = WriteFile("s.qsn", soundscheme::Scheme({{"NEWDOC", ToneWav(21)}}));
+  Manager.Settings.SchemeFile = WriteFile("s.qsn", soundscheme::Scheme({{"NEWDOC", LevelWav(21)}}));
   Manager.Settings.DisabledEvents = {2000};
   Manager.Mute();  // the preview does not ask
   TSoundSettingsModel model(Manager);
@@ -156,8 +153,8 @@ TEST_F(SoundSettingsModelTest, PlayPreviewsADisabledEventAndSaysSoWhenTheOutputR
 }
 
 TEST_F(SoundSettingsModelTest, CancelAfterAnotherSchemeBringsBackTheOldSchemeAndItsSounds) {
-  const std::string first = WriteFile("first.qsn", soundscheme::Scheme({{"OPENDOC", ToneWav(11)}}));
-  const std::string second = WriteFile("second.qsn", soundscheme::Scheme({{"OPENDOC", ToneWav(22)}}));
+  const std::string first = WriteFile("first.qsn", soundscheme::Scheme({{"OPENDOC", LevelWav(11)}}));
+  const std::string second = WriteFile("second.qsn", soundscheme::Scheme({{"OPENDOC", LevelWav(22)}}));
   Manager.Settings.SchemeFile = first;
   TSoundSettingsModel model(Manager);
   model.SetScheme(second);
