@@ -15,6 +15,9 @@ struct TOptionalMessage {
 // The entry of the index; an empty entry with OK for an index beyond the table.
 const TOptionalMessage& OptionalMessageEntry(uint8_t index);
 
+// The text of the entry, the one a caller asks with where it fills in nothing of its own.
+inline const char* OptionalMessageText(uint8_t index) { return OptionalMessageEntry(index).Text; }
+
 // The button set the message facility shows when a caller asks an optional message by its index
 // alone (core/Messages.h).
 uint16_t OptionalMessageButtonSet(uint8_t index);

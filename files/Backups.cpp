@@ -14,6 +14,7 @@
 
 #include "core/DataLocations.h"
 #include "core/Messages.h"
+#include "core/OptionalMessageTable.h"
 #include "core/Options.h"
 #include "files/LoadMessages.h"
 #include "platform/Mounts.h"
@@ -29,11 +30,6 @@ constexpr size_t kStampLength = 14;
 constexpr uint8_t kOptMsgBackupFolderFull = 5;
 constexpr int64_t kBackupMegabyte = 1048576;
 
-constexpr std::string_view kMsgFolderFull =
-    "Your backup folder has reached its size limit. You can either delete some of the older backups, or increase "
-    "the size of the current backup folder.\r\rClick \"Yes\" if you want Quillora to automatically remove part of "
-    "the older backups.\r\rClick \"No\" if you want to extend the backup folder size limit.\r\rClick \"Cancel\" if "
-    "you want to review the Backup options, or remove backup files manually.";
 constexpr std::string_view kMsgBackupFailed =
     "Error creating backup file (%s) for document \"%s\". Please, check whether file \"%s\" is not locked by another "
     "application and there is enough free space on the destination drive.";
@@ -235,7 +231,8 @@ TBackupResult BackupDocument(const TBackupRequest& request, TBackupSettings& set
   int64_t limitBytes = int64_t(settings.MaxAmountMegabytes) * kBackupMegabyte;
   int64_t used = BackupFolderSize(folder);
   if (used > limitBytes - source.Allocated) {
-    const int answer = ShowOptionalMessage(std::string(kMsgFolderFull), mtConfirmation, kOptMsgBackupFolderFull);
+    const int answer =
+        ShowOptionalMessage(OptionalMessageText(kOptMsgBackupFolderFull), mtConfirmation, kOptMsgBackupFolderFull);
     if (answer == mrYes) {
       std::vector<TBackupFile> byAge = ListBackups(folder);
       std::stable_sort(byAge.begin(), byAge.end(),

@@ -6,6 +6,7 @@
 
 #include "core/DateTime.h"
 #include "core/Messages.h"
+#include "core/OptionalMessageTable.h"
 #include "core/Options.h"
 #include "core/PredefinedPages.h"
 #include "document/Doc.h"
@@ -23,25 +24,11 @@
 #include "platform/Canvas.h"
 #include "window/VavuroRuze.h"
 
-const char* const kMarginsTooSmallForOptions =
-    "One or more of your document page margins are too small for the current printing options. Fragments of your "
-    "document might not print if you print it as is with the current printing options.\r\rClick \"Yes\" if you want "
-    "Quillora to print your document with additional scaling so that none of it gets cut off. Note that the page "
-    "text and graphics will print with a slightly smaller size.\r\rClick \"No\" if you still want to print your "
-    "document as is. Please bear in mind that some portions of your document might not print correctly.\r\rClick "
-    "\"Cancel\" if you want to abort printing, and adjust your document margins manually.";
-const char* const kSectionMarginsOutside =
-    "The margins of section %d are set outside the printable area of your printer. Fragments of your document might "
-    "not print correctly if you print it as is.\r\rClick \"Yes\" if you want Quillora to print your document with "
-    "additional scaling so that none of it gets cut off. Note that the page text and graphics will print with a "
-    "slightly smaller size.\r\rClick \"No\" if you still want to print your document as is. Please bear in mind that "
-    "some portions of your document might not print correctly.\r\rClick \"Cancel\" if you want to abort printing, "
-    "and adjust your document margins manually.";
+const char* const kMarginsTooSmallForOptions = OptionalMessageText(25);
+const char* const kSectionMarginsOutside = OptionalMessageText(24);
 
 namespace {
 
-constexpr const char* kEnvelopesAttached =
-    "The active document has envelope(s) attached. Would you like to print the attached envelope(s) too?";
 
 // An optional message with the buttons it is asked with.
 int AskOptional(const std::string& text, uint8_t type, uint8_t index, uint16_t buttons) {
@@ -633,7 +620,7 @@ TPrintOutcome PrintDocument(TDoc& doc, IPrintUi& ui) {
   device.reset();
   ui.SetPrinting(doc, false);
   if (outcome != TPrintOutcome::Failed && envelopes > 0 && !scratch &&
-      AskOptional(kEnvelopesAttached, mtConfirmation, 18, mbYesNo) == mrYes)
+      AskOptional(OptionalMessageText(18), mtConfirmation, 18, mbYesNo) == mrYes)
     ui.PrintAttachedEnvelopes(doc);
   return outcome;
 }

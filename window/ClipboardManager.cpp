@@ -7,6 +7,7 @@
 
 #include "core/CodePages.h"
 #include "core/Memory.h"
+#include "core/OptionalMessageTable.h"
 #include "core/Options.h"
 #include "core/EventSounds.h"
 #include "core/Messages.h"
@@ -42,9 +43,6 @@ TClipboardManager* gManager = nullptr;
 // The order in which GetDataOrFallback tries formats when the asked one gives nothing.
 constexpr int32_t kFallbackFormats[] = {cfText, cfUnicodeText, cfRichText, cfEnhMetafile, cfBitmap};
 
-constexpr const char* kMsgEncryptedData =
-    "The Windows clipboard contains uncoded data copied from an encrypted document. Do you want to leave that "
-    "data available to other applications?";
 constexpr uint8_t kOptMsgEncryptedData = 12;
 
 // While a copy writes RTF, the writer asks for the selection's table kind.
@@ -167,10 +165,6 @@ namespace {
 
 constexpr int32_t kSoundCollected = 2380;
 constexpr uint8_t kOptMsgWhereToCollect = 33;
-constexpr const char* kMsgWhereToCollect =
-    "Quillora is about to paste clipboard data into the Vavuro Ruze.\r\rPress \"Yes\" if you want the clipboard "
-    "data to be appended to the current Vavuro Ruze contents.\r\rPress \"No\" if you want the clipboard data to be "
-    "inserted into the Vavuro Ruze at its current insertion point.";
 
 }  // namespace
 
@@ -252,7 +246,7 @@ bool TClipboardManager::PasteIntoVavuroRuze(bool plainText) {
   bool atEnd = true;
   if (caret.Par != end.Par || caret.Char != end.Char) {
     MessageDlgInfo.OptionalMsgIndex = kOptMsgWhereToCollect;
-    const int answer = ShowMessageDlg(kMsgWhereToCollect, mtConfirmation, mbYesNoCancel);
+    const int answer = ShowMessageDlg(OptionalMessageText(kOptMsgWhereToCollect), mtConfirmation, mbYesNoCancel);
     MessageDlgInfo.OptionalMsgIndex = kNoIndex;
     if (answer == mrCancel) return false;
     atEnd = answer == mrYes;
@@ -584,7 +578,7 @@ bool TClipboardManager::CheckOnExit() {
   if (!FClipboard.OwnsContent() || FSourceFormat != kFormatEncrypted) return true;
   // An optional message with its own buttons: Yes leaves the data, No clears it, Cancel stops.
   MessageDlgInfo.OptionalMsgIndex = kOptMsgEncryptedData;
-  const int answer = ShowMessageDlg(kMsgEncryptedData, mtConfirmation, mbYesNoCancel);
+  const int answer = ShowMessageDlg(OptionalMessageText(kOptMsgEncryptedData), mtConfirmation, mbYesNoCancel);
   MessageDlgInfo.OptionalMsgIndex = kNoIndex;
   if (answer == mrCancel) return false;
   if (answer == mrNo && Open(kCopyTimeout)) {

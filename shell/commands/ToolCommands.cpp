@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 #include "core/Messages.h"
 #include "core/FormatSlots.h"
+#include "core/OptionalMessageTable.h"
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int32_t kSlotHighlight = 16, kSlotColor = 15;
 constexpr uint8_t kOptMsgDisableAsYouType = 40, kOptMsgEnableZidadUvud = 41;
 
-const char* const kMsgDisableAsYouType =
-    "Spellcheck-As-You-Type is required by the Quillora Zidad Uvud feature (Tools | Zidad Uvud). Disabling "
-    "Spellcheck-As-You-Type will also disable Zidad Uvud.\r\rDo you still want to disable Spellcheck-As-You-Type?";
-const char* const kMsgEnableZidadUvud =
-    "Spellcheck-As-You-Type is now enabled. Would you like to also enable the Quillora Zidad Uvud feature (Tools | "
-    "Zidad Uvud)?";
 const char* const kMsgPortable = "The \"File associations\" operation is not possible when Quillora is used on a removable drive.";
 
 }  // namespace
@@ -145,7 +140,7 @@ void TToolCommandExecutor::ToggleSpellAsYouType() {
   TOptions& options = Options();
   const bool on = options.SpellFlags2 & kSpellAsYouType;
   if (on && options.Edit.ZidadUvud) {
-    if (AskOptionalYesNo(kMsgDisableAsYouType, kOptMsgDisableAsYouType) != mrYes) return;
+    if (AskOptionalYesNo(OptionalMessageText(kOptMsgDisableAsYouType), kOptMsgDisableAsYouType) != mrYes) return;
     options.Edit.ZidadUvud = false;
     options.Edit.ZidadUvud_AutoDisabled = true;
   }
@@ -153,7 +148,7 @@ void TToolCommandExecutor::ToggleSpellAsYouType() {
   FHost.InvalidateSpellingResults();
   FHost.UpdateDocWindows();
   if (!on && options.Edit.ZidadUvud_AutoDisabled &&
-      AskOptionalYesNo(kMsgEnableZidadUvud, kOptMsgEnableZidadUvud) == mrYes) {
+      AskOptionalYesNo(OptionalMessageText(kOptMsgEnableZidadUvud), kOptMsgEnableZidadUvud) == mrYes) {
     options.Edit.ZidadUvud = true;
     options.Edit.ZidadUvud_AutoDisabled = false;
   }

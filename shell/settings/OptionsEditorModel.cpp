@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Messages.h"
+#include "core/OptionalMessageTable.h"
 #include "core/TextRoutines.h"
 #include "shell/desktop/ProgramRestart.h"
 #include "shell/settings/BuiltinColorSchemes.h"
@@ -16,12 +17,6 @@ constexpr int32_t kSpellAlwaysSet = 0x20;
 constexpr int32_t kFullScreenCommand = 7000, kExitCommand = 360;
 constexpr uint8_t kMsgDisableZidadUvud = 40, kMsgEnableZidadUvud = 41;
 
-const char* const kAskDisableZidadUvud =
-    "Spellcheck-As-You-Type is required by the Quillora Zidad Uvud feature (Tools | Zidad Uvud). Disabling "
-    "Spellcheck-As-You-Type will also disable Zidad Uvud.\r\rDo you still want to disable Spellcheck-As-You-Type?";
-const char* const kAskEnableZidadUvud =
-    "Spellcheck-As-You-Type is now enabled. Would you like to also enable the Quillora Zidad Uvud feature (Tools | "
-    "Zidad Uvud)?";
 
 }  // namespace
 
@@ -80,11 +75,12 @@ bool TOptionsEditorModel::SpellAsYouType() const { return SpellFlag(kSpellAsYouT
 bool TOptionsEditorModel::SetSpellAsYouType(bool checked) {
   TEditOptions& edit = Copy.Edit;
   if (!checked && edit.ZidadUvud) {
-    if (ShowOptionalMessage(kAskDisableZidadUvud, mtConfirmation, kMsgDisableZidadUvud) != mrYes) return SpellAsYouType();
+    if (ShowOptionalMessage(OptionalMessageText(kMsgDisableZidadUvud), mtConfirmation, kMsgDisableZidadUvud) != mrYes)
+      return SpellAsYouType();
     edit.ZidadUvud = false;
     edit.ZidadUvud_AutoDisabled = true;
   } else if (checked && !SpellAsYouType() && !edit.ZidadUvud) {
-    if (ShowOptionalMessage(kAskEnableZidadUvud, mtConfirmation, kMsgEnableZidadUvud) == mrYes) {
+    if (ShowOptionalMessage(OptionalMessageText(kMsgEnableZidadUvud), mtConfirmation, kMsgEnableZidadUvud) == mrYes) {
       edit.ZidadUvud = true;
       edit.ZidadUvud_AutoDisabled = false;
     }
