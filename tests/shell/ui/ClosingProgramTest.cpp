@@ -194,43 +194,6 @@ protected:
   void TearDown() override { EndProgram(); }
 };
 
-// Runs before the termination and session-end tests: after either, in the same process, the next
-// start-up's idle round makes no backup at all (a state those paths leave is still being looked for).
-// The idle backup (every minute) copies the edited document into the backup folder and leaves it
-// modified: closing still asks, and Save (Ctrl+S) writes the document's own file.
-TEST_F(EndingProgramTest, TheIdleBackupLeavesTheDocumentModified) {
-  Options().LoadSave.CreateBackup = true;
-  Options().LoadSave.Backup_MinDiff = 0;  // one minute
-  // A folder of this test's own: a backup of the same document that an earlier test in this
-  // process left in the standard folder a moment ago would count as recent enough.
-  Options().LoadSave.BackupFolder = (home / "Backups").string();
-  TDoc& doc = Doc("b.rtf");
-  TypeInto(doc, "Edited ");
-  const fs::path backups = BackupSettingsOf(Options().LoadSave).Folder;
-  LetSafeCopiesBeWritten([&] { return FilesHolding(backups, "Edited") >= 1; });
-  EXPECT_EQ(FilesHolding(backups, "Edited"), 1) << "the backup holds the edit";
-  EXPECT_EQ(doc.Modified, 1) << "a backup is no save";
-  EXPECT_EQ(doc.FileName, home / "b.rtf");
-  EXPECT_EQ(FileText("b.rtf"), kBetaRtf);
-  MainForm().UpdateCommandStates();
-  const std::string shot = std::string(QUILLORA_TEST_OUTPUT_DIR) + "/backup-still-modified.png";
-  EXPECT_TRUE(MainForm().grab().toImage().save(QString::fromStdString(shot)));
-
-  // Closing asks (Cancel keeps it open); Ctrl+S then saves the edit into b.rtf.
-  presenter.Click(mbkCancel);
-  CommandDispatcher().ExecuteCommand(140);
-  ASSERT_EQ(presenter.Shown.size(), 1u);
-  EXPECT_EQ(presenter.Shown[0].Text, Question("b.rtf"));
-  TDocFormWidget* window = DocFormWidgetOf(doc);
-  ASSERT_NE(window, nullptr);
-  QTest::keyClick(&window->Surface(), Qt::Key_S, Qt::ControlModifier);
-  QTest::qWait(20);
-  EXPECT_NE(FileText("b.rtf").find("Edited Beta"), std::string::npos);
-  EXPECT_EQ(doc.Modified, 0);
-}
-
-// Save for a document asked about while another one is active saves the one asked about.
-
 // SIGTERM reaches the event loop: what was typed since the last round is written to the Safe
 // Copy, nothing is asked, the window closes, and the copy outlives the program's end.
 TEST_F(EndingProgramTest, TerminationWritesTheSafeCopiesAndKeepsThem) {
@@ -280,6 +243,40 @@ TEST_F(EndingProgramTest, ASessionThatAllowsNoQuestionsKeepsTheSafeCopies) {
   EXPECT_EQ(FileText("a.rtf"), kAlphaRtf);
 }
 
+// The idle backup (every minute) copies the edited document into the backup folder and leaves it
+// modified: closing still asks, and Save (Ctrl+S) writes the document's own file.
+TEST_F(EndingProgramTest, TheIdleBackupLeavesTheDocumentModified) {
+  Options().LoadSave.CreateBackup = true;
+  Options().LoadSave.Backup_MinDiff = 0;  // one minute
+  // A folder of this test's own: a backup of the same document that an earlier test in this
+  // process left in the standard folder a moment ago would count as recent enough.
+  Options().LoadSave.BackupFolder = (home / "Backups").string();
+  TDoc& doc = Doc("b.rtf");
+  TypeInto(doc, "Edited ");
+  const fs::path backups = BackupSettingsOf(Options().LoadSave).Folder;
+  LetSafeCopiesBeWritten([&] { return FilesHolding(backups, "Edited") >= 1; });
+  EXPECT_EQ(FilesHolding(backups, "Edited"), 1) << "the backup holds the edit";
+  EXPECT_EQ(doc.Modified, 1) << "a backup is no save";
+  EXPECT_EQ(doc.FileName, home / "b.rtf");
+  EXPECT_EQ(FileText("b.rtf"), kBetaRtf);
+  MainForm().UpdateCommandStates();
+  const std::string shot = std::string(QUILLORA_TEST_OUTPUT_DIR) + "/backup-still-modified.png";
+  EXPECT_TRUE(MainForm().grab().toImage().save(QString::fromStdString(shot)));
+
+  // Closing asks (Cancel keeps it open); Ctrl+S then saves the edit into b.rtf.
+  presenter.Click(mbkCancel);
+  CommandDispatcher().ExecuteCommand(140);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, Question("b.rtf"));
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  ASSERT_NE(window, nullptr);
+  QTest::keyClick(&window->Surface(), Qt::Key_S, Qt::ControlModifier);
+  QTest::qWait(20);
+  EXPECT_NE(FileText("b.rtf").find("Edited Beta"), std::string::npos);
+  EXPECT_EQ(doc.Modified, 0);
+}
+
+// Save for a document asked about while another one is active saves the one asked about.
 TEST_F(EndingProgramTest, YesSavesTheDocumentAskedAboutNotTheActiveOne) {
   TDoc& a = Doc("a.rtf");
   TypeInto(a, "Typed ");
