@@ -188,6 +188,7 @@ TAdditionalCommandsForm& TToolbarManager::PopupOf(int toolbar) {
     popup->PopupOpening = [this] { return PopupOpening; };
     connect(&popup->CustomizeButton(), &QToolButton::clicked, this, [this, popup] {
       popup->hide();
+      CustomizeToolbarIndex = popup->Toolbar();
       FDispatcher.ExecuteCommand(6220);
     });
     FPopups[toolbar] = popup;

@@ -193,6 +193,9 @@ public:
   static uint32_t LastFontColor();
 
   bool Customizing = false;
+  // The toolbar the customisation dialog selects when it opens (set by an overflow pop-up's
+  // customise button, kept from the dialog's last OK).
+  int CustomizeToolbarIndex = 0;
   bool AlternativeShown = false;
   bool Ready = true;
   bool PopupOpening = false;

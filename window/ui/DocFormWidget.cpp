@@ -48,6 +48,7 @@ namespace {
 bool gCaretBlinking = true;
 bool gPopupsModal = true;
 std::function<QMenu*(const char*)> gPopupMenus;
+std::function<QString(int32_t)> gButtonHints;
 
 // A control whose context menu is one of the main window's pop-up menus.
 void UsePopupMenu(QWidget& control, const char* name) {
@@ -334,6 +335,8 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
       button->setIconSize(QSize(10, 10));
     }
   }
+  if (gButtonHints) FNavButtons[1]->setToolTip(gButtonHints(kNavCommands[1]));
+  UpdateButtonHints();
   UsePopupMenu(*FRuler, "RULER");
   UsePopupMenu(*FVerRuler, "VERRULER");
   UsePopupMenu(*FHorBar, "HSCRLBAR");
@@ -371,6 +374,14 @@ QWidget& TDocFormWidget::Surface() { return *FSurfaceWidget; }
 void TDocFormWidget::SetCaretBlinking(bool on) { gCaretBlinking = on; }
 
 void TDocFormWidget::SetPopupMenuSource(std::function<QMenu*(const char*)> source) { gPopupMenus = std::move(source); }
+
+void TDocFormWidget::SetButtonHintSource(std::function<QString(int32_t)> source) { gButtonHints = std::move(source); }
+
+void TDocFormWidget::UpdateButtonHints() {
+  if (!gButtonHints) return;
+  for (QToolButton* button : {FViewButtons[0], FViewButtons[1], FViewButtons[2], FNavButtons[0], FNavButtons[2]})
+    button->setToolTip(gButtonHints(button->property("Command").toInt()));
+}
 
 // ---- geometry -----------------------------------------------------------------------------------
 

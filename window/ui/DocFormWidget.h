@@ -44,6 +44,12 @@ public:
   // The context menus of the rulers and bars ("RULER", "VERRULER", "HSCRLBAR", "VSCRLBAR"),
   // built once by the main window and shared by every document window.
   static void SetPopupMenuSource(std::function<QMenu*(const char* name)> source);
+  // The hint of a button's command as the program words it (with its hot key when the toolbar
+  // options show keys in hints); without a source the buttons have no hints.
+  static void SetButtonHintSource(std::function<QString(int32_t command)> source);
+  // The three view-mode buttons and the two step buttons take their hints afresh (after the hot
+  // keys or the toolbar options changed); the browse-object button keeps its plain hint.
+  void UpdateButtonHints();
   // The user asked to close the window (the close question and closing belong to the document
   // dispatcher). Without a handler the window stays.
   std::function<void(TDocForm& form)> OnCloseRequested;

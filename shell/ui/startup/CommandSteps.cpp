@@ -19,6 +19,18 @@
 #include "window/DocForm.h"
 #include "window/ui/DocFormCursorImages.h"
 #include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+// Every open document window's view and step buttons take their hints afresh.
+void UpdateButtonHints(TDocDispatcher& documents) {
+  for (const auto& entry : documents.Docs())
+    if (entry && entry->Doc)
+      if (TDocFormWidget* window = DocFormWidgetOf(*entry->Doc)) window->UpdateButtonHints();
+}
+
+}  // namespace
 
 void MakeCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
@@ -266,7 +278,17 @@ void MakeToolCommands(TShell& shell) {
     shell.Form->RebuildMenus();
     shell.Toolbars->RefreshToolbars();
     if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
+    UpdateButtonHints(*shell.Docs);
   }));
+  // Command 6220, the "Toolbars" dialog.
+  TToolbarCustomizeHost& customize = shell.ToolbarCustomizeHost;
+  made.Link(customize.Toolbars, shell.Toolbars.get());
+  made.Link(customize.SettingsApplied, std::function<void()>([&shell] {
+    if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
+    UpdateButtonHints(*shell.Docs);
+  }));
+  shell.Dispatcher.RegisterExecutor(6220, 6220, &customize);
+  made.Then([&shell, &customize] { shell.Dispatcher.UnregisterExecutor(&customize); });
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
   tools.Register();
   made.Link(shell.WindowServices.Tools, &tools);

@@ -19,6 +19,7 @@
 #include "shell/NewCommands.h"
 #include "shell/ui/NewCommandsForm.h"
 #include "shell/ui/ToolbarManager.h"
+#include "shell/ui/ToolbarTexts.h"
 #include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
@@ -78,6 +79,10 @@ void MakeToolbars(TShell& shell) {
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);
   made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
+  // The document windows' view and step buttons word their hints as the toolbars do.
+  made.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
+    return ToolbarHint(CommandManager().GetCommandHint(command, toolbars.Settings.ShowHotKeys, false, false));
+  });
   made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars));
 }
 

@@ -97,6 +97,7 @@
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/OptionsHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
+#include "shell/ui/hosts/ToolbarCustomizeHost.h"
 #include "shell/ui/hosts/UiKitServices.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
 #include "shell/ui/hosts/BookmarkPanelHost.h"
@@ -228,6 +229,7 @@ struct TShell {
   std::unique_ptr<TIdleDriver> IdleDriver;
   std::unique_ptr<TProgramClosing> Closing;
   TShellToolCommandHost ToolHost;
+  TToolbarCustomizeHost ToolbarCustomizeHost;
   TShellOptionsEditorHost OptionsEditorHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;

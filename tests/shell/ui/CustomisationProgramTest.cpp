@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QCheckBox>
+#include <QToolButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <filesystem>
@@ -32,6 +34,9 @@
 #include "shell/NewCommands.h"
 #include "shell/ui/BrowseStrListForm.h"
 #include "shell/ui/CustomizeMenuForm.h"
+#include "shell/ui/CustomizeToolbarForm.h"
+#include "shell/ui/AdditionalCommandsForm.h"
+#include "shell/ui/ToolbarControls.h"
 #include "shell/ui/NewCommandsForm.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarButtonImages.h"
@@ -49,6 +54,7 @@
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/toolbars/FormatPalManagerModel.h"
 #include "shell/ui/FormatPalManager.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace customisationprogramtest {
 
@@ -191,6 +197,49 @@ TEST_F(CustomisationProgramTest, HotKeysCancelKeepsTheBindings) {
   CommandDispatcher().ExecuteCommand(kHotKeysCommand);
   ASSERT_TRUE(shown);
   EXPECT_EQ(HotKeyManager().CommandOfKey(kCtrlShiftQ), formerHolder);
+}
+
+// The view and step buttons of a document window word their hints as the toolbars do (keys
+// shown), and a key given in Tools > Hot Keys... shows in the open window's hint after OK.
+TEST_F(CustomisationProgramTest, DocumentWindowButtonHintsShowKeysAndTakeANewKeyAfterHotKeysOK) {
+  constexpr int32_t kDraftView = 8100, kPreviousObject = 4225;
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  const auto button = [](int32_t command) -> QToolButton* {
+    for (QToolButton* found : DocFormWidgetOf(ActiveDocument())->findChildren<QToolButton*>())
+      if (found->property("Command").toInt() == command) return found;
+    return nullptr;
+  };
+  QToolButton* draft = button(kDraftView);
+  QToolButton* previous = button(kPreviousObject);
+  ASSERT_NE(draft, nullptr);
+  ASSERT_NE(previous, nullptr);
+  EXPECT_TRUE(draft->toolTip().contains(QStringLiteral("Draft View"))) << draft->toolTip().toStdString();
+  EXPECT_FALSE(draft->toolTip().contains(QStringLiteral("Ctrl+"))) << "the command has no key";
+  EXPECT_TRUE(previous->toolTip().contains(QStringLiteral("(Ctrl+PgUp)"))) << previous->toolTip().toStdString();
+
+  bool shown = false;
+  WhenModal<THotKeysFrm>([&](THotKeysFrm& form) {
+    shown = true;
+    [&] {
+      form.CatLstBx->setCurrentRow(2);  // View
+      const auto& items = form.Model().Items();
+      for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Object == kDraftView) form.CmdLstBx->setCurrentRow(static_cast<int>(i));
+      ASSERT_EQ(form.Model().Items()[form.Model().Selected()].Object, kDraftView);
+      form.HotKey->setFocus();
+      QTest::keyClick(form.HotKey, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+      presenter.Click(mbkYes);  // the key belongs to another command: reassign it
+      QTest::mouseClick(form.AssignBtn, Qt::LeftButton);
+    }();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QAction* item = MenuBarItem(kHotKeysCommand);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(HotKeyManager().CommandOfKey(kCtrlShiftQ), kDraftView);
+  EXPECT_TRUE(draft->toolTip().contains(QStringLiteral("Draft View (Ctrl+Shift+Q)"))) << draft->toolTip().toStdString();
 }
 
 // The symbol window's "Change..." gives Omega Ctrl+Alt+F9 through the "Hot Key" dialog, where a
@@ -573,6 +622,162 @@ TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcross
   SetMessagePresenter(&presenter);
   EXPECT_TRUE(Options().Internal.MainMenu.empty()) << "the stored menu was dropped";
   EXPECT_FALSE(EditMenuCountsWords());
+}
+
+
+// ---- Customize Toolbars
+
+// The row of the command in the dialog's list, -1 when it is not listed.
+static int ListRowOf(const QListWidget& list, int32_t command) {
+  for (int row = 0; row < list.count(); ++row)
+    if (list.item(row)->data(Qt::UserRole).toInt() == command) return row;
+  return -1;
+}
+
+// A Tools command that no toolbar holds at first.
+constexpr int32_t kHotKeysButton = kHotKeysCommand;
+
+// Puts Hot Keys... first on the dialog's selected toolbar with ">>".
+static void AddHotKeysFirst(TCustomizeToolbarForm& form) {
+  form.CmdCatCmbBx->setCurrentIndex(6);  // Tools
+  const int row = ListRowOf(*form.AvailCmdLstBx, kHotKeysButton);
+  ASSERT_GT(row, 0);
+  form.AvailCmdLstBx->setCurrentRow(row);
+  form.PanelCmdLstBx->setCurrentRow(0);
+  ASSERT_TRUE(form.AddCmdBtn->isEnabled());
+  QTest::mouseClick(form.AddCmdBtn, Qt::LeftButton);
+  ASSERT_EQ(ListRowOf(*form.PanelCmdLstBx, kHotKeysButton), 0);
+  EXPECT_EQ(form.PanelCmdLstBx->currentRow(), 0);
+  EXPECT_EQ(ListRowOf(*form.AvailCmdLstBx, kHotKeysButton), -1);
+}
+
+// View > Toolbars > Customize Toolbars...: a button added and applied shows on the real toolbar at
+// once, and Cancel takes it away again. Added with OK (and the hot keys taken out of the hints) it
+// stays, also after a restart.
+TEST_F(CustomisationProgramTest, CustomizeToolbarsAppliesThenCancelsAndOkLastsAcrossARestart) {
+  constexpr int32_t kCustomizeToolbars = 6220, kPreviousObject = 4225;
+  RestartWithSettings();
+  MainForm().show();
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  ASSERT_EQ(Toolbars().FindControl(kHotKeysButton), nullptr);
+  QMenu* view = TopMenu(QStringLiteral("View"));
+  ASSERT_NE(view, nullptr);
+  QAction* item = MenuActionOf(*view, kCustomizeToolbars);
+  ASSERT_NE(item, nullptr) << "View > Toolbars > Customize Toolbars...";
+  ASSERT_TRUE(item->isEnabled());
+
+  bool shown = false;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    shown = true;
+    [&] {
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("Toolbars"));
+      EXPECT_EQ(form.PanelCmbBx->currentText(), QStringLiteral("Standard"));
+      EXPECT_EQ(form.CmdSetPgCtrl->currentIndex(), 0);
+      EXPECT_TRUE(Toolbars().Customizing);
+      AddHotKeysFirst(form);
+      EXPECT_EQ(Toolbars().FindControl(kHotKeysButton), nullptr) << "the toolbars change on Apply";
+      QTest::mouseClick(form.ApplyBtn, Qt::LeftButton);
+      QApplication::processEvents();
+      QWidget* button = Toolbars().FindControl(kHotKeysButton);
+      ASSERT_NE(button, nullptr) << "applied";
+      EXPECT_TRUE(button->isVisible());
+      EXPECT_EQ(ListRowOf(*form.PanelCmdLstBx, kHotKeysButton), 0) << "the lists show the applied toolbar";
+      KeepPicture(form, "toolbars-dialog.png");
+      KeepPicture(MainForm(), "toolbars-applied.png");
+    }();
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  item->trigger();
+  ASSERT_TRUE(shown);
+  QApplication::processEvents();
+  EXPECT_EQ(Toolbars().FindControl(kHotKeysButton), nullptr) << "Cancel after Apply";
+  EXPECT_FALSE(Toolbars().Customizing);
+
+  // With OK, and without keys in the hints.
+  TDocFormWidget* window = DocFormWidgetOf(ActiveDocument());
+  QToolButton* previous = nullptr;
+  for (QToolButton* found : window->findChildren<QToolButton*>())
+    if (found->property("Command").toInt() == kPreviousObject) previous = found;
+  ASSERT_NE(previous, nullptr);
+  ASSERT_TRUE(previous->toolTip().contains(QStringLiteral("(Ctrl+PgUp)")));
+  shown = false;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    shown = true;
+    AddHotKeysFirst(form);
+    ASSERT_TRUE(form.ShowHotKeyChkBx->isChecked());
+    form.ShowHotKeyChkBx->click();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  item->trigger();
+  ASSERT_TRUE(shown);
+  QApplication::processEvents();
+  EXPECT_NE(Toolbars().FindControl(kHotKeysButton), nullptr);
+  EXPECT_FALSE(Toolbars().Settings.ShowHotKeys);
+  EXPECT_FALSE(previous->toolTip().contains(QStringLiteral("Ctrl+"))) << previous->toolTip().toStdString();
+  EXPECT_TRUE(previous->toolTip().contains(QStringLiteral("Previous"))) << previous->toolTip().toStdString();
+
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  MainForm().show();
+  QApplication::processEvents();
+  EXPECT_NE(Toolbars().FindControl(kHotKeysButton), nullptr) << "after a restart";
+  EXPECT_EQ(Toolbars().Settings.Toolbars[0].Commands.front(), kHotKeysButton);
+  EXPECT_FALSE(Toolbars().Settings.ShowHotKeys);
+}
+
+// The toolbars' context menu opens the dialog on the Standard toolbar; the customise button of
+// the Extended toolbar's overflow pop-up opens it on the Extended toolbar, where removing every
+// command and OK hides that toolbar.
+TEST_F(CustomisationProgramTest, CustomizeToolbarsFromTheContextMenuAndFromAnOverflowPopup) {
+  constexpr int32_t kCustomizeToolbars = 6220;
+  MainForm().resize(520, 600);
+  QApplication::processEvents();
+  TToolbarRowWidget* row = Toolbars().Row(0, 0);
+  ASSERT_NE(row, nullptr);
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(row, &rightClick);
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the toolbars' context menu";
+  QAction* customize = MenuActionOf(*menu, kCustomizeToolbars);
+  ASSERT_NE(customize, nullptr);
+  ASSERT_TRUE(customize->isEnabled());
+  int toolbar = -1;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    toolbar = form.PanelCmbBx->currentIndex();
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(customize).center());
+  for (int i = 0; i < 200 && toolbar < 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(toolbar, 0);
+
+  // The Extended toolbar does not fit: its pop-up's customise button.
+  ASSERT_GT(Toolbars().RowCount(2), 1);
+  TToolbarEndPanel* more = nullptr;
+  for (QObject* child : Toolbars().Row(2, 0)->children())
+    if (auto* panel = qobject_cast<TToolbarEndPanel*>(child); panel && panel->Button) more = panel;
+  ASSERT_NE(more, nullptr);
+  more->Button->click();
+  TAdditionalCommandsForm* popup = Toolbars().Popup(2);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  toolbar = -1;
+  size_t emptied = 1;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    toolbar = form.PanelCmbBx->currentIndex();
+    for (int i = 0; i < 100 && form.RmvCmdBtn->isEnabled(); ++i) QTest::mouseClick(form.RmvCmdBtn, Qt::LeftButton);
+    emptied = form.PanelCmdLstBx->count();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  QTest::mouseClick(&popup->CustomizeButton(), Qt::LeftButton);
+  for (int i = 0; i < 200 && toolbar < 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(toolbar, 2);
+  EXPECT_EQ(emptied, 0u);
+  EXPECT_EQ(Toolbars().ShownToolbars(), (std::set<int>{0, 1})) << "an empty toolbar is hidden";
+  EXPECT_EQ(Toolbars().CustomizeToolbarIndex, 2);
 }
 
 }  // namespace customisationprogramtest

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+
+#include "shell/CommandDispatcher.h"
+#include "shell/toolbars/CustomizeToolbarModel.h"
+
+class TToolbarManager;
+
+// The toolbars of the main window as the "Toolbars" dialog customises them, and the command that
+// opens the dialog (6220: the View menu, the toolbars' context menu, an overflow pop-up's button).
+class TToolbarCustomizeHost final : public IToolbarCustomizeHost, public ICommandRangeExecutor {
+public:
+  const TToolbarSettings& CurrentSettings() override;
+  bool AlternativeShown() override;
+  // The toolbars take the settings: pictures, rows and states; then SettingsApplied.
+  void ApplySettings(const TToolbarSettings& settings) override;
+  void SwitchToolbars() override;
+  void ExecuteCommand(int32_t command) override;
+
+  TToolbarManager* Toolbars = nullptr;
+  // What else shows the toolbar options (the hints of the document windows' buttons and of the
+  // side panel's commands).
+  std::function<void()> SettingsApplied;
+
+private:
+  TToolbarManager& Manager();
+};
