@@ -99,7 +99,7 @@ protected:
   }
   // Answers the correction pop-up of a whole-document run as a person does: each time it asks
   // (its buttons enabled), the next answer's button is clicked, after look ran on what it shows;
-  // Cancel once the answers run out, so the run always ends.
+  // Cancel once the answers run out, so the run always ends. Stopped once its run is over.
   struct TPopupAnswers {
     std::vector<int> Answers;
     std::vector<QString> Asked;
@@ -150,6 +150,7 @@ TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOn
   TPopupAnswers none;
   none.Arm();
   RunWholeDocument();
+  none.Timer.stop();
   EXPECT_TRUE(none.Asked.empty());
   EXPECT_EQ(LastMessage(), "AutoCorrect complete.\r0 change(s) made.");
 
@@ -168,6 +169,7 @@ TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOn
   };
   answers.Arm();
   RunWholeDocument();
+  answers.Timer.stop();
   ASSERT_EQ(answers.Asked.size(), 2u) << "one question per kind of change";
   EXPECT_EQ(answers.Asked[0], QStringLiteral("Replace\n\"teh\" with\n\"the\""));
   EXPECT_EQ(answers.Asked[1], QStringLiteral("Capitalize first letter of sentence"));
@@ -187,6 +189,7 @@ TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOn
   cancel.Answers = {aaAccept, aaCancel};
   cancel.Arm();
   RunWholeDocument();
+  cancel.Timer.stop();
   EXPECT_EQ(cancel.Asked.size(), 2u);
   EXPECT_EQ(presenter.Shown.size(), messages);
   EXPECT_EQ(Text(other, 1), u"Say the two. the last. the very last.");
