@@ -55,8 +55,9 @@ const std::map<std::string, std::string> kRefused = {
 
 // Files whose text does not come back the same through RTF, each with the reason.
 const std::map<std::string, std::string> kRichTextExceptions = {
-    {"pandoc-docx-unicode.docx", "the private-use character U+F028 comes back from RTF as the byte 0xDA and another "
-                                 "wide character: a fault of the RTF writing of private-use characters"},
+    {"pandoc-docx-unicode.docx", "a symbol given as w:sym char 00DA in the Symbol font is read as the wide character "
+                                 "U+00DA; RTF writes it as \\u218 and reads it back as the byte 0xDA of the same font, "
+                                 "one character either way (the other two symbols come back as they were)"},
 };
 
 // The main text, a non-breaking space the same whether a reader kept it as the character (the
