@@ -83,7 +83,7 @@ void MakeToolbars(TShell& shell) {
   made.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
     return ToolbarHint(CommandManager().GetCommandHint(command, toolbars.Settings.ShowHotKeys, false, false));
   });
-  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars));
+  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, *shell.Help));
 }
 
 void MakeFloatingToolbars(TShell& shell) {
@@ -171,6 +171,10 @@ void ConnectMainWindow(TShell& shell) {
       return;
     }
     ShowNewCommands(NewCommandList(), shell.Toolbars ? &shell.Toolbars->GetButtonImages() : nullptr);
+    // A tip once the program has been used a while, unless documents were named to open.
+    if (Options().Internal.AdviseAtStartUp && shell.Documents.empty() && OptionsHolder().LoadedRunCount() > 5 &&
+        shell.HelpCommands)
+      shell.HelpCommands->TipsAtStartUp = true;
   };
 }
 
