@@ -1,4 +1,4 @@
-#include "platform/ui/QtAudioOut.h"
+#include "platform/ui/audio/QtAudioSink.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -13,15 +13,15 @@ constexpr int kAudioOutFrameBytes = 4;  // stereo 16-bit
 
 }  // namespace
 
-TQtAudioOut::TQtAudioOut() {
-  FTimer.setInterval(kBlockMs);
+TQtAudioSink::TQtAudioSink() {
+  FTimer.setInterval(TQtAudioOut::kBlockMs);
   FTimer.setTimerType(Qt::PreciseTimer);
   connect(&FTimer, &QTimer::timeout, this, [this] { Feed(); });
 }
 
-TQtAudioOut::~TQtAudioOut() { Close(); }
+TQtAudioSink::~TQtAudioSink() { Close(); }
 
-bool TQtAudioOut::Start(IAudioSource& source) {
+bool TQtAudioSink::Start(IAudioSource& source) {
   FSource = &source;
   FSilentMs = 0;
   if (FSink) return true;
@@ -45,15 +45,15 @@ bool TQtAudioOut::Start(IAudioSource& source) {
   return true;
 }
 
-void TQtAudioOut::Feed() {
+void TQtAudioSink::Feed() {
   if (!FSink || !FDevice || !FSource) return;
   if (FSink->error() != QAudio::NoError && FSink->error() != QAudio::UnderrunError) {
     Close();
     return;
   }
   const bool active = FSource->Active();
-  FSilentMs = active ? 0 : FSilentMs + kBlockMs;
-  if (FSilentMs >= kCloseAfterSilenceMs) {
+  FSilentMs = active ? 0 : FSilentMs + TQtAudioOut::kBlockMs;
+  if (FSilentMs >= TQtAudioOut::kCloseAfterSilenceMs) {
     Close();
     return;
   }
@@ -64,9 +64,12 @@ void TQtAudioOut::Feed() {
   FDevice->write(reinterpret_cast<const char*>(FBlock.data()), frames * kAudioOutFrameBytes);
 }
 
-void TQtAudioOut::Close() {
+void TQtAudioSink::Close() {
   FTimer.stop();
   if (FSink) FSink->stop();
   FSink.reset();
   FDevice = nullptr;
 }
+
+// The module's entry point, looked up by name when the program loads it.
+extern "C" __attribute__((visibility("default"))) IAudioSinkOut* QuilloraMakeAudioSinkOut() { return new TQtAudioSink; }
