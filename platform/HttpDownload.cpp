@@ -393,3 +393,5 @@ THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
   }
   return result;
 }
+
+bool HttpTransfersAvailable() { return CurlLibrary().Loaded; }

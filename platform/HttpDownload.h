@@ -55,5 +55,8 @@ struct THttpFetchResult {
   std::string Error;     // why, in a few words
 };
 
+// True when the transfer library can be loaded: without it the program downloads nothing.
+bool HttpTransfersAvailable();
+
 // Runs one transfer into fd, which is positioned at ResumeFrom (its bytes before stay).
 THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd);
