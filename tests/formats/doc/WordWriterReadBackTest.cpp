@@ -163,6 +163,24 @@ TEST_F(WordWriterReadBack, ListsAndSectionBreaksOfTheStylesAndSectionsReadBack) 
   }
 }
 
+// A row's end is a paragraph of its own in a Word file, with the paragraph format it had.
+TEST_F(WordWriterReadBack, ARowsEndKeepsItsParagraphFormat) {
+  const char* bodies[] = {
+      "\\trowd\\cellx2000\\pard\\intbl\\sl276\\slmult1 a\\cell\\row\\pard after\\par",
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\qc\\sa120 a\\cell b\\cell\\row\\pard\\plain after\\par",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    auto doc = DocFromRtf(Rtf(body, "{\\stylesheet{\\s0 Normal;}}"));
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
 TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   auto doc = DocFromRtf(Rtf("\\s1 x", "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 Body Text;}{\\s2\\sbasedon0 Caf\\'e9;}}"));
   const TBytes bytes = WriteWord(*doc);
