@@ -1,7 +1,8 @@
 #pragma once
-// The language tools as the document model and the message facility see them: registered by
+// The language tools as the document model and the message facility see them (spelling and
+// hyphenation): registered by
 // the program's composition root (and by tests) for as long as the object lives. Going frees
-// the spellcheck manager and puts the built-in answers back.
+// the spellcheck and hyphenation managers and puts the built-in answers back.
 class TLanguageServices {
 public:
   TLanguageServices();

@@ -11,12 +11,14 @@
 #include "core/Messages.h"
 #include "core/OptionRecords.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
 #include "core/SettingsStorage.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "language/AutocorrectManager.h"
+#include "language/HyphManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/sounds/SoundManager.h"
 #include "shell/documents/DocProjects.h"
@@ -68,6 +70,11 @@ std::optional<int32_t> TShellOptionsHost::SymbolDialogSymbol() const {
 void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) {
   if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
+  // The user's hyphenated words come first among the trailing sections; a complete copy (an
+  // ini file, or the ShutDown switch) writes every language that has any.
+  if (stage == TOptionsSaveStage::Trailing && ExistingHyphManager())
+    ExistingHyphManager()->SaveUserPatterns(
+        storage, (OptionsHolder().Flags() & TOptionsHolder::kWritingIni) || HasSwitch(swShutDown));
   if (stage == TOptionsSaveStage::Trailing && SoundManager()) SoundManager()->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);
