@@ -13,6 +13,7 @@
 #include "editing/ManualHyphenation.h"
 #include "editing/PageNumbering.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckDialog.h"
 #include "language/StringListEditor.h"
 #include "language/Thesaurus.h"
 #include "language/WordCase.h"
@@ -55,6 +56,7 @@ void MakeLanguageServices(TShell& shell) {
   made.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
   made.Register(RegisterStringListDialog, &shell.StringListDialog);
   made.Register(RegisterWordCaseQuestion, &shell.WordCaseQuestion);
+  made.Register(RegisterSpellcheckDialog, &shell.SpellcheckDialog);
   made.Register(RegisterLanguageChooser, &shell.LanguageChooser);
 }
 

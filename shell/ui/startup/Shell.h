@@ -25,6 +25,7 @@
 #include "language/AutocorrectManager.h"
 #include "language/LanguageServices.h"
 #include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/SpellcheckForm.h"
 #include "language/ui/StringListEditForm.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
@@ -126,6 +127,7 @@ struct TShell {
   TStringListEditDialog StringListDialog;
   TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
+  TSpellcheckFormDialog SpellcheckDialog;
   TQtMessagePresenter MessagePresenter;
   TShellSystemSounds SystemSounds;
   TShellSoundManagerHost SoundHost;

@@ -43,7 +43,6 @@
 #include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
-#include "support/ScriptedHyphenation.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -146,10 +145,8 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   ASSERT_TRUE(shown);
   EXPECT_EQ(doc.ConsecutiveHyphens, 2);
 
-  // Manual: the first offered word breaks after "wonder"; then Cancel ends the run.
-  testsupport::TScriptedHyphenation patterns;
-  patterns.Words = {{"wonderful", {3, 6}}};  // breaks after 3 and 6 letters
-  RegisterHyphenation(&patterns);
+  // Manual: the first offered word breaks after "wonder" (the English patterns suggest "won-der-ful");
+  // then Cancel ends the run.
   shown = false;
   bool offered = false;
   OnNextDialog<THyphOptForm>(
@@ -167,7 +164,6 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
       },
       &shown);
   CommandDispatcher().ExecuteCommand(870);
-  RegisterHyphenation(nullptr);
   ASSERT_TRUE(shown);
   EXPECT_TRUE(offered);
   const TPar& par = *doc.ParAt(0);
