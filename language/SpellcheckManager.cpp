@@ -8,7 +8,6 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Options.h"
-#include "language/SpellcheckerDownload.h"
 #include "language/AutoSpell.h"
 #include "language/SpellcheckLexicon.h"
 #include "platform/Locale.h"
@@ -99,7 +98,6 @@ void FreeSpellcheckGlobals() {
   gSpellcheckManager.reset();
   QuickSuggestions().clear();
   MissingLanguages().clear();
-  OfferedLanguages().clear();
   OfferedLanguages().clear();
   ReportedLanguages().clear();
 }

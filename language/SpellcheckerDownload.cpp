@@ -35,11 +35,6 @@ const TSpellcheckerDownload* FindSpellcheckerDownload(int32_t language) {
   return nullptr;
 }
 
-std::vector<int32_t>& OfferedLanguages() {
-  static std::vector<int32_t> offered;
-  return offered;
-}
-
 std::string SpellcheckerPackageMessage(const std::string& languageName, const std::string& package) {
   return "The spellchecker for " + languageName + " comes with the Debian package \"" + package +
          "\".\r\rPlease install it with your system's package manager (for example \"sudo apt install " + package +

@@ -21,7 +21,6 @@ const TSpellcheckerDownload* FindSpellcheckerDownload(int32_t language);
 // message 49), naming the package on Yes. True would mean the program must close for an
 // installer; here it is always false.
 bool OfferSpellcheckerDownload();
-// The languages offered in this run.
-std::vector<int32_t>& OfferedLanguages();
+// The languages offered in this run are the spellcheck manager's OfferedLanguages().
 // The information shown on Yes.
 std::string SpellcheckerPackageMessage(const std::string& languageName, const std::string& package);

@@ -13,6 +13,7 @@
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckFormModel.h"
 #include "language/SpellcheckerDownload.h"
+#include "language/SpellcheckManager.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/Spellchecker.h"
 

@@ -10,6 +10,7 @@
 #include "document/view/DocWindowFactory.h"
 #include "editing/EditingServices.h"
 #include "editing/Envelopes.h"
+#include "dialogs/HyphenationDialogs.h"
 #include "editing/ManualHyphenation.h"
 #include "editing/PageNumbering.h"
 #include "language/AutocorrectManager.h"
@@ -79,5 +80,6 @@ void MakeDocumentWindows(TShell& shell) {
   made.Register(RegisterPageNumberDialog, &shell.PageNumberDialog);
   made.Register(RegisterHyphenationOptionsDialog, &shell.HyphenationDialogs);
   made.Register(RegisterManualHyphenationDialog, &shell.HyphenationDialogs);
+  made.Register(RegisterHyphUserWordStore, &shell.HyphUserWords);
   made.Register(RegisterEnvelopeDialog, &shell.EnvelopeDialog);
 }

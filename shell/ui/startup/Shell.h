@@ -26,6 +26,7 @@
 #include "language/LanguageServices.h"
 #include "language/ui/AdjustWordCaseForm.h"
 #include "language/ui/SpellcheckForm.h"
+#include "shell/ui/hosts/HyphUserWords.h"
 #include "language/ui/StringListEditForm.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
@@ -128,6 +129,7 @@ struct TShell {
   TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
   TSpellcheckFormDialog SpellcheckDialog;
+  THyphUserWordsHost HyphUserWords;
   TQtMessagePresenter MessagePresenter;
   TShellSystemSounds SystemSounds;
   TShellSoundManagerHost SoundHost;

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include "core/MessageServices.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/CustomizeHyphForm.h"
 #include "dialogs/ui/EnvelopeForm.h"
 #include "dialogs/ui/HyphOptForm.h"
 #include "dialogs/ui/ManualHyphForm.h"
@@ -38,6 +41,7 @@
 #include "editing/Envelopes.h"
 #include "editing/UndoHistory.h"
 #include "editing/WordFrequencies.h"
+#include "language/HyphManager.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/toolbars/ToolbarMenus.h"
@@ -176,6 +180,46 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   EXPECT_NE(par.Lines[0]->Box, nullptr);
   QTest::qWait(300);
   Save(MainForm(), "manual-hyphenation-document.png");
+}
+
+// Customize in the options dialog edits the user's hyphenated words of the language; Cancel of
+// the options puts them back, OK keeps them, and the words then break where they say.
+TEST_F(DocumentDialogsProgramTest, CustomizeAddsAUserWordThatCancelOfTheOptionsTakesBack) {
+  Type(u"combination");
+  const auto customize = [&](bool keep) {
+    bool shown = false, customized = false;
+    OnNextDialog<THyphOptForm>(
+        [&, keep](THyphOptForm& form) {
+          EXPECT_TRUE(form.CustomizeBtn->isEnabled());
+          OnNextDialog<TCustomizeHyphForm>(
+              [&](TCustomizeHyphForm& custom) {
+                QTest::keyClicks(custom.PatternEdt, QStringLiteral("com-bi-na-tion"));
+                EXPECT_EQ(custom.AddBtn->text(), QStringLiteral("&Add"));
+                QTest::mouseClick(custom.AddBtn, Qt::LeftButton);
+                EXPECT_EQ(custom.PatternLstBx->count(), 1);
+                Save(custom, "customize-hyphenation-program.png");
+                QTest::mouseClick(custom.OkBtn, Qt::LeftButton);
+              },
+              &customized);
+          QTest::mouseClick(form.CustomizeBtn, Qt::LeftButton);
+          Save(form, "hyphenation-options-customized.png");
+          form.DlgButtons()->Buttons[keep ? dbkOK : dbkCancel]->Click();
+        },
+        &shown);
+    CommandDispatcher().ExecuteCommand(870);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(customized);
+  };
+  const int32_t language = 1033;
+  customize(false);
+  EXPECT_TRUE(HyphManager().GetLangHyphData(language).UserPatterns.empty()) << "Cancel took the word back";
+  customize(true);
+  const TLangHyphData& english = HyphManager().GetLangHyphData(language);
+  EXPECT_EQ(english.UserPatterns, std::vector<AnsiString>{"com-bi-na-tion"});
+  EXPECT_TRUE(english.UserWordsModified);
+  std::vector<int32_t> breaks;
+  Hyphenation().HyphenateWordPositions(language, "combination", breaks);
+  EXPECT_EQ(breaks, (std::vector<int32_t>{3, 5, 7}));
 }
 
 TEST_F(DocumentDialogsProgramTest, AnEnvelopeIsAddedAfterTheTextAsOneStep) {
