@@ -63,6 +63,8 @@ void NoteMessageDialog(bool open) {
 
 }  // namespace
 
+const THyphenation& ManagedHyphenation() { return gHyphenation; }
+
 TLanguageServices::TLanguageServices() {
   RegisterLanguageTools(&gTools);
   RegisterHyphenation(&gHyphenation);

@@ -10,3 +10,8 @@ public:
   TLanguageServices(const TLanguageServices&) = delete;
   TLanguageServices& operator=(const TLanguageServices&) = delete;
 };
+
+class THyphenation;
+// The hyphenation the language services register: the hyphenation manager's module data and the
+// user's words (for tools that lay pages out as the program does).
+const THyphenation& ManagedHyphenation();
