@@ -222,6 +222,31 @@ TEST_F(DocumentDialogsProgramTest, CustomizeAddsAUserWordThatCancelOfTheOptionsT
   EXPECT_EQ(breaks, (std::vector<int32_t>{3, 5, 7}));
 }
 
+// Tools > Automatic Hyphenation on: long English words break at the line ends by the hyphenation
+// module's patterns, and a hyphen shows there.
+TEST_F(DocumentDialogsProgramTest, AutomaticHyphenationBreaksLongWordsAtTheLineEnds) {
+  TDoc& doc = ActiveDoc();
+  std::u16string text;
+  for (int i = 0; i < 6; ++i)
+    text += u"Representatives of international organisations discussed extraordinary responsibilities of "
+            u"environmental communities and constitutional characteristics. ";
+  Type(text);
+  const auto hyphenatedLines = [&doc] {
+    const TPar& par = *doc.ParAt(0);
+    int count = 0;
+    for (int32_t i = 0; i < par.LineCount(); ++i) count += par.Lines[static_cast<size_t>(i)]->Hyphenated;
+    return count;
+  };
+  QApplication::processEvents();
+  EXPECT_EQ(hyphenatedLines(), 0);
+  CommandDispatcher().ExecuteCommand(875);
+  EXPECT_EQ(doc.AutoHyphenation, 1);
+  for (int i = 0; i < 100 && hyphenatedLines() == 0; ++i) QTest::qWait(20);
+  EXPECT_GT(hyphenatedLines(), 0);
+  QTest::qWait(300);
+  Save(MainForm(), "automatic-hyphenation-document.png");
+}
+
 TEST_F(DocumentDialogsProgramTest, AnEnvelopeIsAddedAfterTheTextAsOneStep) {
   TDoc& doc = ActiveDoc();
   Type(u"Dear Ann,");
