@@ -4,6 +4,7 @@
 // the generation counter that makes every cached spelling result stale at once, and shares
 // lexicon files between spellcheckers. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,21 @@ enum TCheckFlag : uint8_t {
   cfWildcard = 0x02,         // lexicon lookups make the wildcard probe
   cfMessageOpen = 0x04,      // a message dialog is open: painting starts no checks
   cfLigatures = 0x08,        // the checked word had ligatures expanded
+};
+
+// A word or phrase offered to complete the typed text: while the list is ranked its object is
+// the index of its candidate in the spellchecker's ZidadUvudWords (-1: from another list).
+struct TCompletion {
+  AnsiString Text;
+  int32_t Object = -1;
+  bool operator==(const TCompletion&) const = default;
+};
+
+// The typed text that a chosen completion replaces.
+struct TCompletionSpan {
+  int32_t Par = 0;
+  int32_t Start = 0;
+  int32_t Length = 0;
 };
 
 // The word at the caret, for the spelling pop-up menu.
@@ -67,6 +83,15 @@ public:
   // (the caller opens the spelling pop-up menu there).
   bool IdleCheck();
 
+  // Zidad Uvud (ZidadUvudCompletions.cpp). The completions for the text typed before the
+  // document's caret (empty when nothing applies), with the spellchecker and span they belong to.
+  void ComputeCompletions(TDoc& doc, bool overwriteMode);
+  // Counts the typed text of a range (one paragraph) with the one or two words before it in the
+  // spellchecker's phrase list.
+  void CollectTypedWords(TDoc& doc, const TDocRange& range, TSpellchecker& spellchecker);
+  // A chosen completion: its typed text counts once less, and the inserted range is collected.
+  void CompletionAccepted(TDoc& doc, const TDocRange& inserted, const AnsiString& typed);
+
   // The user's own Spellcheck folder (the first searched), where new dictionaries go.
   std::string UserFolder() const { return FFolders.empty() ? std::string() : FFolders[0]; }
 
@@ -82,6 +107,12 @@ public:
   std::vector<std::unique_ptr<TSpellcheckLexicon>> SharedLexicons;
   uint8_t CheckFlags = 0;
   TMisspeltWordAtCaretPos MisspeltWordAtCaret;
+  std::vector<TCompletion> Completions;
+  TSpellchecker* CompletionSpellchecker = nullptr;
+  TCompletionSpan CompletionSpan;
+  // The word families of a language for grouping completions, once the word-usage data was
+  // asked for in this run (unset, or an empty answer: completions are not grouped).
+  std::function<std::vector<AnsiString>(int32_t language, const AnsiString& word)> CompletionFamily;
 
 private:
   bool LoadSettingsOf(TSpellchecker& spellchecker);

@@ -85,6 +85,10 @@ private:
   int32_t WordsSeen = 0;
   int32_t NoLanguageWords = 0;
   int32_t Marks = 0;
+  // The spellchecker and range of the last word checked (the typed word is collected for Zidad
+  // Uvud when its check left it unmarked).
+  TSpellchecker* LastSpellchecker = nullptr;
+  TDocRange LastWord{};
   bool LanguageReported = false;
   TWordSpan Previous{};
   AnsiString PreviousText;
@@ -196,6 +200,8 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
                                                Mode == 0 || !Doc.CheckingTypedWord);
   if (result == crMisspelt) result = spellchecker->CheckInContext(Doc, span, text, wanted, language);
   const TDocRange wordRange{TDocPos{span.Par, span.Start, 0, 0}, TDocPos{span.Par, span.End(), 0, 0}};
+  LastSpellchecker = spellchecker;
+  LastWord = wordRange;
   if (Mode == 0 && result == crChangeAll && !suggestions.empty()) {
     ReplaceWith(wordRange, suggestions[0], pos);
     Previous = TWordSpan{};
@@ -463,12 +469,15 @@ void TSpellcheckRun::Run(const TDocRange* given) {
     }
     Stopped = Found = false;
     Marks = 0;
+    LastSpellchecker = nullptr;
     LanguageReported = false;
     NoLanguageWords = 0;
     ReportedLanguages().clear();
     CheckRange(range.Start, range.End);
     if ((Mode == 3 || Mode == 4) && !Found && WordsSeen > 0 && Less(StoriesStart, range.Start))
       CheckRange(StoriesStart, range.Start);
+    if (Mode == 2 && Doc.CheckingTypedWord && Marks == 0 && Changes == 0 && LastSpellchecker)
+      M.CollectTypedWords(Doc, LastWord, *LastSpellchecker);
     if (Mode == 1 || Mode == 2) {
       ExtendChecked(range.Start, range.End);
       if (Mode == 1) {

@@ -142,6 +142,7 @@ TDoc* SpellingDocument() { return gSpellingDocument; }
 
 bool IsPendingTypedWordRange(const TWordSpan& span) {
   const TDoc* doc = gSpellingDocument;
-  return doc && doc->HasPendingTypedWord && doc->PendingTypedWordPar == span.Par &&
+  // While the typed word is being checked it is no longer pending, but it still is the word.
+  return doc && (doc->HasPendingTypedWord || doc->CheckingTypedWord) && doc->PendingTypedWordPar == span.Par &&
          doc->PendingTypedWordStart == span.Start && doc->PendingTypedWordLength == span.Length;
 }

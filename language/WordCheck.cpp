@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CharClasses.h"
+#include "core/Options.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/NumberWords.h"
@@ -120,7 +121,9 @@ uint8_t TSpellchecker::CheckWord(const AnsiString& word, const TWordSpan* range,
   }
   TProbeContext context{this, suggestions};
   context.UseAutocorrectPairs = true;
-  context.Collect = ZidadUvudCollectsWords && range && IsPendingTypedWordRange(*range);
+  context.Collect = ZidadUvudCollectsWords && range && IsPendingTypedWordRange(*range) &&
+                    !(Options().Edit.ZidadUvud_DontCollectEncDoc && SpellingDocument() &&
+                      SpellingDocument()->FormatId == 4);
   uint8_t result = IsKnownWord(word, language, context) ? crCorrect : crMisspelt;
   context.UseAutocorrectPairs = false;
   if (result == crMisspelt && !word.empty() &&

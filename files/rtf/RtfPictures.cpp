@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "core/DataLocations.h"
 #include "core/Types.h"
@@ -218,10 +221,68 @@ void TRtfReader::ReadPictureGroup() {
   else Builder.PlacePicture(std::move(picture));
 }
 
-void TRtfReader::ReadPictureProps(TDocObject*) {
-  // Of the shape properties only the aspect-ratio lock concerns pictures, and pictures keep
-  // their aspect in any case.
-  SkipRest();
+void TRtfReader::ReadPictureProps(TDocObject* target) {
+  TDepthCounter depth(*this);
+  while (InGroup()) {
+    const uint8_t c = At();
+    if (c == '{') {
+      bool ignorable = false;
+      if (FindDestination(ignorable) == rw_sp && !depth.TooDeep()) {
+        EnterDestination(ignorable);
+        ReadShapeProperty(target);
+      } else {
+        SkipGroup();
+      }
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
+      Advance(1);
+      ScanWord();  // steps over \bin data
+    } else {
+      Advance(c == '\\' ? 2 : 1);
+    }
+  }
+}
+
+void TRtfReader::ReadShapeProperty(TDocObject* target) {
+  AnsiString name;
+  AnsiString value;
+  bool valued = false;
+  while (InGroup()) {
+    const uint8_t c = At();
+    if (c == '{') {
+      Advance(1);
+      int word = -1;
+      if (At() == '\\' && IsAsciiLetter(At(1))) {
+        Advance(1);
+        word = ScanWord();
+      }
+      if (word == rw_sn) {
+        name = ReadDestinationText();
+      } else if (word == rw_sv) {
+        value = ReadDestinationText();
+        valued = true;
+      } else {
+        SkipRest();
+      }
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
+      Advance(1);
+      ScanWord();
+    } else {
+      Advance(c == '\\' ? 2 : 1);
+    }
+  }
+  if (target == nullptr || !valued) return;
+  const std::string_view lock = kRtfShapePropNames[0];
+  const auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
+  const std::string_view read(name.data(), name.size());
+  if (read.size() != lock.size() || !std::equal(read.begin(), read.end(), lock.begin(), sameLetter)) return;
+  // The value as a whole number; anything else counts as set.
+  int32_t number = 0;
+  const char* first = value.data();
+  const char* last = first + value.size();
+  while (first < last && *first == ' ') ++first;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end == first) number = 1;
+  target->Inline = number != 0 ? 1 : 0;
 }
 
 std::unique_ptr<TDocPicture> TRtfReader::MakePlaceholderPicture() {

@@ -320,6 +320,8 @@ public:
   void ReadPictureGroup();
   bool ReadPicture(TDocPicture& picture);
   void ReadPictureProps(TDocObject* target);
+  // One "{\sp{\sn name}{\sv value}}" pair, from inside its group to its end.
+  void ReadShapeProperty(TDocObject* target);
   void ReadObject();
   // Appends hex data of a picture or object to buffer, bounded by the file's size and the
   // picture budget (beyond them the data is dropped and HexOverflow set). True when the group's

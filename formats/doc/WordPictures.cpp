@@ -222,6 +222,7 @@ void TWordReader::ReadWordInlinePicture() {
   } else {
     bool lockAspect = true;
     if (!ReadWordOfficeArtPicture(data, size, values, Doc, picture, lockAspect)) return;
+    picture->Inline = lockAspect ? 1 : 0;
   }
   if (BulletBookmarkEnd >= 0) {
     BulletPictures.push_back(static_cast<TDocPicture*>(Builder.AddObject(std::move(picture))));

@@ -39,7 +39,8 @@ void TWordWriter::BuildPictureData(TDocObject& object, std::vector<uint8_t>& out
   bool jpeg = false;
   const std::vector<uint8_t> bytes = PictureBytes(object, jpeg);
   if (bytes.empty()) return;
-  const bool keepsProportions = object.HScale == object.VScale;
+  // An object whose aspect ratio is not locked says so in its shape properties.
+  const bool keepsProportions = object.Inline != 0;
   const uint32_t properties = keepsProportions ? 2 : 3;
   const uint32_t spContainer = 8 + 36 + 6 * properties;
   const uint32_t bse = 8 + 61 + static_cast<uint32_t>(bytes.size());

@@ -59,6 +59,35 @@ TEST(RtfPictures, PngIsKeptAsRead) {
   EXPECT_EQ(picture.VScale, 1000);
 }
 
+// The aspect-ratio lock among the picture's shape properties: any other property, or a lock
+// given without a value, leaves it locked; a value that is no number counts as set.
+TEST(RtfPictures, TheAspectRatioLockComesFromThePictureProperties) {
+  const struct {
+    const char* Props;
+    uint8_t Lock;
+  } cases[] = {
+      {"", 1},
+      {"{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 0}}}", 0},
+      {"{\\*\\picprop{\\sp{\\sn FLOCKASPECTRATIO}{\\sv 0}}}", 0},
+      {"{\\*\\picprop{\\sp{\\sn fFlipH}{\\sv 1}}{\\sp{\\sv 0}{\\sn fLockAspectRatio}}}", 0},
+      {"{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 1}}}", 1},
+      {"{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv yes}}}", 1},
+      {"{\\*\\picprop{\\sp{\\sn fLockAspectRatio}}}", 1},
+      {"{\\*\\picprop{\\sp{\\sn fFlipV}{\\sv 0}}}", 1},
+      {"{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 0}}}{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 1}}}", 1},
+  };
+  for (const auto& c : cases) {
+    TRtfRun run(Rtf(std::string("a{\\pict") + c.Props + "\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50 " + kPngHex + "}b"));
+    ASSERT_TRUE(run.Ok) << c.Props;
+    EXPECT_EQ(run.Text().substr(0, 1), "a") << c.Props;
+    const std::vector<TDocObject*> objects = ObjectsInText(run.Document);
+    ASSERT_EQ(objects.size(), 1u) << c.Props;
+    EXPECT_EQ(objects[0]->Inline, c.Lock) << c.Props;
+    EXPECT_EQ(objects[0]->HScale, 50) << c.Props;
+    EXPECT_EQ(DataOf(*objects[0]), kPngBytes) << c.Props;
+  }
+}
+
 TEST(RtfPictures, MetafilesAreKeptByteForByte) {
   TRtfRun run(Rtf("{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000\\bin0 fF}"
                   "{\\pict\\emfblip\\picw100\\pich100\\picwgoal300\\pichgoal300 01000000}"));

@@ -207,6 +207,19 @@ TEST_F(RtfWriterPictures, CompactPicturesKeepTheirData) {
                                        "89500a}"));
 }
 
+TEST_F(RtfWriterPictures, AnUnlockedAspectRatioIsSavedAndReadBack) {
+  for (const uint8_t lock : {uint8_t{0}, uint8_t{1}}) {
+    Doc.ObjectAt(0)->Inline = lock;
+    const std::string rtf = WriteToMemory(Doc);
+    EXPECT_EQ(Has(rtf, "{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 0}}}"), lock == 0) << rtf;
+    TDoc read(true);
+    ASSERT_TRUE(rtftest::ReadInto(read, rtf));
+    ASSERT_EQ(read.ObjectCount(), 1);
+    EXPECT_EQ(read.ObjectAt(0)->Inline, lock);
+    EXPECT_EQ(read.ObjectAt(0)->HScale, 50);
+  }
+}
+
 TEST_F(RtfWriterPictures, OtherwiseABitmapIsWrappedInAWindowsMetafile) {
   TSaveServices services;
   services.Settings.SuperCompactSave = false;

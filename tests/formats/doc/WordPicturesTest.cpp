@@ -126,6 +126,7 @@ TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
     int windowsMetafile;
     std::string data;
     int scaleX, scaleY;
+    uint8_t lockAspect = 1;
   } cases[] = {
       {"WMF in the PICF (mm 8)", Picf(8, 2880, 1440, 1000, 1000, wmf), pkMetafile, 1, wmf, 100, 100},
       {"PNG BLIP", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01E, 0x6E0, "\xFF" + png))), pkPng, 0, png, 100, 100},
@@ -135,6 +136,7 @@ TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
       {"two UIDs", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01E, 0x6E1, std::string(16, 'v') + "\xFF" + png))), pkPng, 0, png, 100, 100},
       {"mx 2000", Picf(8, 2880, 1440, 2000, 500, wmf), pkMetafile, 1, wmf, 200, 50},
       {"mx 20000", Picf(8, 2880, 1440, 20000, 0, wmf), pkMetafile, 1, wmf, 1000, 1},
+      {"aspect unlocked", Picf(100, 2880, 1440, 1500, 1000, OfficeArt(Blip(0xF01E, 0x6E0, "\xFF" + png), false)), pkPng, 0, png, 150, 100, 0},
   };
   for (const auto& c : cases) {
     std::unique_ptr<TWordRun> holder;
@@ -152,6 +154,7 @@ TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
     EXPECT_EQ(picture->Height, 1440) << c.name;
     EXPECT_EQ(picture->HScale, c.scaleX) << c.name;
     EXPECT_EQ(picture->VScale, c.scaleY) << c.name;
+    EXPECT_EQ(picture->Inline, c.lockAspect) << c.name << ": the aspect ratio lock";
   }
 }
 

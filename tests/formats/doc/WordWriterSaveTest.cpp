@@ -114,8 +114,9 @@ TEST_F(WordWriterSave, PicturesGoToTheDataStreamAsPngOrTheirJpegBytes) {
   for (size_t i = 0; i < pixels.Pixels.size(); ++i) pixels.Pixels[i] = i % 4 == 3 ? 0xFF : 0x40;
   std::vector<uint8_t> wmf;
   ASSERT_TRUE(BitmapToWindowsMetafile(pixels, wmf));
-  auto doc = DocFromRtf(Rtf("a{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " + Hex(png) +
-                            "}b{\\pict\\jpegblip\\picw4\\pich3\\picscalex50\\picwgoal600\\pichgoal450 " + Hex(jpeg) +
+  // The PNG keeps its aspect ratio locked though its two scales differ; the JPEG's is unlocked.
+  auto doc = DocFromRtf(Rtf("a{\\pict\\pngblip\\picw4\\pich3\\picscalex200\\picwgoal600\\pichgoal450 " + Hex(png) +
+                            "}b{\\pict{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 0}}}\\jpegblip\\picw4\\pich3\\picscalex50\\picwgoal600\\pichgoal450 " + Hex(jpeg) +
                             "}c{\\pict\\wmetafile8\\picw106\\pich79\\picwgoal600\\pichgoal450 " +
                             Hex(std::string(wmf.begin(), wmf.end())) + "}"));
   ASSERT_EQ(doc->ObjectCount(), 3);

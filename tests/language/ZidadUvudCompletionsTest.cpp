@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/ZidadUvudCache.h"
+#include "LanguageFixture.h"
+
+using namespace languagetest;
+
+namespace {
+
+struct TWordCount {
+  const char* Text;
+  int32_t Count;
+};
+
+class ZidadUvudCompletionsTest : public DocSpellcheckTest {
+protected:
+  void SetUp() override {
+    DocSpellcheckTest::SetUp();
+    FSavedEdit = Options().Edit;
+    Package("en", 1033,
+            {"the", "these", "a", "end", "house", "houses", "household", "housework", "incomplete", "incompletes",
+             "incomprehensible", "income", "quick", "brown", "fox"});
+    Package("fr", 1036, {"le", "la", "ordinateur", "ordinateurs", "ordre"});
+  }
+  void TearDown() override {
+    Options().Edit = FSavedEdit;
+    DocSpellcheckTest::TearDown();
+  }
+  TSpellchecker& Words(int32_t language, std::initializer_list<TWordCount> words) {
+    TSpellchecker* spellchecker = Checker(language);
+    EXPECT_NE(spellchecker, nullptr);
+    spellchecker->WaitForZidadUvudLoad();
+    spellchecker->ZidadUvudWords.Clear();
+    for (const TWordCount& word : words) spellchecker->ZidadUvudWords.Add(word.Text, word.Count);
+    return *spellchecker;
+  }
+  // The completions with the caret at the end of the last paragraph (or at the given character).
+  std::vector<AnsiString> Complete(int32_t caretChar = -1, bool overwrite = false) {
+    TPar* par = Doc->ParAt(Doc->ParCount() - 1);
+    Doc->Edit.Caret = TDocPos{par->Index, caretChar < 0 ? par->CharCount() - 1 : caretChar, 0, 0};
+    TSpellcheckManager& manager = SpellcheckManager();
+    manager.ComputeCompletions(*Doc, overwrite);
+    std::vector<AnsiString> texts;
+    for (const TCompletion& completion : manager.Completions) texts.push_back(completion.Text);
+    return texts;
+  }
+
+  // Types characters at the caret as the document window does.
+  void Type(const std::string& text) {
+    for (char c : text) {
+      TPar* par = Doc->ParAt(Doc->Edit.Caret.Par);
+      const uint8_t byte = static_cast<uint8_t>(c);
+      const bool pending = BeforeTypedCharacter(*Doc, byte);
+      ASSERT_TRUE(par->InsertStream(par->CharToOffset(Doc->Edit.Caret.Char), &byte, 1));
+      ++Doc->Edit.Caret.Char;
+      AfterTypedCharacter(*Doc, byte, pending);
+    }
+  }
+
+  TEditOptions FSavedEdit;
+};
+
+using TTexts = std::vector<AnsiString>;
+
+TEST_F(ZidadUvudCompletionsTest, TypedTextIsCompletedInItsCaseAndRankedByUse) {
+  Words(1033, {{"incomprehensible", 1}, {"incomplete", 5}, {"income", 0}, {"house", 9}, {"household", 7},
+               {"houses", 1}, {"housework", 0}});
+  struct TCase {
+    const char* Text;
+    int32_t Caret;
+    TTexts Expected;
+  } cases[] = {
+      // Nothing before the third character.
+      {"inc", 2, {}},
+      {"inc", -1, {"incomplete", "incomprehensible", "income"}},
+      {"INC", -1, {"INCOMPLETE", "INCOMPREHENSIBLE", "INCOME"}},
+      {"Inc", -1, {"Incomplete", "Incomprehensible", "Income"}},
+      // The typed word is the last word of the text before the caret.
+      {"an incomp", -1, {"incomplete", "incomprehensible"}},
+      // "house" adds too little and takes the ones scoring below half of it with it.
+      {"hous", -1, {"household"}},
+      // Right after a period without a blank nothing is offered.
+      {"the end.inc", -1, {}},
+      {"xyz", -1, {}},
+  };
+  for (const TCase& c : cases) {
+    ReplaceDocument(true);
+    Par(c.Text);
+    EXPECT_EQ(Complete(c.Caret), c.Expected) << c.Text << " at " << c.Caret;
+  }
+}
+
+TEST_F(ZidadUvudCompletionsTest, TheDocumentAroundTheCaretRaisesTheWordsItUses) {
+  Words(1033, {{"incomprehensible", 0}, {"incomplete", 0}});
+  Par("It was incomprehensible to all of us.");
+  Par("The letter was so incomp");
+  EXPECT_EQ(Complete(), (TTexts{"incomprehensible", "incomplete"}));
+  // The span is the typed word.
+  const TCompletionSpan span = SpellcheckManager().CompletionSpan;
+  EXPECT_EQ(span.Start, 18);
+  EXPECT_EQ(span.Length, 6);
+}
+
+TEST_F(ZidadUvudCompletionsTest, APluralDeterminerOffersThePluralAsWell) {
+  Words(1033, {{"house", 3}});
+  Par("these hou");
+  EXPECT_EQ(Complete(), (TTexts{"house", "houses"}));
+  ReplaceDocument(true);
+  Par("the hou");
+  EXPECT_EQ(Complete(), (TTexts{"house"}));
+}
+
+TEST_F(ZidadUvudCompletionsTest, FrenchCompletesThePartAfterAnElidedArticle) {
+  Words(1036, {{"ordinateur", 2}, {"ordre", 0}});
+  Par("l'ordi", 1036);
+  EXPECT_EQ(Complete(), (TTexts{"ordinateur"}));
+  EXPECT_EQ(SpellcheckManager().CompletionSpan.Start, 2);
+}
+
+TEST_F(ZidadUvudCompletionsTest, NothingIsOfferedInOverwriteModeWithASelectionOrWhileTheCacheLoads) {
+  TSpellchecker& spellchecker = Words(1033, {{"incomprehensible", 1}});
+  Par("incomp");
+  EXPECT_EQ(Complete(-1, true), TTexts{});
+  Options().Edit.ZidadUvud = false;
+  EXPECT_EQ(Complete(), TTexts{});
+  Options().Edit.ZidadUvud = true;
+  // A loader that has not finished: the lists are not complete yet.
+  TLoadZidadUvudThread loader(spellchecker, std::string());
+  spellchecker.ZidadUvudLoader.store(&loader);
+  EXPECT_EQ(Complete(), TTexts{});
+  spellchecker.ZidadUvudLoader.store(nullptr);
+  EXPECT_EQ(Complete(), TTexts{"incomprehensible"});
+}
+
+TEST_F(ZidadUvudCompletionsTest, CollectingCountsTheTypedWordWithTheWordsBeforeIt) {
+  TSpellchecker& spellchecker = Words(1033, {});
+  TPar* par = Par("the quick brown");
+  TPar* first = Par("incomprehensible");
+  TSpellcheckManager& manager = SpellcheckManager();
+  const auto count = [&](const char* phrase) {
+    int index;
+    return spellchecker.ZidadUvudPhrases.Find(phrase, index) ? spellchecker.ZidadUvudPhrases.Items[index].Value : -1;
+  };
+  manager.CollectTypedWords(*Doc, TDocRange{{par->Index, 10, 0, 0}, {par->Index, 15, 0, 0}}, spellchecker);
+  EXPECT_EQ(count("quick brown"), 1);
+  EXPECT_EQ(count("the quick brown"), 1);
+  EXPECT_EQ(count("brown"), -1);
+  manager.CollectTypedWords(*Doc, TDocRange{{par->Index, 10, 0, 0}, {par->Index, 15, 0, 0}}, spellchecker);
+  EXPECT_EQ(count("the quick brown"), 2);
+  // At a paragraph's start the word is counted alone; two characters are too few.
+  manager.CollectTypedWords(*Doc, TDocRange{{first->Index, 0, 0, 0}, {first->Index, 16, 0, 0}}, spellchecker);
+  EXPECT_EQ(count("incomprehensible"), 1);
+  manager.CollectTypedWords(*Doc, TDocRange{{par->Index, 0, 0, 0}, {par->Index, 2, 0, 0}}, spellchecker);
+  EXPECT_EQ(count("th"), -1);
+
+  // An encrypted document is left out only when the option says so.
+  spellchecker.ZidadUvudPhrases.Clear();
+  Doc->FormatId = 4;
+  Options().Edit.ZidadUvud_DontCollectEncDoc = true;
+  manager.CollectTypedWords(*Doc, TDocRange{{par->Index, 10, 0, 0}, {par->Index, 15, 0, 0}}, spellchecker);
+  EXPECT_EQ(spellchecker.ZidadUvudPhrases.Count(), 0);
+  Options().Edit.ZidadUvud_DontCollectEncDoc = false;
+  manager.CollectTypedWords(*Doc, TDocRange{{par->Index, 10, 0, 0}, {par->Index, 15, 0, 0}}, spellchecker);
+  EXPECT_EQ(count("quick brown"), 1);
+}
+
+TEST_F(ZidadUvudCompletionsTest, ATypedWordIsCollectedWhenItsCheckEndsAndOfferedNextTime) {
+  TSpellchecker& spellchecker = Words(1033, {});
+  TPar* par = Par("");
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  Type("the incomprehensible incomprehensibel ");
+  EXPECT_TRUE(spellchecker.ZidadUvudWords.Contains("incomprehensible"));
+  EXPECT_TRUE(spellchecker.ZidadUvudPhrases.Contains("the incomprehensible"));
+  // A misspelt word is neither a candidate nor part of a phrase.
+  EXPECT_FALSE(spellchecker.ZidadUvudWords.Contains("incomprehensibel"));
+  EXPECT_FALSE(spellchecker.ZidadUvudPhrases.Contains("incomprehensible incomprehensibel"));
+  Type("incomp");
+  SpellcheckManager().ComputeCompletions(*Doc, false);
+  ASSERT_EQ(SpellcheckManager().Completions.size(), 1u);
+  EXPECT_EQ(SpellcheckManager().Completions[0].Text, "incomprehensible");
+}
+
+TEST_F(ZidadUvudCompletionsTest, AcceptingACompletionRaisesItAndLowersWhatWasTyped) {
+  TSpellchecker& spellchecker = Words(1033, {{"incomprehensible", 1}});
+  spellchecker.ZidadUvudPhrases.Add("incomp", 2);
+  Par("incomp");
+  EXPECT_EQ(Complete(), TTexts{"incomprehensible"});
+  // The document as the window leaves it after putting the completion in.
+  ReplaceDocument(true);
+  TPar* par = Par("incomprehensible");
+  TSpellcheckManager& manager = SpellcheckManager();
+  manager.CompletionAccepted(*Doc, TDocRange{{par->Index, 0, 0, 0}, {par->Index, 16, 0, 0}}, "incomp");
+  int index;
+  ASSERT_TRUE(spellchecker.ZidadUvudWords.Find("incomprehensible", index));
+  EXPECT_EQ(spellchecker.ZidadUvudWords.Items[index].Value, 3);
+  ASSERT_TRUE(spellchecker.ZidadUvudPhrases.Find("incomp", index));
+  EXPECT_EQ(spellchecker.ZidadUvudPhrases.Items[index].Value, 1);
+  EXPECT_TRUE(spellchecker.ZidadUvudPhrases.Contains("incomprehensible"));
+}
+
+}  // namespace
