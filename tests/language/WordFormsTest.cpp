@@ -101,7 +101,7 @@ TEST_F(WordFamiliesTest, FormsOfOneWordAreRelatedAndTheAnswerIsCached) {
   CollectWordFamily(Data, "go", family);
   EXPECT_TRUE(Holds(family, "went"));
   EXPECT_TRUE(Holds(family, "gone"));
-  EXPECT_EQ(family.back(), "go") << "the word itself comes last";
+  EXPECT_EQ(std::count(family.begin(), family.end(), "go"), 1) << "each member once, the word itself too";
   EXPECT_TRUE(AreRelatedWords(Data, "gone", "go", nullptr));
 }
 

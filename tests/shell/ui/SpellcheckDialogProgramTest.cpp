@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,50 +58,50 @@ TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddA
   TDoc& doc = ActiveDocument();
   QWidget& surface = DocFormWidgetOf(doc)->Surface();
   surface.setFocus();
-  QTest::keyClicks(&surface, QStringLiteral("teh wrod blarg Zorblax blarg"));
+  QTest::keyClicks(&surface, QStringLiteral("Some teh wrod blarg Zorblax blarg"));
   QApplication::processEvents();
   ASSERT_FALSE(Known("teh"));
 
   std::vector<std::string> asked;
   bool caseAsked = false;
-  const auto answer = [&](const char* shot, auto act) {
-    WhenModal<TSpellcheckForm>([&asked, shot, act](TSpellcheckForm& form) {
-      asked.push_back(form.MisspeltWordEdt->text().toStdString());
-      if (shot) KeepPicture(form, shot);
-      act(form);
-    });
-  };
-  // Each answer arms the watch for the next dialog.
-  answer("spellcheck-dialog.png", [&](TSpellcheckForm& form) {
-    EXPECT_EQ(form.ChangeBtn->toolTip().toStdString(),
-              "Replace current document occurrence of \"teh\" with \"" + form.RplcWithEdt->text().toStdString() + "\"");
-    EXPECT_FALSE(form.LexCmbBx->isEnabled()) << "no user dictionary yet";
-    form.RplcWithEdt->setText(QStringLiteral("the"));
-    answer(nullptr, [&](TSpellcheckForm& second) {
-      answer(nullptr, [&](TSpellcheckForm& third) {
-        answer(nullptr, [&](TSpellcheckForm& fourth) {
-          WhenModal<TAdjustWordCaseForm>([&caseAsked](TAdjustWordCaseForm& question) {
-            caseAsked = true;
-            EXPECT_TRUE(question.Buttons[1]->isChecked()) << "capitalised is offered first";
-            KeepPicture(question, "spellcheck-word-case.png");
-            question.accept();
-          });
-          QTest::mouseClick(fourth.AddToLexBtn, Qt::LeftButton);
-        });
-        QTest::mouseClick(third.IgnoreAllBtn, Qt::LeftButton);
-      });
-      QTest::mouseClick(second.AddToLexBtn, Qt::LeftButton);
-    });
-    QTest::mouseClick(form.ChangeBtn, Qt::LeftButton);
+  // The capitalisation question for the word with a capital.
+  WhenModal<TAdjustWordCaseForm>([&caseAsked](TAdjustWordCaseForm& question) {
+    caseAsked = true;
+    EXPECT_TRUE(question.Buttons[1]->isChecked()) << "capitalised is offered first";
+    KeepPicture(question, "spellcheck-word-case.png");
+    question.accept();
   });
+  // Each dialog is answered by the word it shows, and arms the watch for the next one; a word
+  // the test does not expect cancels the run.
+  std::function<void(TSpellcheckForm&)> respond = [&](TSpellcheckForm& form) {
+    const std::string word = form.MisspeltWordEdt->text().toStdString();
+    asked.push_back(word);
+    if (asked.size() < 8) WhenModal<TSpellcheckForm>(respond);
+    if (word == "teh") {
+      KeepPicture(form, "spellcheck-dialog.png");
+      EXPECT_EQ(form.ChangeBtn->toolTip().toStdString(),
+                "Replace current document occurrence of \"teh\" with \"" + form.RplcWithEdt->text().toStdString() + "\"");
+      EXPECT_FALSE(form.LexCmbBx->isEnabled()) << "no user dictionary yet";
+      form.RplcWithEdt->setText(QStringLiteral("the"));
+      QTest::mouseClick(form.ChangeBtn, Qt::LeftButton);
+    } else if (word == "wrod" || word == "Zorblax") {
+      QTest::mouseClick(form.AddToLexBtn, Qt::LeftButton);
+    } else if (word == "blarg") {
+      QTest::mouseClick(form.IgnoreAllBtn, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    }
+  };
+  WhenModal<TSpellcheckForm>(respond);
   presenter.Click(mbkYes);  // create a dictionary for "wrod"
   presenter.Click(mbkOK);   // the report at the end
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
   PressInDocument(Qt::Key_F7, Qt::NoModifier);
   for (int i = 0; i < 500 && asked.size() < 4; ++i) QTest::qWait(20);
 
   EXPECT_EQ(asked, (std::vector<std::string>{"teh", "wrod", "blarg", "Zorblax"}));
   EXPECT_TRUE(caseAsked);
-  EXPECT_EQ(Text(doc), "the wrod blarg Zorblax blarg") << "the second blarg is passed over";
+  EXPECT_EQ(Text(doc), "Some the wrod blarg Zorblax blarg") << "the second blarg is passed over";
   EXPECT_TRUE(Known("wrod"));
   EXPECT_TRUE(Known("Zorblax"));
   EXPECT_TRUE(Known("blarg"));
