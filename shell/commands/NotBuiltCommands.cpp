@@ -7,7 +7,6 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
-    {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},
     {890, 82, "the overused words dialog"},
     {6220, 76, "toolbar customisation"},

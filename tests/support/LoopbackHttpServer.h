@@ -114,6 +114,8 @@ private:
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -234,6 +236,13 @@ private:
   }
 
   void Run() {
+    // A client that hangs up while an answer is written (a size cap, a dropped transfer) makes
+    // the write fail; it must not end the test process with SIGPIPE. Blocked for this thread
+    // only, the signal of a failed write stays with it and the write returns EPIPE.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!FStop) {
       if (FRefusing && FSocket >= 0) {
         ::close(FSocket);

@@ -69,7 +69,9 @@ std::optional<int32_t> TShellOptionsHost::SymbolDialogSymbol() const {
 
 void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) {
   if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
-  if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
+  // A named ini file, or a run that only shuts down, gets every stored language's rule set.
+  if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager())
+    AutocorrectManager().SaveAll(storage, (OptionsHolder().Flags() & TOptionsHolder::kWritingIni) != 0 || HasSwitch(swShutDown));
   // The user's hyphenated words come first among the trailing sections; a complete copy (an
   // ini file, or the ShutDown switch) writes every language that has any.
   if (stage == TOptionsSaveStage::Trailing && ExistingHyphManager())

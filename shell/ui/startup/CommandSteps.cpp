@@ -255,6 +255,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  made.Link(shell.ToolHost.Symbols, static_cast<IInsertSymbolHost*>(&shell.SymbolHost));
+  made.Link(shell.Spelling->AutocorrectPopup().OnOptions,
+            std::function<void(int32_t, const AnsiString&)>([&shell](int32_t language, const AnsiString& word) {
+              shell.ToolHost.ShowAutocorrectOptions(language, word);
+            }));
   made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
   made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.OptionsEditorHost.OptionStoreHost, &shell.OptionsHost);
