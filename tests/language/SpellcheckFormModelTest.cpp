@@ -97,8 +97,9 @@ TEST_F(SpellcheckFormModelTest, ChangeAllRemembersThePairAndTeachesAutoCorrectWh
   for (const bool learn : {false, true}) {
     SCOPED_TRACE(learn);
     Options().Autocorrect.SplChkrAdds = learn;
-    const char* word = learn ? "wrod" : "teh";
+    const char* word = learn ? "zzorb" : "qwzx";  // in no built-in list
     TSpellcheckFormModel model(Question(word, learn ? "word" : "the"));
+    ASSERT_LT(autocorrect.GetLangOptions(1033).IndexOfLeft(word), 0);
     EXPECT_EQ(model.Click(sbChangeAll), TSpellcheckStep::CloseOk);
     EXPECT_EQ(model.Action, 1);
     int index = -1;
