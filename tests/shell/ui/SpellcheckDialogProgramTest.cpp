@@ -58,29 +58,34 @@ TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddA
   TDoc& doc = ActiveDocument();
   QWidget& surface = DocFormWidgetOf(doc)->Surface();
   surface.setFocus();
-  QTest::keyClicks(&surface, QStringLiteral("Some teh wrod blarg Zorblax blarg"));
+  QTest::keyClicks(&surface, QStringLiteral("Some teeh wrod blarg Zorblax blarg"));
   QApplication::processEvents();
-  ASSERT_FALSE(Known("teh"));
+  ASSERT_EQ(Text(doc), "Some teeh wrod blarg Zorblax blarg") << "typed as it stands";
+  ASSERT_FALSE(Known("teeh"));
 
   std::vector<std::string> asked;
-  bool caseAsked = false;
-  // The capitalisation question for the word with a capital.
-  WhenModal<TAdjustWordCaseForm>([&caseAsked](TAdjustWordCaseForm& question) {
-    caseAsked = true;
+  int caseAsked = 0;
+  // The capitalisation question for the word with a capital (answered however often it comes).
+  std::function<void(TAdjustWordCaseForm&)> answerCase = [&](TAdjustWordCaseForm& question) {
+    // The next watch is armed once this dialog is gone, so that it never meets this one.
+    if (++caseAsked < 4)
+      QObject::connect(&question, &QObject::destroyed, [&] { WhenModal<TAdjustWordCaseForm>(answerCase); });
     EXPECT_TRUE(question.Buttons[1]->isChecked()) << "capitalised is offered first";
     KeepPicture(question, "spellcheck-word-case.png");
     question.accept();
-  });
+  };
+  WhenModal<TAdjustWordCaseForm>(answerCase);
   // Each dialog is answered by the word it shows, and arms the watch for the next one; a word
   // the test does not expect cancels the run.
   std::function<void(TSpellcheckForm&)> respond = [&](TSpellcheckForm& form) {
     const std::string word = form.MisspeltWordEdt->text().toStdString();
     asked.push_back(word);
-    if (asked.size() < 8) WhenModal<TSpellcheckForm>(respond);
-    if (word == "teh") {
+    if (asked.size() < 8)
+      QObject::connect(&form, &QObject::destroyed, [&] { WhenModal<TSpellcheckForm>(respond); });
+    if (word == "teeh") {
       KeepPicture(form, "spellcheck-dialog.png");
       EXPECT_EQ(form.ChangeBtn->toolTip().toStdString(),
-                "Replace current document occurrence of \"teh\" with \"" + form.RplcWithEdt->text().toStdString() + "\"");
+                "Replace current document occurrence of \"teeh\" with \"" + form.RplcWithEdt->text().toStdString() + "\"");
       EXPECT_FALSE(form.LexCmbBx->isEnabled()) << "no user dictionary yet";
       form.RplcWithEdt->setText(QStringLiteral("the"));
       QTest::mouseClick(form.ChangeBtn, Qt::LeftButton);
@@ -99,8 +104,8 @@ TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddA
   PressInDocument(Qt::Key_F7, Qt::NoModifier);
   for (int i = 0; i < 500 && asked.size() < 4; ++i) QTest::qWait(20);
 
-  EXPECT_EQ(asked, (std::vector<std::string>{"teh", "wrod", "blarg", "Zorblax"}));
-  EXPECT_TRUE(caseAsked);
+  EXPECT_EQ(asked, (std::vector<std::string>{"teeh", "wrod", "blarg", "Zorblax"}));
+  EXPECT_EQ(caseAsked, 1);
   EXPECT_EQ(Text(doc), "Some the wrod blarg Zorblax blarg") << "the second blarg is passed over";
   EXPECT_TRUE(Known("wrod"));
   EXPECT_TRUE(Known("Zorblax"));
