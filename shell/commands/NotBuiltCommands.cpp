@@ -10,10 +10,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {863, 82, "the Zidad Uvud word list"},
     {890, 82, "the overused words dialog"},
     {6220, 76, "toolbar customisation"},
-    {100000, 79, "help"},
-    {100070, 79, "help"},
-    {101100, 79, "the tips"},
-    {101220, 79, "the About window"},
 };
 
 int gIgnored = 0;

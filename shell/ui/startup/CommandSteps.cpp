@@ -35,6 +35,8 @@ void MakeCommands(TShell& shell) {
   TSettingsStorage& storage = OptionsHolder().GetStorage();
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
+  // Help for the commands and for F1 in every form.
+  made.Link(shell.HelpHost.Help, &made.Make(shell.Help, shell.HelpBrowser));
 }
 
 void MakeFileCommands(TShell& shell) {
@@ -309,5 +311,6 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
+  made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, shell.ZipWriter, shell.SendHost).Register();
 }
