@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Types.h"
@@ -36,6 +37,8 @@ public:
   std::vector<AnsiString> IgnoredPairs;       // sorted; "word,word" lines
   std::vector<AnsiString> UnwantedWords;      // sorted
   AnsiString DefaultIgnoredPairs;
+  // Answers of the word-form question, by "first/second" (1 related, 0 not).
+  std::unordered_map<AnsiString, uint8_t> RelatedPairsCache;
 
   // The custom indexes again from the custom lists; family lines sharing a form become one line.
   void BuildCustomIndexes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 const char* const kNoLimitText = "No limit";
 const char* const kManualAndAutomaticMessage =
@@ -67,4 +68,24 @@ int32_t TManualHyphWord::NearestGap(const std::vector<int32_t>& offsets, int32_t
   for (size_t gap = 1; gap < offsets.size(); ++gap)
     if (std::abs(offsets[gap] - x) < std::abs(offsets[static_cast<size_t>(best)] - x)) best = static_cast<int32_t>(gap);
   return best;
+}
+
+void TManualHyphWord::SetSuggestions(std::vector<int32_t> suggestions) {
+  FSuggestions = std::move(suggestions);
+  SelectInitial(-1);
+}
+
+namespace {
+
+THyphUserWordStore* gHyphUserWordStore = nullptr;
+
+}  // namespace
+
+THyphUserWordStore::~THyphUserWordStore() = default;
+
+void RegisterHyphUserWordStore(THyphUserWordStore* store) { gHyphUserWordStore = store; }
+
+THyphUserWordStore& HyphUserWordStore() {
+  if (!gHyphUserWordStore) throw std::logic_error("no store of the user's hyphenated words (THyphUserWordStore) is registered");
+  return *gHyphUserWordStore;
 }

@@ -32,6 +32,8 @@ public:
   int32_t FirstAllowed() const { return FKeptLeft + 1; }
   int32_t LastAllowed() const { return FLetters - FKeptRight; }
   bool IsSuggested(int32_t position) const;
+  // New suggestions (the user's words changed); the selection is made again from them.
+  void SetSuggestions(std::vector<int32_t> suggestions);
   // -1 when none.
   int32_t Selected() const { return FSelected; }
   // The given break when it lies in the allowed range, else the last suggestion within it, else
@@ -51,3 +53,22 @@ private:
   int32_t FKeptLeft, FKeptRight;
   int32_t FSelected = -1;
 };
+
+// The user's hyphenated words of a language as the hyphenation dialogs edit them: the keys
+// (words without hyphens, sorted ignoring case), the hyphenated lines in key order, and whether
+// they changed since they were loaded.
+struct THyphUserWords {
+  std::vector<AnsiString> Keys, Lines;
+  bool Modified = false;
+};
+
+// Where the user's words of each language are kept; the program registers its hyphenation
+// manager. Using it unregistered is an error that names it.
+class THyphUserWordStore {
+public:
+  virtual ~THyphUserWordStore();
+  virtual THyphUserWords LoadUserWords(int32_t language) = 0;
+  virtual void StoreUserWords(int32_t language, const THyphUserWords& words) = 0;
+};
+void RegisterHyphUserWordStore(THyphUserWordStore* store);
+THyphUserWordStore& HyphUserWordStore();

@@ -6,6 +6,7 @@
 #include "document/Par.h"
 #include "document/Services.h"
 #include "language/AutocorrectTyping.h"
+#include "language/HyphManager.h"
 #include "language/SpellMarks.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
@@ -40,6 +41,20 @@ public:
 
 TSpellingTools gTools;
 
+// The break points of the hyphenation manager: the module's data and the user's words.
+class TManagedHyphenation final : public THyphenation {
+public:
+  bool HasHyphenationData(int32_t language) const override {
+    const TLangHyphData& data = HyphManager().GetLangHyphData(language);
+    return data.HasModuleData || !data.UserWords.empty();
+  }
+  void HyphenateWordPositions(int32_t language, const AnsiString& word, std::vector<int32_t>& positions) const override {
+    ::HyphenateWordPositions(HyphManager().GetLangHyphData(language), word, positions);
+  }
+};
+
+TManagedHyphenation gHyphenation;
+
 void NoteMessageDialog(bool open) {
   TSpellcheckManager& manager = SpellcheckManager();
   if (open) manager.CheckFlags |= cfMessageOpen;
@@ -48,8 +63,11 @@ void NoteMessageDialog(bool open) {
 
 }  // namespace
 
+const THyphenation& ManagedHyphenation() { return gHyphenation; }
+
 TLanguageServices::TLanguageServices() {
   RegisterLanguageTools(&gTools);
+  RegisterHyphenation(&gHyphenation);
   SetMessageDialogListener(&NoteMessageDialog);
   RegisterAutocorrectTyping(true);
 }
@@ -57,6 +75,8 @@ TLanguageServices::TLanguageServices() {
 TLanguageServices::~TLanguageServices() {
   RegisterAutocorrectTyping(false);
   SetMessageDialogListener(nullptr);
+  RegisterHyphenation(nullptr);
   RegisterLanguageTools(nullptr);
   FreeSpellcheckGlobals();
+  FreeHyphManager();
 }

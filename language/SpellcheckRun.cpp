@@ -22,6 +22,7 @@
 #include "language/SpellMarks.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/SpellcheckManager.h"
+#include "language/SpellcheckerDownload.h"
 #include "language/SpellingText.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
@@ -299,7 +300,16 @@ void TSpellcheckRun::ReportMissingSpellchecker(int32_t language, const TWordSpan
   Doc.Edit.Caret = TDocPos{span.Par, span.End(), 0, 0};
   std::u16string name;
   if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) name = u"?";
-  ShowWarningMsg("No spellchecker is installed for language " + WideToCodePage(kCodePageUtf8, name) + ".");
+  // A language the user has not been offered a dictionary for yet is offered one; once every
+  // such language was offered, the warning names the language.
+  std::vector<int32_t>& offered = OfferedLanguages();
+  const bool offerPending = std::any_of(MissingLanguages().begin(), MissingLanguages().end(), [&](int32_t missing) {
+    return FindSpellcheckerDownload(missing) && std::find(offered.begin(), offered.end(), missing) == offered.end();
+  });
+  if (!offerPending)
+    ShowWarningMsg("No spellchecker is installed for language " + WideToCodePage(kCodePageUtf8, name) + ".");
+  else if (OfferSpellcheckerDownload())
+    Stopped = true;
   reported.push_back(language);
 }
 

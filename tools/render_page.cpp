@@ -36,6 +36,8 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
+#include "document/Services.h"
+#include "language/LanguageServices.h"
 #include "files/rtf/RtfReader.h"
 #include "platform/Region.h"
 #include "platform/ui/QtCanvas.h"
@@ -226,6 +228,8 @@ int main(int argc, char** argv) {
   }
   QGuiApplication app(argc, argv);
   TDocumentServices documentServices;
+  // Automatic hyphenation breaks words as in the program.
+  RegisterHyphenation(&ManagedHyphenation());
   int result = 0;
   {
     TDoc doc(true);

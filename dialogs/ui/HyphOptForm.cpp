@@ -7,13 +7,16 @@
 #include <algorithm>
 
 #include "core/CodePages.h"
+#include "core/LangCase.h"
 #include "core/LangManager.h"
 #include "core/MeasureUnits.h"
 #include "core/Messages.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/HyphenationDialogs.h"
+#include "dialogs/ui/CustomizeHyphForm.h"
 #include "dialogs/ui/ManualHyphForm.h"
+#include "document/Services.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -33,8 +36,10 @@ THyphOptForm::THyphOptForm(const THyphenationSettings& settings, const QString& 
   AutoChkBx->setGeometry(12, 10, 270, 22);
   CustomizeBtn = new QPushButton("C&ustomize...", this);
   CustomizeBtn->setGeometry(290, 8, 98, 26);
-  // The user's hyphenation patterns have no manager in this program yet.
   CustomizeBtn->setEnabled(false);
+  connect(CustomizeBtn, &QPushButton::clicked, this, [this] {
+    if (FCustomize) FCustomize();
+  });
   CapsChkBx = new QCheckBox("Hyphenate words in &CAPS", this);
   CapsChkBx->setGeometry(12, 38, 230, 22);
 
@@ -73,6 +78,11 @@ THyphOptForm::THyphOptForm(const THyphenationSettings& settings, const QString& 
 }
 
 THyphOptForm::~THyphOptForm() = default;
+
+void THyphOptForm::SetCustomize(std::function<void()> customize) {
+  FCustomize = std::move(customize);
+  CustomizeBtn->setEnabled(static_cast<bool>(FCustomize));
+}
 
 void THyphOptForm::LimitChanged() {
   if (ConsecHyphLimitUpDnEdt->Value() != 0 || !ConsecHyphLimitUpDnEdt->IsValid()) return;
@@ -120,7 +130,19 @@ void THyphOptForm::ManualBtnClick() {
 int32_t THyphenationForms::EditHyphenationOptions(THyphenationSettings& settings, int32_t language) {
   const QString name = QString::fromStdString(LangManager().GetLangName(static_cast<uint32_t>(language)));
   THyphOptForm form(settings, name, MainFormWidget());
-  if (form.ShowModal() != mrOk) return hoCancelled;
+  // Customize changes the user's words at once; Cancel puts back what they were.
+  THyphUserWordStore& store = HyphUserWordStore();
+  const THyphUserWords before = store.LoadUserWords(language);
+  form.SetCustomize([&store, language] {
+    THyphUserWords words = store.LoadUserWords(language);
+    if (!CustomizeHyphenation(words.Keys, words.Lines, language, AnsiString())) return;
+    words.Modified = true;
+    store.StoreUserWords(language, words);
+  });
+  if (form.ShowModal() != mrOk) {
+    store.StoreUserWords(language, before);
+    return hoCancelled;
+  }
   settings = form.Settings();
   return form.ManualRequested() ? hoManual : hoOk;
 }
@@ -131,5 +153,19 @@ bool THyphenationForms::ManualHyphenateWord(TDoc&, const AnsiString& word, int32
   int codePage = LocaleCodePage(static_cast<uint32_t>(language));
   if (codePage == 0 || IsMultiByteCodePage(codePage)) codePage = 1252;
   const std::u16string letters = CodePageToWide(codePage, word);
-  return ::ManualHyphenateWord(QString::fromStdU16String(letters), name, suggestions, position);
+  // Customize starts from the word with its suggested breaks; the user's words then give new
+  // suggestions.
+  const auto customize = [&word, language](const std::vector<int32_t>& shown, std::vector<int32_t>& renewed) {
+    AnsiString pattern = LangLowerCase(word);
+    for (auto at = shown.rbegin(); at != shown.rend(); ++at)
+      if (*at > 0 && *at < static_cast<int32_t>(pattern.size())) pattern.insert(static_cast<size_t>(*at), 1, '-');
+    THyphUserWordStore& store = HyphUserWordStore();
+    THyphUserWords words = store.LoadUserWords(language);
+    if (!CustomizeHyphenation(words.Keys, words.Lines, language, pattern)) return false;
+    words.Modified = true;
+    store.StoreUserWords(language, words);
+    Hyphenation().HyphenateWordPositions(language, word, renewed);
+    return true;
+  };
+  return ::ManualHyphenateWord(QString::fromStdU16String(letters), name, suggestions, position, customize);
 }

@@ -2,6 +2,8 @@
 // The hyphenation options form of a document: automatic hyphenation, capitals, the hyphenation
 // zone in the measurement unit, the limit of consecutive hyphenated lines ("No limit" is 0) and
 // the way into manual hyphenation.
+#include <functional>
+
 #include "core/ui/Forms.h"
 #include "editing/ManualHyphenation.h"
 
@@ -26,6 +28,8 @@ public:
   const THyphenationSettings& Settings() const { return FSettings; }
   // Manual hyphenation was asked for.
   bool ManualRequested() const { return FManual; }
+  // Customize edits the language's user words; the button is enabled once it is set.
+  void SetCustomize(std::function<void()> customize);
 
 protected:
   void DlgButtonsClick(QObject* sender) override;
@@ -40,6 +44,7 @@ private:
 
   THyphenationSettings FSettings;
   bool FManual = false;
+  std::function<void()> FCustomize;
 };
 
 // The options dialog and the manual hyphenation dialog of the program.

@@ -100,7 +100,6 @@ TManualHyphForm::TManualHyphForm(const QString& word, const QString& languageNam
   YesBtn = new QPushButton(QStringLiteral("&Hyphenate"), this);
   NoBtn = new QPushButton(QStringLiteral("Do&n't Hyphenate"), this);
   CustomizeBtn = new QPushButton(QStringLiteral("C&ustomize..."), this);
-  // The user's hyphenation patterns have no manager in this program yet.
   CustomizeBtn->setEnabled(false);
   CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
   for (QPushButton* button : {YesBtn, NoBtn, CustomizeBtn, CancelBtn}) button->adjustSize();
@@ -128,7 +127,20 @@ TManualHyphForm::TManualHyphForm(const QString& word, const QString& languageNam
   connect(YesBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrYes); });
   connect(NoBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrNo); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+  connect(CustomizeBtn, &QPushButton::clicked, this, [this] {
+    std::vector<int32_t> renewed;
+    if (!FCustomize || !FCustomize(FModel.Suggestions(), renewed)) return;
+    FModel.SetSuggestions(std::move(renewed));
+    Lbl2->setVisible(!FModel.Suggestions().empty());
+    Box->update();
+    UpdateButtons();
+  });
   UpdateButtons();
+}
+
+void TManualHyphForm::SetCustomize(TCustomize customize) {
+  FCustomize = std::move(customize);
+  CustomizeBtn->setEnabled(static_cast<bool>(FCustomize));
 }
 
 TManualHyphForm::~TManualHyphForm() = default;
@@ -159,8 +171,9 @@ void TManualHyphForm::hideEvent(QHideEvent* event) {
 }
 
 bool ManualHyphenateWord(const QString& word, const QString& languageName, const std::vector<int32_t>& suggestions,
-                         int32_t& position) {
+                         int32_t& position, TManualHyphForm::TCustomize customize) {
   TManualHyphForm form(word, languageName, suggestions, position, MainFormWidget());
+  form.SetCustomize(std::move(customize));
   const int result = form.ShowModal();
   if (result == mrYes && form.Model().Selected() >= 0) {
     position = form.Model().Selected();

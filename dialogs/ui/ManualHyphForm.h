@@ -3,6 +3,7 @@
 // suggested breaks as red lines, and the answers Hyphenate, Don't Hyphenate and Cancel.
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "core/ui/Forms.h"
@@ -52,6 +53,9 @@ public:
   QPushButton* CancelBtn;
 
   const TManualHyphWord& Model() const { return FModel; }
+  // Customize: given the suggestions shown, true with new ones when the user's words changed.
+  using TCustomize = std::function<bool(const std::vector<int32_t>& shown, std::vector<int32_t>& renewed)>;
+  void SetCustomize(TCustomize customize);
 
 protected:
   void hideEvent(QHideEvent* event) override;
@@ -63,10 +67,11 @@ private:
   void UpdateButtons();
 
   TManualHyphWord FModel;
+  TCustomize FCustomize;
 };
 
 // Shows the form for the word; true when the user chose (position then holds the letters before
 // the chosen break, or -1 for none), false when cancelled. position also brings the break the
 // word has now (-1: none).
 bool ManualHyphenateWord(const QString& word, const QString& languageName, const std::vector<int32_t>& suggestions,
-                         int32_t& position);
+                         int32_t& position, TManualHyphForm::TCustomize customize = {});

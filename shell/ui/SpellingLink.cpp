@@ -18,6 +18,7 @@
 #include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckDialog.h"
+#include "language/SpellcheckFormModel.h"
 #include "language/SpellcheckManager.h"
 #include "core/Messages.h"
 #include "language/SpellcheckLexicon.h"
@@ -382,13 +383,8 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
     case 816:
     case 817: {
       if (!word.Spellchecker) return;
-      if (word.Spellchecker->EditableLexicons.empty() &&
-          ShowMessageDlg("No custom dictionary is currently available for this language (" +
-                             LangManager().GetLangName(static_cast<uint32_t>(word.Language)) +
-                             "). Would you like to create one?",
-                         mtConfirmation, mbYesNo) != mrYes)
-        return;
-      const int index = word.Spellchecker->EditableLexicons.empty() ? -1 : 0;
+      if (!EnsureUserDictionary(*word.Spellchecker, word.Language)) return;
+      const int index = 0;
       const AnsiString& text = word.Doubled ? word.PairText : word.Word;
       if (command == 816) word.Spellchecker->AddWordToDictionary(text, index);
       else word.Spellchecker->EditDictionary(index, text);

@@ -174,19 +174,29 @@ TEST_F(InteractiveRunTest, AWholeSelectionAndAQuietRunAskNoFurtherQuestions) {
   EXPECT_TRUE(Messages.Shown.empty());
 }
 
-// A language without a spellchecker is reported once a run, with its first word selected.
+// A language without a spellchecker is reported once a run, with its first word selected: the
+// first time with the offer of its dictionary, later runs with the warning alone.
 TEST_F(InteractiveRunTest, ALanguageWithoutSpellcheckerIsReportedOnceWithItsWordSelected) {
   TPar* par = Par("das Haus und das Dach", 1031);
   Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
   TDocRange selected{};
   Messages.During([&] { Doc->Edit.Selection.GetBounds(selected); });
-  Messages.Click(mbkOK);  // the warning
+  Messages.Click(mbkNo);  // the offer
   Messages.Click(mbkOK);  // the report
   SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
   ASSERT_EQ(Messages.Shown.size(), 2u);
   EXPECT_NE(Messages.Shown[0].Text.find("No spellchecker is installed for language"), std::string::npos);
+  EXPECT_NE(Messages.Shown[0].Text.find("Would you like to download and install it now?"), std::string::npos);
   EXPECT_EQ(Messages.Shown[1].Text, "Spellchecking complete.\r0 change(s) made.");
   EXPECT_EQ(selected.Start.Char, 0);
   EXPECT_EQ(selected.End.Char, 3);
+
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  Messages.Click(mbkOK);  // the warning
+  Messages.Click(mbkOK);  // the report
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  ASSERT_EQ(Messages.Shown.size(), 4u);
+  EXPECT_EQ(Messages.Shown[2].Text.find("download"), std::string::npos) << "offered once a run of the program";
+  EXPECT_NE(Messages.Shown[2].Text.find("No spellchecker is installed for language"), std::string::npos);
   EXPECT_TRUE(Dialog.Asked.empty());
 }

@@ -18,6 +18,7 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "language/AutocorrectManager.h"
+#include "language/HyphManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/sounds/SoundManager.h"
 #include "shell/documents/DocProjects.h"
@@ -71,6 +72,11 @@ void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveS
   // A named ini file, or a run that only shuts down, gets every stored language's rule set.
   if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager())
     AutocorrectManager().SaveAll(storage, (OptionsHolder().Flags() & TOptionsHolder::kWritingIni) != 0 || HasSwitch(swShutDown));
+  // The user's hyphenated words come first among the trailing sections; a complete copy (an
+  // ini file, or the ShutDown switch) writes every language that has any.
+  if (stage == TOptionsSaveStage::Trailing && ExistingHyphManager())
+    ExistingHyphManager()->SaveUserPatterns(
+        storage, (OptionsHolder().Flags() & TOptionsHolder::kWritingIni) || HasSwitch(swShutDown));
   if (stage == TOptionsSaveStage::Trailing && SoundManager()) SoundManager()->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);

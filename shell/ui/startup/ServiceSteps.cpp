@@ -10,10 +10,12 @@
 #include "document/view/DocWindowFactory.h"
 #include "editing/EditingServices.h"
 #include "editing/Envelopes.h"
+#include "dialogs/HyphenationDialogs.h"
 #include "editing/ManualHyphenation.h"
 #include "editing/PageNumbering.h"
 #include "language/AutocorrectLists.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckDialog.h"
 #include "language/StringListEditor.h"
 #include "language/Thesaurus.h"
 #include "language/WordCase.h"
@@ -61,6 +63,7 @@ void MakeLanguageServices(TShell& shell) {
   made.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
   made.Register(RegisterStringListDialog, &shell.StringListDialog);
   made.Register(RegisterWordCaseQuestion, &shell.WordCaseQuestion);
+  made.Register(RegisterSpellcheckDialog, &shell.SpellcheckDialog);
   made.Register(RegisterLanguageChooser, &shell.LanguageChooser);
 }
 
@@ -83,5 +86,6 @@ void MakeDocumentWindows(TShell& shell) {
   made.Register(RegisterPageNumberDialog, &shell.PageNumberDialog);
   made.Register(RegisterHyphenationOptionsDialog, &shell.HyphenationDialogs);
   made.Register(RegisterManualHyphenationDialog, &shell.HyphenationDialogs);
+  made.Register(RegisterHyphUserWordStore, &shell.HyphUserWords);
   made.Register(RegisterEnvelopeDialog, &shell.EnvelopeDialog);
 }

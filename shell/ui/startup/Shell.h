@@ -25,6 +25,8 @@
 #include "language/AutocorrectManager.h"
 #include "language/LanguageServices.h"
 #include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/SpellcheckForm.h"
+#include "shell/ui/hosts/HyphUserWords.h"
 #include "language/ui/StringListEditForm.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
@@ -128,6 +130,8 @@ struct TShell {
   TStringListEditDialog StringListDialog;
   TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
+  TSpellcheckFormDialog SpellcheckDialog;
+  THyphUserWordsHost HyphUserWords;
   TQtMessagePresenter MessagePresenter;
   TShellSystemSounds SystemSounds;
   TShellSoundManagerHost SoundHost;

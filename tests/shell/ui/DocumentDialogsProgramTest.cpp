@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include "core/MessageServices.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/CustomizeHyphForm.h"
 #include "dialogs/ui/EnvelopeForm.h"
 #include "dialogs/ui/HyphOptForm.h"
 #include "dialogs/ui/ManualHyphForm.h"
@@ -38,12 +41,12 @@
 #include "editing/Envelopes.h"
 #include "editing/UndoHistory.h"
 #include "editing/WordFrequencies.h"
+#include "language/HyphManager.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
-#include "support/ScriptedHyphenation.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -146,10 +149,8 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   ASSERT_TRUE(shown);
   EXPECT_EQ(doc.ConsecutiveHyphens, 2);
 
-  // Manual: the first offered word breaks after "wonder"; then Cancel ends the run.
-  testsupport::TScriptedHyphenation patterns;
-  patterns.Words = {{"wonderful", {3, 6}}};  // breaks after 3 and 6 letters
-  RegisterHyphenation(&patterns);
+  // Manual: the first offered word breaks after "wonder" (the English patterns suggest "won-der-ful");
+  // then Cancel ends the run.
   shown = false;
   bool offered = false;
   OnNextDialog<THyphOptForm>(
@@ -167,7 +168,6 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
       },
       &shown);
   CommandDispatcher().ExecuteCommand(870);
-  RegisterHyphenation(nullptr);
   ASSERT_TRUE(shown);
   EXPECT_TRUE(offered);
   const TPar& par = *doc.ParAt(0);
@@ -180,6 +180,71 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   EXPECT_NE(par.Lines[0]->Box, nullptr);
   QTest::qWait(300);
   Save(MainForm(), "manual-hyphenation-document.png");
+}
+
+// Customize in the options dialog edits the user's hyphenated words of the language; Cancel of
+// the options puts them back, OK keeps them, and the words then break where they say.
+TEST_F(DocumentDialogsProgramTest, CustomizeAddsAUserWordThatCancelOfTheOptionsTakesBack) {
+  Type(u"combination");
+  const auto customize = [&](bool keep) {
+    bool shown = false, customized = false;
+    OnNextDialog<THyphOptForm>(
+        [&, keep](THyphOptForm& form) {
+          EXPECT_TRUE(form.CustomizeBtn->isEnabled());
+          OnNextDialog<TCustomizeHyphForm>(
+              [&](TCustomizeHyphForm& custom) {
+                QTest::keyClicks(custom.PatternEdt, QStringLiteral("com-bi-na-tion"));
+                EXPECT_EQ(custom.AddBtn->text(), QStringLiteral("&Add"));
+                QTest::mouseClick(custom.AddBtn, Qt::LeftButton);
+                EXPECT_EQ(custom.PatternLstBx->count(), 1);
+                Save(custom, "customize-hyphenation-program.png");
+                QTest::mouseClick(custom.OkBtn, Qt::LeftButton);
+              },
+              &customized);
+          QTest::mouseClick(form.CustomizeBtn, Qt::LeftButton);
+          Save(form, "hyphenation-options-customized.png");
+          form.DlgButtons()->Buttons[keep ? dbkOK : dbkCancel]->Click();
+        },
+        &shown);
+    CommandDispatcher().ExecuteCommand(870);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(customized);
+  };
+  const int32_t language = 1033;
+  customize(false);
+  EXPECT_TRUE(HyphManager().GetLangHyphData(language).UserPatterns.empty()) << "Cancel took the word back";
+  customize(true);
+  const TLangHyphData& english = HyphManager().GetLangHyphData(language);
+  EXPECT_EQ(english.UserPatterns, std::vector<AnsiString>{"com-bi-na-tion"});
+  EXPECT_TRUE(english.UserWordsModified);
+  std::vector<int32_t> breaks;
+  Hyphenation().HyphenateWordPositions(language, "combination", breaks);
+  EXPECT_EQ(breaks, (std::vector<int32_t>{3, 5, 7}));
+}
+
+// Tools > Automatic Hyphenation on: long English words break at the line ends by the hyphenation
+// module's patterns, and a hyphen shows there.
+TEST_F(DocumentDialogsProgramTest, AutomaticHyphenationBreaksLongWordsAtTheLineEnds) {
+  TDoc& doc = ActiveDoc();
+  std::u16string text;
+  for (int i = 0; i < 6; ++i)
+    text += u"Representatives of international organisations discussed extraordinary responsibilities of "
+            u"environmental communities and constitutional characteristics. ";
+  Type(text);
+  const auto hyphenatedLines = [&doc] {
+    const TPar& par = *doc.ParAt(0);
+    int count = 0;
+    for (int32_t i = 0; i < par.LineCount(); ++i) count += par.Lines[static_cast<size_t>(i)]->Hyphenated;
+    return count;
+  };
+  QApplication::processEvents();
+  EXPECT_EQ(hyphenatedLines(), 0);
+  CommandDispatcher().ExecuteCommand(875);
+  EXPECT_EQ(doc.AutoHyphenation, 1);
+  for (int i = 0; i < 100 && hyphenatedLines() == 0; ++i) QTest::qWait(20);
+  EXPECT_GT(hyphenatedLines(), 0);
+  QTest::qWait(300);
+  Save(MainForm(), "automatic-hyphenation-document.png");
 }
 
 TEST_F(DocumentDialogsProgramTest, AnEnvelopeIsAddedAfterTheTextAsOneStep) {

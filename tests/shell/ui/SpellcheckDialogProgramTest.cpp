@@ -1,0 +1,124 @@
+// The spellcheck dialog in the running program: F7 asks about each misspelling in turn; Change
+// replaces the word, Add puts the word into a user dictionary made on the way (after the
+// capitalisation question for a word with a capital), Ignore All passes the word for the rest
+// of the run; the dictionary's words are still known after a restart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Messages.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/TextQueries.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/SpellcheckForm.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+using namespace programtest;
+
+namespace {
+
+class SpellcheckDialogProgramTest : public TProgramTest {
+protected:
+  SpellcheckDialogProgramTest() : TProgramTest(1000, 700) {}
+
+  static std::string Text(TDoc& doc) {
+    const TPar& par = *doc.ParAt(0);
+    std::string text;
+    for (int32_t i = 0; i < par.CharCount(); ++i) {
+      const auto c = static_cast<char>(par.CharCodes().Data()[i]);
+      if (c >= ' ') text += c;
+    }
+    return text;
+  }
+  static bool Known(const char* word) {
+    TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(1033, true);
+    return spellchecker && spellchecker->CheckSpelling(word, nullptr, 1033, nullptr, true) == crCorrect;
+  }
+};
+
+TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddAct) {
+  if (DocDispatcherInstance()->DocCount() == 0) DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = ActiveDocument();
+  QWidget& surface = DocFormWidgetOf(doc)->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("Some teeh wrod blarg Zorblax blarg"));
+  QApplication::processEvents();
+  ASSERT_EQ(Text(doc), "Some teeh wrod blarg Zorblax blarg") << "typed as it stands";
+  ASSERT_FALSE(Known("teeh"));
+
+  std::vector<std::string> asked;
+  int caseAsked = 0;
+  // The capitalisation question for the word with a capital (answered however often it comes).
+  std::function<void(TAdjustWordCaseForm&)> answerCase = [&](TAdjustWordCaseForm& question) {
+    // The next watch is armed once this dialog is gone, so that it never meets this one.
+    if (++caseAsked < 4)
+      QObject::connect(&question, &QObject::destroyed, [&] { WhenModal<TAdjustWordCaseForm>(answerCase); });
+    EXPECT_TRUE(question.Buttons[1]->isChecked()) << "capitalised is offered first";
+    KeepPicture(question, "spellcheck-word-case.png");
+    question.accept();
+  };
+  WhenModal<TAdjustWordCaseForm>(answerCase);
+  // Each dialog is answered by the word it shows, and arms the watch for the next one; a word
+  // the test does not expect cancels the run.
+  std::function<void(TSpellcheckForm&)> respond = [&](TSpellcheckForm& form) {
+    const std::string word = form.MisspeltWordEdt->text().toStdString();
+    asked.push_back(word);
+    if (asked.size() < 8)
+      QObject::connect(&form, &QObject::destroyed, [&] { WhenModal<TSpellcheckForm>(respond); });
+    if (word == "teeh") {
+      KeepPicture(form, "spellcheck-dialog.png");
+      EXPECT_EQ(form.ChangeBtn->toolTip().toStdString(),
+                "Replace current document occurrence of \"teeh\" with \"" + form.RplcWithEdt->text().toStdString() + "\"");
+      EXPECT_FALSE(form.LexCmbBx->isEnabled()) << "no user dictionary yet";
+      form.RplcWithEdt->setText(QStringLiteral("the"));
+      QTest::mouseClick(form.ChangeBtn, Qt::LeftButton);
+    } else if (word == "wrod" || word == "Zorblax") {
+      QTest::mouseClick(form.AddToLexBtn, Qt::LeftButton);
+    } else if (word == "blarg") {
+      QTest::mouseClick(form.IgnoreAllBtn, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    }
+  };
+  WhenModal<TSpellcheckForm>(respond);
+  presenter.Click(mbkYes);  // create a dictionary for "wrod"
+  presenter.Click(mbkOK);   // the report at the end
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_F7, Qt::NoModifier);
+  for (int i = 0; i < 500 && asked.size() < 4; ++i) QTest::qWait(20);
+
+  EXPECT_EQ(asked, (std::vector<std::string>{"teeh", "wrod", "blarg", "Zorblax"}));
+  EXPECT_EQ(caseAsked, 1);
+  EXPECT_EQ(Text(doc), "Some the wrod blarg Zorblax blarg") << "the second blarg is passed over";
+  EXPECT_TRUE(Known("wrod"));
+  EXPECT_TRUE(Known("Zorblax"));
+  EXPECT_TRUE(Known("blarg"));
+  bool reported = false;
+  for (const TMessageRequest& shown : presenter.Shown)
+    reported |= shown.Text.find("Spellchecking complete") != std::string::npos;
+  EXPECT_TRUE(reported);
+
+  RestartWithSettings();
+  EXPECT_TRUE(Known("wrod")) << "the dictionary is read again";
+  EXPECT_TRUE(Known("Zorblax"));
+  EXPECT_FALSE(Known("blarg")) << "Ignore All lasts one run";
+}
+
+}  // namespace
