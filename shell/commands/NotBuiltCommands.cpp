@@ -10,7 +10,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {800, 81, "the spellcheck dialog"},
     {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},
-    {890, 82, "the overused words dialog"},
     {6220, 76, "toolbar customisation"},
     {100000, 79, "help"},
     {100070, 79, "help"},

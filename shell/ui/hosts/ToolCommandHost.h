@@ -6,6 +6,7 @@
 class IOptionsEditorHost;
 class TDocDispatcher;
 class TMainForm;
+class TOverusedWordsLink;
 class TSpellingLink;
 class TToolbarManager;
 
@@ -32,6 +33,8 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TSpellingLink* Spelling = nullptr;
+  // Tools > Overused Words (890).
+  TOverusedWordsLink* OverusedWords = nullptr;
   IOptionsEditorHost* OptionsEditor = nullptr;
   // Menus, toolbars and hints show the keys as they are now.
   std::function<void()> KeysChanged;

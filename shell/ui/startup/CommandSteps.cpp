@@ -255,6 +255,10 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  TOverusedWordsLink& overused =
+      made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, *shell.Docs, *shell.Form, shell.Toolbars.get());
+  made.Link(shell.ToolHost.OverusedWords, &overused);
+  made.Link(shell.NavigationHost.OverusedWords, &overused);
   made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
   made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.OptionsEditorHost.OptionStoreHost, &shell.OptionsHost);
