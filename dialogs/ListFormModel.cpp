@@ -15,6 +15,7 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "editing/ListCommands.h"
+#include "editing/ListNumbering.h"
 #include "dialogs/StyleSheetEdit.h"
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
@@ -287,6 +288,23 @@ void TListFormModel::SetBulletSymbol(char16_t code, int32_t font) {
 bool TListFormModel::ChooseBulletPicture() {
   if (!HasList()) return false;
   return ::ChooseBulletPicture(Edited(), FDoc);
+}
+
+bool TListFormModel::CanEditLevelFont() const {
+  return HasList() && !(EditedLevelIsBullet() && EditedLevel().BulletPicture);
+}
+
+WideString TListFormModel::LevelFontSample() const {
+  if (!HasList()) return {};
+  return FormatListLevelText(FDoc, WorkingList(CurrentKind()), EditedLevelIndex());
+}
+
+bool TListFormModel::EditLevelFont(const std::function<bool(TCharFormat& format, const WideString& sample)>& editFont) {
+  if (!CanEditLevelFont() || !editFont) return false;
+  TCharFormat format = EditedLevel().CharFormat;
+  if (!editFont(format, LevelFontSample())) return false;
+  Edited().CharFormat = format;
+  return true;
 }
 
 TAutoList* TListFormModel::EditedList() {

@@ -119,6 +119,14 @@ public:
   // The working list being edited, for a dialog that changes a level of it in place; nullptr
   // without a list.
   TAutoList* EditedList();
+  // The font buttons: any number level, and a bullet level with a character bullet (a picture
+  // bullet has no font to format).
+  bool CanEditLevelFont() const;
+  // What the Font dialog shows as its sample: the edited level's label with its numbers written.
+  WideString LevelFontSample() const;
+  // The edited level's label format through editFont (the Font dialog on the format, with the
+  // sample); true when the level took the edited format.
+  bool EditLevelFont(const std::function<bool(TCharFormat& format, const WideString& sample)>& editFont);
 
   // The number style items, the word formats in the language of the text at the caret.
   std::vector<TNumberStyleItem> NumberStyles() const;

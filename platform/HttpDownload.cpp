@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 
 namespace {
@@ -160,3 +162,236 @@ bool HttpDownload(const std::string& url, const std::filesystem::path& file, int
   }
   return true;
 }
+
+namespace {
+
+struct TFetchState {
+  const THttpFetch* Fetch = nullptr;
+  int Fd = -1;
+  // The response being received (headers of redirects are replaced by the next response's).
+  long Status = 0;
+  int64_t ContentLength = -1;
+  int64_t RangeStart = -1;
+  int64_t RangeTotal = -1;
+  bool BodyStarted = false;
+  int64_t Received = 0;
+  int64_t Total = -1;
+  bool TooLarge = false;
+  bool WriteFailed = false;
+  bool Changed = false;
+  bool Stopped = false;
+};
+
+std::string FetchLowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// A decimal number of at most 18 digits; -1 otherwise.
+int64_t FetchParseLength(const std::string& text, size_t& at) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  int64_t value = 0;
+  int digits = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    if (++digits > 18) return -1;
+    value = value * 10 + (text[at++] - '0');
+  }
+  return digits ? value : -1;
+}
+
+size_t ReceiveHeader(char* data, size_t size, size_t count, void* user) {
+  auto& state = *static_cast<TFetchState*>(user);
+  const size_t bytes = size * count;
+  std::string line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  const std::string lower = FetchLowerCase(line);
+  if (lower.rfind("http/", 0) == 0) {
+    // A new response (after a redirect or an interim answer) starts afresh.
+    state.Status = 0;
+    state.ContentLength = state.RangeStart = state.RangeTotal = -1;
+    size_t at = lower.find(' ');
+    if (at != std::string::npos) state.Status = static_cast<long>(FetchParseLength(lower, ++at));
+  } else if (lower.rfind("content-length:", 0) == 0) {
+    size_t at = 15;
+    state.ContentLength = FetchParseLength(lower, at);
+  } else if (lower.rfind("content-range:", 0) == 0) {
+    // "bytes first-last/total"
+    size_t at = lower.find("bytes", 14);
+    if (at != std::string::npos) {
+      at += 5;
+      state.RangeStart = FetchParseLength(lower, at);
+      const size_t slash = lower.find('/', at);
+      if (slash != std::string::npos) {
+        size_t totalAt = slash + 1;
+        state.RangeTotal = FetchParseLength(lower, totalAt);
+      }
+    }
+  }
+  return bytes;
+}
+
+bool FetchWriteAll(int fd, const char* data, size_t bytes) {
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::write(fd, data + done, bytes - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Decides, at the first byte of the body, where it goes: after the bytes already in the file
+// when the server resumes the same file, from the start when it sends the whole file, nowhere
+// when its file changed length.
+bool StartBody(TFetchState& state) {
+  const THttpFetch& fetch = *state.Fetch;
+  state.BodyStarted = true;
+  if (state.Status == 206) {
+    if (fetch.ResumeFrom <= 0 || state.RangeStart != fetch.ResumeFrom || state.RangeTotal < 0 ||
+        (fetch.ExpectedTotal >= 0 && state.RangeTotal != fetch.ExpectedTotal)) {
+      state.Total = state.RangeTotal;
+      state.Changed = true;
+      return false;
+    }
+    state.Total = state.RangeTotal;
+    state.Received = fetch.ResumeFrom;
+    return true;
+  }
+  // The whole file: whatever was in the target goes.
+  state.Total = state.ContentLength;
+  state.Received = 0;
+  if (fetch.ResumeFrom > 0 && (::ftruncate(state.Fd, 0) != 0 || ::lseek(state.Fd, 0, SEEK_SET) != 0)) {
+    state.WriteFailed = true;
+    return false;
+  }
+  return true;
+}
+
+size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
+  auto& state = *static_cast<TFetchState*>(user);
+  const size_t bytes = size * count;
+  if (!state.BodyStarted && !StartBody(state)) return 0;
+  if (state.Received + static_cast<int64_t>(bytes) > state.Fetch->MaxBytes ||
+      (state.Total > state.Fetch->MaxBytes)) {
+    state.TooLarge = true;
+    return 0;
+  }
+  if (!FetchWriteAll(state.Fd, data, bytes)) {
+    state.WriteFailed = true;
+    return 0;
+  }
+  state.Received += static_cast<int64_t>(bytes);
+  if (state.Fetch->Progress && !state.Fetch->Progress(state.Fetch->ProgressContext, state.Received, state.Total)) {
+    state.Stopped = true;
+    return 0;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
+  THttpFetchResult result;
+  const TCurlLibrary& lib = CurlLibrary();
+  if (!lib.Loaded) {
+    result.Error = "the transfer library (libcurl) could not be loaded";
+    return result;
+  }
+  result.Received = fetch.ResumeFrom;
+  result.Total = fetch.ExpectedTotal;
+  // The scheme is checked here as well as by the library, so that nothing else is ever tried.
+  const std::string scheme = FetchLowerCase(fetch.Url.substr(0, fetch.Url.find("://")));
+  bool allowed = fetch.Url.find("://") != std::string::npos && !scheme.empty();
+  if (allowed) {
+    allowed = false;
+    size_t from = 0;
+    while (from <= fetch.Protocols.size()) {
+      const size_t comma = std::min(fetch.Protocols.find(',', from), fetch.Protocols.size());
+      if (fetch.Protocols.substr(from, comma - from) == scheme) allowed = true;
+      from = comma + 1;
+    }
+  }
+  if (!allowed) {
+    result.End = THttpFetchEnd::Refused;
+    result.Error = "the address's scheme is not allowed";
+    return result;
+  }
+  TEasyHandle easy(lib);
+  if (!easy.Get()) {
+    result.Error = "the transfer library could not start";
+    return result;
+  }
+  TFetchState state;
+  state.Fetch = &fetch;
+  state.Fd = fd;
+  state.Received = fetch.ResumeFrom;
+  state.Total = fetch.ExpectedTotal;
+  std::string caFile = fetch.CaFile;
+  if (caFile.empty())
+    if (const char* own = std::getenv("SSL_CERT_FILE"); own && *own) caFile = own;
+  CURL* curl = easy.Get();
+  lib.EasySetopt(curl, CURLOPT_URL, fetch.Url.c_str());
+  lib.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, fetch.Protocols.c_str());
+  lib.EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, fetch.Protocols.c_str());
+  lib.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.EasySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib.EasySetopt(curl, CURLOPT_FAILONERROR, 1L);
+  lib.EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.empty()) lib.EasySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
+  lib.EasySetopt(curl, CURLOPT_USERAGENT, "Quillora Word Processor");
+  lib.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(fetch.ConnectSeconds));
+  lib.EasySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(fetch.TotalSeconds));
+  lib.EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib.EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(fetch.StallSeconds));
+  lib.EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(fetch.MaxBytes));
+  if (fetch.ResumeFrom > 0) lib.EasySetopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(fetch.ResumeFrom));
+  lib.EasySetopt(curl, CURLOPT_HEADERFUNCTION, ReceiveHeader);
+  lib.EasySetopt(curl, CURLOPT_HEADERDATA, &state);
+  lib.EasySetopt(curl, CURLOPT_WRITEFUNCTION, ReceiveBody);
+  lib.EasySetopt(curl, CURLOPT_WRITEDATA, &state);
+  const CURLcode code = lib.EasyPerform(curl);
+  // An empty body never reaches the writer: its response still decides what the file holds.
+  if (code == CURLE_OK && !state.BodyStarted) (void)StartBody(state);
+  long status = 0;
+  lib.EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  // A resumed transfer whose range the server cannot give (the file got shorter, or the server
+  // gives no ranges) starts over.
+  if (fetch.ResumeFrom > 0 && (code == CURLE_RANGE_ERROR || (code == CURLE_HTTP_RETURNED_ERROR && status == 416)))
+    state.Changed = true;
+  result.Received = state.Received;
+  result.Total = state.Total;
+  curl_off_t connectTime = 0;
+  lib.EasyGetinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+  if (state.Changed) {
+    result.End = THttpFetchEnd::Changed;
+    result.Error = "the file changed on the server";
+  } else if (state.Stopped) {
+    result.End = THttpFetchEnd::Stopped;
+    result.Error = "stopped";
+  } else if (state.WriteFailed) {
+    result.End = THttpFetchEnd::WriteFailed;
+    result.Error = "the file could not be written";
+  } else if (state.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    result.End = THttpFetchEnd::Refused;
+    result.Error = "larger than the limit";
+  } else if (code == CURLE_OK) {
+    result.End = THttpFetchEnd::Done;
+  } else if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT ||
+             code == CURLE_SSL_CONNECT_ERROR || (code == CURLE_OPERATION_TIMEDOUT && connectTime == 0)) {
+    result.End = THttpFetchEnd::Unreachable;
+    result.Error = lib.EasyStrerror(code);
+  } else if (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR ||
+             code == CURLE_GOT_NOTHING || code == CURLE_OPERATION_TIMEDOUT) {
+    result.End = THttpFetchEnd::Dropped;
+    result.Error = lib.EasyStrerror(code);
+  } else {
+    result.End = THttpFetchEnd::Refused;
+    result.Error = lib.EasyStrerror(code);
+  }
+  return result;
+}
+
+bool HttpTransfersAvailable() { return CurlLibrary().Loaded; }

@@ -166,8 +166,8 @@ void TEditStyleForm::ListBtnClick() {
   style.Name = FModel->Style().DisplayName;
   style.Own = FModel->BoundList();
   TListFormAnswer answer;
-  if (!EditListFormat(*doc, FModel->BoundList(), level, "List", lffGallery | lffNoListTile, chosen, ChooseSymbol, &style,
-                      &answer))
+  if (!EditListFormat(*doc, FModel->BoundList(), level, "List", lffGallery | lffNoListTile, chosen, FCopied, ChooseSymbol,
+                      &style, &answer))
     return;
   FModel->BindList(chosen.get(), level, answer.Associated);
   Refresh();

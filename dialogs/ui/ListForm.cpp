@@ -21,6 +21,7 @@
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
 #include "dialogs/ui/BulPicSizeFrm.h"
+#include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FormatDialogControls.h"
 #include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/LevelTextEdit.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kPreviewWidth = 120, kPreviewHeight = 170;
 constexpr int kTileHeight = 110;
+// The Font dialog's help on a list level's label format.
+constexpr int32_t kLevelFontHelpTopic = 9000;
 
 // The background of a level-number placeholder, levels 1 to 9.
 const QColor kPlaceholderColors[kListLevels] = {QColor(192, 192, 192), QColor(255, 255, 0),   QColor(0, 255, 0),
@@ -137,14 +140,14 @@ constexpr TGalleryCommand kGalleryCommands[] = {
 }  // namespace
 
 TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t level, uint8_t flags,
-                     const AnsiString& caption)
-    : TStdDlgForm(parent, 531, (flags & lffGallery) ? 487 : 300) {
+                     const AnsiString& caption, TCopiedCharFormat& copied)
+    : TStdDlgForm(parent, 531, (flags & lffGallery) ? 487 : 300), FCopied(copied) {
   FModel = std::make_unique<TListFormModel>(doc, list, level, ListGallery(), flags);
   FModel->NestedEdit = [this, &doc](TAutoList& edited, const AnsiString& nestedCaption, bool fixedKind) {
     int32_t nestedLevel = 0;
     std::unique_ptr<TAutoList> result;
     const uint8_t nestedFlags = fixedKind ? lffFixedKind : 0;
-    if (!EditListFormat(doc, &edited, nestedLevel, nestedCaption, nestedFlags, result, OnChooseSymbol) || !result)
+    if (!EditListFormat(doc, &edited, nestedLevel, nestedCaption, nestedFlags, result, FCopied, OnChooseSymbol) || !result)
       return false;
     edited.Assign(*result);
     return true;
@@ -304,7 +307,7 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   connect(NumLvlRadBtn, &QRadioButton::clicked, this, [this] { ControlChange(NumLvlRadBtn); });
 
   BulLvlPanel = new QWidget(page);
-  BulLvlPanel->setGeometry(48, 26, 336, 184);
+  BulLvlPanel->setGeometry(48, 26, 336, 192);
   auto* bulletLabel = new QLabel(QStringLiteral("Bullet:"), BulLvlPanel);
   bulletLabel->setGeometry(0, 0, 60, 16);
   BulPntBx = new TListPreviewBox(BulLvlPanel, FModel->Doc(), [this] {
@@ -317,13 +320,16 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   });
   BulPntBx->setGeometry(0, 18, 69, 69);
   BulSymbolBtn = new QPushButton(QStringLiteral("&Symbol..."), BulLvlPanel);
-  BulSymbolBtn->setGeometry(0, 94, 90, 24);
+  BulSymbolBtn->setGeometry(0, 92, 110, 23);
   connect(BulSymbolBtn, &QPushButton::clicked, this, [this] { BulSymbolBtnClick(); });
+  BulFntBtn = new QPushButton(QStringLiteral("&Font Properties..."), BulLvlPanel);
+  BulFntBtn->setGeometry(0, 117, 110, 23);
+  connect(BulFntBtn, &QPushButton::clicked, this, [this] { FntBtnClick(); });
   BulPicBtn = new QPushButton(QStringLiteral("&Picture..."), BulLvlPanel);
-  BulPicBtn->setGeometry(0, 122, 90, 24);
+  BulPicBtn->setGeometry(0, 142, 110, 23);
   connect(BulPicBtn, &QPushButton::clicked, this, [this] { BulPicBtnClick(); });
   BulPicSizeBtn = new QPushButton(QStringLiteral("Picture Si&ze..."), BulLvlPanel);
-  BulPicSizeBtn->setGeometry(0, 150, 110, 24);
+  BulPicSizeBtn->setGeometry(0, 167, 110, 23);
   connect(BulPicSizeBtn, &QPushButton::clicked, this, [this] { BulPicSizeBtnClick(); });
   auto* followBulLabel = new QLabel(QStringLiteral("Follo&w bullet with:"), BulLvlPanel);
   followBulLabel->setGeometry(80, 18, 130, 18);
@@ -352,6 +358,9 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   NumStyleCmbBx->setGeometry(100, 0, 150, 22);
   for (const TNumberStyleItem& item : FModel->NumberStyles()) NumStyleCmbBx->addItem(ToQt(item.Caption), item.Code);
   styleLabel->setBuddy(NumStyleCmbBx);
+  NumFntBtn = new QPushButton(QStringLiteral("&Font..."), NumLvlPanel);
+  NumFntBtn->setGeometry(256, 0, 75, 22);
+  connect(NumFntBtn, &QPushButton::clicked, this, [this] { FntBtnClick(); });
   auto* startLabel = new QLabel(QStringLiteral("&Start at:"), NumLvlPanel);
   startLabel->setGeometry(0, 28, 100, 18);
   StartAtUpDnEdt = new TUpDownEdit(NumLvlPanel);
@@ -517,6 +526,7 @@ void TListForm::UpdateControls() {
     const int32_t unit = MeasurementUnit();
     if (bullet) {
       BulSymbolBtn->setEnabled(static_cast<bool>(OnChooseSymbol));
+      BulFntBtn->setEnabled(model.CanEditLevelFont());
       BulPicSizeBtn->setEnabled(level.BulletPicture != nullptr);
       FollowBulCmbBx->setCurrentIndex(level.Follow);
       IndentTextUpDnEdt->SetValue(TwipsToMeasurement(model.TextIndent(), unit));
@@ -634,6 +644,19 @@ void TListForm::BulSymbolBtnClick() {
   UpdateControls();
 }
 
+void TListForm::FntBtnClick() {
+  const bool changed = FModel->EditLevelFont([this](TCharFormat& format, const WideString& sample) {
+    // The sample belongs to this call only: cleared however the Font dialog ends.
+    struct TSample {
+      explicit TSample(const QString& text) { FontPreviewText() = text; }
+      ~TSample() { FontPreviewText().clear(); }
+    } shown(ToQt(sample));
+    return ::EditFontFormat(format, ffPatterns | ffNoHighlight, FCopied,
+                            [](TFontFormatForm& fonts) { fonts.SetHelpTopic(kLevelFontHelpTopic); });
+  });
+  if (changed) Repaint();
+}
+
 void TListForm::BulPicBtnClick() {
   if (!FModel->HasList() || !FModel->ChooseBulletPicture()) return;
   UpdateControls();
@@ -725,10 +748,10 @@ void TListForm::DlgButtonsClick(QObject* sender) {
 }
 
 bool EditListFormat(TDoc& doc, const TAutoList* list, int32_t& level, const AnsiString& caption, uint8_t flags,
-                    std::unique_ptr<TAutoList>& result,
+                    std::unique_ptr<TAutoList>& result, TCopiedCharFormat& copied,
                     const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol,
                     const TListFormStyle* style, TListFormAnswer* answer) {
-  TListForm form(MainFormWidget(), doc, list, level, flags, caption);
+  TListForm form(MainFormWidget(), doc, list, level, flags, caption, copied);
   form.OnChooseSymbol = chooseSymbol;
   if (style && style->Styles) form.Model().EditForStyle(*style->Styles, style->Index, style->Name, style->Own);
   form.UpdateControls();

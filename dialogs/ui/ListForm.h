@@ -25,13 +25,16 @@ class QToolButton;
 class TDoc;
 class TLevelTextEdit;
 class TStyleList;
+struct TCopiedCharFormat;
 class TListPreviewBox;
 class TUpDownEdit;
 
 class TListForm : public TStdDlgForm {
   Q_OBJECT
 public:
-  TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t level, uint8_t flags, const AnsiString& caption);
+  // copied: the process's copied character format, which the Font dialog's Copy and Paste use.
+  TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t level, uint8_t flags, const AnsiString& caption,
+            TCopiedCharFormat& copied);
   ~TListForm() override;
 
   TListFormModel& Model() { return *FModel; }
@@ -46,6 +49,7 @@ public:
   QWidget* BulLvlPanel;
   TListPreviewBox* BulPntBx;
   QPushButton* BulSymbolBtn;
+  QPushButton* BulFntBtn;
   QPushButton* BulPicBtn;
   QPushButton* BulPicSizeBtn;
   QComboBox* FollowBulCmbBx;
@@ -53,6 +57,7 @@ public:
   TUpDownEdit* IndentTextUpDnEdt;
   QWidget* NumLvlPanel;
   QComboBox* NumStyleCmbBx;
+  QPushButton* NumFntBtn;
   TUpDownEdit* StartAtUpDnEdt;
   TLevelTextEdit* LevelTextEdt;
   QComboBox* PrevLvlNumCmbBx;
@@ -94,6 +99,9 @@ public:
   std::function<bool(AnsiString& font, char16_t& symbol)> OnChooseSymbol;
   // "Symbol...": the picker on the edited level's bullet.
   void BulSymbolBtnClick();
+  // "Font Properties..." and "Font...": the Font dialog on the edited level's label format, its
+  // sample the label with its numbers.
+  void FntBtnClick();
   // "Picture...": a picture file as the edited level's bullet.
   void BulPicBtnClick();
   // "Picture Size...": the size of the edited level's picture bullet.
@@ -115,6 +123,7 @@ private:
   void RegisterGalleryPreviews(QListWidget* box);
 
   std::unique_ptr<TListFormModel> FModel;
+  TCopiedCharFormat& FCopied;
   TGenerateListPreviewOptions FPreviewOptions;
   bool FUpdating = false;
 };
@@ -136,10 +145,11 @@ struct TListFormAnswer {
 };
 
 // Runs the dialog on list (nullptr: none; kMixedListPreview: several) at level; true on OK with
-// result holding the edited list (nullptr for "no list") and level the level chosen.
+// result holding the edited list (nullptr for "no list") and level the level chosen; copied is the
+// process's copied character format for the level's Font dialog.
 // chooseSymbol is the symbol picker of the "Symbol..." button; style (optional) the style whose
 // list is edited; answer (optional) receives the rest.
 bool EditListFormat(TDoc& doc, const TAutoList* list, int32_t& level, const AnsiString& caption, uint8_t flags,
-                    std::unique_ptr<TAutoList>& result,
+                    std::unique_ptr<TAutoList>& result, TCopiedCharFormat& copied,
                     const std::function<bool(AnsiString& font, char16_t& symbol)>& chooseSymbol = nullptr,
                     const TListFormStyle* style = nullptr, TListFormAnswer* answer = nullptr);

@@ -226,6 +226,14 @@ def main():
     write(d("fuzz_web_picture_cache"), "entry.cached",
           b"https://example.com/picture.png\n\x89PNG\r\n\x1a\n" + bytes(range(64)))
     write(d("fuzz_web_picture_cache"), "other-address.cached", b"https://example.org/x.gif\nGIF89a")
+    write(d("fuzz_update_info"), "update.txt",
+          "[General]\r\nUpdate_Count=3\r\nUpdate_URL=/download/\r\nBeta_Version=2.0.1.1\r\n"
+          "Beta_URL=https://update.example.org/beta\r\n[Update_1]\r\nVersion=2.0.0.9\r\nRelease_Date=20240105\r\n"
+          "Details=Old.\r\n[Update_2]\r\nVersion=2.0.1.1\r\nRelease_Date=2024\r\nDetails=A||B\r\n"
+          "[Update_3]\r\nVersion=2.1.0.0\r\nDetails=New.\r\n")
+    write(d("fuzz_update_info"), "Update.log",
+          "*0000000000A0E640\r\n/usr/share/quillora/Public/Templates/a.rtf\r\n"
+          "/usr/share/quillora/Public/b.txt !\r\n*00000000004CE6C0\r\n../x\r\n")
     write(d("fuzz_xml_tree"), "document.xml",
           '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
           '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'

@@ -111,7 +111,7 @@ bool TShellEditingDialogs::EditListFormat(TDoc& doc, TListFormatRequest& request
   if (!request.Lists) throw std::logic_error("the style's list format needs the list copies");
   int32_t level = request.Level;
   std::unique_ptr<TAutoList> chosen;
-  if (!::EditListFormat(doc, request.Chosen, level, request.Caption, lffGallery, chosen)) return false;
+  if (!::EditListFormat(doc, request.Chosen, level, request.Caption, lffGallery, chosen, CopiedCharFormat())) return false;
   request.Chosen = nullptr;
   if (chosen) {
     request.Lists->push_back(std::move(chosen));
@@ -620,8 +620,8 @@ bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest
   // "Apply changes to" is offered for the selection's list (Format > List...).
   const uint8_t flags = request.Caption == "List" ? lffGallery | lffApplyTo : lffGallery;
   TListFormAnswer answer;
-  if (!::EditListFormat(doc, request.Current, level, request.Caption, flags, chosen, BulletSymbolPicker(Symbols), nullptr,
-                        &answer))
+  if (!::EditListFormat(doc, request.Current, level, request.Caption, flags, chosen, CopiedCharFormat(),
+                        BulletSymbolPicker(Symbols), nullptr, &answer))
     return false;
   request.Chosen = std::move(chosen);
   request.Level = level;

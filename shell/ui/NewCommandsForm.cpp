@@ -1,5 +1,7 @@
 #include "shell/ui/NewCommandsForm.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,21 +21,25 @@ TNewCmdFrm::TNewCmdFrm(QWidget* parent, const std::vector<int32_t>& commands, co
   setWindowTitle(QStringLiteral("New Commands"));
   setFixedSize(391, 316);
   Position = TFormPosition::poScreenCenter;
-  // The list stands over the line breaks that leave room for it.
-  QString text = QStringLiteral("This version of Quillora introduces the following new commands:");
-  text += QString(13, QLatin1Char('\n'));
-  text += QStringLiteral(
-      "These new commands can be placed on the toolbars or added to the main menus of Quillora. They can also be "
-      "associated with hot keys.\n\n"
-      "To customize the Quillora main menus, toolbars, or hot keys, please choose the \"Menus...\", \"Toolbars...\" or "
-      "\"Hot Keys...\" command respectively from the \"Tools\" menu of Quillora.");
-  TextLbl = new QLabel(text, this);
-  TextLbl->setGeometry(9, 9, 372, 270);
-  TextLbl->setWordWrap(true);
-  TextLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont bold = TextLbl->font();
+  QFont bold = font();
   bold.setBold(true);
-  TextLbl->setFont(bold);
+  const auto addLabel = [&](const QString& text, const QRect& place) {
+    auto* label = new QLabel(text, this);
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(bold);
+    return label;
+  };
+  // The heading above the list and the advice below it are two labels, so the advice starts
+  // under the list whatever room the heading takes at the screen's font.
+  TextLbl = addLabel(QStringLiteral("This version of Quillora introduces the following new commands:"), QRect(9, 9, 372, 29));
+  InfoLbl = addLabel(QStringLiteral(
+                         "These new commands can be placed on the toolbars or added to the main menus of Quillora. They can "
+                         "also be associated with hot keys.\n\n"
+                         "To customize the Quillora main menus, toolbars, or hot keys, please choose the \"Menus...\", "
+                         "\"Toolbars...\" or \"Hot Keys...\" command respectively from the \"Tools\" menu of Quillora."),
+                     QRect(9, 168, 372, 111));
   LstBx = new QListWidget(this);
   LstBx->setGeometry(9, 38, 372, 124);
   // The notice lists the new commands: it does not frame them as new.
@@ -43,8 +49,13 @@ TNewCmdFrm::TNewCmdFrm(QWidget* parent, const std::vector<int32_t>& commands, co
     item->setData(Qt::UserRole, command);
   }
   LstBx->setCurrentRow(0);
+  // A screen font larger than the dialog was laid out for makes the dialog taller, never cuts
+  // the advice.
+  const int extra = std::max(0, InfoLbl->heightForWidth(InfoLbl->width()) - InfoLbl->height());
+  InfoLbl->resize(InfoLbl->width(), InfoLbl->height() + extra);
+  setFixedSize(391, 316 + extra);
   CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-  CloseBtn->setGeometry(305, 284, 75, 22);
+  CloseBtn->setGeometry(305, 284 + extra, 75, 22);
   CloseBtn->setDefault(true);
   connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 }

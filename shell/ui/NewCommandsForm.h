@@ -16,7 +16,8 @@ class TNewCmdFrm : public TFormEx {
 public:
   TNewCmdFrm(QWidget* parent, const std::vector<int32_t>& commands, const TToolbarButtonImages* images);
 
-  QLabel* TextLbl;
+  QLabel* TextLbl;  // above the list
+  QLabel* InfoLbl;  // below it: where the commands can be put
   QListWidget* LstBx;
   QPushButton* CloseBtn;
 };

@@ -297,6 +297,72 @@ TEST_F(ListFormModelTest, ABulletSymbolReplacesThePictureAndStartsFromTheLevelsO
   EXPECT_FALSE(ChooseBulletSymbol(empty, nullptr)) << "no picker, no change";
 }
 
+// The font buttons: the Font dialog gets the edited level's own label format and its label as
+// the sample; OK puts the format into that level of the working copy only, Cancel changes
+// nothing, and a picture bullet (no font to format) or no list never opens the dialog.
+TEST_F(ListFormModelTest, TheFontButtonsFormatTheEditedLevelsLabel) {
+  TAutoList outline;
+  outline.Assign(*Gallery->List(2, 0));
+  outline.Levels[0].NumberFormat = nfArabic;
+  outline.Levels[0].StartValue = 1;
+  outline.Levels[1].NumberFormat = 4;  // a, b, c
+  outline.Levels[1].StartValue = 3;
+  outline.Levels[1].LevelText = WideString(1, char16_t(0)) + u"." + char16_t(1) + u")";
+  outline.Levels[1].BulletPicture = nullptr;
+  outline.Levels[1].CharFormat[csItalic] = 1;
+  struct TCase {
+    const char* Name;
+    bool Ok;
+  };
+  for (const TCase& c : {TCase{"OK", true}, TCase{"Cancel", false}}) {
+    TListFormModel model(Doc, &outline, 1, *Gallery, lffGallery);
+    ASSERT_EQ(model.EditedLevelIndex(), 1) << c.Name;
+    EXPECT_TRUE(model.CanEditLevelFont()) << c.Name;
+    EXPECT_EQ(model.LevelFontSample(), WideString(u"1.c)")) << c.Name;
+    WideString offered;
+    int32_t offeredItalic = -1;
+    const bool changed = model.EditLevelFont([&](TCharFormat& format, const WideString& sample) {
+      offered = sample;
+      offeredItalic = format[csItalic];
+      format[csBold] = 1;
+      format[csSize] = 28;
+      return c.Ok;
+    });
+    EXPECT_EQ(changed, c.Ok) << c.Name;
+    EXPECT_EQ(offered, WideString(u"1.c)")) << c.Name;
+    EXPECT_EQ(offeredItalic, 1) << c.Name << ": the level's own format is offered";
+    const TAutoList& working = model.WorkingList(2);
+    EXPECT_EQ(working.Levels[1].CharFormat[csBold], c.Ok ? 1 : outline.Levels[1].CharFormat[csBold]) << c.Name;
+    EXPECT_EQ(working.Levels[1].CharFormat[csSize], c.Ok ? 28 : outline.Levels[1].CharFormat[csSize]) << c.Name;
+    EXPECT_EQ(working.Levels[1].CharFormat[csItalic], 1) << c.Name << ": what the dialog kept stays";
+    EXPECT_TRUE(working.Levels[0].CharFormat == outline.Levels[0].CharFormat) << c.Name << ": only the edited level";
+    EXPECT_NE(outline.Levels[1].CharFormat[csSize], 28) << c.Name << ": the caller's list is never touched";
+    int32_t level = 0;
+    const std::unique_ptr<TAutoList> result = model.TakeResult(level);
+    ASSERT_NE(result, nullptr) << c.Name;
+    EXPECT_EQ(result->Levels[1].CharFormat[csBold], working.Levels[1].CharFormat[csBold]) << c.Name << ": OK hands it out";
+  }
+
+  // A character bullet has a font to format, a picture bullet none; without a list there is no
+  // level at all.
+  TAutoList bullets;
+  bullets.Assign(*Gallery->List(0, 1));
+  TListFormModel withSymbol(Doc, &bullets, 0, *Gallery, lffGallery);
+  ASSERT_TRUE(withSymbol.EditedLevelIsBullet());
+  EXPECT_TRUE(withSymbol.CanEditLevelFont());
+  EXPECT_EQ(withSymbol.LevelFontSample(), bullets.Levels[0].LevelText);
+  bullets.Levels[0].BulletPicture = Doc.NewPicture();
+  TListFormModel withPicture(Doc, &bullets, 0, *Gallery, lffGallery);
+  TListFormModel withoutList(Doc, nullptr, 0, *Gallery, lffGallery);
+  for (TListFormModel* model : {&withPicture, &withoutList}) {
+    EXPECT_FALSE(model->CanEditLevelFont());
+    bool asked = false;
+    EXPECT_FALSE(model->EditLevelFont([&](TCharFormat&, const WideString&) { return asked = true; }));
+    EXPECT_FALSE(asked) << "the Font dialog never opens";
+  }
+  EXPECT_FALSE(withSymbol.EditLevelFont(nullptr)) << "no Font dialog, no change";
+}
+
 // A style's list: the lists other styles carry are the second tab's tiles; associating one
 // copies it into the working copy, cautions once (optional message 35) and takes the edit at
 // OK; dissociating goes back to the gallery; the explanations without a list name the ways.

@@ -466,6 +466,12 @@ TEST_F(CustomisationProgramTest, TheNewCommandsNoticeListsTheLastFirstAndPicture
       EXPECT_EQ(corner(1), face) << "no picture, no frame";
       EXPECT_EQ(middle(1), face);
       for (int row = 0; row < 3; ++row) EXPECT_NE(corner(row), QColor(Qt::red)) << "no new-command frame here";
+      // The advice below the list is read whole: it starts under the list and its wrapped
+      // lines fit its label.
+      EXPECT_GE(form.InfoLbl->geometry().top(), form.LstBx->geometry().bottom());
+      EXPECT_LE(form.InfoLbl->heightForWidth(form.InfoLbl->width()), form.InfoLbl->height());
+      EXPECT_LE(form.InfoLbl->geometry().bottom(), form.CloseBtn->geometry().top());
+      EXPECT_NE(form.InfoLbl->text().indexOf(QStringLiteral("\"Hot Keys...\"")), -1);
       KeepPicture(form, "new-commands.png");
     }();
     QTest::mouseClick(form.CloseBtn, Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "dialogs/ui/BulPicSizeFrm.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
+#include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FullListPreview.h"
 #include "dialogs/ui/LevelTextEdit.h"
 #include "editing/CaretMoves.h"
@@ -463,6 +465,7 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
     ASSERT_NE(level.BulletPicture, nullptr) << "the clip is the bullet";
     EXPECT_EQ(level.BulletPicture->Owner, &Doc());
     EXPECT_TRUE(form.BulPicSizeBtn->isEnabled());
+    EXPECT_FALSE(form.BulFntBtn->isEnabled()) << "a picture bullet has no font";
     form.BulPntBx->repaint();
     EXPECT_GT(CountBlue(form.BulPntBx->grab().toImage()), 30) << "the bullet box shows the picture";
     KeepPicture(form, "list-dialog-picture-bullet.png");
@@ -506,6 +509,108 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
   ASSERT_NE(list->Levels[0].BulletPicture, nullptr);
   EXPECT_EQ(list->Levels[0].CharFormat[csSize], 48);
   KeepPicture(MainForm(), "list-dialog-picture-bullet-applied.png");
+}
+
+// The dark pixels of a picture: the ink of a preview's bullet or number.
+int CountDark(const QImage& image) {
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+  return dark;
+}
+
+// The format of a list paragraph's label at its first character.
+TCharFormat LabelFormat(TDoc& doc, int32_t par) {
+  TCharFormat attrs;
+  TPar* p = doc.ParAt(par);
+  if (p && p->ListLabel()) p->ListLabel()->CharAttrsAt(0, attrs);
+  return attrs;
+}
+
+// "Font Properties..." of a character bullet and "Font..." of a number open the program's Font
+// dialog on the level's label format, its sample the label; what is chosen there shows in the
+// dialog's previews and, after OK, in the paragraph's label.
+TEST_F(ListDialogProgramTest, TheLevelsFontButtonsFormatTheBulletAndTheNumber) {
+  TypeParagraph();
+  bool fontShown = false;
+  QString sample, bulletText;
+  int inkBefore = 0, inkAfter = 0;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 0);
+    ASSERT_TRUE(form.BulFntBtn->isVisible());
+    EXPECT_EQ(form.BulFntBtn->text(), QStringLiteral("&Font Properties..."));
+    ASSERT_TRUE(form.BulFntBtn->isEnabled()) << "a character bullet";
+    const WideString& bullet = form.Model().EditedLevel().LevelText;
+    bulletText = QString::fromUtf16(bullet.data(), static_cast<qsizetype>(bullet.size()));
+    form.BulPntBx->repaint();
+    inkBefore = CountDark(form.BulPntBx->grab().toImage());
+    TOnNextModal<TFontFormatForm> font([&](TFontFormatForm& fonts) {
+      fontShown = true;
+      sample = FontPreviewText();
+      EXPECT_TRUE(fonts.BoldChkBx->isTristate()) << "the label's unset slots stay unset";
+      EXPECT_FALSE(fonts.HiliteCmbBx->isEnabled()) << "a label takes no highlight";
+      for (int i = 0; i < 3 && fonts.BoldChkBx->checkState() != Qt::Checked; ++i) fonts.BoldChkBx->click();
+      fonts.FontSizeEdt->setFocus();
+      fonts.FontSizeEdt->selectAll();
+      QTest::keyClicks(fonts.FontSizeEdt, QStringLiteral("20"));
+      QApplication::processEvents();
+      KeepPicture(fonts, "list-dialog-level-font.png");
+      fonts.DlgButtons()->Buttons[dbkOK]->click();
+    });
+    QTest::mouseClick(form.BulFntBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(fontShown);
+    EXPECT_TRUE(FontPreviewText().isEmpty()) << "the sample belongs to the one call";
+    EXPECT_EQ(form.Model().EditedLevel().CharFormat[csBold], 1);
+    EXPECT_EQ(form.Model().EditedLevel().CharFormat[csSize], 40);
+    form.BulPntBx->repaint();
+    inkAfter = CountDark(form.BulPntBx->grab().toImage());
+    KeepPicture(form, "list-dialog-bullet-font.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(sample, bulletText) << "the Font dialog shows the bullet";
+  EXPECT_GT(inkAfter, inkBefore) << "the bullet box shows the larger, bold bullet";
+  TDoc& doc = Doc();
+  const int32_t par = doc.Edit.Caret.Par;
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(par)->Format[psList]));
+  ASSERT_NE(list, nullptr) << "the paragraph is in a list";
+  EXPECT_EQ(list->Levels[0].CharFormat[csBold], 1);
+  EXPECT_EQ(list->Levels[0].CharFormat[csSize], 40);
+  const TCharFormat bulletFormat = LabelFormat(doc, par);
+  EXPECT_EQ(bulletFormat[csBold], 1) << "the paragraph's bullet is bold";
+  EXPECT_EQ(bulletFormat[csSize], 40) << "and 20 pt";
+  KeepPicture(MainForm(), "list-dialog-bullet-font-applied.png");
+
+  // The number's "Font..." on the numbered tab: italic.
+  fontShown = false;
+  sample.clear();
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 1);
+    ASSERT_TRUE(form.NumFntBtn->isVisible());
+    EXPECT_FALSE(form.BulFntBtn->isVisible());
+    ASSERT_TRUE(form.NumFntBtn->isEnabled());
+    TOnNextModal<TFontFormatForm> font([&](TFontFormatForm& fonts) {
+      fontShown = true;
+      sample = FontPreviewText();
+      for (int i = 0; i < 3 && fonts.ItalicChkBx->checkState() != Qt::Checked; ++i) fonts.ItalicChkBx->click();
+      fonts.DlgButtons()->Buttons[dbkOK]->click();
+    });
+    QTest::mouseClick(form.NumFntBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(fontShown);
+    EXPECT_EQ(form.Model().EditedLevel().CharFormat[csItalic], 1);
+    KeepPicture(form, "list-dialog-number-font.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(sample.toStdString(), LabelOf(doc, par)) << "the Font dialog shows the number as the paragraph has it";
+  const TCharFormat numberFormat = LabelFormat(doc, par);
+  EXPECT_EQ(numberFormat[csItalic], 1) << "the paragraph's number is italic";
+  EXPECT_NE(numberFormat[csBold], 1) << "the bullet's format went with the bullet";
+  KeepPicture(MainForm(), "list-dialog-number-font-applied.png");
 }
 
 // The gallery's outline tiles are cut off by their tiles, the numbered ones are not: the mouse
