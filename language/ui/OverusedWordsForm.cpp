@@ -340,8 +340,13 @@ bool TOverusedWordsForm::FindRepetition(bool forward, bool quiet) {
   options.ReportInflected = FInflected->isChecked();
   options.ReportHomophones = FHomophones->isChecked();
   TDocPos from = doc->Edit.Caret;
-  if (!forward && FRepetitionSelected && doc->Edit.HasSelection()) {
-    from = FSelectedRepetition.First.Start;
+  // The repetition this window selected, still selected: the search goes on from its first
+  // occurrence, so that a repetition starting between the two is found next.
+  const TDocRange* first = doc->Edit.Selection.Count() == 2 ? doc->Edit.Selection.GetRange(0) : nullptr;
+  const bool selected = FRepetitionSelected && first && ComparePositions(first->Start, FSelectedRepetition.First.Start) == 0 &&
+                        ComparePositions(first->End, FSelectedRepetition.First.End) == 0;
+  if (selected) {
+    from = forward ? FSelectedRepetition.First.End : FSelectedRepetition.First.Start;
   } else {
     TDocSpan word;
     GetWordAt(*doc, from, word);

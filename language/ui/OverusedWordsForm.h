@@ -3,6 +3,8 @@
 // three pages: repetitions (words repeated too close together), frequencies (the most frequent
 // words and phrases of the document) and overlong sentences. It works on the active document;
 // the search itself is language/OverusedWords.
+#include <QPixmap>
+
 #include "core/ui/Forms.h"
 
 #include <cstdint>

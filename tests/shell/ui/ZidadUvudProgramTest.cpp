@@ -74,11 +74,12 @@ TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOn
   QTest::keyClick(&Surface(), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(ShownList(), nullptr);
-  EXPECT_EQ(FirstParagraph(), "incomprehensible incomprehensible");
+  // The sentence's first word was capitalised as it was typed.
+  EXPECT_EQ(FirstParagraph(), "Incomprehensible incomprehensible");
   EXPECT_EQ(ActiveDocument().ParCount() >= 1, true);
   QTest::keyClick(&Surface(), Qt::Key_Z, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(FirstParagraph(), "incomprehensible incomp");
+  EXPECT_EQ(FirstParagraph(), "Incomprehensible incomp");
 
   // Esc closes the list and leaves the text.
   Type("r");
@@ -87,7 +88,7 @@ TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOn
   QTest::keyClick(&Surface(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_EQ(ShownList(), nullptr);
-  EXPECT_EQ(FirstParagraph(), "incomprehensible incompre");
+  EXPECT_EQ(FirstParagraph(), "Incomprehensible incompre");
 
   // The next run offers it from the word cache the last one wrote.
   DocDispatcherInstance()->ActiveDoc()->SetModified(false);
