@@ -28,6 +28,8 @@ public:
   void NextTip();
   // Back one step in the history; false at its start.
   bool PreviousTip();
+  // Whether PreviousTip can go back: the position in the history is above its start.
+  bool CanGoBack() const { return FCurrent > 0; }
   // The tip shown now, -1 before the first NextTip.
   int CurrentTip() const;
 

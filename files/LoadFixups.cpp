@@ -479,12 +479,16 @@ bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
   std::vector<TItemEdit> edits(items.size() + 1);
   bool any = false;
   int32_t current = -1;
+  // Where the last run ended at a mark: a record of the same style after it starts a run of its
+  // own (a reader that gives each of its runs the style again, as the Word reader does).
+  size_t markEnd = items.size();
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsRecord(items[i], csCharStyle)) continue;
     const int32_t value = items[i].Value;
-    const bool starts = isNoteStyle(value) && value != current;
+    const bool starts = isNoteStyle(value) && (value != current || (markEnd < items.size() && i > markEnd));
     current = value;
     if (!starts) continue;
+    markEnd = items.size();
     // A note reference starting among the records just before the run (or, as the readers
     // place it, just before the run's first character) takes the run.
     TField* reference = nullptr;
@@ -501,13 +505,21 @@ bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
       if (noteStart(k)) break;
     for (size_t k = i + 1; !reference && k < items.size() && items[k].Kind == TStreamItemKind::Record && IsZeroWidthCode(items[k].Code); ++k)
       if (noteStart(k)) break;
-    // The run ends at the next record of another character style or at the next mark.
+    // The run ends at the next record of another character style or at the next mark. Marks
+    // before its first character (a note text's start that a reader gives after the attributes
+    // of its first run) stand before it: a label starts after them.
+    size_t start = i;
     size_t end = i + 1;
+    bool content = false;
     for (; end < items.size(); ++end) {
       if (IsRecord(items[end], csCharStyle) && items[end].Value != value) break;
-      if (items[end].Kind == TStreamItemKind::Record && IsMarkerCode(items[end].Code) &&
-          !(reference && FieldOfItem(doc, items[end]) == reference))
-        break;
+      const bool record = items[end].Kind == TStreamItemKind::Record;
+      if (record && IsMarkerCode(items[end].Code) && !(reference && FieldOfItem(doc, items[end]) == reference)) {
+        if (content || reference) break;
+        start = end + 1;
+        continue;
+      }
+      if (!(record && IsZeroWidthCode(items[end].Code))) content = true;
     }
     TField* field = reference;
     if (field) {
@@ -530,15 +542,16 @@ bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
       }
     } else {
       field = doc.NewField(rtNoteLabel);
-      edits[i].Before.emplace_back(rcRangeStart, static_cast<int32_t>(field->Handle));
+      edits[start].Before.emplace_back(rcRangeStart, static_cast<int32_t>(field->Handle));
     }
     if (end >= items.size()) {
       // The run reaches the paragraph's end: it ends before the paragraph mark.
       end = items.size();
-      while (end > i + 1 && !(items[end - 1].Kind == TStreamItemKind::Record && IsCharRecordCode(items[end - 1].Code))) --end;
-      if (end > i + 1) --end;
+      while (end > start + 1 && !(items[end - 1].Kind == TStreamItemKind::Record && IsCharRecordCode(items[end - 1].Code))) --end;
+      if (end > start + 1) --end;
     }
     edits[end].Before.emplace_back(rcRangeEnd, static_cast<int32_t>(field->Handle));
+    if (end < items.size() && items[end].Kind == TStreamItemKind::Record && IsMarkerCode(items[end].Code)) markEnd = end;
     any = true;
   }
   if (!any) return false;

@@ -32,8 +32,10 @@ constexpr int kCaseCount = 15;
 // The cases of a scan position, in their order.
 constexpr int kScanCases[] = {acReplace, acTwoCapitals, acCapsLock,  acSentenceStart, acOrdinal,
                                acFraction, acHyperlink,  acLanguage0, acLanguage1,     acLanguage2};
-// The spacing cases of the second scan.
-constexpr int kSpacingCases[] = {acQuotes, acSpareSpaces, acNonbreakingSpace};
+// The second scan: the quotes and the spacing cases (the paragraph's own list numbering, case 11,
+// runs in the typing only). The quotes and spaces of the whole paragraph are settled after its
+// words, so a space added or removed there does not shift the word cases' scan.
+constexpr int kSpacingCases[] = {acQuotes, acSpareSpaces, acMissingSpaces, acNonbreakingSpace};
 
 bool LetterOrDigit(char16_t c) { return u_isalnum(c) || c == u'\''; }
 
@@ -66,6 +68,7 @@ public:
   }
 
   TAutocorrectRun Result;
+  bool Asked = false;  // the pop-up was shown in this run
 
 private:
   bool ScanParagraph(int32_t index, const std::vector<int>& cases) {
@@ -123,6 +126,7 @@ private:
       if (caseNumber == acReplace)
         SetSelection(FDoc, par, report.Start, 0, report.End, par);
       answer = gPopup->Ask(DescribeAutocorrectCase(caseNumber, report, language), report.Word, language);
+      Asked = true;
     }
     switch (answer) {
       case aaAcceptAll:
@@ -210,10 +214,24 @@ TAutocorrectRun AutoCorrectDocument(TDoc& doc) {
   const TDocPos caret = doc.Edit.Caret;
   const std::vector<std::pair<int32_t, int32_t>> ranges = RunRanges(doc);
   TRun run(doc);
-  for (const auto& [first, last] : ranges) {
-    bool going = true;
-    for (int32_t par = first; par <= last && going; ++par) going = run.ProcessParagraph(par);
-    if (!going) break;
+  {
+    gPopup->BeginRun();
+    // The other windows take input again however the run ends.
+    struct TRunEnd {
+      ~TRunEnd() { gPopup->EndRun(); }
+    } runEnd;
+    for (const auto& [first, last] : ranges) {
+      bool going = true;
+      for (int32_t par = first; par <= last && going; ++par) {
+        going = run.ProcessParagraph(par);
+        // Once the pop-up was up, Cancel stays within reach between paragraphs.
+        if (going && run.Asked && gPopup->Poll() == aaCancel) {
+          run.Result.Cancelled = true;
+          going = false;
+        }
+      }
+      if (!going) break;
+    }
   }
   // The run's marks go; the caret stays where the run left it.
   if (HasAutocorrectManager())

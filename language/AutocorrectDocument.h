@@ -28,6 +28,14 @@ public:
   // Asks about the change on display (the word may be added to the language's exceptions); one
   // of the answers 1 to 6.
   virtual int Ask(const WideString& description, const AnsiString& word, int32_t language) = 0;
+  // A run begins: every other window of the program takes no input until EndRun.
+  virtual void BeginRun() = 0;
+  // The run ended: the other windows take input again, the pop-up is hidden and the document
+  // window has the focus.
+  virtual void EndRun() = 0;
+  // Between paragraphs, once the pop-up was shown in the run: it shows busy (only Cancel
+  // enabled), one pending event is handled, and the answer is Cancel (6) or none (0).
+  virtual int Poll() = 0;
 };
 void RegisterAutocorrectPopup(TAutocorrectPopup* popup);
 

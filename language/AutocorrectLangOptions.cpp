@@ -122,6 +122,39 @@ TAutocorrectLangOptions::TAutocorrectLangOptions(int32_t language)
   RebuildIndex();
 }
 
+std::unique_ptr<TAutocorrectLangOptions> TAutocorrectLangOptions::CreateCopy(const TAutocorrectLangOptions& source) {
+  auto copy = std::make_unique<TAutocorrectLangOptions>(source.Lang);
+  copy->Assign(source);
+  return copy;
+}
+
+void TAutocorrectLangOptions::Assign(const TAutocorrectLangOptions& source) {
+  if (&source == this) return;
+  *this = source;
+  FOrdinalsSorted = false;
+  RebuildIndex();
+}
+
+int TAutocorrectLangOptions::AddPairLine(const AnsiString& line) {
+  InsertLine(line);
+  RebuildIndex();
+  const auto found = std::find(RplcTxt.begin(), RplcTxt.end(), line);
+  return static_cast<int>(found - RplcTxt.begin());
+}
+
+void TAutocorrectLangOptions::DeletePair(int index) {
+  if (index < 0 || index >= PairCount()) return;
+  RplcTxt.erase(RplcTxt.begin() + index);
+  RebuildIndex();
+}
+
+void TAutocorrectLangOptions::RestoreDefaultPairs() {
+  RplcTxt.clear();
+  const std::vector<AnsiString> lines = BuiltInPairLines(Lang, LanguageCodePage(static_cast<uint32_t>(Lang) | 0x400));
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) InsertLine(*line);
+  RebuildIndex();
+}
+
 bool TAutocorrectLangOptions::PairLess(const AnsiString& a, const AnsiString& b) const {
   const uint32_t locale = static_cast<uint32_t>(Lang) | 0x400;
   const AnsiString left = LeftOf(a), right = LeftOf(b);

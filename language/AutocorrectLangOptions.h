@@ -4,6 +4,7 @@
 // keep as additions and removals against the built-in lists.
 #include <array>
 #include <map>
+#include <memory>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ class TAutocorrectLangOptions {
 public:
   // An empty rule set of the primary language (the low ten bits).
   explicit TAutocorrectLangOptions(int32_t language);
+  // A new rule set equal to the source (the options dialog keeps one to go back to on Cancel).
+  static std::unique_ptr<TAutocorrectLangOptions> CreateCopy(const TAutocorrectLangOptions& source);
+  // Every field of the source, lists included; the index made again.
+  void Assign(const TAutocorrectLangOptions& source);
 
   // The lists: the built-in ones merged with the additions and removals stored under
   // "Autocorrect\<language>\" of the storage (none: the built-in lists alone).
@@ -40,6 +45,13 @@ public:
   // Adds left → right (right in the language's code page), or replaces the right text of the
   // pair with that left text.
   void AddReplacement(const AnsiString& left, const AnsiString& right);
+  // A whole line ("left<TAB>escaped right") put at its sorted place (a line already there stays
+  // one); the index made again. Answers the line's index.
+  int AddPairLine(const AnsiString& line);
+  // Deletes the pair; the index made again.
+  void DeletePair(int index);
+  // The replacement pairs of the built-in list again (the user's additions and removals gone).
+  void RestoreDefaultPairs();
   // The range of pairs whose left text starts with the character, lower-cased (first > last:
   // none), and the longest left text.
   void RebuildIndex();
@@ -81,6 +93,8 @@ public:
   // stored with the settings) for a language without one.
   std::vector<AnsiString> Ordinals;
   bool OrdinalsStored = false;
+  // Ordinals was edited: it is sorted again for the next match.
+  void OrdinalsChanged() { FOrdinalsSorted = false; }
   // The replacement words accepted (1) or rejected (2) for all their places during one
   // whole-document run; emptied at its end.
   std::map<AnsiString, int> RunChoices;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
+#include "core/SettingsStorage.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/WordList.h"
@@ -32,6 +34,10 @@ TAutocorrectLangOptions& TAutocorrectManager::GetLangOptions(int32_t language) {
 
 void TAutocorrectManager::AddReplacement(int32_t language, const AnsiString& left, const AnsiString& right) {
   GetLangOptions(language).AddReplacement(left, right);
+  RulesChanged(language);
+}
+
+void TAutocorrectManager::RulesChanged(int32_t language) {
   TSpellcheckManager* spelling = ExistingSpellcheckManager();
   if (!spelling) return;
   for (const auto& spellchecker : spelling->Spellcheckers)
@@ -40,7 +46,13 @@ void TAutocorrectManager::AddReplacement(int32_t language, const AnsiString& lef
   spelling->InvalidateResults();
 }
 
-void TAutocorrectManager::SaveAll(TSettingsStorage& storage) const {
+void TAutocorrectManager::SaveAll(TSettingsStorage& storage, bool loadStored) {
+  // Languages 0..97 are the ones a rule set is kept for.
+  constexpr int32_t kLastStoredLanguage = 97;
+  TSettingsStorage* stored = FStorage ? FStorage : &storage;
+  if (loadStored)
+    for (int32_t language = 0; language <= kLastStoredLanguage; ++language)
+      if (stored->KeyExists("Autocorrect\\" + std::to_string(language))) Find(language);
   for (const auto& options : FLangOptions) options->Save(storage);
 }
 

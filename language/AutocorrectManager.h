@@ -39,8 +39,13 @@ public:
   // A new pair of the language (right text in its code page); the spellcheckers of the
   // language take the changed pairs.
   void AddReplacement(int32_t language, const AnsiString& left, const AnsiString& right);
-  // Writes every loaded rule set.
-  void SaveAll(TSettingsStorage& storage) const;
+  // Writes every loaded rule set. With loadStored (the settings go to a named ini file, or the
+  // program runs to shut down) every language that has a key of its own in the manager's storage
+  // is loaded first, so that the written store holds them all.
+  void SaveAll(TSettingsStorage& storage, bool loadStored = false);
+  // The language's pairs or exceptions changed: its spellcheckers take them and every cached
+  // spelling result goes.
+  void RulesChanged(int32_t language);
   // The rule set of a language for the questions that cannot change it.
   const TAutocorrectLangOptions& Rules(int32_t language) const { return Find(language); }
   const TAutocorrectTypingRules& TypingRules() const { return FTypingRules; }

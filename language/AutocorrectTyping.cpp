@@ -24,6 +24,7 @@
 #include "editing/Hyperlinks.h"
 #include "editing/Selection.h"
 #include "editing/AttributeQueries.h"
+#include "editing/CapsLockState.h"
 #include "editing/Formatting.h"
 #include "editing/UndoHistory.h"
 #include "editing/TextQueries.h"
@@ -34,6 +35,7 @@
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -436,6 +438,83 @@ bool MakeSpaceNonbreaking(TDoc& doc, TPar& par, int32_t at, const TAutocorrectLa
   return true;
 }
 
+// A character that ends a token: the structural codes, the breaks and the spaces.
+bool TokenBreak(char16_t c) {
+  return c == 2 || c == 3 || (c >= 6 && c <= 10) || c == 12 || (c >= 19 && c <= 21) || c == u' ' || c == kNonbreakingSpace;
+}
+
+bool DelimiterSign(char16_t c) {
+  const int index = SpacingIndex(c);
+  return index >= 0 && IsDelimiterChar[index] && (index >= 32 || index == ccEmDash || index == ccEnDash) && !SpacingSpace(c);
+}
+
+// "(s)" or "(es)" right after a word: a plural written in parentheses.
+bool ParenthesizedPlural(const char16_t* chars, int32_t at, int32_t last) {
+  for (const std::u16string_view tail : {std::u16string_view(u"(s)"), std::u16string_view(u"(es)")})
+    if (at + static_cast<int32_t>(tail.size()) <= last && WideString(chars + at, chars + at + tail.size()) == tail)
+      return true;
+  return false;
+}
+
+// Case 6: a sign typed against the words around it gets the space it needs before it (a
+// no-break one before a sign of no spacing set: French "mot !") or after it; not inside a number,
+// an address or file name, a word the spellchecker knows ("e.g.") or an exception.
+bool AddMissingSpaces(TDoc& doc, TPar& par, TDocPos& position, const TAutocorrectLangOptions& options, int32_t language) {
+  const char16_t* chars = par.UnicodeChars();
+  const int32_t last = par.CharCount() - 1;
+  const int32_t at = position.Char - 1;
+  if (at < 0 || at >= last) return false;
+  const char16_t c = chars[at];
+  if (c == u'\'' || !DelimiterSign(c)) return false;
+  const bool numberSign = c == u',' || c == u'.' || c == u'/' || c == UserDecimalSeparator();
+  if (numberSign && at > 0 && at + 1 < last && Digit(chars[at - 1]) && Digit(chars[at + 1])) return false;
+  int32_t first = at, end = at + 1;
+  while (first > 0 && !TokenBreak(chars[first - 1])) --first;
+  while (end < last && !TokenBreak(chars[end])) ++end;
+  // The token and what remains of it with its delimiters taken off, from its end, then its start.
+  WideString token(chars + first, chars + end);
+  if (InOtherExceptions(options, token)) return false;
+  while (!token.empty() && DelimiterSign(token.back())) {
+    token.pop_back();
+    if (!token.empty() && InOtherExceptions(options, token)) return false;
+  }
+  while (!token.empty() && DelimiterSign(token.front())) {
+    token.erase(token.begin());
+    if (!token.empty() && InOtherExceptions(options, token)) return false;
+  }
+  if (!token.empty()) LastAutocorrectReport().Word = WideToCodePage(LanguageCodePage(static_cast<uint32_t>(language)), token);
+  // An address or a file name written there, or a word with the sign inside that the
+  // spellchecker knows.
+  TDocSpan link;
+  GetLinkTextAt(doc, TDocPos{par.Index, at, 0, 0}, link);
+  if (link.Count > 0 && link.Pos.Par == par.Index && link.Pos.Char <= at && link.Pos.Char + link.Count > at) return false;
+  if (!token.empty() && token.find(c) != WideString::npos && SpellcheckerKnows(language, token)) return false;
+  const bool opening = c == u'(' || c == u'[' || c == u'{' || OpeningSign(c, options.Quotes);
+  const int own = InSet(options.SepL, c) ? 1 : InSet(options.SepR, c) ? 2 : 3;
+  const int before = ClassBefore(chars, at, options);
+  const bool spaceBefore = (before == 2 || before == 3) && (own == 1 || own == 3) &&
+                           !(c == u'(' && ParenthesizedPlural(chars, at, last));
+  const bool spaceAfter = !DelimiterSign(chars[at + 1]) && !SpacingSpace(chars[at + 1]) && (own == 2 || own == 3) &&
+                          (ClassAfter(chars, at + 1, last, options) == 1 || ClassAfter(chars, at + 1, last, options) == 3);
+  if (!spaceBefore && !spaceAfter) return false;
+  const bool noSet = !InSet(options.SepL, c) && !InSet(options.SepR, c);
+  TAutocorrectReport& report = LastAutocorrectReport();
+  if (spaceAfter) {
+    const char16_t space = options.NonbrSpcs && opening ? kNonbreakingSpace : char16_t(u' ');
+    ReplaceChars(doc, par.Index, at + 1, at + 1, WideString(1, space));
+    report.SpaceAfter = 1;
+  }
+  if (spaceBefore) {
+    const char16_t space = options.NonbrSpcs && noSet && !opening ? kNonbreakingSpace : char16_t(u' ');
+    ReplaceChars(doc, par.Index, at, at, WideString(1, space));
+    report.SpaceBefore = 1;
+    ++position.Char;
+  }
+  report.Start = at;
+  report.End = at + 1 + (spaceBefore ? 1 : 0) + (spaceAfter ? 1 : 0);
+  return true;
+}
+
 // The quote that a straight quote becomes: by the rule set's kind, single or double, opening or
 // closing.
 char16_t CurlyQuote(uint8_t kind, bool single, bool closing) {
@@ -618,7 +697,8 @@ bool CaseSwitchedOn(int caseNumber, const TAutocorrectLangOptions& options) {
     case acCapsLock: return switches.CapsLock;
     case acSentenceStart: return switches.CapSent;
     case acQuotes: return options.AllowQuotes;
-    case acSpareSpaces: return switches.RmvSpcs;
+    case acSpareSpaces:
+    case acMissingSpaces: return switches.RmvSpcs;
     case acNonbreakingSpace: return switches.RmvSpcs && options.NonbrSpcs;
     case acOrdinal: return switches.SuperscriptOrdinals;
     case acFraction: return switches.ScriptFract;
@@ -683,9 +763,10 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
   const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
   if (!CaseSwitchedOn(caseNumber, options)) return false;
   if (caseNumber == acReplace) return ReplaceBefore(doc, position, options);
-  if (caseNumber == acSpareSpaces || caseNumber == acNonbreakingSpace) {
+  if (caseNumber == acSpareSpaces || caseNumber == acNonbreakingSpace || caseNumber == acMissingSpaces) {
     par->BuildUnicodeText();
     if (caseNumber == acSpareSpaces) return RemoveSpareSpaces(doc, *par, position, options);
+    if (caseNumber == acMissingSpaces) return AddMissingSpaces(doc, *par, position, options, language);
     return MakeSpaceNonbreaking(doc, *par, position.Char, options);
   }
   if (caseNumber == acQuotes) {
@@ -734,9 +815,12 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
   // Addresses become links only after a space, tab, Enter or dash.
   const bool linkDelimiter = delimiter == u'\t' || delimiter == 11 || delimiter == 12 || delimiter == 13 ||
                              delimiter == 15 || delimiter == u' ' || delimiter == 0x2013 || delimiter == 0x2014;
-  for (const int caseNumber :
-       {acReplace, acTwoCapitals, acQuotes, acOrdinal, acFraction, acHyperlink, acLanguage0, acLanguage1, acLanguage2})
-    if ((caseNumber != acHyperlink || linkDelimiter) && AutoCorrectCaseAt(doc, position, caseNumber, language))
+  // The Caps Lock case only while the typing shows Caps Lock on; the key is left as it is.
+  const bool capsLock = CapsLockSeenOn();
+  for (const int caseNumber : {acReplace, acTwoCapitals, acCapsLock, acQuotes, acOrdinal, acFraction, acHyperlink,
+                               acLanguage0, acLanguage1, acLanguage2})
+    if ((caseNumber != acHyperlink || linkDelimiter) && (caseNumber != acCapsLock || capsLock) &&
+        AutoCorrectCaseAt(doc, position, caseNumber, language))
       changed = true;
   // Then the capital at a sentence's start, unless an address or an e-mail is being typed.
   if (delimiter != u'@' && AutoCorrectCaseAt(doc, position, acSentenceStart, language)) changed = true;

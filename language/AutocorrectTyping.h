@@ -13,11 +13,12 @@ struct TDocPos;
 enum TAutocorrectCase : int {
   acReplace = 0,       // the replacement list ("ReplTxt")
   acTwoCapitals = 1,   // "Correct two initial capitals" ("IniCaps")
-  acCapsLock = 2,      // "Correct accidental use of CAPS LOCK key" ("CapsLock"): whole-document runs
-                       // only (the key's state is not known while typing)
+  acCapsLock = 2,      // "Correct accidental use of CAPS LOCK key" ("CapsLock"): while typing only when
+                       // the typed letters show Caps Lock on
   acSentenceStart = 3, // "Capitalize first letter of sentence" ("CapSent")
   acQuotes = 4,        // a straight quote made the rule set's curly one (its AllowQuotes)
   acSpareSpaces = 5,   // spare spaces and tabs removed ("RmvSpcs"): whole-document runs
+  acMissingSpaces = 6, // the space a sign needs before or after it added ("RmvSpcs"): whole-document runs
   acNonbreakingSpace = 7,  // an ordinary space next to a sign made a no-break one ("RmvSpcs" and the
                            // rule set's NonbrSpcs): whole-document runs
   acOrdinal = 8,       // the ordinal's suffix superscripted ("SuperscriptOrdinals")
@@ -36,6 +37,7 @@ struct TAutocorrectReport {
   WideString Replacement;     // what went in
   int32_t Start = 0, End = 0; // the replaced characters
   char16_t CurlyQuote = 0;    // the quote put in place of a straight one
+  uint8_t SpaceBefore = 0, SpaceAfter = 0;  // the spaces added around a sign
   AnsiString Word;            // the word the last case looked at
 };
 TAutocorrectReport& LastAutocorrectReport();

@@ -9,6 +9,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
+#include "editing/CapsLockState.h"
 #include "editing/Operation.h"
 #include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
@@ -64,6 +65,7 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
   if (!IsModifier(key)) ++FRepeatCount;
   FDoc->Edit.ResetSearchStart();
   FLastKey = key;
+  NoteKeyDown(key, (message.Shift & ksShift) != 0);
   if (key == vkEscape) {
     EscapeKey();
     return true;
@@ -190,6 +192,7 @@ bool TDocForm::TypeCharacter(const WideString& character, uint8_t byte) {
   FCapsLockDown = FNumLockDown = false;
 
   const char32_t code = CodePointOf(character);
+  NoteTypedCharacter(character.size() == 1 ? character[0] : char16_t(0));
   helpers.CharacterTyping(*FDoc, code);
   const int32_t doneBefore = FDoc->Edit.LastDoneIndex;
   WindowEditing().TypeCharacter(*FDoc, character);

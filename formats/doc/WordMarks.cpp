@@ -74,11 +74,15 @@ void TWordReader::CollectStoryMarks(int story) {
   Bookmarks.clear();
 }
 
-void TWordReader::ProcessWordStoryMarks(int64_t cp) {
+void TWordReader::EndWordNoteRefAt(int64_t cp) {
   if (PendingNoteRef != nullptr && cp == PendingNoteCp) {
     Builder.CloseField(*PendingNoteRef, false);
     PendingNoteRef = nullptr;
   }
+}
+
+void TWordReader::ProcessWordStoryMarks(int64_t cp) {
+  EndWordNoteRefAt(cp);
   if (cp < NextMark) return;
   const auto lower = std::lower_bound(Marks.begin(), Marks.end(), cp, [](const TWordMark& mark, int64_t at) { return mark.Cp < at; });
   const auto upper = std::upper_bound(lower, Marks.end(), cp, [](int64_t at, const TWordMark& mark) { return at < mark.Cp; });

@@ -292,6 +292,8 @@ public:
   void ReadWordHeader(TSection& section, int slot, int64_t firstCp, int64_t limitCp);
   void CollectStoryMarks(int story);
   void ProcessWordStoryMarks(int64_t cp);
+  // A note reference ends behind its character, before the attributes of what follows it.
+  void EndWordNoteRefAt(int64_t cp);
 
   // ---- fields and special characters (WordFields.cpp)
 

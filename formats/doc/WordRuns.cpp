@@ -160,6 +160,11 @@ void TWordReader::ComputeCharProperties() {
     if (style != nullptr) MergeCharProps(CharRecord, *style, StyleCharFormat);
   }
   MergeCharProps(CharRecord, RunChar.Slots, StyleCharFormat);
+  // Only the note-reference styles stand in the text, for the load's note fix-up; the others
+  // are applied above as direct formatting.
+  const bool noteStyle = RunChar.CharStyle != kUndefined && (RunChar.CharStyle == State.NoteReferenceStyles[0] ||
+                                                             RunChar.CharStyle == State.NoteReferenceStyles[1]);
+  CharRecord[csCharStyle] = noteStyle ? RunChar.CharStyle : -1;
   CharExtras.Clear();
   CharExtras.StartExtras();
   CharExtras.TakeExtras(RunChar);

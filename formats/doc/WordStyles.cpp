@@ -26,6 +26,8 @@ constexpr int32_t kFfnNameAt6 = 6;
 constexpr int32_t kParagraphStyle = 1;
 constexpr int32_t kCharacterStyle = 2;
 constexpr int32_t kHyperlinkSti = 85;
+constexpr int32_t kFootnoteReferenceSti = 38;
+constexpr int32_t kEndnoteReferenceSti = 42;
 constexpr int32_t kNoBaseStyle = 4095;
 constexpr int32_t kUserStyle = 4094;
 constexpr int32_t kMaxStdName = 255;
@@ -239,6 +241,13 @@ void TWordReader::KeepWordCharStyles(const TStyleList& list) {
       at = list[at]->BasedOn;
     }
     kept.Format[csCharStyle] = kUndefined;
+    // The note-reference styles give the formats of note marks; runs in them are the marks and
+    // the labels at the start of note texts, which the load's note fix-up marks.
+    const int kind = kept.Sti == kFootnoteReferenceSti ? 0 : kept.Sti == kEndnoteReferenceSti ? 1 : -1;
+    if (kind >= 0 && State.NoteReferenceStyles[kind] == kUndefined) {
+      State.NoteReferenceStyles[kind] = kept.Istd;
+      Doc.NoteRefFormats[kind] = kept.Format;
+    }
     CharStyles.push_back(kept);
   }
 }

@@ -248,6 +248,7 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   }
   CurrentRun = 0;
   TextPosition = 0;
+  EndWordNoteRefAt(first);
   EmitWordCharAttributes();
 
   int32_t position = 0;
@@ -255,9 +256,14 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     TextPosition = position;
     const int64_t cp = first + position;
     const uint64_t charFc = fc + static_cast<uint64_t>(position) * bytesPerChar;
+    EndWordNoteRefAt(cp);
     if (GetRunProperties(false, charFc)) {
+      const int32_t style = Builder.Char()[csCharStyle];
       ComputeCharProperties();
       EmitWordCharAttributes();
+      // Each run of a note-reference style names it again: the load's note fix-up makes a
+      // label of each run (the text around a note's number in the same style).
+      if (style != -1 && style == CharRecord[csCharStyle]) Builder.AppendRecord(csCharStyle, style);
     }
     if (cp >= NextMark) ProcessWordStoryMarks(cp);
     while (CurrentRun + 1 < RunEnds.size() && position >= RunEnds[CurrentRun]) {

@@ -202,10 +202,26 @@ void TWordWriter::PutText(const uint8_t* bytes, int32_t count) {
 
 // --- Character runs ----------------------------------------------------------------------------
 
+TCharFormat TWordWriter::NoteRefStyleOwn(int kind) const {
+  const TCharFormat& format = Doc.NoteRefFormats[kind];
+  TCharFormat own;
+  ClearCharFormat(own);
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (format[slot] != kUndefined && format[slot] != StyleCharBase[slot]) own[slot] = format[slot];
+  return own;
+}
+
 void TWordWriter::BuildRunChpx(const TCharFormat& attrs, std::vector<uint8_t>& out) const {
+  // A run in a note-reference style starts from what the style sets over the paragraph's style.
+  TCharFormat base = FGroup.StyleChars;
+  if (FNoteRefStyle) {
+    const TCharFormat own = NoteRefStyleOwn(FNoteRefEndnote ? 1 : 0);
+    for (int slot = 0; slot < kCharSlotCount; ++slot)
+      if (own[slot] != kUndefined) base[slot] = own[slot];
+  }
   TCharFormat delta = attrs;
   for (int slot = 0; slot < kCharSlotCount; ++slot)
-    if (delta[slot] == FGroup.StyleChars[slot]) delta[slot] = kUndefined;
+    if (delta[slot] == base[slot]) delta[slot] = kUndefined;
   out.clear();
   if (FNoteRefStyle) {
     AppendWord(out, 0x4A30);  // sprmCIstd

@@ -151,6 +151,8 @@ private:
   void FlushChpxRun();
   void OneCharRun(const std::vector<uint8_t>& extra, const TCharFormat& attrs);
   void BuildRunChpx(const TCharFormat& attrs, std::vector<uint8_t>& out) const;
+  // The slots the note-reference style of the kind (0 footnotes, 1 endnotes) sets in the file.
+  TCharFormat NoteRefStyleOwn(int kind) const;
   void ResolveStyle(int32_t style);
   void FinishText();
   void WritePieceTable();

@@ -199,12 +199,9 @@ void TWordWriter::WriteStyleSheet() {
     AppendWord(std, 0);
     std::vector<uint8_t> grpprl;
     if (character) {
-      const TCharFormat& format = Doc.NoteRefFormats[entry.Own == kOwnEndnoteReference ? 1 : 0];
       TCharFormat own;
       ClearCharFormat(own);
-      if (entry.Own != kOwnDefaultParagraphFont)
-        for (int slot = 0; slot < kCharSlotCount; ++slot)
-          if (format[slot] != kUndefined && format[slot] != StyleCharBase[slot]) own[slot] = format[slot];
+      if (entry.Own != kOwnDefaultParagraphFont) own = NoteRefStyleOwn(entry.Own == kOwnEndnoteReference ? 1 : 0);
       BuildChpx(own, grpprl);
       PadEven(std);
       AppendWord(std, static_cast<uint16_t>(grpprl.size()));

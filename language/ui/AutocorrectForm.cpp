@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "core/LangManager.h"
 #include "language/AutocorrectManager.h"
 #include "platform/CodePage.h"
@@ -34,6 +36,11 @@ TAutocorrectForm::TAutocorrectForm(QWidget* parent)
   AddExceptionButton->setText(QStringLiteral("+"));
   AddExceptionButton->setAutoRaise(true);
   top->addWidget(AddExceptionButton);
+  OptionsButton = new QToolButton(this);
+  OptionsButton->setText(QStringLiteral("\u2026"));
+  OptionsButton->setToolTip(QStringLiteral("Options"));
+  OptionsButton->setAutoRaise(true);
+  top->addWidget(OptionsButton);
   layout->addLayout(top);
   Description = new QLabel(this);
   Description->setFrameShape(QFrame::Panel);
@@ -58,6 +65,10 @@ TAutocorrectForm::TAutocorrectForm(QWidget* parent)
     if (!FWord.empty() && HasAutocorrectManager()) AutocorrectManager().GetLangOptions(FLanguage).OtherEx.Add(FWord);
     Answer(aaReject);
   });
+  connect(OptionsButton, &QToolButton::clicked, this, [this] {
+    if (!OnOptions) throw std::logic_error("nothing opens the AutoCorrect options from the pop-up");
+    OnOptions(FLanguage, FWord);
+  });
 }
 
 int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word, int32_t language) {
@@ -69,14 +80,10 @@ int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word,
   AddExceptionButton->setToolTip(QStringLiteral("Add \"%1\" to the exceptions").arg(shown));
   AddExceptionButton->setVisible(!word.empty());
   Description->setText(FromUtf16(description).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  SetBusy(false);
   adjustSize();
-  // Centred over the main window, its bottom on the main window's status bar.
-  if (QWidget* main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow()) {
-    const QRect frame = main->frameGeometry();
-    int bottom = frame.bottom();
-    if (auto* status = main->findChild<QStatusBar*>(); status && status->isVisible()) bottom -= status->height();
-    move(frame.center().x() - width() / 2, bottom - frameGeometry().height());
-  }
+  Place();
+  setWindowModality(FRunning ? Qt::ApplicationModal : Qt::NonModal);
   show();
   raise();
   QEventLoop loop;
@@ -85,6 +92,42 @@ int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word,
   FLoop = nullptr;
   hide();
   return FAnswer;
+}
+
+int TAutocorrectForm::PollBusy() {
+  FAnswer = aaNone;
+  SetBusy(true);
+  if (!isVisible()) {
+    Place();
+    setWindowModality(FRunning ? Qt::ApplicationModal : Qt::NonModal);
+    show();
+  }
+  QApplication::processEvents();
+  return FAnswer == aaCancel ? aaCancel : aaNone;
+}
+
+void TAutocorrectForm::SetRunning(bool running) {
+  FRunning = running;
+  if (!running) {
+    hide();
+    setWindowModality(Qt::NonModal);
+  }
+}
+
+void TAutocorrectForm::SetBusy(bool busy) {
+  for (QPushButton* button : Buttons) button->setEnabled(!busy || button == Buttons[aaCancel - 1]);
+  AddExceptionButton->setEnabled(!busy);
+  OptionsButton->setVisible(!busy);
+}
+
+void TAutocorrectForm::Place() {
+  // Centred over the main window, its bottom on the main window's status bar.
+  if (QWidget* main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow()) {
+    const QRect frame = main->frameGeometry();
+    int bottom = frame.bottom();
+    if (auto* status = main->findChild<QStatusBar*>(); status && status->isVisible()) bottom -= status->height();
+    move(frame.center().x() - width() / 2, bottom - frameGeometry().height());
+  }
 }
 
 void TAutocorrectForm::Answer(int answer) {
@@ -99,13 +142,32 @@ void TAutocorrectForm::closeEvent(QCloseEvent* event) {
 
 TAutocorrectPopupDialog::~TAutocorrectPopupDialog() { delete FForm.data(); }
 
-int TAutocorrectPopupDialog::Ask(const WideString& description, const AnsiString& word, int32_t language) {
+TAutocorrectForm& TAutocorrectPopupDialog::MakeForm() {
   if (!FForm) {
     // Over the main window.
     QWidget* main = QApplication::activeWindow();
     for (QWidget* window : QApplication::topLevelWidgets())
       if (!main && qobject_cast<QMainWindow*>(window)) main = window;
     FForm = new TAutocorrectForm(main);
+    FForm->OnOptions = OnOptions;
   }
-  return FForm->Ask(description, word, language);
+  return *FForm;
 }
+
+int TAutocorrectPopupDialog::Ask(const WideString& description, const AnsiString& word, int32_t language) {
+  FShown = true;
+  return MakeForm().Ask(description, word, language);
+}
+
+void TAutocorrectPopupDialog::BeginRun() {
+  FShown = false;
+  MakeForm().SetRunning(true);
+}
+
+void TAutocorrectPopupDialog::EndRun() {
+  if (FForm) FForm->SetRunning(false);
+  // The document window has the focus again.
+  if (QWidget* main = FForm ? FForm->parentWidget() : nullptr) main->activateWindow();
+}
+
+int TAutocorrectPopupDialog::Poll() { return FShown && FForm ? FForm->PollBusy() : aaNone; }

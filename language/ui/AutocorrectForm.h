@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 #include "language/AutocorrectDocument.h"
 
 class QEventLoop;
@@ -20,9 +22,17 @@ public:
 
   // Shows the change and waits for an answer (1 to 6; closing the window is Cancel).
   int Ask(const WideString& description, const AnsiString& word, int32_t language);
+  // Shown busy (every control but Cancel disabled), one round of pending events handled: Cancel
+  // (6) when it was pressed meanwhile, else 0.
+  int PollBusy();
+  // While a run lasts the pop-up takes the program's input alone whenever it shows.
+  void SetRunning(bool running);
 
   QLabel* Description;
   QToolButton* AddExceptionButton;
+  QToolButton* OptionsButton;  // the AutoCorrect options of the language, the word to replace preset
+  // What the options button opens (the program sets it).
+  std::function<void(int32_t language, const AnsiString& word)> OnOptions;
   QPushButton* Buttons[6];  // Accept, Accept All, AutoCorrect All, Reject, Reject All, Cancel
 
 protected:
@@ -30,7 +40,10 @@ protected:
 
 private:
   void Answer(int answer);
+  void Place();
+  void SetBusy(bool busy);
   int FAnswer = aaNone;
+  bool FRunning = false;
   int32_t FLanguage = 0;
   AnsiString FWord;
   QEventLoop* FLoop = nullptr;
@@ -41,9 +54,16 @@ class TAutocorrectPopupDialog final : public TAutocorrectPopup {
 public:
   ~TAutocorrectPopupDialog() override;
   int Ask(const WideString& description, const AnsiString& word, int32_t language) override;
+  void BeginRun() override;
+  void EndRun() override;
+  int Poll() override;
   TAutocorrectForm* Form() const { return FForm.data(); }
+  // The options button's action, handed to the window when it is made.
+  std::function<void(int32_t language, const AnsiString& word)> OnOptions;
 
 private:
+  TAutocorrectForm& MakeForm();
   // Made on first use over the main window, which may free it first.
   QPointer<TAutocorrectForm> FForm;
+  bool FShown = false;  // the pop-up was shown in the current run
 };

@@ -8,13 +8,8 @@ namespace {
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
     {800, 81, "the spellcheck dialog"},
-    {860, 83, "the AutoCorrect options dialog"},
     {863, 82, "the Zidad Uvud word list"},
     {6220, 76, "toolbar customisation"},
-    {100000, 79, "help"},
-    {100070, 79, "help"},
-    {101100, 79, "the tips"},
-    {101220, 79, "the About window"},
 };
 
 int gIgnored = 0;

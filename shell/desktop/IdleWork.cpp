@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/DataLocations.h"
+#include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OverusedWordsData.h"
@@ -29,6 +30,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/desktop/EmergencyClose.h"
+#include "shell/commands/HelpCommands.h"
 #include "shell/commands/WindowCommands.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +81,10 @@ void TIdleWork::IdleHandler() {
   if (FWindows) FWindows->RestoreSideBySide();
   if (FHost.CommandStatesInvalid() && !FHost.PaintingSuppressed()) FHost.UpdateCommandStates();
   FHost.LeaveHoveredDocTab();
+  if (FHelp && FHelp->TipsAtStartUp) {
+    TMutedEventSounds muted;
+    FCommands.ExecuteCommand(101100);
+  }
   // Messages raised where no dialog could open, one per pass.
   if (DeferredMessageCount() > 0) ShowNextDeferredMessage();
   if (FHost.CountsShown())

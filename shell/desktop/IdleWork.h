@@ -22,6 +22,7 @@ class TCommandDispatcher;
 class TDoc;
 class TDocDispatcher;
 class TEmergencyClose;
+class THelpCommandExecutor;
 class TWindowCommandExecutor;
 class TOverusedWordsStore;
 
@@ -100,6 +101,9 @@ public:
   // The languages' word-usage data, whose stored part the idle pass parses once the user has been
   // idle for five seconds while Zidad Uvud is on.
   void SetWordUsageData(TOverusedWordsStore* data) { FWordUsage = data; }
+  // A tip asked for at start-up (the help commands' marker) is shown by the idle pass, its
+  // sounds muted; the tips command clears the marker.
+  void SetHelpCommands(THelpCommandExecutor* help) { FHelp = help; }
 
   // ---- the steps (public for their callers and tests)
 
@@ -160,6 +164,7 @@ private:
   TWindowCommandExecutor* FWindows = nullptr;
   std::function<void()> FTimerHook;
   TOverusedWordsStore* FWordUsage = nullptr;
+  THelpCommandExecutor* FHelp = nullptr;
   TDoc* FDocToActivate = nullptr;  // compared with the open documents only, never followed first
   bool FInIdle = false;
   bool FBackingUp = false;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/Messages.h"
 #include "shell/CommandManager.h"
 #include "shell/NewCommands.h"
 #include "shell/ui/CommandListDraw.h"

@@ -21,6 +21,8 @@ class TDocDispatcher;
 
 class TSpellingLink final : public TTypingHelpers {
 public:
+  // The pop-up of the whole-document AutoCorrect run.
+  TAutocorrectPopupDialog& AutocorrectPopup() { return FAutocorrectPopup; }
   explicit TSpellingLink(TDocDispatcher& documents);
   ~TSpellingLink() override;
   TSpellingLink(const TSpellingLink&) = delete;

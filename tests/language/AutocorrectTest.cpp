@@ -509,7 +509,17 @@ TEST_F(AutocorrectTypingTest, TheSpacingCasesRemoveSpareSpacesAndTieSpacesToSign
                         Case{0x040C, u"mot (a)", 4, 7, u"mot (a)", -1},
                         Case{0x040C, u"dit \"oui\"", 4, 7, u"dit \"oui\"", -1},
                         Case{1033, u"say !", 4, 7, u"say !", -1},
-                        Case{1033, u"a \u2013 b", 2, 7, u"a\x0C\x0F b", 2}}) {
+                        Case{1033, u"a \u2013 b", 2, 7, u"a\x0C\x0F b", 2},
+                        // Case 6: the space a sign needs after it, or before it (no-break before
+                        // a French sign of no spacing set); none inside numbers, written addresses
+                        // or plurals in parentheses.
+                        Case{1033, u"word,next", 5, 6, u"word, next", 5},
+                        Case{1033, u"a(b", 2, 6, u"a (b", 3},
+                        Case{0x040C, u"mot!", 4, 6, frenchBang.c_str(), 5},
+                        Case{1033, u"mot!", 4, 6, u"mot!", -1},
+                        Case{1033, u"3,5", 2, 6, u"3,5", -1},
+                        Case{1033, u"word(s)", 5, 6, u"word(s)", -1},
+                        Case{1033, u"see www.example.com", 8, 6, u"see www.example.com", -1}}) {
     SCOPED_TRACE(std::to_string(c.CaseNumber) + " at " + std::to_string(c.Position));
     Start(c.Language);
     TTypeTextArgs typed;

@@ -5,6 +5,7 @@
 // stable after the first pass. Skipped when there is no corpus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,8 +55,9 @@ const std::map<std::string, std::string> kRefused = {
 
 // Files whose text does not come back the same through RTF, each with the reason.
 const std::map<std::string, std::string> kRichTextExceptions = {
-    {"pandoc-docx-unicode.docx", "the private-use character U+F028 comes back from RTF as the byte 0xDA and another "
-                                 "wide character: a fault of the RTF writing of private-use characters"},
+    {"pandoc-docx-unicode.docx", "a symbol given as w:sym char 00DA in the Symbol font is read as the wide character "
+                                 "U+00DA; RTF writes it as \\u218 and reads it back as the byte 0xDA of the same font, "
+                                 "one character either way (the other two symbols come back as they were)"},
 };
 
 // The main text, a non-breaking space the same whether a reader kept it as the character (the
@@ -67,7 +69,7 @@ std::string ComparableText(const TDoc& doc) {
 }
 
 class BatchConversionCorpusTest : public ::testing::Test {
-protected:
+public:
   void SetUp() override {
     QUILLORA_NEEDS_CORPUS();
     edittest::EnsureServices();
@@ -83,18 +85,11 @@ protected:
   }
   void TearDown() override { SetMessageOptions(nullptr); }
 
-  // Copies the corpus files of a folder with the extension into In; with readableOnly only those
-  // the program opens (a file it refuses, such as an encrypted Word package, would stop the run).
-  void CopyCorpus(const char* folder, const char* extension, bool readableOnly = false) {
+  // Copies the corpus files of a folder with the extension into In.
+  void CopyCorpus(const char* folder, const char* extension) {
     fs::create_directories(in);
-    for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / folder)) {
-      if (entry.path().extension() != extension) continue;
-      if (readableOnly && Read(entry.path()) == nullptr) {
-        refused.push_back(entry.path().filename().string());
-        continue;
-      }
-      fs::copy_file(entry.path(), in / entry.path().filename());
-    }
+    for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / folder))
+      if (entry.path().extension() == extension) fs::copy_file(entry.path(), in / entry.path().filename());
   }
 
   TBatchReport Convert(const fs::path& from, const fs::path& to, const std::vector<std::string>& masks,
@@ -126,7 +121,6 @@ protected:
 
   testsupport::TempDir root;
   fs::path in = root.Path() / "In";
-  std::vector<std::string> refused;
   testsupport::TMessageScript messages;
   testsupport::TScriptedMessageOptions messageOptions;
   testsupport::TRecordingBatchConversionHost host;
@@ -191,30 +185,62 @@ TEST_F(BatchConversionCorpusTest, RichTextToPlainTextReadsAsLibreOfficesText) {
   for (const auto& [name, reason] : kTextExceptions) EXPECT_TRUE(fs::exists(in / name)) << name << ": " << reason;
 }
 
-TEST_F(BatchConversionCorpusTest, OpenDocumentAndDocxToRichTextKeepTheText) {
-  CopyCorpus("odt", ".odt", true);
-  CopyCorpus("docx", ".docx", true);
-  std::set<std::string> listed;
-  for (const auto& [name, reason] : kRefused) listed.insert(name);
-  EXPECT_EQ(std::set<std::string>(refused.begin(), refused.end()), listed) << "the files refused are those listed";
-  const fs::path out = root.Path() / "Rtf";
-  const TBatchReport report = Convert(in, out, {"*.odt", "*.docx"}, "RTF");
+// Converts every part-th file (of parts, in name order) of a corpus folder to RTF and compares
+// the converted text with the source's, read once when the file is checked to be readable.
+void ConvertToRichTextAndCompare(BatchConversionCorpusTest& test, const char* folder, const char* extension, size_t part,
+                                 size_t parts, int minimum) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / folder))
+    if (entry.path().extension() == extension) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  fs::create_directories(test.in);
+  std::map<std::string, std::string> sourceTexts;
+  std::set<std::string> refused;
+  for (size_t i = part; i < files.size(); i += parts) {
+    const std::string name = files[i].filename().string();
+    // A file the program refuses (an encrypted package) would stop the run.
+    const std::unique_ptr<TDoc> source = BatchConversionCorpusTest::Read(files[i]);
+    if (source == nullptr) {
+      refused.insert(name);
+      continue;
+    }
+    sourceTexts[name] = ComparableText(*source);
+    fs::copy_file(files[i], test.in / name);
+  }
+  for (const auto& [name, reason] : kRefused)
+    if (refused.count(name) == 0 && fs::path(name).extension() == extension) {
+      const auto at = std::find_if(files.begin(), files.end(), [&](const fs::path& f) { return f.filename() == name; });
+      if (at != files.end() && static_cast<size_t>(at - files.begin()) % parts == part) ADD_FAILURE() << name << " opens: " << reason;
+    }
+  for (const std::string& name : refused) EXPECT_EQ(kRefused.count(name), 1u) << name << " is refused";
+  const fs::path out = test.root.Path() / "Rtf";
+  const TBatchReport report = test.Convert(test.in, out, {std::string("*") + extension}, "RTF");
   EXPECT_FALSE(report.Stopped) << report.StoppedAt;
   EXPECT_EQ(report.Failed, 0);
   EXPECT_TRUE(report.LeftOut.empty());
   int compared = 0;
-  for (const auto& entry : fs::directory_iterator(in)) {
-    const std::string name = entry.path().filename().string();
-    const std::unique_ptr<TDoc> source = Read(entry.path());
-    const std::unique_ptr<TDoc> converted = Read(out / (entry.path().stem().string() + ".rtf"));
-    ASSERT_TRUE(source != nullptr) << name;
+  for (const auto& [name, sourceText] : sourceTexts) {
+    const std::unique_ptr<TDoc> converted = BatchConversionCorpusTest::Read(out / (fs::path(name).stem().string() + ".rtf"));
     ASSERT_TRUE(converted != nullptr) << name;
     if (kRichTextExceptions.count(name) == 0) {
-      EXPECT_EQ(ComparableText(*converted), ComparableText(*source)) << name;
+      EXPECT_EQ(ComparableText(*converted), sourceText) << name;
     }
     ++compared;
   }
-  EXPECT_GE(compared, 200);
+  EXPECT_GE(compared, minimum);
+}
+
+TEST_F(BatchConversionCorpusTest, OpenDocumentToRichTextKeepsTheText) {
+  ConvertToRichTextAndCompare(*this, "odt", ".odt", 0, 1, 40);
+}
+
+// The Word packages in two halves, so that each stays a test of moderate length.
+TEST_F(BatchConversionCorpusTest, DocxToRichTextKeepsTheTextFirstHalf) {
+  ConvertToRichTextAndCompare(*this, "docx", ".docx", 0, 2, 100);
+}
+
+TEST_F(BatchConversionCorpusTest, DocxToRichTextKeepsTheTextSecondHalf) {
+  ConvertToRichTextAndCompare(*this, "docx", ".docx", 1, 2, 100);
 }
 
 TEST_F(BatchConversionCorpusTest, RichTextThroughRichTextIsStableAfterTheFirstPass) {

@@ -20,6 +20,18 @@ public:
     Answers.erase(Answers.begin());
     return answer;
   }
+  void BeginRun() override { ++Runs; }
+  void EndRun() override { ++EndedRuns; }
+  // The answers of the polls between paragraphs, in order; none when they run out.
+  std::vector<int> PollAnswers;
+  int Poll() override {
+    ++Polls;
+    if (PollAnswers.empty()) return aaNone;
+    const int answer = PollAnswers.front();
+    PollAnswers.erase(PollAnswers.begin());
+    return answer;
+  }
+  int Runs = 0, EndedRuns = 0, Polls = 0;
 };
 
 }  // namespace testsupport

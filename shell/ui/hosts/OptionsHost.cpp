@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/OptionRecords.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
 #include "core/SettingsStorage.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/InsertSymbolForm.h"
@@ -67,7 +68,9 @@ std::optional<int32_t> TShellOptionsHost::SymbolDialogSymbol() const {
 
 void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) {
   if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
-  if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
+  // A named ini file, or a run that only shuts down, gets every stored language's rule set.
+  if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager())
+    AutocorrectManager().SaveAll(storage, (OptionsHolder().Flags() & TOptionsHolder::kWritingIni) != 0 || HasSwitch(swShutDown));
   if (stage == TOptionsSaveStage::Trailing && SoundManager()) SoundManager()->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);

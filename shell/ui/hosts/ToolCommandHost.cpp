@@ -11,6 +11,10 @@
 #include "core/Options.h"
 #include "core/SystemRoutines.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "editing/Typing.h"
+#include "language/ui/AutocorrectOptionsForm.h"
+#include "platform/Locale.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
 #include "language/ui/SpellcheckEditForm.h"
 #include "shell/CommandManager.h"
@@ -45,7 +49,7 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kSoundsCommand = 641, kHotKeysCommand = 642,
                     kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635,
-                    kOverusedWordsCommand = 890;
+                    kAutocorrectOptionsCommand = 860, kOverusedWordsCommand = 890;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
@@ -57,6 +61,11 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
                   form.OnAddressBooks = [](TOptionsEditorForm&) { ShowManageAddrBookForm(); };
                   form.OnSpellcheckers = [](TOptionsEditorForm&) { EditSpellcheckers(); };
                 });
+    return;
+  }
+  if (command == kAutocorrectOptionsCommand) {
+    TDoc* doc = CommandManager().CommandDoc();
+    ShowAutocorrectOptions(doc ? GetCaretLanguage(*doc) : static_cast<int32_t>(UserDefaultLcid()), AnsiString());
     return;
   }
   if (command == kFormatsCommand) {
@@ -99,6 +108,16 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
     panels = shown;
     FForm->SetStatusPanels(static_cast<uint32_t>(shown));
   });
+}
+
+void TShellToolCommandHost::ShowAutocorrectOptions(int32_t language, const AnsiString& word) {
+  if (!Symbols) throw std::logic_error("no symbol window is registered for the AutoCorrect options");
+  IInsertSymbolHost& symbols = *Symbols;
+  ::ShowAutocorrectOptions(language, word, [&symbols](AnsiString& font, const std::vector<char16_t>* offered) {
+    return ChooseSymbol(MainFormWidget(), symbols, font, 0, offered, offered ? 2 : 1);
+  });
+  if (FForm) FForm->UpdateCommandStates();
+  UpdateDocWindows();
 }
 
 void TShellToolCommandHost::RunSpellingCommand(int32_t command) {

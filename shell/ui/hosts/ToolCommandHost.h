@@ -3,6 +3,7 @@
 
 #include "shell/commands/ToolCommands.h"
 
+class IInsertSymbolHost;
 class IOptionsEditorHost;
 class TDocDispatcher;
 class TMainForm;
@@ -21,7 +22,11 @@ public:
   // (on the live record), File Associations; Status
   // Bar: the panels change while the dialog is open; Hot Keys: after OK everything that shows
   // keys shows the new ones (KeysChanged).
+  // 860: the AutoCorrect options of the command document's typing language.
   void ShowDialog(int32_t command) override;
+  // The AutoCorrect options of the language with the word preset as the text to replace (the
+  // correction pop-up's options button); the character-map buttons open the symbol picker.
+  void ShowAutocorrectOptions(int32_t language, const AnsiString& word);
   void RunSpellingCommand(int32_t command) override;
   // The "Factory Settings" dialog: true when it closed with "Switch to factory settings" (Yes).
   bool ConfirmFactorySettings() override;
@@ -36,6 +41,7 @@ public:
   // Tools > Overused Words (890).
   TOverusedWordsLink* OverusedWords = nullptr;
   IOptionsEditorHost* OptionsEditor = nullptr;
+  IInsertSymbolHost* Symbols = nullptr;
   // Menus, toolbars and hints show the keys as they are now.
   std::function<void()> KeysChanged;
 };

@@ -2,11 +2,11 @@
 
 #include <QStatusBar>
 
-#include "core/Messages.h"
+#include "shell/HelpManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
 
-void TShellUiKitServices::ShowHelp(int32_t) { ShowInfoMsg("Help is not available yet."); }
+void TShellUiKitServices::ShowHelp(int32_t topic) { FHelp.ShowHelp(topic); }
 
 bool TShellUiKitServices::PlaceAtBottom(int32_t width, int32_t height, bool aboveStatusBar, TWindowOrigin& origin) {
   const QRect frame = FForm.frameGeometry();

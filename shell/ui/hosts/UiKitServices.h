@@ -1,6 +1,7 @@
 #pragma once
 #include "core/UiKitServices.h"
 
+class THelpManager;
 class TMainForm;
 class TToolbarManager;
 
@@ -8,8 +9,9 @@ class TToolbarManager;
 // a floating tool window, the toolbars' list-hint setting.
 class TShellUiKitServices final : public IUiKitServices {
 public:
-  TShellUiKitServices(TMainForm& form, TToolbarManager& toolbars) : FForm(form), FToolbars(toolbars) {}
-  // Help is not built yet: F1 in a form says so.
+  TShellUiKitServices(TMainForm& form, TToolbarManager& toolbars, THelpManager& help)
+      : FForm(form), FToolbars(toolbars), FHelp(help) {}
+  // F1 in a form opens its help page.
   void ShowHelp(int32_t topic) override;
   // Centred on the main window, its bottom on the main window's bottom (above the status bar
   // when asked and the status bar shows).
@@ -22,4 +24,5 @@ public:
 private:
   TMainForm& FForm;
   TToolbarManager& FToolbars;
+  THelpManager& FHelp;
 };

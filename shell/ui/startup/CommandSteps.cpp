@@ -35,6 +35,8 @@ void MakeCommands(TShell& shell) {
   TSettingsStorage& storage = OptionsHolder().GetStorage();
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
+  // Help for the commands and for F1 in every form.
+  made.Link(shell.HelpHost.Help, &made.Make(shell.Help, shell.HelpBrowser));
 }
 
 void MakeFileCommands(TShell& shell) {
@@ -259,6 +261,11 @@ void MakeToolCommands(TShell& shell) {
       made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, *shell.Docs, *shell.Form, shell.Toolbars.get());
   made.Link(shell.ToolHost.OverusedWords, &overused);
   made.Link(shell.NavigationHost.OverusedWords, &overused);
+  made.Link(shell.ToolHost.Symbols, static_cast<IInsertSymbolHost*>(&shell.SymbolHost));
+  made.Link(shell.Spelling->AutocorrectPopup().OnOptions,
+            std::function<void(int32_t, const AnsiString&)>([&shell](int32_t language, const AnsiString& word) {
+              shell.ToolHost.ShowAutocorrectOptions(language, word);
+            }));
   made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
   made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.OptionsEditorHost.OptionStoreHost, &shell.OptionsHost);
@@ -308,5 +315,6 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
+  made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, shell.ZipWriter, shell.SendHost).Register();
 }

@@ -78,7 +78,7 @@ void MakeToolbars(TShell& shell) {
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);
   made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
-  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars));
+  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, *shell.Help));
 }
 
 void MakeFloatingToolbars(TShell& shell) {
@@ -166,6 +166,10 @@ void ConnectMainWindow(TShell& shell) {
       return;
     }
     ShowNewCommands(NewCommandList(), shell.Toolbars ? &shell.Toolbars->GetButtonImages() : nullptr);
+    // A tip once the program has been used a while, unless documents were named to open.
+    if (Options().Internal.AdviseAtStartUp && shell.Documents.empty() && OptionsHolder().LoadedRunCount() > 5 &&
+        shell.HelpCommands)
+      shell.HelpCommands->TipsAtStartUp = true;
   };
 }
 

@@ -90,6 +90,7 @@
 #include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/hosts/GoToHost.h"
 #include "shell/ui/hosts/LanguageChooser.h"
+#include "shell/ui/hosts/HelpBrowser.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
@@ -239,6 +240,8 @@ struct TShell {
   std::unique_ptr<TBookmarkPanel> Bookmarks;
   TShellObjectCommandDialogs ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
+  TShellHelpBrowser HelpBrowser;
+  std::unique_ptr<THelpManager> Help;
   TShellHelpCommandHost HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;

@@ -85,6 +85,47 @@ TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
   }
 }
 
+// A note's own number at the start of its text is a label in the note-reference style; the
+// Word file keeps the run in that style, so the reading marks it as a label again, and the
+// reference in the text takes its run as before. A run in the style keeps its own formats where
+// they differ from the style's.
+TEST_F(WordWriterReadBack, NoteLabelsInNoteTextsReadBackAsLabels) {
+  struct TCase {
+    const char* Name;
+    const char* Body;
+  };
+  const TCase cases[] = {
+      {"a footnote", "One{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\super\\chftn} Note.} two.\\par"},
+      {"an endnote", "One{\\cs16\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain\\s1{\\cs16\\super\\chftn} End.} two.\\par"},
+      {"a label with a no-break space in its run",
+       "One{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\super\\chftn\\~}Note.} two.\\par"},
+      {"a label without the style's superscript",
+       "One{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\chftn} Note.} two.\\par"},
+      {"a footnote reference beside an endnote reference",
+       "One{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\super\\chftn} Note.}"
+       "{\\cs16\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain\\s1{\\cs16\\super\\chftn} End.} two.\\par"},
+      {"labels around a reference",
+       "One{\\cs15 (}{\\cs16\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\super\\chftn} Note.}{\\cs15 )} two.\\par"},
+      {"two footnotes", "A{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\super\\chftn} First.} "
+                        "B{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s1{\\cs15\\super\\chftn} Second.}\\par"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto doc = DocFromRtf(Rtf(c.Body, "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\fs20 footnote text;}"
+                                      "{\\*\\cs15\\super Footnote Reference;}{\\*\\cs16\\super Endnote Reference;}}"));
+    int32_t labels = 0;
+    for (int32_t i = 0; i < doc->FieldCount(); ++i) labels += doc->FieldAt(i)->Type == rtNoteLabel ? 1 : 0;
+    ASSERT_GT(labels, 0) << "the RTF reading has its labels";
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    AsTheWordReaderBindsFonts(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
 TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   auto doc = DocFromRtf(Rtf("\\s1 x", "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 Body Text;}{\\s2\\sbasedon0 Caf\\'e9;}}"));
   const TBytes bytes = WriteWord(*doc);

@@ -466,6 +466,9 @@ protected:
       QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
       QApplication::processEvents();
     }
+    // A help page opens at most once in three seconds (a double F1 opens one): the one before
+    // has had its time.
+    if (command == 100000 || command == 100070) QTest::qWait(3100);
     const TLook before = Look(command);
     std::vector<std::string> dialogs, popups;
     QTimer watch;

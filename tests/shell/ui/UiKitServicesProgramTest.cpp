@@ -1,6 +1,5 @@
 // What the shared forms ask of the program, in the real main window: the Find window's first
-// showing sits centred at the main window's bottom, and F1 in a dialog says that help is not
-// there yet instead of doing nothing.
+// showing sits centred at the main window's bottom (F1 in a dialog: HelpProgramTest).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -50,21 +49,6 @@ TEST_F(UiKitServicesProgramTest, TheFindWindowFirstShowsCentredAtTheMainWindowsB
   EXPECT_GT(window.top(), main.center().y()) << "in the lower half, not centred on the screen";
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/find-window-at-bottom.png")));
   find->close();
-}
-
-TEST_F(UiKitServicesProgramTest, F1InADialogSaysHelpIsNotAvailableYet) {
-  Open();
-  bool shown = false;
-  programtest::TOnNextModal<QDialog> answer([&](QDialog& dialog) {
-    shown = true;
-    QTest::keyClick(&dialog, Qt::Key_F1);
-    QApplication::processEvents();
-    dialog.reject();
-  });
-  CommandDispatcher().ExecuteCommand(870);  // the hyphenation options
-  EXPECT_TRUE(shown);
-  ASSERT_FALSE(presenter.Shown.empty()) << "F1 shows a message";
-  EXPECT_EQ(presenter.Shown.back().Text, "Help is not available yet.");
 }
 
 }  // namespace
