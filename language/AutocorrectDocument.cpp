@@ -32,10 +32,10 @@ constexpr int kCaseCount = 15;
 // The cases of a scan position, in their order.
 constexpr int kScanCases[] = {acReplace, acTwoCapitals, acCapsLock,  acSentenceStart, acOrdinal,
                                acFraction, acHyperlink,  acLanguage0, acLanguage1,     acLanguage2};
-// The second scan: the quotes and the spacing cases (the paragraph's own list numbering, case 11,
-// runs in the typing only). The quotes and spaces of the whole paragraph are settled after its
-// words, so a space added or removed there does not shift the word cases' scan.
-constexpr int kSpacingCases[] = {acQuotes, acSpareSpaces, acMissingSpaces, acNonbreakingSpace};
+// The second scan: the quotes, the spacing cases and the automatic list at the paragraph's end.
+// The quotes and spaces of the whole paragraph are settled after its words, so a space added or
+// removed there does not shift the word cases' scan.
+constexpr int kSpacingCases[] = {acQuotes, acSpareSpaces, acMissingSpaces, acNonbreakingSpace, acAutoList};
 
 bool LetterOrDigit(char16_t c) { return u_isalnum(c) || c == u'\''; }
 
@@ -200,6 +200,8 @@ WideString DescribeAutocorrectCase(int caseNumber, const TAutocorrectReport& rep
     case acOrdinal: return u"Ordinal - Format abbreviation with superscript";
     case acHyperlink: return u"Format hyperlink";
     case acFraction: return u"Fraction - Format with super/sub script (\u00BD)";
+    case acMissingSpaces: return u"Add missing space(s)";
+    case acAutoList: return u"Replace manual bulleting or numbering with automatic";
     default: {
       // The language's own flags by their names.
       const std::vector<const char*> names = LanguageFlagNames(language);

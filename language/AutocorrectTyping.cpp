@@ -31,6 +31,7 @@
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "language/AutocorrectLangOptions.h"
+#include "language/AutocorrectLists.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
@@ -703,6 +704,7 @@ bool CaseSwitchedOn(int caseNumber, const TAutocorrectLangOptions& options) {
     case acOrdinal: return switches.SuperscriptOrdinals;
     case acFraction: return switches.ScriptFract;
     case acHyperlink: return switches.FmtURL;
+    case acAutoList: return switches.AutoLists;
     case acLanguage0:
     case acLanguage1:
     case acLanguage2: return options.LanguageFlag(caseNumber - acLanguage0);
@@ -777,6 +779,14 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
     par->BuildUnicodeText();
     return FormatHyperlink(doc, position, options);
   }
+  if (caseNumber == acAutoList) {
+    // Only at the paragraph's end, outside a table of contents.
+    if (position.Char != par->CharCount() - 1 || FindFieldAt(doc, position, nullptr, nullptr, fkToc) ||
+        !MakeAutomaticList(doc, position.Par, false))
+      return false;
+    position.Char = doc.ParAt(position.Par)->CharCount() - 1;
+    return true;
+  }
   // The word before the delimiter(s) before the position.
   par->BuildUnicodeText();
   int32_t end = std::min(position.Char, par->CharCount());
@@ -805,6 +815,14 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
 void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
   if (!HasAutocorrectManager() || doc.Edit.HasSelection()) return;
   TDocPos position = doc.Edit.Caret;
+  const TDocPos caret = position;
+  // After Enter the cases run at the end of the paragraph it ended.
+  const bool enter = delimiter == 13;
+  if (enter) {
+    if (position.Char != 0 || position.Par <= 0 || doc.StoryOfPar(position.Par - 1) != doc.StoryOfPar(position.Par))
+      return;
+    position = TDocPos{position.Par - 1, doc.ParAt(position.Par - 1)->CharCount() - 1, 0, 0};
+  }
   TPar* par = doc.ParAt(position.Par);
   if (!par || position.Char <= 0 || position.Char > par->CharCount()) return;
   int32_t language = doc.Edit.TypingAttrs[csLanguage];
@@ -824,12 +842,16 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
       changed = true;
   // Then the capital at a sentence's start, unless an address or an e-mail is being typed.
   if (delimiter != u'@' && AutoCorrectCaseAt(doc, position, acSentenceStart, language)) changed = true;
+  // Enter: a typed bullet or number makes the ended paragraph and the new one list paragraphs.
+  if (enter && Options().Autocorrect.AutoLists && !FindFieldAt(doc, position, nullptr, nullptr, fkToc) &&
+      MakeAutomaticList(doc, position.Par, true))
+    changed = true;
   if (!changed) return;
   // The corrections do not change what the user types next.
   doc.Edit.TypingAttrs = typing;
-  // The caret stays after the typed delimiter.
+  // The caret stays after the typed delimiter (at the new paragraph's start after Enter).
   TPostActions& post = GetPostActions(doc);
-  post.Caret = position;
+  post.Caret = enter ? caret : position;
   post.Selection.Clear();
 }
 

@@ -24,6 +24,7 @@ enum TAutocorrectCase : int {
   acOrdinal = 8,       // the ordinal's suffix superscripted ("SuperscriptOrdinals")
   acFraction = 9,      // "1/2" as a fraction ("ScriptFract")
   acHyperlink = 10,    // a written web or e-mail address made a hyperlink ("FmtURL")
+  acAutoList = 11,     // a typed bullet or number made a list paragraph ("AutoLists")
   acLanguage0 = 12,    // the language's own flags 0 to 2
   acLanguage1 = 13,
   acLanguage2 = 14,

@@ -7,12 +7,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 
 #include "core/CodePages.h"
 #include "core/RichMessage.h"
+#include "core/ui/RichViewerWidget.h"
 
 namespace {
 
@@ -27,37 +25,42 @@ QStyle::StandardPixmap KindIcon(uint8_t dlgType, bool& hasIcon) {
   }
 }
 
-// The facility doubles ampersands for labels that read accelerators; this label shows plain text.
-QString PlainText(const std::string& text) {
-  QString shown = QString::fromStdString(RichMessagePlainText(text));
-  shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
-  return shown;
-}
-
-QColor RunColor(char code, const QColor& automatic) {
-  const uint32_t value = RichColorValue(code);
-  if (value == 0xFF000000u) return automatic;
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-// Fills the viewer run by run, so the text is never read as markup.
-void SetRichText(QTextEdit& viewer, const std::string& text) {
-  viewer.clear();
-  QTextCursor cursor(viewer.document());
-  const QColor automatic = viewer.palette().color(QPalette::ToolTipText);
-  for (const TRichRun& run : ParseRichMessage(text)) {
-    if (run.LineBreak) {
-      cursor.insertBlock();
-      continue;
+// The facility doubles ampersands for labels that read accelerators; the viewer shows them once.
+// Line ends of the text break its lines as "^p" does.
+std::string ViewerText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '&' && i + 1 < text.size() && text[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else if (c == '\r' || c == '\n') {
+      out += "^p";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
     }
-    QTextCharFormat format;
-    format.setFontWeight(run.Attributes.Bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(run.Attributes.Italic);
-    format.setFontUnderline(run.Attributes.Underline);
-    format.setFontStrikeOut(run.Attributes.StrikeOut);
-    format.setForeground(RunColor(run.Attributes.Color, automatic));
-    cursor.insertText(QString::fromStdString(run.Text), format);
   }
+  return out;
+}
+
+uint32_t ToBgr(const QColor& colour) {
+  return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
+         (static_cast<uint32_t>(colour.blue()) << 16);
+}
+
+// A viewer as the message facility lays it out: margin 4, 8 points, on the tooltip colours.
+TRichViewerWidget* MessageViewer(QWidget* parent) {
+  auto* viewer = new TRichViewerWidget(parent);
+  TRichViewerLayout layout;
+  layout.HeaderHeight = 0;
+  layout.Margin = 4;
+  layout.FontSize = 8;
+  layout.Background = ToBgr(parent->palette().color(QPalette::ToolTipBase));
+  viewer->SetLayout(layout);
+  viewer->AutomaticColor = parent->palette().color(QPalette::ToolTipText);
+  return viewer;
 }
 
 QRect ToQRect(const TDlgRect& rect) { return QRect(rect.Left, rect.Top, rect.Width, rect.Height); }
@@ -80,12 +83,13 @@ TMessageDlgForm::TMessageDlgForm(const TMessageRequest& request, QWidget* parent
   const QString sample = QString::fromStdU16String(wide);
   measures.AverageCharWidth = metrics.horizontalAdvance(sample) / 224;
   measures.CharHeight = metrics.height();
-  const QString text = PlainText(request.Text);
   const int32_t maxWidth = MessageDlgMaxTextWidth(screenRect.width());
-  const QRect textBounds =
-      metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap | Qt::TextExpandTabs, text);
-  measures.TextWidth = textBounds.width();
-  measures.TextHeight = textBounds.height();
+  FText = MessageViewer(this);
+  FText->resize(maxWidth, 1);
+  FText->SetText(ViewerText(request.Text));
+  const QSize textSize = FText->SizeForWidth(maxWidth);
+  measures.TextWidth = textSize.width();
+  measures.TextHeight = textSize.height();
   bool hasIcon = false;
   const QStyle::StandardPixmap icon = KindIcon(request.DlgType, hasIcon);
   if (hasIcon) measures.IconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -105,9 +109,6 @@ TMessageDlgForm::TMessageDlgForm(const TMessageRequest& request, QWidget* parent
     iconLabel->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(measures.IconSize));
     iconLabel->setGeometry(ToQRect(FLayout.Icon));
   }
-  FText = new QLabel(text, this);
-  FText->setTextFormat(Qt::PlainText);
-  FText->setWordWrap(true);
   FText->setGeometry(ToQRect(FLayout.Text));
 
   std::vector<std::string> answerNames;
@@ -136,22 +137,11 @@ TMessageDlgForm::TMessageDlgForm(const TMessageRequest& request, QWidget* parent
       FExplanationFrame = new QFrame(this);
       FExplanationFrame->setFrameShape(QFrame::Panel);
       FExplanationFrame->setFrameShadow(QFrame::Sunken);
-      FExplanation = new QTextEdit(this);
-      FExplanation->setReadOnly(true);
-      FExplanation->setFrameShape(QFrame::NoFrame);
-      FExplanation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      FExplanation->document()->setDocumentMargin(4);
-      QPalette palette = FExplanation->palette();
-      palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-      FExplanation->setPalette(palette);
-      QFont small = FExplanation->font();
-      small.setPointSize(8);
-      FExplanation->setFont(small);
+      FExplanation = MessageViewer(this);
       const int32_t width = FLayout.ClientWidth - FLayout.HorizontalMargin - 4;
-      FExplanation->setGeometry(FLayout.HorizontalMargin / 2 + 2, clientHeight, width, 1);
-      SetRichText(*FExplanation, MessageDlgExplanation(answerNames));
-      FExplanation->document()->setTextWidth(width);
-      const int32_t height = static_cast<int32_t>(FExplanation->document()->size().height());
+      FExplanation->resize(width, 1);
+      FExplanation->SetText(MessageDlgExplanation(answerNames));
+      const int32_t height = FExplanation->SizeForWidth(width).height();
       FExplanation->setGeometry(FLayout.HorizontalMargin / 2 + 2, clientHeight, width, height);
       FExplanationFrame->setGeometry(FExplanation->geometry().adjusted(-2, -2, 2, 2));
       FExplanation->hide();

@@ -1,7 +1,8 @@
 #pragma once
 // The one window that shows every message of the message facility: icon, text, a row of answer
 // buttons and, for optional messages, a "Do not ask again" box that reveals an explanation of what
-// ticking it means. Texts are plain text: they hold file names and document text.
+// ticking it means. Texts are shown by the rich message viewer: its markup ("^b", "^R", "^p" ...)
+// sets emphasis, colour and line breaks, and nothing else in them is read as markup.
 #include <QPointer>
 
 #include <map>
@@ -10,12 +11,11 @@
 #include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "core/ui/Forms.h"
+#include "core/ui/RichViewerWidget.h"
 
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QPushButton;
-class QTextEdit;
 
 class TMessageDlgForm : public TFormEx {
   Q_OBJECT
@@ -27,9 +27,9 @@ public:
 
   const TMessageDlgLayout& Layout() const { return FLayout; }
   QCheckBox* DontAskCheckBox() const { return FDontAsk; }
-  QTextEdit* Explanation() const { return FExplanation; }
+  TRichViewerWidget* Explanation() const { return FExplanation; }
   QPushButton* ButtonOfKind(uint8_t kind) const;
-  QLabel* TextLabel() const { return FText; }
+  TRichViewerWidget* TextViewer() const { return FText; }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -42,9 +42,9 @@ private:
   TMessageDlgLayout FLayout;
   uint8_t FCancelKind = kNoIndex;
   int32_t FHeightWithoutExplanation = 0;
-  QLabel* FText = nullptr;
+  TRichViewerWidget* FText = nullptr;
   QCheckBox* FDontAsk = nullptr;
-  QTextEdit* FExplanation = nullptr;
+  TRichViewerWidget* FExplanation = nullptr;
   QFrame* FExplanationFrame = nullptr;
   std::map<uint8_t, QPushButton*> FButtons;
 };

@@ -61,13 +61,14 @@ QColor TRichViewerWidget::ColorOf(char code) const {
 }
 
 QString TRichViewerWidget::ShownText() const {
-  QStringList lines;
+  QString shown;
+  const std::string& text = FViewer.Text();
   for (size_t i = 0; i < FViewer.Lines().size(); ++i) {
-    QString line;
-    for (const TRichPiece& piece : FViewer.LinePieces(i)) line += FromUtf8(piece.Text);
-    lines << line;
+    for (const TRichPiece& piece : FViewer.LinePieces(i)) shown += FromUtf8(piece.Text);
+    const TMessageLine& line = FViewer.Lines()[i];
+    if (line.Length >= 2 && text.compare(line.Offset + line.Length - 2, 2, "^p") == 0) shown += QLatin1Char('\n');
   }
-  return lines.join(QLatin1Char('\n'));
+  return shown;
 }
 
 QSize TRichViewerWidget::SizeForWidth(int width) {

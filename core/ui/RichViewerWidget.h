@@ -27,7 +27,8 @@ public:
   const TRichViewer& Viewer() const { return FViewer; }
   // The height of one line: the font's height.
   int LineHeight() const { return FLineHeight; }
-  // The text without markup, lines as laid out joined by "\n".
+  // The text without markup, each "^p" a "\n" (the lines a long text wraps into join as they
+  // stand: their spaces stay with them).
   QString ShownText() const;
   // The height the text needs at a width, header and margins included, and the width of its
   // widest line there (margins included).

@@ -169,6 +169,11 @@ void TWordReader::FixWordPictureBullets() {
 }
 
 void TWordReader::ApplyWordListSprm(int32_t ilfo, TWordParaProps& target) {
+  // Number 0 takes the paragraph out of the list its style gives it.
+  if (ilfo == 0) {
+    target.Slots[psList] = 0;
+    return;
+  }
   TAutoList* list = Builder.ListOfNumber(ilfo - 1);
   if (list == nullptr) return;
   // A paragraph that names no level is at the first.

@@ -228,6 +228,8 @@ void TWordReader::EndWordSection(int64_t cp) {
     default: break;
   }
   next->Assign(*ending);
+  // What ends the next section is known when it ends; the last one keeps the default.
+  next->Format.BreakKind = sbNewPage;
 }
 
 void TWordReader::NormalizeWordHeaderTable() {

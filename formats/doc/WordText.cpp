@@ -326,7 +326,6 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
           break;
         }
         if (Para.RowEnd == 1) {
-          Builder.Par().Format = State.DefaultPar;
           Builder.EndRow(BuildWordTableRow(Para.Table));
         } else {
           Builder.EndCell();

@@ -280,6 +280,15 @@ void TWordWriter::WriteParagraphProperties(int32_t index, uint32_t /*firstFc*/, 
   if (const TStyle* style = Doc.Styles().At(styleIndex)) {
     if (extraMark) ClearParaFormat(stylePar);
     style->GetFormats(nullptr, &stylePar, extraMark ? static_cast<uint32_t>(sfFromUndefined) : 0u);
+    // A numbered style's paragraphs take its level's settings where the style sets none (as a
+    // reader of the file gives them): a paragraph out of the list writes its own against them.
+    const TAutoList* styleList = style->HasList() ? Doc.ListOfHandle(static_cast<uint32_t>(style->ParFormat[psList])) : nullptr;
+    if (styleList != nullptr) {
+      const int32_t level = IsDefined(style->ParFormat[psListLevel]) ? style->ParFormat[psListLevel] : 0;
+      const TParFormat& given = styleList->Level(level).ParFormat;
+      for (int slot = 0; slot < psTabs; ++slot)
+        if (!IsDefined(style->ParFormat[slot]) && IsDefined(given[slot])) stylePar[slot] = given[slot];
+    }
   }
   const TParFormat full = f;
   ClearUnchangedParFormat(f, stylePar);

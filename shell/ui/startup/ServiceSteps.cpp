@@ -12,6 +12,7 @@
 #include "editing/Envelopes.h"
 #include "editing/ManualHyphenation.h"
 #include "editing/PageNumbering.h"
+#include "language/AutocorrectLists.h"
 #include "language/AutocorrectManager.h"
 #include "language/StringListEditor.h"
 #include "language/Thesaurus.h"
@@ -19,6 +20,7 @@
 #include "language/ui/ThesaurusDialog.h"
 #include "platform/Locale.h"
 #include "shell/commands/NotBuiltCommands.h"
+#include "shell/ui/hosts/AutoListGalleryHost.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"
@@ -52,6 +54,10 @@ void MakeLanguageServices(TShell& shell) {
   TTeardown& made = shell.Teardown;
   made.Make(shell.LanguageServices);
   made.Register(RegisterAutocorrectManager, &made.Make(shell.Autocorrect, &OptionsHolder().GetStorage()));
+  // The automatic lists of AutoCorrect take their lists from the program's list gallery (a
+  // stateless adapter).
+  static TShellAutoListGallery gallery;
+  made.Register(RegisterAutoListGallery, static_cast<IAutoListGallery*>(&gallery));
   made.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
   made.Register(RegisterStringListDialog, &shell.StringListDialog);
   made.Register(RegisterWordCaseQuestion, &shell.WordCaseQuestion);

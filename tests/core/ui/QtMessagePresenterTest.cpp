@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +17,7 @@
 
 #include "core/Messages.h"
 #include "core/ui/MessageDlgForm.h"
+#include "core/ui/RichViewerWidget.h"
 #include "support/ScriptedMessageOptions.h"
 
 namespace {
@@ -60,8 +59,8 @@ protected:
         if (button->isDefault()) Seen.Default = button->text();
       }
       if (form->DontAskCheckBox()) Seen.CheckBox = form->DontAskCheckBox()->text();
-      Seen.LabelShows = form->TextLabel()->text();
-      Seen.LabelFormat = form->TextLabel()->textFormat();
+      Seen.LabelShows = form->TextViewer()->ShownText();
+      Seen.LabelFormat = Qt::PlainText;  // the viewer reads only its own markup
       action(*form);
     });
   }
@@ -190,14 +189,20 @@ TEST(MessageDlgForm, TheBoxRevealsTheExplanationAndTheFormGrows) {
   form.DontAskCheckBox()->setChecked(true);
   EXPECT_TRUE(form.Explanation()->isVisible());
   EXPECT_GT(form.height(), before + 40);
-  const QString explanation = form.Explanation()->toPlainText();
-  EXPECT_TRUE(explanation.contains("(Yes or No)")) << explanation.toStdString();
+  const QString explanation = form.Explanation()->ShownText();
+  EXPECT_TRUE(explanation.simplified().contains("(Yes or No)")) << explanation.toStdString();
   EXPECT_FALSE(explanation.contains("^b"));
-  // The caution is bold and red, built from runs rather than read as markup.
-  QTextCursor cursor = form.Explanation()->document()->find("Caution!");
-  ASSERT_FALSE(cursor.isNull());
-  EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
-  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
+  // The caution is bold and red.
+  const TRichViewer& viewer = form.Explanation()->Viewer();
+  bool caution = false;
+  for (size_t i = 0; i < viewer.Lines().size(); ++i)
+    for (const TRichPiece& piece : viewer.LinePieces(i))
+      if (piece.Text.find("Caution!") != std::string::npos) {
+        caution = true;
+        EXPECT_TRUE(piece.Attributes.Bold);
+        EXPECT_EQ(RichColorValue(piece.Attributes.Color), 0x0000FFu);
+      }
+  EXPECT_TRUE(caution);
   form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/message-dialog.png"));
   form.DontAskCheckBox()->setChecked(false);
   EXPECT_EQ(form.height(), before);
@@ -209,6 +214,54 @@ TEST(MessageDlgForm, TheBoxRevealsTheExplanationAndTheFormGrows) {
   TMessageDlgForm okOnly(request);
   EXPECT_EQ(okOnly.Explanation(), nullptr);
   EXPECT_GE(okOnly.Layout().CheckBox.Width, 180);
+}
+
+// Markup in a message sets emphasis and colour and breaks lines; words wrap whole at the
+// dialog's width.
+TEST(MessageDlgForm, RichMarkupColoursAndBreaksTheText) {
+  TMessageRequest request;
+  request.Caption = "Error";
+  request.Text =
+      "The document ^b\"Report.rtf\"^b could not be saved.^p^pThe disk ^R^uis full^d. Free some room on it and "
+      "try again: the words of a long message wrap at the width of the dialog and never break inside a word, "
+      "and a line end\rbreaks a line too.";
+  request.DlgType = mtError;
+  request.ButtonKinds = {mbkOK};
+  request.DefaultKind = request.CancelKind = mbkOK;
+  TMessageDlgForm form(request);
+  form.show();
+  TRichViewerWidget& shown = *form.TextViewer();
+  const TRichViewer& viewer = shown.Viewer();
+  const QString text = shown.ShownText();
+  EXPECT_FALSE(text.contains(QLatin1Char('^')));
+  EXPECT_TRUE(text.startsWith("The document \"Report.rtf\" could not be saved.\n\nThe disk is full.")) << text.toStdString();
+  ASSERT_GT(viewer.Lines().size(), 4u);
+  EXPECT_TRUE(text.contains("\nbreaks a line too.")) << "\\r breaks the line";
+  bool red = false;
+  for (size_t i = 0; i < viewer.Lines().size(); ++i) {
+    int width = 0;
+    for (const TRichPiece& piece : viewer.LinePieces(i)) {
+      width += QFontMetrics(shown.FontOf(piece.Attributes)).horizontalAdvance(QString::fromStdString(piece.Text));
+      if (piece.Text == "is full") {
+        red = true;
+        EXPECT_EQ(piece.Attributes, (TRichAttributes{false, false, true, false, 'R'}));
+      }
+    }
+    EXPECT_LE(width, shown.width() - 2 * viewer.Layout.Margin) << "line " << i << " fits";
+  }
+  EXPECT_TRUE(red);
+  EXPECT_GE(shown.height(), viewer.LineTop(viewer.Lines().size(), shown.LineHeight()) + viewer.Layout.Margin)
+      << "every line shows";
+  // Red text is painted red.
+  const QImage picture = shown.grab().toImage();
+  int redPixels = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++redPixels;
+    }
+  EXPECT_GT(redPixels, 10);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/rich-message.png")));
 }
 
 }  // namespace

@@ -126,6 +126,61 @@ TEST_F(WordWriterReadBack, NoteLabelsInNoteTextsReadBackAsLabels) {
   }
 }
 
+// A paragraph taken out of the list its style numbers (list 0) stays out of it, and the last
+// section, which no break ends, keeps the default break however the one before it ends.
+TEST_F(WordWriterReadBack, ListsAndSectionBreaksOfTheStylesAndSectionsReadBack) {
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+  struct TCase {
+    const char* Name;
+    const char* Body;
+    int32_t Unlisted;  // the paragraph taken out of its style's list, -1 for none
+  };
+  const TCase cases[] = {
+      {"a paragraph out of its style's list", "\\s1 one\\par two\\par three\\par", 1},
+      {"the first paragraph out of its style's list", "\\s1 one\\par two\\par", 0},
+      {"a continuous break before the last section", "\\sectd one\\sect\\sectd\\sbknone two\\par", -1},
+      {"continuous breaks before two sections",
+       "\\sectd one\\sect\\sectd\\sbknone two\\sect\\sectd\\sbknone three\\par", -1},
+      {"an odd-page break before the last section", "\\sectd one\\sect\\sectd\\sbkodd two\\par", -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto doc = DocFromRtf(Rtf(c.Body, "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\ls1\\ilvl0 Numbered;}}" + lists));
+    if (c.Unlisted >= 0) {
+      ASSERT_TRUE(doc->Styles()[1]->HasList());
+      doc->ParAt(c.Unlisted)->Format.Set(psList, 0);
+    }
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    AsTheWordFileKeepsLists(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
+// A row's end is a paragraph of its own in a Word file, with the paragraph format it had.
+TEST_F(WordWriterReadBack, ARowsEndKeepsItsParagraphFormat) {
+  const char* bodies[] = {
+      "\\trowd\\cellx2000\\pard\\intbl\\sl276\\slmult1 a\\cell\\row\\pard after\\par",
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\qc\\sa120 a\\cell b\\cell\\row\\pard\\plain after\\par",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    auto doc = DocFromRtf(Rtf(body, "{\\stylesheet{\\s0 Normal;}}"));
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
 TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   auto doc = DocFromRtf(Rtf("\\s1 x", "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 Body Text;}{\\s2\\sbasedon0 Caf\\'e9;}}"));
   const TBytes bytes = WriteWord(*doc);

@@ -84,6 +84,10 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/special_punctuation.docx", "style 1: name "},
     {"docx/tables-default-widths.docx", "style 1: name "},
     {"rtf/testRTFJapanese.rtf", "style 1: name "},
+    // A sheet whose first style is not Normal: a Word file's first style is always Normal (istd 0,
+    // the style every other stands on), so the reading has Normal before the document's styles.
+    {"docx/testWORD_1img.docx", "6 vs 7 styles"},
+    {"docx/testWORD_3imgs.docx", "6 vs 7 styles"},
     // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
@@ -99,23 +103,14 @@ const std::map<std::string, std::string> kOpen = {
     {"docx/0_level_headers.docx", "paragraph 27: first indent 0 vs 288"},
     {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/anchor_header_after_anchor.docx", "section 0: header/footer 1: paragraph 8: list present in one only"},
-    {"docx/dummy_item_after_list_item.docx", "paragraph 1: list present in one only"},
-    {"docx/dummy_item_after_paragraph.docx", "paragraph 0: list present in one only"},
-    {"docx/pandoc-docx-lists_continuing.docx", "section 1: break kind 1 vs 0"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/stress005.docx", "paragraph 65, item 46: kind 3/31 vs 2/30"},
     {"docx/stress010.docx", "style 25: tab stops differ"},
     {"docx/stress011.docx", "paragraph 192, item 3: kind 3/31 vs 1/23"},
-    {"docx/stress014.docx", "paragraph 15: list present in one only"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/testWORD_1img.docx", "6 vs 7 styles"},
-    {"docx/testWORD_3imgs.docx", "6 vs 7 styles"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFListOverride.rtf", "style 19: border 769 vs 131841"},
-    {"rtf/testRTFTIKA_2899.rtf", "paragraph 20: line spacing 276 vs 240"},
-    {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
@@ -131,10 +126,10 @@ struct TRoundTripPart {
 const TRoundTripPart kParts[] = {
     {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 61},
     {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 60},
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 56},
-    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 58},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 55},
-    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 15},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 57},
+    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 60},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 57},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 42, 17},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {

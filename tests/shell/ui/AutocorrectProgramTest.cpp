@@ -23,11 +23,14 @@
 #include "document/Par.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "document/AutoList.h"
+#include "document/ParFormat.h"
 #include "editing/CaretMoves.h"
 #include "editing/TextQueries.h"
 #include "language/AutocorrectManager.h"
 #include "language/ui/AutocorrectForm.h"
 #include "language/ui/AutocorrectOptionsForm.h"
+#include "shell/CommandDispatcher.h"
 #include "ProgramTestSupport.h"
 
 namespace {
@@ -211,31 +214,31 @@ std::string Scripts(TDoc& doc) {
   return marks;
 }
 
-TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTyped) {
+TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTypedAndOneUndoTakesTheCorrectionBack) {
   struct Case {
     int32_t Language;
     const char* Typed;  // '|' types the letters after it with Caps Lock on (until the next '|')
     const char16_t* Result;
-    const char* Scripts;  // "" when all plain
-    bool SymbolFont = false;
+    const char* Scripts;   // "" when all plain
+    const char16_t* Undone;  // after one Undo: what was typed before the last correction; nullptr when nothing changed
     int32_t FrenchFlags = -1;
   };
   const Case cases[] = {
-      {1033, "Say teh ", u"Say the ", ""},
-      {1033, "Say Teh ", u"Say The ", ""},
-      {1033, "Say TEH ", u"Say THE ", ""},
-      {1033, "Say (c) ", u"Say \u00A9 ", ""},
-      {1033, "On 21st ", u"On 21st ", ".....^^."},
-      {1033, "On 11st ", u"On 11st ", ""},
-      {1033, "Take 1/2 ", u"Take 1/2 ", ".....^/_."},
-      {1033, "Take 0/5 ", u"Take 0/5 ", ""},
-      {1033, "Take 1/2x ", u"Take 1/2x ", ""},
-      {1033, "|hELLO| ", u"Hello ", ""},
-      {1033, "Say \"hi\" ", u"Say \u201Chi\u201D ", ""},
-      {0x0407, "Sag \"hi\" ", u"Sag \u201Ehi\u201C ", ""},
-      {0x040C, "Dis \"oui\" ", u"Dis \u00AB\u00A0oui\u00A0\u00BB ", ""},
-      {0x040C, "Un 12345 ", u"Un 12345 ", ""},
-      {0x040C, "Un 12345 ", u"Un 12\u00A0345 ", "", false, 0x7FFFFFFF},
+      {1033, "Say teh ", u"Say the ", "", u"Say teh "},
+      {1033, "Say Teh ", u"Say The ", "", u"Say Teh "},
+      {1033, "Say TEH ", u"Say THE ", "", u"Say TEH "},
+      {1033, "Say (c)", u"Say \u00A9", "", u"Say (c)"},  // the closing parenthesis ends the candidate
+      {1033, "On 21st ", u"On 21st ", ".....^^.", u"On 21st "},
+      {1033, "On 11st ", u"On 11st ", "", nullptr},
+      {1033, "Take 1/2 ", u"Take 1/2 ", ".....^/_.", u"Take 1/2 "},
+      {1033, "Take 0/5 ", u"Take 0/5 ", "", nullptr},
+      {1033, "Take 1/2x ", u"Take 1/2x ", "", nullptr},
+      {1033, "|hELLO| ", u"Hello ", "", u"hELLO "},
+      {1033, "Say \"hi\"", u"Say \u201Chi\u201D", "", u"Say \u201Chi\""},
+      {0x0407, "Sag \"hi\"", u"Sag \u201Ehi\u201C", "", u"Sag \u201Ehi\""},
+      {0x040C, "Dis \"oui\"", u"Dis \u00AB\u00A0oui\u00A0\u00BB", "", u"Dis \u00AB\u00A0oui\""},
+      {0x040C, "Un 12345 ", u"Un 12345 ", "", nullptr},
+      {0x040C, "Un 12345 ", u"Un 12\u00A0345 ", "", u"Un 12345 ", 0x7FFFFFFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -247,7 +250,6 @@ TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTyped) {
     TPar& start = *doc.ParAt(0);
     start.AssignStream(nullptr, 0);
     start.AppendRecord(csLanguage, c.Language);
-    if (c.SymbolFont) start.AppendRecord(csFont, FontManager->GetFontIndex("Quillora Test Symbols", 2, false));
     start.AppendRecord(rcSpecialChar, ccParMark);
     SetCaretPos(doc, TDocPos{0, 0, 0, 0}, cmDeselect);
     QWidget& surface = DocFormWidgetOf(doc)->Surface();
@@ -267,11 +269,67 @@ TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTyped) {
     }
     QApplication::processEvents();
     rules.Flags = flags;
+    if (&c == &cases[6]) KeepPicture(MainForm(), "autocorrect-typing-fraction.png");
     EXPECT_EQ(Text(doc), std::u16string(c.Result));
     const std::string plain(Text(doc).size(), '.');
     EXPECT_EQ(Scripts(doc), *c.Scripts ? std::string(c.Scripts) : plain);
-    KeepPicture(MainForm(), "autocorrect-typing.png");
+    if (c.Undone) {
+      PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(Text(doc), std::u16string(c.Undone)) << "one Undo takes the correction back";
+      EXPECT_EQ(Scripts(doc), std::string(Text(doc).size(), '.'));
+    }
   }
+}
+
+TEST_F(AutocorrectProgramTest, ATypedBulletOrNumberBecomesAListWhenEnterIsTyped) {
+  TDoc& doc = NewDocument();
+  // A paragraph's list handle, 0 for none (the slot may be undefined).
+  const auto handleOf = [](TDoc& in, int32_t par) {
+    const int32_t handle = in.ParAt(par) ? in.ParAt(par)->Format[psList] : 0;
+    return IsDefined(handle) ? handle : 0;
+  };
+  const auto listOf = [&](int32_t par) { return handleOf(doc, par); };
+  // "- item" and Enter: the replacement list made the hyphen an en dash as it was typed; Enter
+  // makes a bulleted list whose bullet is that dash, and the new paragraph carries it.
+  Type(doc, "- Item");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  ASSERT_NE(listOf(0), 0);
+  const TAutoList* bullets = doc.ListOfHandle(static_cast<uint32_t>(listOf(0)));
+  ASSERT_NE(bullets, nullptr);
+  EXPECT_TRUE(bullets->IsBulletLevel(0));
+  EXPECT_EQ(bullets->Level(0).LevelText, u"\u2013");
+  EXPECT_EQ(Text(doc, 0), u"Item") << "the typed bullet and its space went";
+  EXPECT_EQ(listOf(1), listOf(0));
+  KeepPicture(MainForm(), "autocorrect-bulleted.png");
+  // One Undo brings back what was typed.
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(listOf(0), 0);
+
+  // "1. Item" and Enter: a numbered list from 1.
+  TDoc& numbers = NewDocument();
+  const auto numberedListOf = [&](int32_t par) { return handleOf(numbers, par); };
+  Type(numbers, "1. Item");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  const int32_t first = numberedListOf(0);
+  ASSERT_NE(first, 0);
+  const TAutoList* list = numbers.ListOfHandle(static_cast<uint32_t>(first));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->IsNumberedLevel(0));
+  EXPECT_EQ(list->Level(0).StartValue, 1);
+  EXPECT_EQ(numberedListOf(1), first);
+  // The new paragraph leaves the list (the numbering button); "3. next" there starts nothing,
+  // while "2. next" in the paragraph after it continues the list (1 and one paragraph of it).
+  CommandDispatcher().ExecuteCommand(9321);
+  QApplication::processEvents();
+  ASSERT_EQ(numberedListOf(1), 0);
+  Type(numbers, "3. Next");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(numberedListOf(1), 0);
+  Type(numbers, "2. Next");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(numberedListOf(2), first);
+  EXPECT_EQ(Text(numbers, 2), u"Next");
+  KeepPicture(MainForm(), "autocorrect-numbered.png");
 }
 
 TEST_F(AutocorrectProgramTest, APairAddedInTheOptionsCorrectsTheNextTypedWord) {

@@ -98,7 +98,7 @@ TEST_F(BatchConversionProgramTest, TheFileMenuConvertsAFolderToPlainTextAndKeeps
     SetMessagePresenter(&programPresenter);
     WhenModal<TMessageDlgForm>([&](TMessageDlgForm& question) {
       lossAsked = true;
-      lossText = question.TextLabel()->text().toStdString();
+      lossText = question.TextViewer()->ShownText().toStdString();
       programtest::TProgramTest::KeepPicture(question, "batch-conversion-format-loss.png");
       question.ButtonOfKind(mbkYes)->click();
     });

@@ -38,7 +38,7 @@ protected:
     QObject::connect(&watch, &QTimer::timeout, [this] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         const auto* message = qobject_cast<TMessageDlgForm*>(modal);
-        shown.push_back(message ? message->TextLabel()->text().toStdString() : modal->windowTitle().toStdString());
+        shown.push_back(message ? message->TextViewer()->ShownText().toStdString() : modal->windowTitle().toStdString());
         modal->close();
       }
     });

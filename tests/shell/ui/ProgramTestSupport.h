@@ -213,7 +213,7 @@ public:
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
       auto* form = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
       if (!form) return;
-      Asked = form->TextLabel()->text().toStdString();
+      Asked = form->TextViewer()->ShownText().toStdString();
       form->ButtonOfKind(mbkYes)->click();
       FTimer.stop();
     });
