@@ -26,6 +26,42 @@
 
 namespace {
 
+// The configuration fontconfig's own loader (FcInit, FcInitLoadConfigAndFonts) makes, without the
+// part no program uses: that loader also parses every file of the library's template folder
+// (conf.avail, some forty files) only to describe its rule sets to configuration tools, which
+// took a tenth of the program's start. nullptr when the configuration cannot be loaded so, or
+// when this fontconfig is older than the one whose current-configuration rules were checked;
+// the caller then uses fontconfig's own loader, with its fallbacks and defaults.
+FcConfig* LoadConfigWithoutTemplates() {
+  if (FcGetVersion() < 21400) return nullptr;
+  FcConfig* config = FcConfigCreate();
+  if (!config) return nullptr;
+  bool loaded = FcConfigParseAndLoad(config, nullptr, FcTrue) != FcFalse;
+  // Without a cache folder fontconfig's loader adds the user's: that case is left to it.
+  if (loaded) {
+    FcStrList* caches = FcConfigGetCacheDirs(config);
+    loaded = caches && FcStrListNext(caches) != nullptr;
+    if (caches) FcStrListDone(caches);
+  }
+  if (loaded) loaded = FcConfigBuildFonts(config) != FcFalse;
+  if (!loaded) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
+// Makes the process's default configuration current, loading it as above where it can.
+bool InitDefaultConfig() {
+  if (FcConfig* config = LoadConfigWithoutTemplates()) {
+    // The default configuration takes its own reference (fontconfig 2.14 and later).
+    const bool current = FcConfigSetCurrent(config) != FcFalse;
+    FcConfigDestroy(config);
+    if (current) return true;
+  }
+  return FcInit() != FcFalse;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Small helpers
 
@@ -561,7 +597,7 @@ private:
     // costs as much as the rest of start-up's font work); a rescan loads the default anew.
     // Others load a configuration of their own.
     if (FProcessDefault) {
-      FLoaded = FLoaded ? FcInitReinitialize() != FcFalse : FcInit() != FcFalse;
+      FLoaded = FLoaded ? FcInitReinitialize() != FcFalse : InitDefaultConfig();
       // Fonts installed meanwhile are noticed by InstalledFontsChanged, not by fontconfig
       // reloading the default configuration behind the family list's back.
       if (FLoaded) FcConfigSetRescanInterval(nullptr, 0);

@@ -289,6 +289,13 @@ size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+int CheckStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& state = *static_cast<TFetchState*>(user);
+  if (!state.Fetch->StopAsked || !state.Fetch->StopAsked(state.Fetch->ProgressContext)) return 0;
+  state.Stopped = true;
+  return 1;
+}
+
 }  // namespace
 
 THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
@@ -352,6 +359,11 @@ THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
   lib.EasySetopt(curl, CURLOPT_HEADERDATA, &state);
   lib.EasySetopt(curl, CURLOPT_WRITEFUNCTION, ReceiveBody);
   lib.EasySetopt(curl, CURLOPT_WRITEDATA, &state);
+  if (fetch.StopAsked) {
+    lib.EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, CheckStop);
+    lib.EasySetopt(curl, CURLOPT_XFERINFODATA, &state);
+    lib.EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
   const CURLcode code = lib.EasyPerform(curl);
   // An empty body never reaches the writer: its response still decides what the file holds.
   if (code == CURLE_OK && !state.BodyStarted) (void)StartBody(state);

@@ -34,6 +34,8 @@ struct THttpFetch {
   // Called after each piece written with the bytes in the file and the file's length (-1 when
   // the server gave none); false stops the transfer.
   bool (*Progress)(void* context, int64_t received, int64_t total) = nullptr;
+  // Asked while the transfer waits as well (connecting, a silent server): true stops it.
+  bool (*StopAsked)(void* context) = nullptr;
   void* ProgressContext = nullptr;
 };
 
@@ -44,7 +46,7 @@ enum class THttpFetchEnd : uint8_t {
   Changed,      // a resumed transfer found a file of another length on the server
   Refused,      // not fetched on purpose: scheme, certificate, status, size limit, too many redirects
   WriteFailed,  // the file could not be written
-  Stopped,      // the progress function asked to stop
+  Stopped,      // the progress function or StopAsked asked to stop
   Unavailable,  // the transfer library is missing
 };
 

@@ -1,72 +1,59 @@
 #include "platform/ui/QtAudioOut.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include "platform/SoundMixer.h"
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace {
 
-constexpr int kAudioOutFrameBytes = 4;  // stereo 16-bit
+// Where the module is looked for: beside the program, then where the build put it.
+std::vector<std::string> ModuleFiles() {
+  std::vector<std::string> files;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) files.push_back((self.parent_path() / "quillora_audio.so").string());
+#ifdef QUILLORA_AUDIO_MODULE
+  files.emplace_back(QUILLORA_AUDIO_MODULE);
+#endif
+  return files;
+}
 
 }  // namespace
 
-TQtAudioOut::TQtAudioOut() {
-  FTimer.setInterval(kBlockMs);
-  FTimer.setTimerType(Qt::PreciseTimer);
-  connect(&FTimer, &QTimer::timeout, this, [this] { Feed(); });
-}
+TQtAudioOut::TQtAudioOut() = default;
 
-TQtAudioOut::~TQtAudioOut() { Close(); }
+TQtAudioOut::~TQtAudioOut() = default;
 
-bool TQtAudioOut::Start(IAudioSource& source) {
-  FSource = &source;
-  FSilentMs = 0;
-  if (FSink) return true;
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) return false;
-  QAudioFormat format;
-  format.setSampleRate(int(TSoundMixer::kRate));
-  format.setChannelCount(2);
-  format.setSampleFormat(QAudioFormat::Int16);
-  if (!device.isFormatSupported(format)) return false;
-  FSink = std::make_unique<QAudioSink>(device, format);
-  // A tenth of a second buffered: enough for a late timer tick, short enough for key clicks.
-  FSink->setBufferSize(int(TSoundMixer::kRate) / 10 * kAudioOutFrameBytes);
-  FDevice = FSink->start();
-  if (!FDevice || FSink->error() != QAudio::NoError) {
-    Close();
-    return false;
+bool TQtAudioOut::LoadSink(std::string* error) {
+  if (!FLoadTried) {
+    FLoadTried = true;
+    FLoadError = "no sound module";
+    for (const std::string& file : ModuleFiles()) {
+      if (!std::filesystem::exists(file)) continue;
+      // The module stays loaded for the rest of the process, as Qt's own plug-ins do.
+      void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!module) {
+        const char* why = dlerror();
+        FLoadError = why ? why : file;
+        continue;
+      }
+      const auto make = reinterpret_cast<TMakeAudioSinkOut>(dlsym(module, kMakeAudioSinkOutName));
+      if (make) FSink.reset(make());
+      if (FSink) break;
+      FLoadError = file + ": no sound sink";
+    }
+    if (FSink) {
+      FLoadError.clear();
+    } else {
+      std::fprintf(stderr, "Quillora plays no sounds: %s\n", FLoadError.c_str());
+    }
   }
-  Feed();
-  FTimer.start();
-  return true;
+  if (error) *error = FLoadError;
+  return FSink != nullptr;
 }
 
-void TQtAudioOut::Feed() {
-  if (!FSink || !FDevice || !FSource) return;
-  if (FSink->error() != QAudio::NoError && FSink->error() != QAudio::UnderrunError) {
-    Close();
-    return;
-  }
-  const bool active = FSource->Active();
-  FSilentMs = active ? 0 : FSilentMs + kBlockMs;
-  if (FSilentMs >= kCloseAfterSilenceMs) {
-    Close();
-    return;
-  }
-  const qsizetype frames = FSink->bytesFree() / kAudioOutFrameBytes;
-  if (frames <= 0) return;
-  FBlock.assign(size_t(frames) * 2, 0);
-  FSource->Mix(FBlock.data(), size_t(frames));
-  FDevice->write(reinterpret_cast<const char*>(FBlock.data()), frames * kAudioOutFrameBytes);
-}
-
-void TQtAudioOut::Close() {
-  FTimer.stop();
-  if (FSink) FSink->stop();
-  FSink.reset();
-  FDevice = nullptr;
-}
+bool TQtAudioOut::Start(IAudioSource& source) { return LoadSink() && FSink->Start(source); }

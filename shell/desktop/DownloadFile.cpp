@@ -45,6 +45,11 @@ bool ReportDownloadProgress(void* context, int64_t received, int64_t total) {
   return !job.Status || job.Status->WaitWhilePaused();
 }
 
+bool DownloadStopAsked(void* context) {
+  const TDownloadJob& job = *static_cast<TProgressLink*>(context)->Job;
+  return job.Status && job.Status->State() == TThreadState::StopAsked;
+}
+
 // Opens the target: anew when nothing is kept, else after the bytes already received.
 int OpenDownloadTarget(const fs::path& file, int64_t keep) {
   if (keep == 0) return ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -99,6 +104,7 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
         fetch.ResumeFrom = received;
         fetch.ExpectedTotal = received > 0 ? lastTotal : -1;
         fetch.Progress = ReportDownloadProgress;
+        fetch.StopAsked = DownloadStopAsked;
         fetch.ProgressContext = &link;
         result = HttpFetch(fetch, fd);
         if (::close(fd) != 0 && result.End == THttpFetchEnd::Done) result.End = THttpFetchEnd::WriteFailed;
@@ -151,6 +157,6 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
     else cache.Store(url, job.TargetFile, job.MaxBytes);
     if (job.Progress && lastTotal < 0) job.Progress(received, kUnknownDownloadLength);
   }
-  if (job.Status) job.Status->SetState(done ? TThreadState::Finished : TThreadState::Failed);
+  if (job.Status && job.EndsWorker) job.Status->SetState(done ? TThreadState::Finished : TThreadState::Failed);
   return done;
 }

@@ -29,6 +29,9 @@ struct TDownloadJob {
   uint32_t Options = 0;
   // The worker's record shared with its dialog; nullptr on the main thread.
   TDownloadThreadStatus* Status = nullptr;
+  // The download ends the worker: its end sets Status to Finished or Failed. A worker with more
+  // to do after it clears this and reports the end itself.
+  bool EndsWorker = true;
   // Progress: the bytes received and the file's length (2147483647 when the server gives none).
   std::function<void(int64_t position, int64_t maximum)> Progress;
   // nullptr: the program's download cache.

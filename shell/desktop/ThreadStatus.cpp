@@ -20,6 +20,9 @@ bool TThreadStatus::WaitWhilePaused() const {
 int TThreadStatus::Ask(const std::string& text, uint8_t kind, uint16_t buttons) {
   for (;;) {
     if (!WaitWhilePaused()) return mrAbort;
+    // A worker nobody runs (no dialog watches) gets no answer.
+    const TThreadState state = State();
+    if (state != TThreadState::Running && state != TThreadState::Paused) return mrAbort;
     FText = text;
     FKind = kind;
     FButtons = buttons;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "core/DataLocations.h"
@@ -14,6 +15,7 @@
 #include "core/FileRoutines.h"
 #include "platform/AtomicFile.h"
 #include "platform/WholeFiles.h"
+#include "shell/desktop/DownloadFile.h"
 
 namespace {
 
@@ -258,6 +260,51 @@ TUpdateInfo ParseUpdateInfo(std::string_view text) {
     info.Releases.push_back(std::move(release));
   }
   return info;
+}
+
+TUpdateFetch FetchUpdateInfo(const TUpdateServer& server, TDownloadThreadStatus* status, std::string& text) {
+  text.clear();
+  TUpdateFetch result = TUpdateFetch::Failed;
+  const std::string infoFile = UniqueTempFileNameOfKind(0), signatureFile = UniqueTempFileNameOfKind(0);
+  if (!infoFile.empty() && !signatureFile.empty()) {
+    TDownloadJob job;
+    job.Host = server.Host;
+    job.Status = status;
+    job.EndsWorker = false;
+    job.MaxBytes = kMaxUpdateInfoBytes;
+    job.ConnectSeconds = 20;
+    job.StallSeconds = 20;
+    job.TotalSeconds = 120;
+    job.Path = kUpdateInfoFile;
+    job.TargetFile = infoFile;
+    uint32_t flags = 0;
+    if (DownloadFile(job, flags)) {
+      job.Path = kUpdateSignatureFile;
+      job.TargetFile = signatureFile;
+      // A server without a signature is told apart from one out of reach: no question for it.
+      job.Options = kDownloadSilent;
+      job.MaxBytes = kEd25519SignatureSize;
+      std::string signature;
+      result = TUpdateFetch::Unsigned;
+      if (DownloadFile(job, flags) && ReadWholeFile(infoFile, kMaxUpdateInfoBytes, text) &&
+          ReadWholeFile(signatureFile, kEd25519SignatureSize, signature) &&
+          UpdateInfoSigned(text, signature, server.PublicKey))
+        result = TUpdateFetch::Fetched;
+      else
+        text.clear();
+    }
+  }
+  if (status && status->State() == TThreadState::StopAsked) result = TUpdateFetch::Failed;
+  std::error_code error;
+  if (!infoFile.empty()) std::filesystem::remove(infoFile, error);
+  if (!signatureFile.empty()) std::filesystem::remove(signatureFile, error);
+  if (status) status->SetState(result == TUpdateFetch::Failed ? TThreadState::Failed : TThreadState::Finished);
+  return result;
+}
+
+std::string UnsignedUpdateInfoMessage(const std::string& host) {
+  return "The update information from " + host +
+         " does not carry the signature of Quillora's maker, so it was not used.\r\rPlease try checking at a later date.";
 }
 
 bool UpdateInfoSigned(std::string_view text, std::string_view signature, const TEd25519PublicKey& key) {

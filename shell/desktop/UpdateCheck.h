@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Signature.h"
+#include "shell/desktop/ThreadStatus.h"
 
 // This build's version.
 inline constexpr const char* kProgramVersion = "2.0.1.0";
@@ -74,6 +75,18 @@ TUpdateNews CollectUpdateNews(const TUpdateInfo& info, int64_t thisVersion,
 
 // Without news: whether a beta newer than this build is on offer.
 bool BetaOffered(const TUpdateInfo& info, int64_t thisVersion);
+
+enum class TUpdateFetch : uint8_t {
+  Fetched,   // the file arrived and carries the server's signature
+  Failed,    // a download failed (the download told the user, unless it was stopped)
+  Unsigned,  // the signature is missing or does not match: the file is not used
+};
+// The check's worker: downloads the information file and its signature into the private
+// temporary folder (both removed again) and checks the signature. status: the worker's record;
+// its end state is set here (Finished or Failed) once everything is done.
+TUpdateFetch FetchUpdateInfo(const TUpdateServer& server, TDownloadThreadStatus* status, std::string& text);
+// The message for a file that is not used.
+std::string UnsignedUpdateInfoMessage(const std::string& host);
 
 // An address the information file names, as it may be opened: "https://" + host + the path
 // when value is a path on the update server or an https address on it; empty otherwise.

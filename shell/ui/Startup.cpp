@@ -43,7 +43,9 @@ bool Startup(const std::vector<std::string>& args) {
   MakeDesktopServices(shell);
   // Runs that only register the file types or remove the program's traces end here, and so does
   // a start that only names documents for the running instance.
-  if (RunDesktopTaskOnly(shell) || HandOffToRunningInstance(shell)) return false;
+  if (RunDesktopTaskOnly(shell)) return false;
+  ApplyPendingUpdates(shell);
+  if (HandOffToRunningInstance(shell)) return false;
   MakeOptionServices(shell);
   MakeSounds(shell);
   MakeDocumentServices(shell);

@@ -26,6 +26,7 @@
 #include "language/AutoSpell.h"
 #include "language/SpellcheckManager.h"
 #include "language/ThesaurusCommand.h"
+#include "platform/HttpDownload.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FileFamilyExecutor.h"
@@ -226,7 +227,8 @@ bool TShellCommandEnvironment::MainWindowEnabled() {
   return !FForm || (FForm->isEnabled() && QApplication::activeModalWidget() == nullptr);
 }
 
-bool TShellCommandEnvironment::UpdateCheckAvailable() { return false; }
+// Without the transfer library nothing can be fetched.
+bool TShellCommandEnvironment::UpdateCheckAvailable() { return HttpTransfersAvailable(); }
 
 int32_t TShellCommandEnvironment::FullScreenGui() { return Options().View.FS_GUI; }
 

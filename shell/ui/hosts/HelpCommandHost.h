@@ -6,8 +6,11 @@
 class THelpManager;
 class TTipManager;
 
-// The help family's windows: help pages through the help manager, the tips window and the About
-// box. The program looks for no updates over the network, so the update check is never enabled.
+// The update check's dialog (shell/ui/CheckUpdateForm).
+void CheckForUpdates();
+
+// The help family's windows: help pages through the help manager, the tips window, the update
+// check (it asks the update server when the transfer library is there) and the About box.
 class TShellHelpCommandHost final : public IHelpCommandHost {
 public:
   TShellHelpCommandHost();
@@ -17,7 +20,7 @@ public:
   // The tips window, modal; its check box becomes the tips-at-start-up option. The tip manager
   // is made for the first showing and keeps its history to the program's end.
   void ShowTips() override;
-  void CheckForUpdates() override {}
+  void CheckForUpdates() override { ::CheckForUpdates(); }
   void ShowAbout() override;
 
   THelpManager* Help = nullptr;

@@ -10,6 +10,7 @@
 #include "editing/WordFrequencies.h"
 #include "language/SpellcheckManager.h"
 #include "shell/documents/DocProjects.h"
+#include "shell/ui/CheckUpdateForm.h"
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/startup/Shell.h"
 
@@ -100,5 +101,12 @@ void MakeProgramClosing(TShell& shell) {
   closing.CloseMainWindow = [&form] { form.close(); };
   closing.SaveOptions = [] { OptionsHolder().SaveSettings(); };
   closing.Install();
-  made.Link(form.OnCloseQuery, [&closing] { return HasSwitch(swShutDown) || closing.QueryClose(); });
+  made.Link(form.OnCloseQuery, [&closing] {
+    if (HasSwitch(swShutDown)) return true;
+    if (closing.EndingWithoutQuestions()) return closing.QueryClose();
+    if (!closing.QueryClose()) return false;
+    // The program ends: the monthly update reminder comes now when it is due.
+    RemindOfUpdatesAtExit();
+    return true;
+  });
 }

@@ -10,6 +10,7 @@
 #include "shell/desktop/FileAssociations.h"
 #include "shell/desktop/InstanceHandOff.h"
 #include "shell/desktop/Uninstall.h"
+#include "shell/desktop/UpdateCheck.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/startup/Shell.h"
 
@@ -38,6 +39,10 @@ bool RunDesktopTaskOnly(TShell& shell) {
     UninstallProgram(associations, anotherRuns);
   }
   return true;
+}
+
+void ApplyPendingUpdates(TShell&) {
+  if (!ProgramLocation().PortableMode) ApplyPendingUpdate(ProgramPendingUpdateFolders());
 }
 
 bool HandOffToRunningInstance(TShell& shell) {

@@ -8,6 +8,9 @@ struct TShell;
 void MakeDesktopServices(TShell& shell);
 // True when this run only registers the file types or removes the program's traces.
 bool RunDesktopTaskOnly(TShell& shell);
+// What an installed update left for every user is copied into this user's folders (not in
+// portable mode).
+void ApplyPendingUpdates(TShell& shell);
 // True when a running instance took every document of the command line.
 bool HandOffToRunningInstance(TShell& shell);
 // Other instances hand their documents over from now on.

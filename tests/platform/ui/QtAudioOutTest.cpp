@@ -1,5 +1,6 @@
-// The program's real sound device against a PulseAudio server the test starts itself, with a
-// null sink whose monitor the test records: what the mixer plays must arrive there.
+// The program's real sound device: its sink comes from a module of its own, which alone brings
+// Qt Multimedia; against a PulseAudio server the test starts itself, with a null sink whose
+// monitor the test records, what the mixer plays must arrive there.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,9 +11,17 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <elf.h>
+#include <link.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/SoundMixer.h"
 #include "platform/ui/QtAudioOut.h"
@@ -57,6 +66,72 @@ protected:
   QProcess Server;
   QProcess Recorder;
 };
+
+// The shared libraries an executable file names as needed (its dynamic section's DT_NEEDED).
+std::vector<std::string> NeededLibraries(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> needed;
+  if (bytes.size() < sizeof(Elf64_Ehdr)) return needed;
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  std::vector<Elf64_Phdr> segments(header.e_phnum);
+  if (header.e_phoff + segments.size() * sizeof(Elf64_Phdr) > bytes.size()) return needed;
+  std::memcpy(segments.data(), bytes.data() + header.e_phoff, segments.size() * sizeof(Elf64_Phdr));
+  // A virtual address of a loaded segment as an offset in the file.
+  const auto offsetOf = [&segments](uint64_t address) -> uint64_t {
+    for (const Elf64_Phdr& segment : segments)
+      if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && address < segment.p_vaddr + segment.p_filesz)
+        return address - segment.p_vaddr + segment.p_offset;
+    return 0;
+  };
+  for (const Elf64_Phdr& segment : segments) {
+    if (segment.p_type != PT_DYNAMIC || segment.p_offset + segment.p_filesz > bytes.size()) continue;
+    std::vector<Elf64_Dyn> entries(segment.p_filesz / sizeof(Elf64_Dyn));
+    std::memcpy(entries.data(), bytes.data() + segment.p_offset, entries.size() * sizeof(Elf64_Dyn));
+    uint64_t strings = 0;
+    for (const Elf64_Dyn& entry : entries)
+      if (entry.d_tag == DT_STRTAB) strings = offsetOf(entry.d_un.d_ptr);
+    for (const Elf64_Dyn& entry : entries)
+      if (entry.d_tag == DT_NEEDED && strings + entry.d_un.d_val < bytes.size())
+        needed.emplace_back(bytes.data() + strings + entry.d_un.d_val);
+  }
+  return needed;
+}
+
+// Whether a shared object whose name contains part is loaded in this process.
+bool Loaded(const char* part) {
+  struct TSearch {
+    const char* Part;
+    bool Found;
+  } search{part, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* wanted = static_cast<TSearch*>(data);
+        if (info->dlpi_name && std::strstr(info->dlpi_name, wanted->Part)) wanted->Found = true;
+        return 0;
+      },
+      &search);
+  return search.Found;
+}
+
+// The program's libraries leave Qt Multimedia and the sound server's libraries out: the sink's
+// module brings them with the first sound.
+TEST_F(QtAudioOutTest, QtMultimediaComesWithTheSinkModuleNotWithTheProgram) {
+  const std::vector<std::string> needed = NeededLibraries("/proc/self/exe");
+  ASSERT_FALSE(needed.empty()) << "the executable's dynamic section was not read";
+  EXPECT_NE(std::find(needed.begin(), needed.end(), "libQt6Widgets.so.6"), needed.end());
+  for (const std::string& library : needed) {
+    EXPECT_EQ(library.find("Multimedia"), std::string::npos) << library;
+    EXPECT_EQ(library.find("pulse"), std::string::npos) << library;
+  }
+  TQtAudioOut out;
+  std::string error;
+  ASSERT_TRUE(out.LoadSink(&error)) << error;
+  EXPECT_TRUE(error.empty());
+  EXPECT_TRUE(Loaded("libQt6Multimedia")) << "the module brings Qt Multimedia";
+  EXPECT_FALSE(out.IsOpen()) << "loading opens no device";
+}
 
 TEST_F(QtAudioOutTest, ASoundReachesTheSinkOfAPulseAudioServer) {
   const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));

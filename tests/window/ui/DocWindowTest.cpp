@@ -81,6 +81,20 @@ struct TKeepTypedCase {
   ~TKeepTypedCase() { Options().Autocorrect.CapSent = true; }
 };
 
+// Words typed stay as typed: no capital at a sentence's start, and no replacement from
+// AutoCorrect's list (which corrects the misspellings the spelling tests type on purpose).
+struct TKeepTypedWords {
+  TKeepTypedWords() : FCapSent(Options().Autocorrect.CapSent), FReplTxt(Options().Autocorrect.ReplTxt) {
+    Options().Autocorrect.CapSent = false;
+    Options().Autocorrect.ReplTxt = false;
+  }
+  ~TKeepTypedWords() {
+    Options().Autocorrect.CapSent = FCapSent;
+    Options().Autocorrect.ReplTxt = FReplTxt;
+  }
+  const bool FCapSent, FReplTxt;
+};
+
 TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
   Open("headings.rtf");
   TDocFormWidget& widget = Widget();
@@ -387,6 +401,7 @@ TEST_F(DocWindowTest, TheMisspellingsOfAnOpenedDocumentAreUnderlinedAfterItsFirs
 // Spelling as you type in the program: a misspelt word typed into the window gets its red
 // underline once the space after it goes in; a correct word gets none.
 TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
+  const TKeepTypedWords keepWords;
   const std::filesystem::path copy = home / "spelling.rtf";
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
@@ -416,7 +431,7 @@ TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
 // A right click on a misspelt word opens the spelling menu below it: the suggestions first, then
 // the spelling commands; a suggestion chosen replaces the word.
 TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
-  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
+  const TKeepTypedWords keepWords;  // the words are typed at a paragraph's start
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "suggestions.rtf", widget));
   TDoc& doc = *widget->Form()->Document();
