@@ -29,7 +29,12 @@ namespace {
 TAutocorrectPopup* gPopup = nullptr;
 
 constexpr int kCaseCount = 15;
-// The cases of a scan position, in their order.
+// The cases of a scan position of the first scan, in their order: the word cases and the
+// replacement list at every position. The scan stops one past each word (or on each delimiter), so
+// the replacement list sees the text that ends there whatever comes two characters before it, and
+// the positions at a paragraph's start are covered by the first position past its first word (the
+// candidates reach back to the paragraph's start). Addresses become links at any position where
+// one ends.
 constexpr int kScanCases[] = {acReplace, acTwoCapitals, acCapsLock,  acSentenceStart, acOrdinal,
                                acFraction, acHyperlink,  acLanguage0, acLanguage1,     acLanguage2};
 // The second scan: the quotes, the spacing cases and the automatic list at the paragraph's end.
@@ -125,7 +130,22 @@ private:
     if (answer == aaNone) {
       if (caseNumber == acReplace)
         SetSelection(FDoc, par, report.Start, 0, report.End, par);
-      answer = gPopup->Ask(DescribeAutocorrectCase(caseNumber, report, language), report.Word, language);
+      // The blink: the last operation (the change) undone and done again; the caret and the
+      // selection as the change left them afterwards.
+      const TDocPos caret = FDoc.Edit.Caret;
+      TCompoundFragment selection;
+      selection.Assign(FDoc.Edit.Selection);
+      bool blinked = false;
+      const auto show = [this, &blinked](bool original) {
+        blinked = true;
+        if (original) Undo(FDoc);
+        else Redo(FDoc);
+      };
+      answer = gPopup->Ask(DescribeAutocorrectCase(caseNumber, report, language), report.Word, language, show);
+      if (blinked) {
+        FDoc.Edit.Caret = caret;
+        FDoc.Edit.Selection.Assign(selection);
+      }
       Asked = true;
     }
     switch (answer) {

@@ -4,6 +4,7 @@
 // pop-up (for this change, or for every change of its kind in the run); one Undo takes all kept
 // changes back. At the end a message says how many changes were kept.
 #include <cstdint>
+#include <functional>
 
 #include "core/Types.h"
 
@@ -26,8 +27,11 @@ class TAutocorrectPopup {
 public:
   virtual ~TAutocorrectPopup();
   // Asks about the change on display (the word may be added to the language's exceptions); one
-  // of the answers 1 to 6.
-  virtual int Ask(const WideString& description, const AnsiString& word, int32_t language) = 0;
+  // of the answers 1 to 6. While it asks, show(true) puts the text before the change back for a
+  // moment and show(false) the change again: the change blinks; it is on display when the answer
+  // comes back.
+  virtual int Ask(const WideString& description, const AnsiString& word, int32_t language,
+                  const std::function<void(bool original)>& show) = 0;
   // A run begins: every other window of the program takes no input until EndRun.
   virtual void BeginRun() = 0;
   // The run ended: the other windows take input again, the pop-up is hidden and the document

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,9 @@ TAutocorrectForm::TAutocorrectForm(QWidget* parent)
     connect(Buttons[i], &QPushButton::clicked, this, [this, i] { Answer(i + 1); });
   }
   Buttons[0]->setDefault(true);
+  FBlink = new QTimer(this);
+  FBlink->setInterval(200);
+  connect(FBlink, &QTimer::timeout, this, &TAutocorrectForm::BlinkTick);
   layout->addLayout(row);
   // The word goes to the exceptions and the change is rejected.
   connect(AddExceptionButton, &QToolButton::clicked, this, [this] {
@@ -71,7 +75,12 @@ TAutocorrectForm::TAutocorrectForm(QWidget* parent)
   });
 }
 
-int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word, int32_t language) {
+int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word, int32_t language,
+                          std::function<void(bool original)> blink) {
+  FShow = std::move(blink);
+  FTick = 0;
+  FUndone = false;
+  if (FShow) FBlink->start();
   FLanguage = language;
   FWord = word;
   FAnswer = aaNone;
@@ -130,7 +139,26 @@ void TAutocorrectForm::Place() {
   }
 }
 
+void TAutocorrectForm::BlinkTick() {
+  if (!FShow) return;
+  FTick = (FTick + 1) % 7;
+  if (FTick == 6 && !FUndone) {
+    FUndone = true;
+    FShow(true);
+  } else if (FTick == 0 && FUndone) {
+    FUndone = false;
+    FShow(false);
+  }
+}
+
 void TAutocorrectForm::Answer(int answer) {
+  // The change is on display again before the answer goes back.
+  FBlink->stop();
+  if (FUndone) {
+    FUndone = false;
+    FShow(false);
+  }
+  FShow = nullptr;
   FAnswer = answer;
   if (FLoop) FLoop->quit();
 }
@@ -154,9 +182,10 @@ TAutocorrectForm& TAutocorrectPopupDialog::MakeForm() {
   return *FForm;
 }
 
-int TAutocorrectPopupDialog::Ask(const WideString& description, const AnsiString& word, int32_t language) {
+int TAutocorrectPopupDialog::Ask(const WideString& description, const AnsiString& word, int32_t language,
+                                 const std::function<void(bool original)>& blink) {
   FShown = true;
-  return MakeForm().Ask(description, word, language);
+  return MakeForm().Ask(description, word, language, blink);
 }
 
 void TAutocorrectPopupDialog::BeginRun() {

@@ -13,6 +13,7 @@
 class QEventLoop;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 class TAutocorrectForm : public QDialog {
@@ -20,8 +21,14 @@ class TAutocorrectForm : public QDialog {
 public:
   explicit TAutocorrectForm(QWidget* parent = nullptr);
 
-  // Shows the change and waits for an answer (1 to 6; closing the window is Cancel).
-  int Ask(const WideString& description, const AnsiString& word, int32_t language);
+  // Shows the change and waits for an answer (1 to 6; closing the window is Cancel). With blink,
+  // the change blinks every 200 ms: shown six ticks, the text before it one tick; it is back on
+  // display before the answer returns.
+  int Ask(const WideString& description, const AnsiString& word, int32_t language,
+          std::function<void(bool original)> blink = {});
+  // One tick of the blink (the timer's, or a test's).
+  void BlinkTick();
+  bool ShowsOriginal() const { return FUndone; }
   // Shown busy (every control but Cancel disabled), one round of pending events handled: Cancel
   // (6) when it was pressed meanwhile, else 0.
   int PollBusy();
@@ -44,6 +51,11 @@ private:
   void SetBusy(bool busy);
   int FAnswer = aaNone;
   bool FRunning = false;
+  // The blink: its timer, tick counter and whether the text before the change is on display.
+  QTimer* FBlink = nullptr;
+  int FTick = 0;
+  bool FUndone = false;
+  std::function<void(bool)> FShow;
   int32_t FLanguage = 0;
   AnsiString FWord;
   QEventLoop* FLoop = nullptr;
@@ -53,7 +65,8 @@ private:
 class TAutocorrectPopupDialog final : public TAutocorrectPopup {
 public:
   ~TAutocorrectPopupDialog() override;
-  int Ask(const WideString& description, const AnsiString& word, int32_t language) override;
+  int Ask(const WideString& description, const AnsiString& word, int32_t language,
+          const std::function<void(bool original)>& blink) override;
   void BeginRun() override;
   void EndRun() override;
   int Poll() override;

@@ -7,6 +7,7 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
+    {660, 79, "installing a copy (portable or on the PC)"},
     {800, 81, "the spellcheck dialog"},
     {863, 82, "the Zidad Uvud word list"},
     {6220, 76, "toolbar customisation"},

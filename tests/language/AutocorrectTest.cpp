@@ -645,4 +645,29 @@ TEST_F(AutocorrectTypingTest, AWholeDocumentRunRemovesSpareSpacesInItsSecondScan
   Options().Autocorrect.CapSent = true;
 }
 
+// The second scan runs the quotes and all the spacing cases: a sign typed against the next word
+// gets its space there, asked about with its own description.
+TEST_F(AutocorrectTypingTest, AWholeDocumentRunAddsMissingSpacesInItsSecondScan) {
+  Start(1033);
+  TTypeTextArgs typed;
+  typed.Text = u"Yes,sir.";
+  ExecuteCommand(*Doc, typed);
+  SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  testsupport::TScriptedAutocorrectPopup popup;
+  popup.Answers = {aaAccept};
+  RegisterAutocorrectPopup(&popup);
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun run = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  EXPECT_EQ(Text(), "Yes, sir.");
+  ASSERT_EQ(popup.Asked.size(), 1u);
+  EXPECT_EQ(popup.Asked[0], u"Add missing space(s)");
+  EXPECT_EQ(run.Changes, 1);
+  EXPECT_EQ(popup.Runs, 1);
+  EXPECT_EQ(popup.EndedRuns, 1) << "the other windows take input again";
+}
+
 }  // namespace

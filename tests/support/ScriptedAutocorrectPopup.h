@@ -13,7 +13,7 @@ public:
   std::vector<int> Answers;
   std::vector<WideString> Asked;
 
-  int Ask(const WideString& description, const AnsiString&, int32_t) override {
+  int Ask(const WideString& description, const AnsiString&, int32_t, const std::function<void(bool)>&) override {
     Asked.push_back(description);
     if (Answers.empty()) return aaCancel;
     const int answer = Answers.front();

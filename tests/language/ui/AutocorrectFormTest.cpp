@@ -1,6 +1,8 @@
 // The AutoCorrect pop-up of a whole-document run, answered as a user answers it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +49,36 @@ TEST(AutocorrectForm, EachButtonAnswersAndTheExceptionButtonKeepsTheWord) {
     QTest::mouseClick(form.Buttons[0], Qt::LeftButton);
   });
   EXPECT_EQ(form.Ask(u"Fraction", "", 1033), aaAccept);
+  RegisterAutocorrectManager(nullptr);
+}
+
+// The change on display blinks: six ticks shown, one tick the text before it; an answer given while
+// the text before it shows puts the change back first.
+TEST(AutocorrectForm, TheChangeBlinksAndIsBackOnDisplayWhenAnswered) {
+  TAutocorrectManager manager(nullptr);
+  RegisterAutocorrectManager(&manager);
+  TAutocorrectForm form;
+  std::vector<bool> shown;  // each call: true = the text before the change
+  bool original = false;
+  const auto show = [&](bool before) {
+    shown.push_back(before);
+    original = before;
+  };
+  QTimer::singleShot(0, [&] {
+    for (int tick = 0; tick < 5; ++tick) form.BlinkTick();
+    EXPECT_TRUE(shown.empty()) << "the change shows for six ticks";
+    form.BlinkTick();
+    EXPECT_TRUE(original);
+    EXPECT_TRUE(form.ShowsOriginal());
+    form.BlinkTick();
+    EXPECT_FALSE(original) << "then the change again";
+    for (int tick = 0; tick < 6; ++tick) form.BlinkTick();
+    EXPECT_TRUE(original);
+    QTest::mouseClick(form.Buttons[0], Qt::LeftButton);
+  });
+  EXPECT_EQ(form.Ask(u"Correct two initial capitals", "THe", 1033, show), aaAccept);
+  EXPECT_FALSE(original) << "answered while the text before it showed: the change is back";
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
   RegisterAutocorrectManager(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -166,9 +167,20 @@ TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOn
   std::vector<std::u16string> firstParagraphWhenAsked;
   TPopupAnswers answers;
   answers.Answers = {aaAcceptAll, aaRejectAll};
+  bool options = false;
   answers.Look = [&](TAutocorrectForm& form) {
     firstParagraphWhenAsked.push_back(Text(other, 0));
-    if (answers.Asked.size() == 1) KeepPicture(form, "autocorrect-popup-program.png");
+    if (answers.Asked.size() != 1) return;
+    KeepPicture(form, "autocorrect-popup-program.png");
+    // The pop-up's options button opens the language's AutoCorrect options over it.
+    WhenModal<TAutocorrectOptionsForm>([&](TAutocorrectOptionsForm& dialog) {
+      options = true;
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("AutoCorrect Options: English (United States)"));
+      Click(dialog, dbkCancel);
+    });
+    ASSERT_TRUE(form.OptionsButton->isVisible());
+    form.OptionsButton->click();
+    EXPECT_TRUE(options);
   };
   answers.Arm();
   RunWholeDocument();
