@@ -3,11 +3,13 @@
 // the groups of words that sound alike (built in, and the user's own), the repeated word pairs not
 // worth reporting and the words the user does not want. The option store keeps one object per
 // language, made on first request; the user's lists come from the stored "LangCustomData" value,
-// which is parsed once and written back unchanged while nobody asked for the data. The program
-// carries no built-in families or homophones for any language, so those lists start empty.
+// which is parsed once and written back unchanged while nobody asked for the data. English has
+// built-in families (made from the hunspell dictionary when the program is built) and homophones;
+// the expanded families are cached in the user's cache folder, so the large list is parsed once.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +54,25 @@ public:
   void SortList(std::vector<AnsiString>& list) const;
   int Compare(const AnsiString& a, const AnsiString& b) const;
 };
+
+// Appends every form of the family line the word stands in (the first one when several) to forms.
+void AddFamilyForms(const TOverusedWordsLangData& data, const AnsiString& word, const TWordGroupIndex& index,
+                    const std::vector<AnsiString>& lines, std::vector<AnsiString>& forms);
+
+// Expands comma lists in place: each form whose first byte is 0x0E..0x1F takes the first (byte -
+// 13) characters of the form decoded before it (across line ends) in front of the rest.
+void DecodeFrontCodedCommaLists(std::vector<AnsiString>& lines);
+
+// The families cache: the family lines and their index (in sorted order), as the file holds them
+// once inflated; reading checks every count and length against the bytes there are.
+std::string EncodeFamilyCache(const std::vector<AnsiString>& lines, const TWordGroupIndex& index);
+bool DecodeFamilyCache(std::string_view bytes, std::vector<AnsiString>& lines, TWordGroupIndex& index);
+
+// The family lines of a built-in resource with every form indexed (sorted by the data's
+// comparison). With a cache name the families come from that file of the user's cache folder
+// when it is sound, and the file is written when they had to be read from the resource.
+std::vector<AnsiString> LoadFamilyList(const TOverusedWordsLangData& data, TWordGroupIndex& index,
+                                       const std::string& resourceName, const std::string& cacheName);
 
 // The English default of the ignored pairs.
 inline constexpr char kEnglishIgnoredPairs[] = "a,a\r\na,an\r\nan,an\r\nas,as\r\nof,of\r\nthe,the\r\nto,to\r\n";

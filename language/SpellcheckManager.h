@@ -110,9 +110,6 @@ public:
   std::vector<TCompletion> Completions;
   TSpellchecker* CompletionSpellchecker = nullptr;
   TCompletionSpan CompletionSpan;
-  // The word families of a language for grouping completions, once the word-usage data was
-  // asked for in this run (unset, or an empty answer: completions are not grouped).
-  std::function<std::vector<AnsiString>(int32_t language, const AnsiString& word)> CompletionFamily;
 
 private:
   bool LoadSettingsOf(TSpellchecker& spellchecker);
@@ -141,6 +138,12 @@ TSuggestions& QuickSuggestions();
 std::vector<int32_t>& MissingLanguages();
 std::vector<int32_t>& OfferedLanguages();
 std::vector<int32_t>& ReportedLanguages();
+
+// The forms of a word's family (the user's and the built-in families of its language) that
+// completions are grouped by; registered by the program, which answers only once the word-usage
+// data was asked for in the run (an empty answer: no grouping).
+using TCompletionFamilies = std::function<std::vector<AnsiString>(int32_t language, const AnsiString& word)>;
+void RegisterCompletionFamilies(TCompletionFamilies families);
 
 // The spelling options (Flags2) as the checks see them.
 int32_t SpellFlags();

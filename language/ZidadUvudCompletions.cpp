@@ -18,6 +18,8 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+TCompletionFamilies gFamilies;
+
 constexpr int32_t kTypedSpan = 63;          // characters before the caret the typed text comes from
 constexpr size_t kMaxScanPhrase = 62;       // a phrase of the context scan grows no longer
 constexpr auto kScanBudget = std::chrono::milliseconds(50);
@@ -316,10 +318,10 @@ std::vector<TCompletionRun::TScored> TCompletionRun::Rank(TSpellchecker& spellch
 }
 
 void TCompletionRun::GroupFamilies(std::vector<TScored>& scored) {
-  if (!M.CompletionFamily || scored.size() <= 2) return;
+  if (!gFamilies || scored.size() <= 2) return;
   std::vector<std::vector<AnsiString>> families;
   for (const TScored& item : scored) {
-    std::vector<AnsiString> family = M.CompletionFamily(Language, LangLowerCase(item.Completion.Text));
+    std::vector<AnsiString> family = gFamilies(Language, LangLowerCase(item.Completion.Text));
     for (AnsiString& form : family) form = LangLowerCase(form);
     std::sort(family.begin(), family.end());
     families.push_back(std::move(family));
@@ -430,6 +432,8 @@ void TCompletionRun::Run(TSpellchecker& spellchecker) {
 }
 
 }  // namespace
+
+void RegisterCompletionFamilies(TCompletionFamilies families) { gFamilies = std::move(families); }
 
 void TSpellcheckManager::ComputeCompletions(TDoc& doc, bool overwriteMode) {
   Completions.clear();

@@ -9,7 +9,6 @@ namespace {
 constexpr TNotBuiltCommand kNotBuilt[] = {
     {660, 79, "installing a copy (portable or on the PC)"},
     {863, 82, "the Zidad Uvud word list"},
-    {890, 82, "the overused words dialog"},
 };
 
 int gIgnored = 0;

@@ -51,6 +51,7 @@
 #include "language/ui/ChooseKeyLayoutForm.h"
 #include "printing/PrintJob.h"
 #include "shell/documents/DocTemplates.h"
+#include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "dialogs/ui/ApplyTemplateForm.h"
 #include "dialogs/ui/StrEditForm.h"
@@ -492,7 +493,10 @@ bool TShellNavigationCommandDialogs::AskString(const char* caption, AnsiString& 
   return EditString(text, caption, maxLength, validate);
 }
 
-void TShellNavigationCommandDialogs::BrowseOverusedWords(bool, bool) {}
+void TShellNavigationCommandDialogs::BrowseOverusedWords(bool repetitions, bool forward) {
+  if (!OverusedWords) throw std::logic_error("no Overused Words window is registered for browsing");
+  OverusedWords->Browse(repetitions, forward);
+}
 
 void TShellNavigationCommandDialogs::BookmarksChanged() {
   if (GoTo) GoTo->BookmarksChanged();

@@ -29,6 +29,7 @@ class TBatConvForm;
 class TDocDispatcher;
 class TFileCommandExecutor;
 class TMainForm;
+class TOverusedWordsLink;
 class TShellGoToHost;
 class TToolbarManager;
 class IStyleHotKeyOwners;
@@ -294,9 +295,10 @@ public:
   // The one-line string dialog (New Bookmark's name).
   bool AskString(const char* caption, AnsiString& text, int maxLength,
                  const std::function<bool(const AnsiString&)>& validate) override;
-  // The overused-words tool is not built yet (issue 82's dialog 890): browsing by repetition or
-  // overlong sentence moves nothing.
+  // Browsing by repetition or overlong sentence: the Overused Words window's searches, quiet when
+  // nothing is found.
   void BrowseOverusedWords(bool repetitions, bool forward) override;
+  TOverusedWordsLink* OverusedWords = nullptr;
   // The Go To window's bookmark list follows; the command states are refreshed by the commands
   // themselves.
   void BookmarksChanged() override;

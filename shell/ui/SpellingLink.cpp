@@ -25,11 +25,16 @@
 #include "language/Spellchecker.h"
 #include "language/ThesaurusCommand.h"
 #include "editing/EditActionArgs.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
+#include "document/CharFormat.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
+#include "core/FontManager.h"
 #include "platform/CodePage.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
@@ -39,6 +44,7 @@
 #include "window/ClipChooser.h"
 #include "window/DocFormServices.h"
 #include "window/DocForm.h"
+#include "window/ui/CaretPopupList.h"
 #include "window/ui/ClipChooserForm.h"
 #include "window/ui/ClipPagePicture.h"
 #include "shell/ui/PreviewForms.h"
@@ -57,6 +63,7 @@ constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after
 constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
 constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed text
 constexpr int kTypingCodePage = 1252;       // the code page of the characters the windows type
+constexpr int32_t kCompletionListSound = 2190;  // the Zidad Uvud list opens
 
 // The file name of a dictionary without folder and extension.
 WideString DictionaryName(const std::string& fileName) {
@@ -177,6 +184,67 @@ void TSpellingLink::CharacterTyped(TDoc& doc, char32_t typed) {
   if (AfterTypedCharacter(doc, character, pendingBefore)) PlayEvent(kMisspellingSound, false);
   if (doc.BackgroundSpelling == 5) FTimer.start();
   if (FClipChooser && Options().ClipLib.ReplaceAsYouType) UpdateClipChooser(doc);
+  if (!(FClipChooser && FClipChooser->Active())) UpdateCompletions(doc);
+}
+
+void TSpellingLink::UpdateCompletions(TDoc& doc) {
+  TSpellcheckManager& manager = SpellcheckManager();
+  manager.ComputeCompletions(doc, EditingHost().OverwriteMode());
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  const TSpellchecker* spellchecker = manager.CompletionSpellchecker;
+  if (manager.Completions.empty() || !window || !spellchecker) {
+    if (FCompletionList) FCompletionList->HideList();
+    return;
+  }
+  if (!FCompletionList) FCompletionList = std::make_unique<TCaretPopupList>();
+  std::vector<WideString> texts;
+  for (const TCompletion& completion : manager.Completions) texts.push_back(spellchecker->LanguageToWide(completion.Text));
+  // The list shows in the typed text's font at the view's zoom.
+  TCharFormat attrs;
+  GetCharAttrsAt(doc, doc.Edit.Caret, attrs);
+  QFont font;
+  if (FontManager && attrs[csFont] >= 0 && attrs[csFont] < FontManager->FontCount())
+    font.setFamily(QString::fromStdString(FontManager->FontName(attrs[csFont])));
+  const int32_t zoom = window->Form() ? window->Form()->View().ZoomPercent : 100;
+  if (attrs[csSize] > 0) font.setPointSize(std::max(1, attrs[csSize] * zoom / 200));
+  const TCompletionSpan span = manager.CompletionSpan;
+  const WideString prefix = GetRangeTextW(doc, TDocRange{{span.Par, span.Start, 0, 0}, doc.Edit.Caret}, true);
+  const int prefixWidth = QFontMetrics(font).horizontalAdvance(QString::fromStdU16String(prefix));
+  const QRect caretRect = window->CaretRect();
+  const QPoint below = window->Surface().mapToGlobal(caretRect.bottomLeft() + QPoint(0, 1));
+  const bool wasShown = FCompletionList->isVisible();
+  FCompletionList->ShowCompletions(std::move(texts), below, caretRect.height(), prefixWidth, font);
+  if (!wasShown) PlayEvent(kCompletionListSound, false);
+}
+
+bool TSpellingLink::CompletionListShown() const { return FCompletionList && FCompletionList->isVisible(); }
+
+void TSpellingLink::AcceptCompletion(TDoc& doc) {
+  QListWidgetItem* item = FCompletionList->List().currentItem();
+  TSpellcheckManager& manager = SpellcheckManager();
+  const TCompletionSpan span = manager.CompletionSpan;
+  const TDocPos caret = doc.Edit.Caret;
+  FCompletionList->HideList();
+  if (!item || !manager.CompletionSpellchecker || caret.Par != span.Par || caret.Char < span.Start) return;
+  const WideString chosen = item->text().toStdU16String();
+  const TDocRange typedRange{{span.Par, span.Start, 0, 0}, caret};
+  const AnsiString typed = manager.CompletionSpellchecker->WideToLanguage(GetRangeTextW(doc, typedRange, true));
+  TReplaceTextArgs replace;
+  replace.Start = typedRange.Start;
+  replace.End = caret;
+  replace.Text = chosen;
+  const uint32_t before = GetLastOperationSerial(doc);
+  ExecuteCommand(doc, replace);
+  if (GetLastOperationSerial(doc) == before) return;
+  doc.CountEditingTime();
+  // What the completion adds beyond its longest shorter phrase counts as typed.
+  size_t known = 0;
+  for (size_t k = 1; k < chosen.size(); ++k)
+    if (chosen[k] == u' ' && chosen[k - 1] != u' ') known = k;
+  doc.TypedChars += static_cast<int32_t>(chosen.size() - known);
+  const TDocRange inserted{typedRange.Start, {span.Par, span.Start + static_cast<int32_t>(chosen.size()), 0, 0}};
+  manager.CompletionAccepted(doc, inserted, typed);
+  PlayEvent(kAutoCorrectSound, true);
 }
 
 void TSpellingLink::SetClipLibrary(IClipLibrarySearch* library) {
@@ -220,6 +288,10 @@ void TSpellingLink::UpdateClipChooser(TDoc& doc) {
 }
 
 bool TSpellingLink::ClosePopups(TDoc&) {
+  if (CompletionListShown()) {
+    FCompletionList->HideList();
+    return true;
+  }
   if (!FClipChooser || !FClipChooser->Active() || FPreviewing) return false;
   FClipChooser->Hide();
   FClipChooserForm->hide();
@@ -227,6 +299,10 @@ bool TSpellingLink::ClosePopups(TDoc&) {
 }
 
 void TSpellingLink::AcceptPopupEntry(TDoc& doc) {
+  if (CompletionListShown()) {
+    AcceptCompletion(doc);
+    return;
+  }
   if (!FClipChooser || !FClipChooser->Active()) return;
   const std::vector<std::string>& entries = FClipChooser->Entries();
   const int32_t highlighted = FClipChooserForm ? FClipChooserForm->List().currentRow() : FClipChooser->Highlighted();
@@ -277,7 +353,7 @@ void TSpellingLink::AcceptPopupEntry(TDoc& doc) {
   removed.Kind = inserted.Kind;
 }
 
-bool TSpellingLink::PopupShown(TDoc&) const { return FClipChooser && FClipChooser->Active(); }
+bool TSpellingLink::PopupShown(TDoc&) const { return CompletionListShown() || (FClipChooser && FClipChooser->Active()); }
 
 bool TSpellingLink::ClipChooserKey(TDoc&, TDocRange& key) const {
   if (!FClipChooser || !FClipChooser->Active()) return false;

@@ -14,6 +14,7 @@
 #include "window/DocFormServices.h"
 
 class IClipLibrarySearch;
+class TCaretPopupList;
 class TClipChooser;
 class TClipChooserForm;
 class TDocDispatcher;
@@ -43,7 +44,8 @@ public:
   void CharacterTyped(TDoc& doc, char32_t character) override;
   bool MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) override;
   // The clip chooser: with "ReplaceAsYouType" on, each typed character looks for a clip key
-  // before the caret and shows what the clip library finds; Esc removes the key.
+  // before the caret and shows what the clip library finds; Esc removes the key. Otherwise the
+  // Zidad Uvud list shows the completions of the typed text; Enter puts the highlighted one in.
   bool ClosePopups(TDoc& doc) override;
   bool PopupShown(TDoc& doc) const override;
   bool ClipChooserKey(TDoc& doc, TDocRange& key) const override;
@@ -54,6 +56,8 @@ public:
   // open nothing).
   void SetClipLibrary(IClipLibrarySearch* library);
   TClipChooserForm* ClipChooserForm() const { return FClipChooserForm.get(); }
+  // The Zidad Uvud list (nullptr until the first completion is shown).
+  TCaretPopupList* CompletionList() const { return FCompletionList.get(); }
   // The toolbar pictures the chooser shows beside folders.
   std::function<QPixmap(int32_t id)> ToolbarPicture;
   void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) override;
@@ -82,10 +86,14 @@ public:
 
 private:
   void UpdateClipChooser(TDoc& doc);
+  void UpdateCompletions(TDoc& doc);
+  bool CompletionListShown() const;
+  void AcceptCompletion(TDoc& doc);
 
   TDocDispatcher& FDocuments;
   std::unique_ptr<TClipChooser> FClipChooser;
   std::unique_ptr<TClipChooserForm> FClipChooserForm;
+  std::unique_ptr<TCaretPopupList> FCompletionList;
   QTimer FTimer;
   QTimer FNextMisspelling;
   int FFirstPaintWaits = 0;  // steps the pass waited at start-up for the first paint

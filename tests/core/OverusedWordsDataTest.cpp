@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/DataLocations.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
 
@@ -73,6 +78,92 @@ TEST(OverusedWordsData, TheStoredValueIsParsedOnceOnRequestAndKeptAsItWasUntilTh
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].Lang, 12u);
   EXPECT_EQ(again[0].Lists[0], "aller,va,vais\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::filesystem::path FamiliesCache() { return std::filesystem::path(GetCacheFolder()) / "infl9.tmp"; }
+
+TEST(OverusedWordsData, EnglishHasBuiltInFamiliesAndHomophonesAndAWordMayStandInTwoGroups) {
+  TOverusedWordsOptions options;
+  TOverusedWordsStore usage(options);
+  const TOverusedWordsLangData& english = usage.GetOverusedWordsLangData(1033);
+  ASSERT_GT(english.InflectedFamilies.size(), 10000u);
+  EXPECT_TRUE(english.InSameGroup("close", "closing", english.InflectedIndex));
+  EXPECT_TRUE(english.InSameGroup("Carried", "carries", english.InflectedIndex));
+  EXPECT_FALSE(english.InSameGroup("close", "open", english.InflectedIndex));
+  // "read" sounds like "red" and like "reed", which do not sound alike.
+  EXPECT_TRUE(english.InSameGroup("read", "red", english.HomophoneIndex));
+  EXPECT_TRUE(english.InSameGroup("read", "reed", english.HomophoneIndex));
+  EXPECT_FALSE(english.InSameGroup("red", "reed", english.HomophoneIndex));
+  EXPECT_TRUE(usage.GetOverusedWordsLangData(1031).InflectedFamilies.empty()) << "only English is built in";
+}
+
+TEST(OverusedWordsData, TheFamiliesCacheIsWrittenOnceAndADeletedOrDamagedOneIsRebuilt) {
+  std::error_code error;
+  std::filesystem::remove(FamiliesCache(), error);
+  const auto load = [] {
+    TOverusedWordsOptions options;
+    TOverusedWordsStore usage(options);
+    const TOverusedWordsLangData& english = usage.GetOverusedWordsLangData(1033);
+    return std::make_pair(english.InflectedFamilies, english.InflectedIndex.size());
+  };
+  const auto built = load();
+  ASSERT_TRUE(std::filesystem::exists(FamiliesCache()));
+  const auto size = std::filesystem::file_size(FamiliesCache());
+  const auto written = std::filesystem::last_write_time(FamiliesCache());
+  EXPECT_EQ(load(), built) << "read back from the cache";
+  EXPECT_EQ(std::filesystem::last_write_time(FamiliesCache()), written) << "a sound cache is not written again";
+
+  // Truncated or deleted: the resource again, and a sound file again.
+  const auto damage = [](const std::string& bytes) {
+    std::ofstream out(FamiliesCache(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  };
+  std::string whole;
+  {
+    std::ifstream in(FamiliesCache(), std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  damage(whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(load(), built);
+  EXPECT_EQ(std::filesystem::file_size(FamiliesCache()), size);
+  std::filesystem::remove(FamiliesCache(), error);
+  EXPECT_EQ(load(), built);
+  EXPECT_TRUE(std::filesystem::exists(FamiliesCache()));
+}
+
+TEST(OverusedWordsData, TheCacheTableIsReadOnlyWhenEveryCountAndLengthFits) {
+  const std::vector<AnsiString> lines{"close,closes", "run,runs"};
+  const TWordGroupIndex index{{"close", 0}, {"closes", 0}, {"run", 1}, {"runs", 1}};
+  const std::string table = EncodeFamilyCache(lines, index);
+  std::vector<AnsiString> readLines;
+  TWordGroupIndex readIndex;
+  ASSERT_TRUE(DecodeFamilyCache(table, readLines, readIndex));
+  EXPECT_EQ(readLines, lines);
+  ASSERT_EQ(readIndex.size(), index.size());
+  EXPECT_EQ(readIndex[3].Word, "runs");
+  EXPECT_EQ(readIndex[3].Line, 1);
+  // Every shorter or longer table is refused whole.
+  for (size_t cut = 0; cut < table.size(); ++cut)
+    EXPECT_FALSE(DecodeFamilyCache(std::string_view(table).substr(0, cut), readLines, readIndex)) << cut;
+  EXPECT_FALSE(DecodeFamilyCache(table + "x", readLines, readIndex));
+  EXPECT_TRUE(readLines.empty() && readIndex.empty());
+  // A line index past the families, and a count larger than the bytes.
+  std::string badLine = table;
+  badLine[badLine.size() - 4] = 9;
+  EXPECT_FALSE(DecodeFamilyCache(badLine, readLines, readIndex));
+  std::string hugeCount = table;
+  hugeCount[7] = 0x7F;
+  EXPECT_FALSE(DecodeFamilyCache(hugeCount, readLines, readIndex));
+}
+
+TEST(OverusedWordsData, CommaListsAreFrontCodedAcrossLineEnds) {
+  std::vector<AnsiString> lines{"close,\x0F" "oses,\x10sing", "\x0F" "ock,clocks", ",,x"};
+  DecodeFrontCodedCommaLists(lines);
+  EXPECT_EQ(lines, (std::vector<AnsiString>{"close,closes,closing", "clock,clocks", ",,x"}));
 }
 
 }  // namespace

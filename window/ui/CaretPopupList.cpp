@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScreen>
 #include <QStyle>
 
@@ -18,6 +20,27 @@ WideString FromQt(const QString& text) {
   return WideString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
+// An item's text two pixels from its left, clipped to the item and never shortened with "...":
+// the list is made as wide as its widest text.
+class TCompletionDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    QStyledItemDelegate::paint(painter, background, index);
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(option.font);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+};
+
 }  // namespace
 
 TCaretPopupList::TCaretPopupList() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -32,6 +55,7 @@ TCaretPopupList::TCaretPopupList() : QWidget(nullptr, Qt::ToolTip | Qt::Frameles
   FList->setFrameShape(QFrame::Box);
   FList->setUniformItemSizes(true);
   FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FList->setItemDelegate(new TCompletionDelegate(FList));
 }
 
 void TCaretPopupList::ShowCompletions(std::vector<WideString> completions, QPoint caretBottomLeft, int caretHeight,

@@ -26,6 +26,7 @@
 #include "shell/ui/HotKeysForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/OverusedWordsLink.h"
 #include "shell/sounds/SoundManager.h"
 #include "shell/ui/SoundSettingsForm.h"
 #include "shell/ui/SpellingLink.h"
@@ -47,7 +48,8 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kSoundsCommand = 641, kHotKeysCommand = 642,
-                    kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635, kAutocorrectOptionsCommand = 860;
+                    kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635,
+                    kAutocorrectOptionsCommand = 860, kOverusedWordsCommand = 890;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
@@ -89,6 +91,11 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
     FForm->BuildMainMenu(Options().Internal.MainMenu);
     CommandManager().Flags |= 0xE0;
     FForm->UpdateCommandStates();
+    return;
+  }
+  if (command == kOverusedWordsCommand) {
+    if (!OverusedWords) throw std::logic_error("no Overused Words window is registered for command 890");
+    OverusedWords->Show();
     return;
   }
   if (command == kFileAssociationsCommand) {

@@ -7,6 +7,7 @@ class IInsertSymbolHost;
 class IOptionsEditorHost;
 class TDocDispatcher;
 class TMainForm;
+class TOverusedWordsLink;
 class TSpellingLink;
 class TToolbarManager;
 
@@ -37,6 +38,8 @@ public:
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TSpellingLink* Spelling = nullptr;
+  // Tools > Overused Words (890).
+  TOverusedWordsLink* OverusedWords = nullptr;
   IOptionsEditorHost* OptionsEditor = nullptr;
   IInsertSymbolHost* Symbols = nullptr;
   // Menus, toolbars and hints show the keys as they are now.

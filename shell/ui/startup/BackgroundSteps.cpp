@@ -6,7 +6,9 @@
 #include "core/LangManager.h"
 #include "core/Messages.h"
 #include "core/OptionsHolder.h"
+#include "core/OverusedWordsData.h"
 #include "editing/WordFrequencies.h"
+#include "language/SpellcheckManager.h"
 #include "shell/documents/DocProjects.h"
 #include "shell/ui/CheckUpdateForm.h"
 #include "shell/ui/GuardedApplication.h"
@@ -48,6 +50,16 @@ void MakeBackgroundWork(TShell& shell) {
   made.Make(shell.WordUsage, *shell.OptionsHost.WordUsage);
   made.Register(RegisterWordListBuilder, &shell.WordLists);
   made.Register(RegisterWordUsageData, shell.WordUsage.get());
+  // Completions are grouped by word family once the word-usage data was asked for in this run.
+  made.Register(RegisterCompletionFamilies, TCompletionFamilies([&shell](int32_t language, const AnsiString& word) {
+    std::vector<AnsiString> forms;
+    TOverusedWordsStore& store = *shell.OptionsHost.WordUsage;
+    if (!store.Requested()) return forms;
+    const TOverusedWordsLangData& data = store.GetOverusedWordsLangData(static_cast<uint32_t>(language));
+    AddFamilyForms(data, word, data.CustomFamilyIndex, data.CustomFamilies, forms);
+    AddFamilyForms(data, word, data.InflectedIndex, data.InflectedFamilies, forms);
+    return forms;
+  }));
   made.Link(shell.IdleHost.Screen, shell.FullScreen.get());
   made.Link(shell.StatusBar.KeptCounts, [&idle](const TDoc& doc) { return idle.KeptCounts(doc); });
   // An error escaping the idle pass is taken as one escaping an event.

@@ -269,6 +269,10 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Documents, shell.Docs.get());
   made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
   made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  TOverusedWordsLink& overused =
+      made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, *shell.Docs, *shell.Form, shell.Toolbars.get());
+  made.Link(shell.ToolHost.OverusedWords, &overused);
+  made.Link(shell.NavigationHost.OverusedWords, &overused);
   made.Link(shell.ToolHost.Symbols, static_cast<IInsertSymbolHost*>(&shell.SymbolHost));
   made.Link(shell.Spelling->AutocorrectPopup().OnOptions,
             std::function<void(int32_t, const AnsiString&)>([&shell](int32_t language, const AnsiString& word) {

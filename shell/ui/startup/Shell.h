@@ -76,6 +76,7 @@
 #include "shell/ui/PrinterMinMargins.h"
 #include "shell/ui/ProgramClosing.h"
 #include "shell/ui/ScanPolling.h"
+#include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/WordUsageLink.h"
@@ -256,6 +257,7 @@ struct TShell {
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
+  std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
   // The documents this run opens itself (what no running instance took).

@@ -26,7 +26,7 @@ int OpaquePixels(const QImage& image) {
 TEST(ToolbarButtonImages, EveryIdHasItsPicturesAtBothRatios) {
   TToolbarButtonImages images;
   const std::vector<int32_t>& ids = images.Ids();
-  ASSERT_EQ(ids.size(), 319u);
+  ASSERT_EQ(ids.size(), 323u);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
   for (int32_t index = 0; index < images.Count(); ++index) {
