@@ -620,7 +620,8 @@ TEST_F(DocWindowTest, TheAutoCorrectCommandAsksAboutEachChangeInItsPopup) {
     TAutocorrectForm* popup = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
       if (auto* form = qobject_cast<TAutocorrectForm*>(window); form && form->isVisible()) popup = form;
-    if (!popup) return;
+    // Between two questions the pop-up stays up, busy, with only Cancel enabled: no question.
+    if (!popup || !popup->Buttons[0]->isEnabled()) return;
     asked.push_back(popup->Description->text());
     if (asked.size() == 1) {
       QImage shot = MainForm().grab().toImage();
