@@ -3,7 +3,6 @@
 // the addresses the file may open, and the post-update copy that fills in only what a user lacks.
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "core/DateTime.h"
 #include "shell/desktop/UpdateCheck.h"
+#include "support/Ed25519TestSigner.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -96,31 +96,7 @@ TEST(UpdateCheck, TheReminderIsDueOnTheThirtiethCountedDay) {
   EXPECT_TRUE(UpdateReminderDue(true, true, DateToDayNumber(day29), 0));
 }
 
-// A key pair of the test's own, signing as the update server would.
-class TestSigner {
-public:
-  TestSigner() { FKey = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"); }
-  ~TestSigner() { EVP_PKEY_free(FKey); }
-  TEd25519PublicKey PublicKey() const {
-    TEd25519PublicKey key{};
-    size_t length = key.size();
-    EVP_PKEY_get_raw_public_key(FKey, key.data(), &length);
-    return key;
-  }
-  std::string Sign(const std::string& text) const {
-    std::string signature(64, '\0');
-    size_t length = signature.size();
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, FKey);
-    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                   reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    EVP_MD_CTX_free(context);
-    return signature;
-  }
-
-private:
-  EVP_PKEY* FKey = nullptr;
-};
+using TestSigner = testsupport::TEd25519TestSigner;
 
 TEST(UpdateCheck, OnlyTheServersSignatureOfTheVeryTextIsBelieved) {
   TestSigner server, stranger;

@@ -4,7 +4,6 @@
 // offered; a file without the right signature is refused; an unreachable server asks; the
 // monthly reminder opens the dialog when the program closes. The browser is recorded through
 // QDesktopServices' URL handler.
-#include <openssl/evp.h>
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -14,6 +13,7 @@
 
 #include "core/DateTime.h"
 #include "shell/ui/CheckUpdateForm.h"
+#include "support/Ed25519TestSigner.h"
 #include "support/LoopbackHttpServer.h"
 #include "ProgramTestSupport.h"
 
@@ -21,31 +21,7 @@ namespace {
 
 using programtest::MenuActionOf;
 
-// Signs as the update server would, with a key of the test's own.
-class TTestSigner {
-public:
-  TTestSigner() { FKey = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"); }
-  ~TTestSigner() { EVP_PKEY_free(FKey); }
-  TEd25519PublicKey PublicKey() const {
-    TEd25519PublicKey key{};
-    size_t length = key.size();
-    EVP_PKEY_get_raw_public_key(FKey, key.data(), &length);
-    return key;
-  }
-  std::string Sign(const std::string& text) const {
-    std::string signature(64, '\0');
-    size_t length = signature.size();
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, FKey);
-    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                   reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    EVP_MD_CTX_free(context);
-    return signature;
-  }
-
-private:
-  EVP_PKEY* FKey = nullptr;
-};
+using TTestSigner = testsupport::TEd25519TestSigner;
 
 const char* const kNews =
     "[General]\r\nUpdate_Count=3\r\nUpdate_URL=/download/linux.html\r\n"
