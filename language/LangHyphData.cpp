@@ -5,6 +5,7 @@
 
 #include "core/LangCase.h"
 #include "core/SettingsStorage.h"
+#include "language/PriorityWords.h"
 
 namespace {
 
@@ -15,20 +16,6 @@ bool ReadHyphInt32(const uint8_t* data, size_t size, size_t& at, int32_t& value)
   value = static_cast<int32_t>(v);
   at += 4;
   return true;
-}
-
-std::vector<std::string_view> HyphLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
 }
 
 int CompareIgnoringCase(const AnsiString& a, const AnsiString& b) { return LangLowerCase(a).compare(LangLowerCase(b)); }
@@ -60,7 +47,7 @@ bool TLangHyphData::LoadBlock(const uint8_t* data, size_t size) {
 
   std::vector<TExceptionWord> words;
   AnsiString previous;
-  for (std::string_view line : HyphLines(exceptionText)) {
+  for (std::string_view line : SplitTxtLineViews(exceptionText)) {
     if (line.empty()) continue;
     AnsiString word;
     if (static_cast<unsigned char>(line[0]) < 'Z') {

@@ -5,18 +5,23 @@
 
 #include "core/Resources.h"
 
-std::vector<AnsiString> SplitTxtLines(std::string_view text) {
-  std::vector<AnsiString> lines;
+std::vector<std::string_view> SplitTxtLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
+    lines.push_back(line);
     start = end + 1;
   }
   return lines;
+}
+
+std::vector<AnsiString> SplitTxtLines(std::string_view text) {
+  const std::vector<std::string_view> views = SplitTxtLineViews(text);
+  return std::vector<AnsiString>(views.begin(), views.end());
 }
 
 void DecodeFrontCodedLines(std::vector<AnsiString>& lines) {

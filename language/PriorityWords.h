@@ -6,7 +6,8 @@
 
 #include "core/Types.h"
 
-// The lines of a text (line breaks LF or CR LF).
+// The lines of a text (line breaks LF or CR LF), as views into it or as strings.
+std::vector<std::string_view> SplitTxtLineViews(std::string_view text);
 std::vector<AnsiString> SplitTxtLines(std::string_view text);
 // Expands front-coded lines in place: a line that starts with a byte 0x0E..0x1F takes the first
 // (byte - 13) characters of the previous decoded line in front of the rest. A count beyond the
