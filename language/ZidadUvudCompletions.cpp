@@ -171,7 +171,10 @@ bool TCompletionRun::Lookup(TSpellchecker& spellchecker, const AnsiString& typed
 
 void TCompletionRun::FilterPhrases(TSpellchecker& spellchecker) {
   const TWordList& phrases = spellchecker.ZidadUvudPhrases;
-  const auto [first, last] = PrefixRange(phrases, Typed);
+  // Plain variables: a lambda may not capture structured bindings under every compiler the
+  // project builds with (clang before 16).
+  const std::pair<int, int> range = PrefixRange(phrases, Typed);
+  const int first = range.first, last = range.second;
   std::erase_if(List(), [&](const TCompletion& completion) {
     if (completion.Text.find(' ') == AnsiString::npos || completion.Text.size() <= Typed.size()) return false;
     if (!SentenceStart && HasUpper(completion.Text) && StartsWithExactly(completion.Text, Typed)) return false;
