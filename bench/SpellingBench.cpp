@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "TypedDocuments.h"
 #include "core/DataLocations.h"
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
@@ -32,21 +33,8 @@ const char* const kWords[] = {"the",    "house",  "stood",   "quietly", "beside"
 
 // About 450 words a page, 400 pages; one paragraph of 90 words.
 std::unique_ptr<TDoc> MakeDocument() {
-  auto doc = std::make_unique<TDoc>(true);
-  size_t next = 0;
-  for (int paragraph = 0; paragraph < 2000; ++paragraph) {
-    TPar* par = doc->AppendPar(stMain, DefaultParFormat);
-    par->AppendRecord(csLanguage, 1033);
-    std::string text;
-    for (int word = 0; word < 90; ++word) {
-      text += kWords[(next * 7 + paragraph) % std::size(kWords)];
-      text += word % 12 == 11 ? ". " : " ";
-      ++next;
-    }
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-  }
-  return doc;
+  return MakeEnglishWordsDocument(
+      [](size_t next, int paragraph) { return std::string(kWords[(next * 7 + static_cast<size_t>(paragraph)) % std::size(kWords)]); });
 }
 
 // The run's own folders under the temporary folder, removed at its end: the user's Spellcheck

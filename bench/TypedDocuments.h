@@ -1,7 +1,9 @@
 #pragma once
 // The generated documents of the typing benchmarks: paragraphs of six lines of one sentence
 // said four times, made straight in the document, about two pages per 25 paragraphs.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/ContentStream.h"
@@ -19,4 +21,24 @@ inline void BuildTypingPages(TDoc& doc, int32_t pages, const char* sentence) {
     par->AppendText(text);
     par->AppendRecord(rcSpecialChar, ccParMark);
   }
+}
+
+// About 450 words a page, 400 pages: 2,000 American English paragraphs of 90 words, every twelfth
+// word ending a sentence; wordAt(n, paragraph) gives the document's n-th word.
+template <typename TWordAt>
+std::unique_ptr<TDoc> MakeEnglishWordsDocument(TWordAt wordAt) {
+  auto doc = std::make_unique<TDoc>(true);
+  size_t next = 0;
+  for (int paragraph = 0; paragraph < 2000; ++paragraph) {
+    TPar* par = doc->AppendPar(stMain, DefaultParFormat);
+    par->AppendRecord(csLanguage, 1033);
+    std::string text;
+    for (int word = 0; word < 90; ++word, ++next) {
+      text += wordAt(next, paragraph);
+      text += word % 12 == 11 ? ". " : " ";
+    }
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+  }
+  return doc;
 }

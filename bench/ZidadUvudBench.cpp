@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TypedDocuments.h"
 #include "core/DataLocations.h"
 #include "core/Options.h"
 #include "core/OverusedWordsData.h"
@@ -37,20 +38,9 @@ std::vector<std::string> WordList() {
 
 // About 450 words a page, 400 pages, drawn from the word list.
 std::unique_ptr<TDoc> MakeDocument(const std::vector<std::string>& words) {
-  auto doc = std::make_unique<TDoc>(true);
-  size_t next = 0;
-  for (int paragraph = 0; paragraph < 2000; ++paragraph) {
-    TPar* par = doc->AppendPar(stMain, DefaultParFormat);
-    par->AppendRecord(csLanguage, 1033);
-    std::string text;
-    for (int word = 0; word < 90; ++word, ++next) {
-      text += words.empty() ? std::string("word") : words[(next * 7919) % std::min<size_t>(words.size(), 3000)];
-      text += word % 12 == 11 ? ". " : " ";
-    }
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-  }
-  return doc;
+  return MakeEnglishWordsDocument([&](size_t next, int) {
+    return words.empty() ? std::string("word") : words[(next * 7919) % std::min<size_t>(words.size(), 3000)];
+  });
 }
 
 // The spellchecker of American English with the program's own lexicons, its completion list
