@@ -56,8 +56,9 @@ TEST_F(WordWriterReadBack, AStyleKeepsTheSlotsItSetsAndNoOthers) {
 }
 
 // Text in a face's Cyrillic or Japanese variant keeps the variant where its characters need no
-// other: the spaces and digits between the words (ASCII, in every set) and a character no code
-// page holds, which the file stores in the font given.
+// other: the spaces and digits between the words (ASCII, in every set), punctuation the variant's
+// own code page holds (quotation marks and dashes in Windows-1251, whether the file is 8-bit or
+// UTF-16) and a character no code page holds, which the file stores in the font given.
 TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
   struct TCase {
     const char* Name;
@@ -68,6 +69,9 @@ TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
       {"digits and a space after Cyrillic", "\\f2 \\'c0\\'e1 2011 \\'e2\\par"},
       {"spaces between Japanese words", "\\f3 \\'82\\'a0 \\'82\\'a2 \\'82\\'a4\\par"},
       {"a character no code page holds", "\\f2 \\'c0\\'e1\\u9786?\\'e2\\par"},
+      {"quotation marks around Cyrillic words", "\\f2 \\'93\\'c0\\'e1\\'94 \\'e2\\par"},
+      {"a dash and quotation marks in Cyrillic text", "\\f2 \\'c0 \\'96 \\'ab\\'e1\\'bb\\par"},
+      {"quotation marks in a Cyrillic font in an 8-bit file", "\\f2 \\'93 2011\\'94\\par"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
