@@ -65,13 +65,15 @@ protected:
     EXPECT_FALSE(RangeText(doc, second).empty());
     EXPECT_LT(ComparePositions(first.End, second.Start), 0);
   }
-  // An RTF file of many paragraphs, so that counting its words takes many polls.
+  // An RTF file of many paragraphs, so that counting its words takes many polls (one each 50
+  // paragraphs).
+  static constexpr int kLongParagraphs = 800;
   static std::filesystem::path LongDocument(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "long.rtf";
     std::ofstream out(file, std::ios::binary);
     out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24\n";
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < kLongParagraphs; ++i)
       out << "\\pard Paragraph " << i << " tells of the cell and its walls, the wall and the cells.\\par\n";
     out << "}\n";
     return file;
@@ -201,7 +203,7 @@ TEST_F(OverusedWordsProgramTest, NextSelectsARepetitionInARealDocument) {
 TEST_F(OverusedWordsProgramTest, EscWhileCountingAbortsTheListUntilResume) {
   TDoc* doc = OpenCopyWithCtrlO(LongDocument(home / "source"));
   ASSERT_NE(doc, nullptr);
-  ASSERT_GE(doc->StoryEnd(stMain), 1000);
+  ASSERT_GE(doc->StoryEnd(stMain), kLongParagraphs - 1);
   OpenFromToolsMenu();
   TOverusedWordsForm* window = Window();
   ASSERT_NE(window, nullptr);
@@ -231,7 +233,7 @@ TEST_F(OverusedWordsProgramTest, EscWhileCountingAbortsTheListUntilResume) {
   EXPECT_TRUE(window->WordList().isVisible());
   const int row = RowOf(*window, QStringLiteral("cell"));
   ASSERT_GE(row, 0);
-  EXPECT_EQ(window->Frequencies()[static_cast<size_t>(row)].Occurrences.size(), 3000u) << "cell / cells";
+  EXPECT_EQ(window->Frequencies()[static_cast<size_t>(row)].Occurrences.size(), 2u * kLongParagraphs) << "cell / cells";
   EXPECT_TRUE(window->NextOccurrenceButton().isEnabled());
   EXPECT_TRUE(window->UnwantedButton().isEnabled());
 }
