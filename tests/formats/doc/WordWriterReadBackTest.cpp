@@ -5,11 +5,39 @@
 #include "document/DocCompare.h"
 #include "document/StyleList.h"
 #include "formats/PropertySet.h"
+#include "formats/doc/WordWriter.h"
 #include "support/DocPropertiesSamples.h"
 
 using namespace wordtest;
 
 namespace {
+
+// The paragraph grpprl (istd first) of the named style in the file's style sheet; empty when
+// there is none.
+TBytes StyleParagraphGrpprl(const TWordFile& file, const std::u16string& name) {
+  const TBytes stsh = file.Block(wfStshf);
+  if (stsh.size() < 4) return {};
+  const size_t cstd = ReadLE16(stsh.data() + 2);
+  size_t at = 2 + static_cast<size_t>(ReadLE16(stsh.data()));
+  for (size_t i = 0; i < cstd && at + 2 <= stsh.size(); ++i) {
+    if (at % 2) ++at;
+    const size_t cb = ReadLE16(stsh.data() + at);
+    const size_t std = at + 2;
+    at = std + cb;
+    if (cb < 12 || at > stsh.size()) continue;
+    const size_t cch = ReadLE16(stsh.data() + std + 10);
+    std::u16string own;
+    for (size_t k = 0; k < cch && std + 12 + 2 * k + 2 <= at; ++k) own += ReadLE16(stsh.data() + std + 12 + 2 * k);
+    if (own != name) continue;
+    size_t upx = 12 + 2 * cch + 2;
+    if (upx % 2) ++upx;
+    if (std + upx + 2 > at) return {};
+    const size_t size = ReadLE16(stsh.data() + std + upx);
+    if (std + upx + 2 + size > at) return {};
+    return TBytes(stsh.begin() + static_cast<long>(std + upx + 2), stsh.begin() + static_cast<long>(std + upx + 2 + size));
+  }
+  return {};
+}
 
 class WordWriterReadBack : public ::testing::Test {
 protected:
@@ -164,6 +192,48 @@ TEST_F(WordWriterReadBack, ListsAndSectionBreaksOfTheStylesAndSectionsReadBack) 
     AsTheWordFileKeepsStyles(*doc);
     AsTheWordFileKeepsLists(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
+// A style based on a numbered style is not numbered itself (a style's list is its own), and its
+// paragraphs keep their indents, which the numbered style's level does not give them.
+TEST_F(WordWriterReadBack, AStyleOutOfItsBasesListReadsBack) {
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+  const char* bodies[] = {
+      "\\s2 plain\\par",
+      "\\s1 numbered\\par\\s2 plain\\par\\s1 numbered\\par",
+      "\\s2\\fi-200\\li400 own indents\\par",
+      "\\s3 a style based on the plain one\\par",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    auto doc = DocFromRtf(Rtf(body, "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\ls1\\ilvl0 Numbered;}"
+                                    "{\\s2\\sbasedon1 Plain;}{\\s3\\sbasedon2\\sa120 Plainer;}}" + lists));
+    ASSERT_TRUE(doc->Styles()[1]->HasList());
+    // Both forms of "no list of its own".
+    doc->Styles()[2]->ParFormat[psList] = 0;
+    doc->Styles()[3]->ParFormat[psList] = kUndefined;
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    AsTheWordFileKeepsLists(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+    // In the file the styles based on the numbered one name list 0 (a reader of the file takes a
+    // style's list from its base), the numbered one its list, Normal none.
+    TWordFile file(bytes);
+    const auto list = [&](const std::u16string& name) -> int {
+      const std::unique_ptr<TSprm> sprm = FindSprm(Sprms(StyleParagraphGrpprl(file, name), 2), 0x460B);
+      return sprm == nullptr ? -1 : ReadLE16(sprm->Operand.data());
+    };
+    EXPECT_EQ(list(u"Plain"), 0);
+    EXPECT_GT(list(u"Numbered"), 0);
+    EXPECT_EQ(list(u"Plainer"), 0);
+    EXPECT_EQ(list(u"Normal"), -1);
   }
 }
 

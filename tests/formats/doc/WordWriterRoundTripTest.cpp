@@ -107,7 +107,6 @@ const std::map<std::string, std::string> kReviewed = {
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
 // one must leave the list.
 const std::map<std::string, std::string> kOpen = {
-    {"docx/0_level_headers.docx", "paragraph 27: first indent 0 vs 288"},
     {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
     {"docx/stress005.docx", "paragraph 65, item 46: kind 3/31 vs 2/30"},
@@ -132,7 +131,7 @@ struct TRoundTripPart {
 const TRoundTripPart kParts[] = {
     {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 61},
     {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 61},
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 57},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 58},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 60},
     {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 57},
     {"rtf", "rtf", {".rtf"}, 0, 1, 42, 17},
