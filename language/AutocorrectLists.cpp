@@ -10,8 +10,10 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
+#include "editing/Deleting.h"
 #include "editing/ListCommands.h"
 #include "editing/Selection.h"
 
@@ -21,6 +23,7 @@ IAutoListGallery* gAutoListGallery = nullptr;
 
 constexpr char16_t kListEmDash = 0x2014, kListEnDash = 0x2013, kListWingdingsArrow = 0xF0D8;
 constexpr int32_t kListMaxNumberLength = 12;
+constexpr int32_t kListPictureBulletLimit = 1440;  // twips each way: larger pictures are no bullets
 constexpr int kGalleryBulleted = 0, kGalleryNumbered = 1;
 
 IAutoListGallery& AutoListGallery() {
@@ -55,6 +58,57 @@ TAutoList& DocumentListFor(TDoc& doc, const TAutoList& definition, bool reuse) {
   return *list;
 }
 
+// A picture's side as it shows: its size scaled by the percentage, rounded to the nearest twip.
+int32_t ScaledSide(int32_t size, int32_t scale) {
+  const int64_t product = int64_t{size} * scale;
+  return static_cast<int32_t>(product >= 0 ? (product + 50) / 100 : (product - 50) / 100);
+}
+
+// The bulleted list for a small picture at the paragraph's start, followed by a letter or digit
+// directly or after one tab or space: the gallery's bulleted entry with the picture as its
+// bullet. length receives the characters that go (the picture and its tab or space).
+bool TypedPictureBulletList(TDoc& doc, TPar& par, TAutoList*& result, int32_t& length) {
+  const char16_t* chars = par.UnicodeChars();
+  const uint8_t* codes = par.CharCodes().Data();
+  const int32_t count = par.CharCount() - 1;
+  if (count < 2 || codes[0] != ccPicture) return false;
+  if (u_isalnum(chars[1])) length = 1;
+  else if (count >= 3 && ListBlank(chars[1]) && u_isalnum(chars[2])) length = 2;
+  else return false;
+  auto* picture = dynamic_cast<TDocPicture*>(GetObjectAt(doc, TDocPos{par.Index, 0, 0, 0}));
+  // A picture fitted to the page is a figure, not a bullet.
+  if (!picture || picture->FitToPage) return false;
+  if (ScaledSide(picture->Width, picture->HScale) > kListPictureBulletLimit ||
+      ScaledSide(picture->Height, picture->VScale) > kListPictureBulletLimit)
+    return false;
+  const TAutoList* gallery = AutoListGallery().Current(kGalleryBulleted);
+  if (!gallery) return false;
+  TAutoList definition;
+  definition.Assign(*gallery);
+  TListLevel& level = definition.Level(0);
+  // The level keeps the gallery's bullet character for programs that draw no pictures.
+  level.NumberFormat = nfBullet;
+  level.BulletPicture = picture;
+  // The document's list gets a copy of the picture: the paragraph's own goes with its character.
+  result = &DocumentListFor(doc, definition, true);
+  return true;
+}
+
+// The paragraph repeats its first two characters after a line, column, page or section break:
+// a list typed line by line inside one paragraph, which stays as it was typed.
+bool RepeatsStartAfterBreak(const TPar& par) {
+  const char16_t* chars = par.UnicodeChars();
+  const uint8_t* codes = par.CharCodes().Data();
+  const int32_t count = par.CharCount() - 1;
+  for (int32_t i = 2; i + 2 < count; ++i) {
+    const uint8_t code = codes[i];
+    if (code != ccSectionBreak && code != ccColumnBreak && code != ccLineBreak && code != ccPageBreak) continue;
+    if (codes[i + 1] == codes[0] && chars[i + 1] == chars[0] && codes[i + 2] == codes[1] && chars[i + 2] == chars[1])
+      return true;
+  }
+  return false;
+}
+
 // The bulleted list for a typed bullet sign: the gallery's bulleted entry, its first level's
 // bullet the sign ("*" keeps the gallery's own bullet).
 bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
@@ -69,6 +123,7 @@ bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
   if (sign != u'*' && sign != u'-' && sign != u'>' && sign != kListEmDash && sign != kListEnDash && !privateUse &&
       !IsDefined(symbolFont))
     return false;
+  if (RepeatsStartAfterBreak(par)) return false;
   const TAutoList* gallery = AutoListGallery().Current(kGalleryBulleted);
   if (!gallery) return false;
   TAutoList definition;
@@ -163,10 +218,18 @@ void RegisterAutoListGallery(IAutoListGallery* gallery) { gAutoListGallery = gal
 
 bool MakeAutomaticList(TDoc& doc, int32_t index, bool nextToo) {
   TPar* par = doc.ParAt(index);
-  if (!par || ParHasList(*par) || par->CharCount() < 4) return false;
+  if (!par || ParHasList(*par) || par->CharCount() < 3) return false;
   par->BuildUnicodeText();
   TAutoList* list = nullptr;
-  if (!TypedBulletList(doc, *par, list) && !TypedNumberList(doc, *par, list)) return false;
+  int32_t pictureLength = 0;
+  if (TypedPictureBulletList(doc, *par, list, pictureLength)) {
+    // The picture and its tab or space go; the list carries the picture's copy.
+    DeleteRange(doc, nullptr, TDocPos{index, 0, 0, 0}, TDocPos{index, pictureLength, 0, 0}, 0);
+    par = doc.ParAt(index);
+    par->BuildUnicodeText();
+  } else if (!TypedBulletList(doc, *par, list) && !TypedNumberList(doc, *par, list)) {
+    return false;
+  }
   if (!list) return false;
   SetSelection(doc, index, 0, 0, doc.ParAt(index)->CharCount() - 1, index);
   ApplyListToSelection(doc, *list);
