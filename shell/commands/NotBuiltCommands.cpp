@@ -7,7 +7,6 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
-    {660, 79, "installing a copy (portable or on the PC)"},
     {863, 82, "the Zidad Uvud word list"},
 };
 

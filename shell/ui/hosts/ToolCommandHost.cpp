@@ -24,6 +24,7 @@
 #include "shell/ui/DocFmtAssocForm.h"
 #include "shell/ui/FactSettingsForm.h"
 #include "shell/ui/HotKeysForm.h"
+#include "shell/ui/InstallToForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/OverusedWordsLink.h"
@@ -49,7 +50,7 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kSoundsCommand = 641, kHotKeysCommand = 642,
                     kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635,
-                    kAutocorrectOptionsCommand = 860, kOverusedWordsCommand = 890;
+                    kAutocorrectOptionsCommand = 860, kOverusedWordsCommand = 890, kInstallCopyCommand = 660;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
@@ -100,6 +101,10 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
   }
   if (command == kFileAssociationsCommand) {
     ShowAssociateForm();
+    return;
+  }
+  if (command == kInstallCopyCommand) {
+    ShowInstallToForm();
     return;
   }
   if (command != kStatusBarCommand || !FForm) return;

@@ -95,6 +95,7 @@
 #include "shell/ui/hosts/HelpBrowser.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/hosts/InstallHost.h"
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/MessageOptions.h"
 #include "shell/ui/hosts/MessageShell.h"
@@ -141,6 +142,8 @@ struct TShell {
   std::unique_ptr<TSoundManager> Sounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
+  // The mounts and program starts of installing a copy.
+  TSystemInstallHost InstallHost;
   // Addresses in the text are told from file names by the option store's domain list.
   std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
