@@ -30,6 +30,7 @@
 #include "editing/WordFrequencies.h"
 #include "language/SpellingText.h"
 #include "language/StringListEditor.h"
+#include "language/ui/OverusedWordsListHint.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ void TOverusedWordsForm::BuildFrequenciesPage(QWidget& page) {
   FWordList = new QListWidget;
   FWordList->setFont(QFont(QStringLiteral("Arial")));
   FWordList->setItemDelegate(new TEntryDelegate(FWordList));
+  new TOverusedWordsListHint(*FWordList, kCountRole, kUnwantedRole);
   FWordList->setContextMenuPolicy(Qt::CustomContextMenu);
   label->setBuddy(FWordList);
   layout->addWidget(FWordList, 1);
