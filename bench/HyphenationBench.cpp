@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "document/Services.h"
 #include "language/LanguageServices.h"
 
 namespace {
@@ -39,6 +40,9 @@ void BM_LayoutWithAutomaticHyphenation(benchmark::State& state) {
   TDoc doc(true);
   BuildEnglishPages(doc, 400);
   doc.AutoHyphenation = static_cast<uint8_t>(state.range(0));
+  // The language's patterns are read from the module once a run, at their first use: not a
+  // layout's cost (and not in an instruction count of one layout).
+  if (doc.AutoHyphenation) Hyphenation().HasHyphenationData(1033);
   int32_t pages = 0;
   for (auto _ : state) {
     doc.ReformatAllParagraphs();

@@ -24,6 +24,8 @@ TScanPolling* gPolling = nullptr;
 
 constexpr int32_t kProgressSteps = 410;
 
+uint32_t gUsageGeneration = 0;
+
 bool SameText(const AnsiString& a, const AnsiString& b) {
   return a.size() == b.size() && LangStrIComp(a.c_str(), b.c_str()) == 0;
 }
@@ -282,7 +284,8 @@ void RegisterScanPolling(TScanPolling* polling) { gPolling = polling; }
 bool CountWordFrequencies(TDoc& doc) {
   TEditingState& state = EditingStateOf(doc);
   if (state.WordFrequencies && state.WordFrequencies->NewestSerial == GetLastOperationSerial(doc) &&
-      state.WordFrequencies->NextRedoSerial == GetNextRedoSerial(doc))
+      state.WordFrequencies->NextRedoSerial == GetNextRedoSerial(doc) &&
+      state.WordFrequencies->UsageGeneration == gUsageGeneration)
     return true;
   TEditingHost& host = EditingHost();
   host.ShowProgress("Retrieving word frequencies... Press Esc to cancel.", kProgressSteps);
@@ -293,10 +296,27 @@ bool CountWordFrequencies(TDoc& doc) {
     host.EndProgress();
     return false;
   }
+  result->UsageGeneration = gUsageGeneration;
   state.WordFrequencies = std::move(result);
   host.StepProgress(kProgressSteps);
   host.EndProgress();
   return true;
+}
+
+void WordUsageDataChanged() { ++gUsageGeneration; }
+
+void SetUnwantedMark(TDoc& doc, const AnsiString& text, bool unwanted) {
+  TWordFrequencies* list = EditingStateOf(doc).WordFrequencies.get();
+  if (!list) return;
+  for (auto item = list->Items.begin(); item != list->Items.end(); ++item) {
+    if (!SameText(item->Text, text)) continue;
+    if (!unwanted && item->Occurrences.size() == 1 && item->Occurrences.front().Phrase) {
+      list->Items.erase(item);
+      return;
+    }
+    for (TWordOccurrence& occurrence : item->Occurrences) occurrence.Listed = unwanted ? 1 : 0;
+    return;
+  }
 }
 
 const TWordFrequencies* WordFrequenciesOf(TDoc& doc) { return EditingStateOf(doc).WordFrequencies.get(); }

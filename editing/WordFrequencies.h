@@ -72,11 +72,18 @@ public:
   uint32_t NextRedoSerial = 0;
   int32_t Language = 0;
   int32_t Counts = 0;  // how often the list was built
+  uint32_t UsageGeneration = 0;  // of the word-usage data it was counted with
 };
 
 // Brings the document's list up to date; false (and no list afterwards) when the count was
 // cancelled, or when the document changed under it while input was handled.
 bool CountWordFrequencies(TDoc& doc);
+// The word-usage data changed (the user's unwanted words): every document's list is counted again
+// at its next count.
+void WordUsageDataChanged();
+// Marks a word or phrase of the document's list as unwanted or not, as a count would now mark it:
+// a phrase that occurs once and is no longer unwanted leaves the list. Nothing without a list.
+void SetUnwantedMark(TDoc& doc, const AnsiString& text, bool unwanted);
 // The document's list; nullptr before the first count and after a cancelled one.
 const TWordFrequencies* WordFrequenciesOf(TDoc& doc);
 // The language most paragraphs of the text stories start in (ties: the one met last, going

@@ -15,6 +15,7 @@
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
@@ -236,15 +237,24 @@ TAutocorrectRun AutoCorrectDocument(TDoc& doc) {
   const TDocPos caret = doc.Edit.Caret;
   const std::vector<std::pair<int32_t, int32_t>> ranges = RunRanges(doc);
   TRun run(doc);
+  int32_t total = 0;
+  for (const auto& [first, last] : ranges) total += last - first + 1;
   {
     gPopup->BeginRun();
-    // The other windows take input again however the run ends.
+    // The status bar shows how far the run got.
+    EditingHost().ShowProgress(FormatProgressText("Performing %s ...", "AutoCorrect"), std::max(total, 1));
+    // The other windows take input again and the progress goes however the run ends.
     struct TRunEnd {
-      ~TRunEnd() { gPopup->EndRun(); }
+      ~TRunEnd() {
+        EditingHost().EndProgress();
+        gPopup->EndRun();
+      }
     } runEnd;
+    int32_t done = 0;
     for (const auto& [first, last] : ranges) {
       bool going = true;
       for (int32_t par = first; par <= last && going; ++par) {
+        EditingHost().StepProgress(done++);
         going = run.ProcessParagraph(par);
         // Once the pop-up was up, Cancel stays within reach between paragraphs.
         if (going && run.Asked && gPopup->Poll() == aaCancel) {
@@ -254,6 +264,8 @@ TAutocorrectRun AutoCorrectDocument(TDoc& doc) {
       }
       if (!going) break;
     }
+    // The bar shows full before it goes, unless the run was cancelled.
+    if (!run.Result.Cancelled) EditingHost().StepProgress(total);
   }
   // The run's marks go; the caret stays where the run left it.
   if (HasAutocorrectManager())

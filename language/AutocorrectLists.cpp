@@ -10,8 +10,14 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
+#include "editing/Deleting.h"
+#include "editing/FieldRegistry.h"
 #include "editing/ListCommands.h"
 #include "editing/Selection.h"
 
@@ -21,6 +27,7 @@ IAutoListGallery* gAutoListGallery = nullptr;
 
 constexpr char16_t kListEmDash = 0x2014, kListEnDash = 0x2013, kListWingdingsArrow = 0xF0D8;
 constexpr int32_t kListMaxNumberLength = 12;
+constexpr int32_t kListPictureBulletLimit = 1440;  // twips each way: larger pictures are no bullets
 constexpr int kGalleryBulleted = 0, kGalleryNumbered = 1;
 
 IAutoListGallery& AutoListGallery() {
@@ -33,12 +40,20 @@ bool ListBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 // The paragraph carries a list (its slot may also be undefined: no list).
 bool ParHasList(const TPar& par) { return par.Format[psList] != 0 && IsDefined(par.Format[psList]); }
 
-// The first character's font when it is one of the symbol character set; kUndefined otherwise.
-int32_t ListSymbolFontAt(const TPar& par, int32_t index) {
+// The character's font when it is one of the symbol character set, or the font that a SYMBOL
+// field there names (the symbol window inserts private-use characters so); kUndefined otherwise.
+int32_t ListSymbolFontAt(TDoc& doc, const TPar& par, int32_t index) {
+  if (!FontManager) return kUndefined;
   TCharFormat attrs;
   par.CharAttrsAt(index, attrs);
-  if (FontManager && IsDefined(attrs[csFont]) && attrs[csFont] >= 0 && FontManager->CharsetOf(attrs[csFont]) == 2)
+  if (IsDefined(attrs[csFont]) && attrs[csFont] >= 0 && FontManager->CharsetOf(attrs[csFont]) == 2)
     return attrs[csFont];
+  if (const TField* symbol = FindFieldAt(doc, TDocPos{par.Index, index, 0, 0}, nullptr, nullptr, fkSymbol, rtField)) {
+    AnsiString name;
+    ParseSymbolInstruction(symbol->Text, name);
+    // In the charset the layout draws the field's character with.
+    if (!name.empty()) return FontManager->GetFontIndex(name, 1, false);
+  }
   return kUndefined;
 }
 
@@ -55,6 +70,57 @@ TAutoList& DocumentListFor(TDoc& doc, const TAutoList& definition, bool reuse) {
   return *list;
 }
 
+// A picture's side as it shows: its size scaled by the percentage, rounded to the nearest twip.
+int32_t ScaledSide(int32_t size, int32_t scale) {
+  const int64_t product = int64_t{size} * scale;
+  return static_cast<int32_t>(product >= 0 ? (product + 50) / 100 : (product - 50) / 100);
+}
+
+// The bulleted list for a small picture at the paragraph's start, followed by a letter or digit
+// directly or after one tab or space: the gallery's bulleted entry with the picture as its
+// bullet. length receives the characters that go (the picture and its tab or space).
+bool TypedPictureBulletList(TDoc& doc, TPar& par, TAutoList*& result, int32_t& length) {
+  const char16_t* chars = par.UnicodeChars();
+  const uint8_t* codes = par.CharCodes().Data();
+  const int32_t count = par.CharCount() - 1;
+  if (count < 2 || codes[0] != ccPicture) return false;
+  if (u_isalnum(chars[1])) length = 1;
+  else if (count >= 3 && ListBlank(chars[1]) && u_isalnum(chars[2])) length = 2;
+  else return false;
+  auto* picture = dynamic_cast<TDocPicture*>(GetObjectAt(doc, TDocPos{par.Index, 0, 0, 0}));
+  // A picture fitted to the page is a figure, not a bullet.
+  if (!picture || picture->FitToPage) return false;
+  if (ScaledSide(picture->Width, picture->HScale) > kListPictureBulletLimit ||
+      ScaledSide(picture->Height, picture->VScale) > kListPictureBulletLimit)
+    return false;
+  const TAutoList* gallery = AutoListGallery().Current(kGalleryBulleted);
+  if (!gallery) return false;
+  TAutoList definition;
+  definition.Assign(*gallery);
+  TListLevel& level = definition.Level(0);
+  // The level keeps the gallery's bullet character for programs that draw no pictures.
+  level.NumberFormat = nfBullet;
+  level.BulletPicture = picture;
+  // The document's list gets a copy of the picture: the paragraph's own goes with its character.
+  result = &DocumentListFor(doc, definition, true);
+  return true;
+}
+
+// The paragraph repeats its first two characters after a line, column, page or section break:
+// a list typed line by line inside one paragraph, which stays as it was typed.
+bool RepeatsStartAfterBreak(const TPar& par) {
+  const char16_t* chars = par.UnicodeChars();
+  const uint8_t* codes = par.CharCodes().Data();
+  const int32_t count = par.CharCount() - 1;
+  for (int32_t i = 2; i + 2 < count; ++i) {
+    const uint8_t code = codes[i];
+    if (code != ccSectionBreak && code != ccColumnBreak && code != ccLineBreak && code != ccPageBreak) continue;
+    if (codes[i + 1] == codes[0] && chars[i + 1] == chars[0] && codes[i + 2] == codes[1] && chars[i + 2] == chars[1])
+      return true;
+  }
+  return false;
+}
+
 // The bulleted list for a typed bullet sign: the gallery's bulleted entry, its first level's
 // bullet the sign ("*" keeps the gallery's own bullet).
 bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
@@ -64,11 +130,12 @@ bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
   // The dashes are special codes of the content.
   const uint8_t code = par.CharCodes().Data()[0];
   const char16_t sign = code == ccEmDash ? kListEmDash : code == ccEnDash ? kListEnDash : chars[0];
-  const int32_t symbolFont = ListSymbolFontAt(par, 0);
+  const int32_t symbolFont = ListSymbolFontAt(doc, par, 0);
   const bool privateUse = sign >= 0xE000 && sign <= 0xF8FF;
   if (sign != u'*' && sign != u'-' && sign != u'>' && sign != kListEmDash && sign != kListEnDash && !privateUse &&
       !IsDefined(symbolFont))
     return false;
+  if (RepeatsStartAfterBreak(par)) return false;
   const TAutoList* gallery = AutoListGallery().Current(kGalleryBulleted);
   if (!gallery) return false;
   TAutoList definition;
@@ -78,8 +145,14 @@ bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
     level.NumberFormat = nfBullet;
     level.BulletPicture = nullptr;
     if (IsDefined(symbolFont) || privateUse) {
+      // The character as it was typed: its attributes that differ from the defaults, in its font.
       level.LevelText = WideString(1, sign);
-      level.CharFormat[csFont] = symbolFont;
+      TCharFormat attrs;
+      par.CharAttrsAt(0, attrs);
+      ClearCharFormat(level.CharFormat);
+      for (int slot = 0; slot < kCharSlotCount; ++slot)
+        if (attrs[slot] != DefaultCharAttrs[slot]) level.CharFormat[slot] = attrs[slot];
+      if (IsDefined(symbolFont)) level.CharFormat[csFont] = symbolFont;
     } else if (sign == u'>') {
       level.LevelText = WideString(1, kListWingdingsArrow);
       level.CharFormat[csFont] = FontManager ? FontManager->GetFontIndex("Wingdings", 2, false) : kUndefined;
@@ -163,10 +236,18 @@ void RegisterAutoListGallery(IAutoListGallery* gallery) { gAutoListGallery = gal
 
 bool MakeAutomaticList(TDoc& doc, int32_t index, bool nextToo) {
   TPar* par = doc.ParAt(index);
-  if (!par || ParHasList(*par) || par->CharCount() < 4) return false;
+  if (!par || ParHasList(*par) || par->CharCount() < 3) return false;
   par->BuildUnicodeText();
   TAutoList* list = nullptr;
-  if (!TypedBulletList(doc, *par, list) && !TypedNumberList(doc, *par, list)) return false;
+  int32_t pictureLength = 0;
+  if (TypedPictureBulletList(doc, *par, list, pictureLength)) {
+    // The picture and its tab or space go; the list carries the picture's copy.
+    DeleteRange(doc, nullptr, TDocPos{index, 0, 0, 0}, TDocPos{index, pictureLength, 0, 0}, 0);
+    par = doc.ParAt(index);
+    par->BuildUnicodeText();
+  } else if (!TypedBulletList(doc, *par, list) && !TypedNumberList(doc, *par, list)) {
+    return false;
+  }
   if (!list) return false;
   SetSelection(doc, index, 0, 0, doc.ParAt(index)->CharCount() - 1, index);
   ApplyListToSelection(doc, *list);

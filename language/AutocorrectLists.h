@@ -1,7 +1,9 @@
 #pragma once
 // Automatic lists (AutoCorrect case 11): a paragraph typed as "- item", "* item", "> item" or
-// "1. item" becomes a bulleted or numbered list paragraph when it ends. Bulleted lists come from
-// the list gallery's bulleted entry with the typed sign as their bullet; a typed number continues
+// "1. item" becomes a bulleted or numbered list paragraph when it ends, and so does one that
+// starts with a small picture (at most an inch each way) before its text. Bulleted lists come from
+// the list gallery's bulleted entry with the typed sign or the picture as their bullet (a sign
+// repeated after a line break inside the paragraph leaves it as typed); a typed number continues
 // an earlier list of its format whose count reaches it, or starts one at 1 (or 0) from the
 // gallery's numbered entries.
 #include <cstdint>

@@ -67,11 +67,13 @@ bool TLangHyphData::LoadBlock(const uint8_t* data, size_t size) {
     words.push_back({word, mask});
     previous = std::move(word);
   }
-  std::stable_sort(words.begin(), words.end(),
-                   [](const TExceptionWord& a, const TExceptionWord& b) { return a.Word < b.Word; });
+  // The builder writes them sorted already (front coding shares most then).
+  const auto byWord = [](const TExceptionWord& a, const TExceptionWord& b) { return a.Word < b.Word; };
+  if (!std::is_sorted(words.begin(), words.end(), byWord)) std::stable_sort(words.begin(), words.end(), byWord);
   Patterns = THyphPatterns(patternsText);
   ExceptionWords = std::move(words);
   HasModuleData = true;
+  FModuleBreaks.clear();
   return true;
 }
 
@@ -133,6 +135,24 @@ const TLangHyphData::TExceptionWord* TLangHyphData::FindException(const AnsiStri
   return found != ExceptionWords.end() && found->Word == lowerWord ? &*found : nullptr;
 }
 
+void TLangHyphData::ModuleBreaks(const AnsiString& lowerWord, std::vector<int32_t>& positions) const {
+  positions.clear();
+  if (!HasModuleData) return;
+  const auto kept = FModuleBreaks.find(lowerWord);
+  if (kept != FModuleBreaks.end()) {
+    positions = kept->second;
+    return;
+  }
+  if (const TExceptionWord* exception = FindException(lowerWord)) {
+    for (int32_t k = 1; k < 32; ++k)  // bit 0 would break before the word
+      if (exception->Mask & (1u << k)) positions.push_back(k);
+  } else {
+    HyphenPositions(PatternHyphenate(Patterns, lowerWord, LangId), positions);
+  }
+  if (FModuleBreaks.size() >= kModuleBreaksKept) FModuleBreaks.clear();
+  FModuleBreaks.emplace(lowerWord, positions);
+}
+
 void HyphenateWordPositions(const TLangHyphData& data, const AnsiString& word, std::vector<int32_t>& positions) {
   positions.clear();
   const AnsiString w = LangLowerCase(word);
@@ -141,11 +161,5 @@ void HyphenateWordPositions(const TLangHyphData& data, const AnsiString& word, s
     HyphenPositions(data.UserPatterns[index], positions);
     return;
   }
-  if (!data.HasModuleData) return;
-  if (const TLangHyphData::TExceptionWord* exception = data.FindException(w)) {
-    for (int32_t k = 1; k < 32; ++k)  // bit 0 would break before the word
-      if (exception->Mask & (1u << k)) positions.push_back(k);
-    return;
-  }
-  HyphenPositions(PatternHyphenate(data.Patterns, w, data.LangId), positions);
+  data.ModuleBreaks(w, positions);
 }

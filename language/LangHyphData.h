@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Types.h"
@@ -43,6 +44,12 @@ public:
   // Finds a user word (ignoring case); index into UserWords/UserPatterns.
   bool FindUserWord(const AnsiString& lowerWord, size_t& index) const;
   const TExceptionWord* FindException(const AnsiString& lowerWord) const;
+  // The break points the module's data gives a lower-case word: its exception mask, else the
+  // patterns. Kept per word, since the lines of a document meet the same words again and again;
+  // loading a block forgets them, and so does reaching kModuleBreaksKept words.
+  void ModuleBreaks(const AnsiString& lowerWord, std::vector<int32_t>& positions) const;
+  size_t ModuleBreaksKept() const { return FModuleBreaks.size(); }
+  static constexpr size_t kModuleBreaksKept = 8192;
 
   int32_t LangId;
   THyphPatterns Patterns;
@@ -51,6 +58,10 @@ public:
   std::vector<AnsiString> UserPatterns;         // item i belongs to UserWords item i
   bool HasModuleData = false;
   bool UserWordsModified = false;
+
+private:
+  // Asked from the thread that lays out only, like the rest of the language's data.
+  mutable std::unordered_map<AnsiString, std::vector<int32_t>> FModuleBreaks;
 };
 
 // The letters after which the word may be broken, ascending: the user's line for the word, else

@@ -19,7 +19,9 @@
 #include "editing/Statistics.h"
 #include "editing/TextQueries.h"
 #include "editing/WordFrequencies.h"
+#include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
+#include "language/WordForms.h"
 
 namespace {
 
@@ -32,59 +34,27 @@ bool IsDigits(const AnsiString& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The family and group lines a word stands in, per index (a word may stand in several).
-struct TWordGroups {
-  std::vector<int32_t> Custom, Inflected, Homophones, CustomHomophones;
-};
-
-std::vector<int32_t> LinesOf(const TOverusedWordsLangData& data, const TWordGroupIndex& index, const AnsiString& word) {
-  std::vector<int32_t> lines;
-  if (index.empty()) return lines;
-  auto at = std::lower_bound(index.begin(), index.end(), word,
-                             [&data](const TWordIndexEntry& entry, const AnsiString& w) { return data.Compare(entry.Word, w) < 0; });
-  for (; at != index.end() && data.SameWord(at->Word, word); ++at) lines.push_back(at->Line);
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
-bool Meet(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
-  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-    if (a[i] == b[j]) return true;
-    if (a[i] < b[j]) ++i;
-    else ++j;
-  }
-  return false;
-}
-
-// The words of one language with their groups, looked up once each.
+// Whether two words of one language are one word for the search: equal, forms of one family
+// (the family lists and the affix rules, with the language's spellchecker to keep names apart
+// from common words) or words that sound alike.
 class TFamilies {
 public:
-  TFamilies(const TOverusedWordsLangData& data, bool inflected, bool homophones)
-      : Data(data), Inflected(inflected), Homophones(homophones) {}
-
-  const TWordGroups& Groups(const AnsiString& lower) {
-    auto [it, made] = FCache.try_emplace(lower);
-    if (made) {
-      it->second.Custom = LinesOf(Data, Data.CustomFamilyIndex, lower);
-      it->second.Inflected = LinesOf(Data, Data.InflectedIndex, lower);
-      it->second.Homophones = LinesOf(Data, Data.HomophoneIndex, lower);
-      it->second.CustomHomophones = LinesOf(Data, Data.CustomHomophoneIndex, lower);
-    }
-    return it->second;
+  TFamilies(TOverusedWordsLangData& data, bool inflected, bool homophones)
+      : Data(data), Inflected(inflected), Homophones(homophones) {
+    FSpellchecker = SpellcheckManager().FindSpellchecker(static_cast<int32_t>(data.Language), true);
   }
-  bool Same(const AnsiString& lowerA, const AnsiString& lowerB) {
+
+  bool Same(const AnsiString& a, const AnsiString& lowerA, const AnsiString& b, const AnsiString& lowerB) {
     if (lowerA == lowerB) return true;
-    const TWordGroups& a = Groups(lowerA);
-    const TWordGroups& b = Groups(lowerB);
-    if (Inflected && (Meet(a.Custom, b.Custom) || Meet(a.Inflected, b.Inflected))) return true;
-    return Homophones && (Meet(a.Homophones, b.Homophones) || Meet(a.CustomHomophones, b.CustomHomophones));
+    if (Inflected && AreRelatedWords(Data, a, b, FSpellchecker)) return true;
+    return Homophones && (Data.InSameGroup(a, b, Data.HomophoneIndex) || Data.InSameGroup(a, b, Data.CustomHomophoneIndex));
   }
 
-  const TOverusedWordsLangData& Data;
+  TOverusedWordsLangData& Data;
   bool Inflected, Homophones;
 
 private:
-  std::unordered_map<AnsiString, TWordGroups> FCache;
+  TSpellchecker* FSpellchecker = nullptr;
 };
 
 // One word of the text stories: its place, its text (quotes normalised, apostrophes at its ends
@@ -162,8 +132,11 @@ private:
                                                 Options.ReportHomophones)).first;
     return it->second;
   }
+  bool Same(TFamilies& families, size_t a, size_t b) {
+    return families.Same(Words[a].Text, Words[a].Lower, Words[b].Text, Words[b].Lower);
+  }
   bool Match(TFamilies& families, size_t a, size_t b) {
-    return Words[b].Candidate() && families.Same(Words[a].Lower, Words[b].Lower) &&
+    return Words[b].Candidate() && Same(families, a, b) &&
            !IsIgnoredPair(families.Data, Words[a].Text, Words[b].Text);
   }
   AnsiString PhraseText(size_t first, size_t last) const {
@@ -187,7 +160,7 @@ bool TRepetitionSearch::Report(TFamilies& families, size_t i, size_t j, TRepetit
   size_t a0 = i, a1 = i, b0 = j, b1 = j;
   const auto extendable = [&](size_t x, size_t y) {
     return Words[x].Language != kNoLanguage && Words[y].Language != kNoLanguage && !Words[x].Text.empty() &&
-           families.Same(Words[x].Lower, Words[y].Lower);
+           Same(families, x, y);
   };
   // Backwards while the words before both occurrences match.
   while (a0 > 0 && b0 - 1 > a1 && Joined(Doc, Words[a0 - 1], Words[a0]) && Joined(Doc, Words[b0 - 1], Words[b0]) &&
@@ -245,10 +218,10 @@ bool TRepetitionSearch::Find(const TDocPos& from, bool forward, TRepetition& fou
 
 }  // namespace
 
-bool AreSameFamily(const TOverusedWordsLangData& data, const AnsiString& a, const AnsiString& b, bool inflected,
+bool AreSameFamily(TOverusedWordsLangData& data, const AnsiString& a, const AnsiString& b, bool inflected,
                    bool homophones) {
   TFamilies families(data, inflected, homophones);
-  return data.SameWord(a, b) || families.Same(LangLowerCase(a), LangLowerCase(b));
+  return data.SameWord(a, b) || families.Same(a, LangLowerCase(a), b, LangLowerCase(b));
 }
 
 bool IsIgnoredPair(const TOverusedWordsLangData& data, const AnsiString& a, const AnsiString& b) {
@@ -275,6 +248,125 @@ struct TWorkEntry {
 
 bool Before(const TWordOccurrence& a, const TWordOccurrence& b) { return a.Par < b.Par || (a.Par == b.Par && a.Start < b.Start); }
 
+// The forms of a single word's family: its custom family line, its built-in line and, when the
+// built-in lists hold nothing for it, the forms the affix rules make.
+struct TEntryFamily {
+  std::vector<AnsiString> Custom, BuiltIn, Rules;  // lower case
+};
+
+TEntryFamily FamilyOf(const TOverusedWordsLangData& data, const AnsiString& word) {
+  TEntryFamily family;
+  AddFamilyForms(data, word, data.CustomFamilyIndex, data.CustomFamilies, family.Custom);
+  AddFamilyForms(data, word, data.InflectedIndex, data.InflectedFamilies, family.BuiltIn);
+  if (family.BuiltIn.empty()) {
+    std::vector<TTaggedWord> forms;
+    AddWordForms(word, static_cast<int32_t>(data.Language), 0, forms, &data.InflectedIndex, &data);
+    for (TTaggedWord& form : forms) family.Rules.push_back(std::move(form.first));
+  }
+  for (auto* list : {&family.Custom, &family.BuiltIn, &family.Rules})
+    for (AnsiString& form : *list) form = LangLowerCase(form);
+  return family;
+}
+
+// Entries of one family become one entry. Every single word's forms go into one list pointing
+// back to the word; then for every word, last first, the entries that share a form with it join
+// it: those linked through a custom family bring their own families along, those linked only
+// through the forms the affix rules make must be written in the same case class. The group's
+// occurrences are put together in document order.
+std::vector<TWorkEntry> GroupFamilies(const TOverusedWordsLangData& data, std::vector<TWorkEntry> entries) {
+  const int32_t language = static_cast<int32_t>(data.Language);
+  enum TLink : uint8_t { lkSelf, lkBuiltIn, lkCustom, lkRules };
+  std::vector<AnsiString> lower(entries.size());
+  std::vector<TEntryFamily> families(entries.size());
+  std::unordered_map<AnsiString, std::vector<std::pair<size_t, TLink>>> owners;
+  for (size_t e = 0; e < entries.size(); ++e) {
+    if (entries[e].Phrase) continue;
+    lower[e] = LangLowerCase(entries[e].Text);
+    families[e] = FamilyOf(data, entries[e].Text);
+    owners[lower[e]].emplace_back(e, lkSelf);
+    for (const auto& [forms, link] : {std::pair{&families[e].Custom, lkCustom}, std::pair{&families[e].BuiltIn, lkBuiltIn},
+                                      std::pair{&families[e].Rules, lkRules}})
+      for (const AnsiString& form : *forms)
+        if (form != lower[e]) owners[form].emplace_back(e, link);
+  }
+  const auto formsOf = [&](size_t e) {
+    std::vector<std::pair<const AnsiString*, TLink>> forms{{&lower[e], lkSelf}};
+    for (const AnsiString& form : families[e].Custom) forms.emplace_back(&form, lkCustom);
+    for (const AnsiString& form : families[e].BuiltIn) forms.emplace_back(&form, lkBuiltIn);
+    for (const AnsiString& form : families[e].Rules) forms.emplace_back(&form, lkRules);
+    return forms;
+  };
+  std::vector<bool> gone(entries.size(), false);
+  std::vector<TWorkEntry> grouped;
+  for (size_t head = entries.size(); head-- > 0;) {
+    if (gone[head]) continue;
+    gone[head] = true;
+    if (entries[head].Phrase) {
+      grouped.push_back(std::move(entries[head]));
+      continue;
+    }
+    std::vector<size_t> members{head};
+    const int headCase = WordCaseClass(entries[head].Text, language);
+    // Members whose families join the group: the head, and those linked through a custom family.
+    std::vector<size_t> pending{head};
+    while (!pending.empty()) {
+      const size_t from = pending.back();
+      pending.pop_back();
+      for (const auto& [form, ownLink] : formsOf(from)) {
+        const auto found = owners.find(*form);
+        if (found == owners.end()) continue;
+        for (const auto& [member, link] : found->second) {
+          if (gone[member]) continue;
+          const bool custom = ownLink == lkCustom || link == lkCustom;
+          const bool rules = !custom && (ownLink == lkRules || link == lkRules);
+          if (rules && WordCaseClass(entries[member].Text, language) != headCase) continue;
+          gone[member] = true;
+          members.push_back(member);
+          if (custom) pending.push_back(member);
+        }
+      }
+    }
+    if (members.size() == 1) {
+      grouped.push_back(std::move(entries[head]));
+      continue;
+    }
+    // The forms in the family's order: the built-in line, the custom line, then the others, those
+    // that start like the shortest member first, then shorter and alphabetical.
+    std::vector<size_t> ordered;
+    std::vector<bool> placed(members.size(), false);
+    for (const auto* line : {&families[head].BuiltIn, &families[head].Custom})
+      for (const AnsiString& form : *line)
+        for (size_t k = 0; k < members.size(); ++k)
+          if (!placed[k] && lower[members[k]] == form) {
+            placed[k] = true;
+            ordered.push_back(members[k]);
+          }
+    std::vector<size_t> rest;
+    for (size_t k = 0; k < members.size(); ++k)
+      if (!placed[k]) rest.push_back(members[k]);
+    const AnsiString shortest = lower[*std::min_element(members.begin(), members.end(), [&](size_t x, size_t y) {
+      return lower[x].size() < lower[y].size();
+    })];
+    const auto startsLikeShortest = [&](size_t x) { return lower[x].compare(0, shortest.size(), shortest) == 0; };
+    std::stable_sort(rest.begin(), rest.end(), [&](size_t x, size_t y) {
+      if (startsLikeShortest(x) != startsLikeShortest(y)) return startsLikeShortest(x);
+      if (lower[x].size() != lower[y].size()) return lower[x].size() < lower[y].size();
+      return LangStrIComp(entries[x].Text.c_str(), entries[y].Text.c_str()) < 0;
+    });
+    ordered.insert(ordered.end(), rest.begin(), rest.end());
+    TWorkEntry merged;
+    for (size_t k = 0; k < ordered.size(); ++k) {
+      TWorkEntry& member = entries[ordered[k]];
+      if (k < kMaxGroupForms) merged.Text += (k ? " / " : "") + member.Text;
+      merged.Unwanted = merged.Unwanted || member.Unwanted;
+      merged.Occurrences.insert(merged.Occurrences.end(), member.Occurrences.begin(), member.Occurrences.end());
+    }
+    std::stable_sort(merged.Occurrences.begin(), merged.Occurrences.end(), Before);
+    grouped.push_back(std::move(merged));
+  }
+  return grouped;
+}
+
 }  // namespace
 
 std::vector<TFrequencyEntry> BuildFrequencyList(TDoc& doc, TOverusedWordsStore& store,
@@ -296,65 +388,7 @@ std::vector<TFrequencyEntry> BuildFrequencyList(TDoc& doc, TOverusedWordsStore& 
     entry.Occurrences = item.Occurrences;
     entries.push_back(std::move(entry));
   }
-  if (options.GroupInflected) {
-    // Single words sharing a family line (custom or built in) become one entry.
-    TFamilies families(data, true, false);
-    std::vector<size_t> parent(entries.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto root = [&parent](size_t x) {
-      while (parent[x] != x) x = parent[x] = parent[parent[x]];
-      return x;
-    };
-    std::map<std::pair<int, int32_t>, size_t> owner;  // (index kind, line) -> first entry seen
-    for (size_t e = 0; e < entries.size(); ++e) {
-      if (entries[e].Phrase) continue;
-      const TWordGroups& groups = families.Groups(LangLowerCase(entries[e].Text));
-      const auto join = [&](int kind, const std::vector<int32_t>& lines) {
-        for (const int32_t line : lines) {
-          const auto [it, made] = owner.try_emplace({kind, line}, e);
-          if (!made) parent[root(e)] = root(it->second);
-        }
-      };
-      join(0, groups.Inflected);
-      join(1, groups.Custom);
-    }
-    std::map<size_t, std::vector<size_t>> members;
-    for (size_t e = 0; e < entries.size(); ++e) members[root(e)].push_back(e);
-    std::vector<TWorkEntry> grouped;
-    for (auto& [first, group] : members) {
-      if (group.size() == 1) {
-        grouped.push_back(std::move(entries[group[0]]));
-        continue;
-      }
-      // The forms in family order: by their place in the family line they share, then shorter and
-      // alphabetical.
-      const auto placeOf = [&](size_t e) {
-        const TWordGroups& groups = families.Groups(LangLowerCase(entries[e].Text));
-        const std::vector<int32_t>& lines = !groups.Inflected.empty() ? groups.Inflected : groups.Custom;
-        const std::vector<AnsiString>& source = !groups.Inflected.empty() ? data.InflectedFamilies : data.CustomFamilies;
-        if (lines.empty() || lines[0] < 0 || static_cast<size_t>(lines[0]) >= source.size()) return size_t(~0u);
-        const AnsiString line = "," + LangLowerCase(source[static_cast<size_t>(lines[0])]) + ",";
-        const size_t at = line.find("," + LangLowerCase(entries[e].Text) + ",");
-        return at == AnsiString::npos ? size_t(~0u) : at;
-      };
-      std::stable_sort(group.begin(), group.end(), [&](size_t a, size_t b) {
-        const size_t pa = placeOf(a), pb = placeOf(b);
-        if (pa != pb) return pa < pb;
-        if (entries[a].Text.size() != entries[b].Text.size()) return entries[a].Text.size() < entries[b].Text.size();
-        return LangStrIComp(entries[a].Text.c_str(), entries[b].Text.c_str()) < 0;
-      });
-      TWorkEntry merged;
-      for (size_t k = 0; k < group.size(); ++k) {
-        TWorkEntry& member = entries[group[k]];
-        if (k < kMaxGroupForms) merged.Text += (k ? " / " : "") + member.Text;
-        merged.Unwanted = merged.Unwanted || member.Unwanted;
-        merged.Occurrences.insert(merged.Occurrences.end(), member.Occurrences.begin(), member.Occurrences.end());
-      }
-      std::stable_sort(merged.Occurrences.begin(), merged.Occurrences.end(), Before);
-      grouped.push_back(std::move(merged));
-    }
-    entries = std::move(grouped);
-  }
+  if (options.GroupInflected) entries = GroupFamilies(data, std::move(entries));
   std::stable_sort(entries.begin(), entries.end(), [&options](const TWorkEntry& a, const TWorkEntry& b) {
     if (!options.AlphaSort && a.Occurrences.size() != b.Occurrences.size()) return a.Occurrences.size() > b.Occurrences.size();
     return LangStrIComp(a.Text.c_str(), b.Text.c_str()) < 0;

@@ -15,9 +15,9 @@ class TOverusedWordsLangData;
 class TOverusedWordsStore;
 struct TOverusedWordsOptions;
 
-// Two words of a language belong to one family for the search: equal, forms of one family (with
+// Two words of a language belong to one family for the search: equal, related forms (with
 // inflected forms reported) or homophones (when reported).
-bool AreSameFamily(const TOverusedWordsLangData& data, const AnsiString& a, const AnsiString& b, bool inflected,
+bool AreSameFamily(TOverusedWordsLangData& data, const AnsiString& a, const AnsiString& b, bool inflected,
                    bool homophones);
 // "a,b" or "b,a" is a line of the ignored pairs.
 bool IsIgnoredPair(const TOverusedWordsLangData& data, const AnsiString& a, const AnsiString& b);

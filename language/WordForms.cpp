@@ -79,10 +79,25 @@ void AddOnce(std::vector<AnsiString>& list, const AnsiString& word) {
   if (std::find(list.begin(), list.end(), word) == list.end()) list.push_back(word);
 }
 
+// The entries of a sorted index equal to the word (a word may stand in several lines).
+std::pair<TWordGroupIndex::const_iterator, TWordGroupIndex::const_iterator>
+EqualEntries(const TOverusedWordsLangData& data, const TWordGroupIndex& index, const AnsiString& word) {
+  auto first = std::lower_bound(index.begin(), index.end(), word, [&data](const TWordIndexEntry& entry, const AnsiString& w) {
+    return data.Compare(entry.Word, w) < 0;
+  });
+  auto last = first;
+  while (last != index.end() && data.SameWord(last->Word, word)) ++last;
+  return {first, last};
+}
+
 bool InIndex(const TWordGroupIndex* index, const AnsiString& word, const TOverusedWordsLangData* data) {
   if (!index) return false;
+  if (data) {
+    const auto [first, last] = EqualEntries(*data, *index, word);
+    return first != last;
+  }
   for (const TWordIndexEntry& entry : *index)
-    if (data ? data->SameWord(entry.Word, word) : LangLowerCase(entry.Word) == word) return true;
+    if (LangLowerCase(entry.Word) == word) return true;
   return false;
 }
 
@@ -91,8 +106,9 @@ bool AddIndexedFamily(const TOverusedWordsLangData& data, const TWordGroupIndex&
                       const std::vector<AnsiString>& families, const AnsiString& word,
                       std::vector<AnsiString>& members) {
   bool added = false;
-  for (const TWordIndexEntry& entry : index) {
-    if (!data.SameWord(entry.Word, word)) continue;
+  const auto [first, last] = EqualEntries(data, index, word);
+  for (auto at = first; at != last; ++at) {
+    const TWordIndexEntry& entry = *at;
     if (entry.Line < 0 || entry.Line >= static_cast<int32_t>(families.size())) continue;
     const AnsiString& line = families[static_cast<size_t>(entry.Line)];
     size_t start = 0;

@@ -1,6 +1,7 @@
 #include "language/WordHyphenation.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -70,64 +71,103 @@ THyphPatterns::THyphPatterns(std::string_view text) {
 }
 
 int32_t THyphPatterns::Child(int32_t node, char letter) const {
-  for (int32_t child : FNodes[static_cast<size_t>(node)].Children)
-    if (FNodes[static_cast<size_t>(child)].Letter == letter) return child;
-  return -1;
+  if (letter == '?') return FNodes[static_cast<size_t>(node)].Any;
+  if (node == 0) return FRoot[static_cast<unsigned char>(letter)];
+  const TNode& n = FNodes[static_cast<size_t>(node)];
+  const size_t at = n.Letters.find(letter);
+  return at == std::string::npos ? -1 : n.Children[at];
+}
+
+int32_t THyphPatterns::AddChild(int32_t node, char letter) {
+  const auto next = static_cast<int32_t>(FNodes.size());
+  FNodes.emplace_back();
+  TNode& n = FNodes[static_cast<size_t>(node)];
+  if (letter == '?') {
+    n.Any = next;
+  } else {
+    n.Letters += letter;
+    n.Children.push_back(next);
+    if (node == 0) FRoot[static_cast<unsigned char>(letter)] = next;
+  }
+  return next;
 }
 
 void THyphPatterns::Add(std::string_view line) {
-  TPattern pattern;
-  pattern.Line = std::string(line);
-  for (char c : line)
-    if (c < '0' || c > '9') pattern.Letters += c;
-  if (pattern.Letters.empty()) return;  // a line of weights alone matches nothing
+  std::vector<TWeight> weights;
   int32_t node = 0;
-  for (char c : pattern.Letters) {
-    int32_t next = Child(node, c);
-    if (next < 0) {
-      next = static_cast<int32_t>(FNodes.size());
-      FNodes.push_back(TNode{c, {}, {}});
-      FNodes[static_cast<size_t>(node)].Children.push_back(next);
-    }
-    node = next;
-  }
-  FNodes[static_cast<size_t>(node)].Ends.push_back(static_cast<int32_t>(FPatterns.size()));
-  FPatterns.push_back(std::move(pattern));
-}
-
-void THyphPatterns::Apply(const TPattern& pattern, size_t at, std::string& weights) const {
-  size_t place = at;
-  for (char c : pattern.Line) {
+  uint32_t letters = 0;
+  for (char c : line) {
     if (c >= '0' && c <= '9') {
-      if (place < weights.size() && c > weights[place]) weights[place] = c;
-    } else {
-      ++place;
+      weights.push_back({letters, c});
+      continue;
     }
+    int32_t next = Child(node, c);
+    if (next < 0) next = AddChild(node, c);
+    node = next;
+    ++letters;
   }
+  if (letters == 0) return;  // a line of weights alone matches nothing
+  TNode& end = FNodes[static_cast<size_t>(node)];
+  end.End = true;
+  for (const TWeight& weight : weights) {
+    const auto same = std::find_if(end.Weights.begin(), end.Weights.end(),
+                                   [&](const TWeight& w) { return w.Offset == weight.Offset; });
+    if (same == end.Weights.end()) end.Weights.push_back(weight);
+    else same->Digit = std::max(same->Digit, weight.Digit);
+  }
+  FPatterns.emplace_back(line);
 }
 
 void THyphPatterns::Weigh(std::string_view text, std::string& weights) const {
   if (weights.size() < text.size()) weights.resize(text.size(), '#');
-  std::vector<int32_t> matched;  // patterns that met their first match already
-  std::vector<std::pair<int32_t, size_t>> stack;  // node, depth
-  for (size_t start = 0; start < text.size(); ++start) {
-    stack.assign(1, {0, 0});
-    while (!stack.empty()) {
-      const auto [node, depth] = stack.back();
-      stack.pop_back();
-      for (int32_t end : FNodes[static_cast<size_t>(node)].Ends) {
-        if (std::find(matched.begin(), matched.end(), end) != matched.end()) continue;
-        matched.push_back(end);
-        Apply(FPatterns[static_cast<size_t>(end)], start, weights);
+  // The nodes whose patterns met their first match already, a bit each, cleared again at the
+  // end; and the "?" branches put aside while one path is followed (node, letters matched).
+  thread_local std::vector<uint64_t> metBits;
+  thread_local std::vector<int32_t> met;
+  thread_local std::vector<std::pair<int32_t, size_t>> aside;
+  std::vector<uint64_t>& bits = metBits;
+  std::vector<int32_t>& metNodes = met;
+  std::vector<std::pair<int32_t, size_t>>& pending = aside;
+  if (bits.size() * 64 < FNodes.size()) bits.resize((FNodes.size() + 63) / 64, 0);
+  const size_t size = text.size();
+  const int32_t rootAny = FNodes[0].Any;
+  for (size_t start = 0; start < size; ++start) {
+    const char first = text[start];
+    pending.clear();
+    if (rootAny >= 0 && first != '.') pending.push_back({rootAny, 1});
+    int32_t node = FRoot[static_cast<unsigned char>(first)];
+    size_t depth = 1;
+    while (true) {
+      // Follows one path of letters from the node, putting "?" branches aside.
+      while (node >= 0) {
+        const TNode& n = FNodes[static_cast<size_t>(node)];
+        if (n.End) {
+          uint64_t& word = bits[static_cast<size_t>(node) >> 6];
+          const uint64_t bit = uint64_t{1} << (node & 63);
+          if (!(word & bit)) {
+            word |= bit;
+            metNodes.push_back(node);
+            for (const TWeight& w : n.Weights) {
+              const size_t place = start + w.Offset;
+              if (place < weights.size() && w.Digit > weights[place]) weights[place] = w.Digit;
+            }
+          }
+        }
+        const size_t at = start + depth;
+        if (at >= size) break;
+        const char c = text[at];
+        if (n.Any >= 0 && c != '.') pending.push_back({n.Any, depth + 1});
+        const size_t child = n.Letters.find(c);
+        node = child == std::string::npos ? -1 : n.Children[child];
+        ++depth;
       }
-      if (start + depth >= text.size()) continue;
-      const char c = text[start + depth];
-      for (int32_t child : FNodes[static_cast<size_t>(node)].Children) {
-        const char letter = FNodes[static_cast<size_t>(child)].Letter;
-        if (letter == c || (letter == '?' && c != '.')) stack.push_back({child, depth + 1});
-      }
+      if (pending.empty()) break;
+      std::tie(node, depth) = pending.back();
+      pending.pop_back();
     }
   }
+  for (int32_t node : metNodes) bits[static_cast<size_t>(node) >> 6] = 0;
+  metNodes.clear();
 }
 
 size_t PatternMatchAt(std::string_view letters, std::string_view text) {

@@ -51,25 +51,34 @@ fs::path XdgCacheHome() { return EnvOr("XDG_CACHE_HOME", HomeFolder() / ".cache"
 std::vector<fs::path> XdgDataDirs() { return PathList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
 std::vector<fs::path> XdgConfigDirs() { return PathList("XDG_CONFIG_DIRS", "/etc/xdg"); }
 
-fs::path XdgDocumentsFolder() {
+namespace {
+
+// A folder of "user-dirs.dirs" by its key ("XDG_DOCUMENTS_DIR"), else the home folder's
+// subfolder of that name.
+fs::path UserDir(const std::string& name, const char* fallback) {
   const fs::path home = HomeFolder();
   std::ifstream in(XdgConfigHome() / "user-dirs.dirs");
   std::string line;
+  const std::string key = name + "=";
   while (std::getline(in, line)) {
     // The file is shell syntax; only the plain forms it is written in are understood:
     // XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path in quotes.
-    const std::string key = "XDG_DOCUMENTS_DIR=";
     if (line.compare(0, key.size(), key) != 0) continue;
     std::string value = line.substr(key.size());
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
     value = value.substr(1, value.size() - 2);
     if (value.compare(0, 5, "$HOME") == 0) {
       const std::string rest = value.substr(5);
-      if (rest.empty() || rest == "/") return home;  // documents disabled: the home folder
+      if (rest.empty() || rest == "/") return home;  // the folder disabled: the home folder
       if (rest[0] == '/') return home / rest.substr(1);
     } else if (!value.empty() && value[0] == '/') {
       return value;
     }
   }
-  return home / "Documents";
+  return home / fallback;
 }
+
+}  // namespace
+
+fs::path XdgDocumentsFolder() { return UserDir("XDG_DOCUMENTS_DIR", "Documents"); }
+fs::path XdgDesktopFolder() { return UserDir("XDG_DESKTOP_DIR", "Desktop"); }

@@ -18,3 +18,5 @@ std::vector<std::filesystem::path> XdgConfigDirs();
 // The user's documents folder: XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs, else
 // ~/Documents.
 std::filesystem::path XdgDocumentsFolder();
+// The user's desktop folder: XDG_DESKTOP_DIR likewise, else ~/Desktop.
+std::filesystem::path XdgDesktopFolder();

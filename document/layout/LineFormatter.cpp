@@ -345,7 +345,7 @@ private:
     int32_t Start = 0;
     int32_t Count = 0;               // 0: no word known
     int32_t FirstOptionalHyphen = 0; // in the word, else its end
-    bool LinkText = false;
+    bool LinkText = false;           // asked only when Points is not empty
     int32_t Language = 0;
     bool Usable = false;             // a length and a language that hyphenation takes
     bool AllUpper = false;
@@ -1276,6 +1276,19 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
     FRetry = false;
     return false;
   }
+  // Measuring again from the opportunity takes a break point only while the line has more room
+  // left after the opportunity than the hyphenation zone, and that room does not change until a
+  // point is taken: with no more, no word's points are looked up. The room is the one measuring
+  // again sees: cutting back takes the shift of a tab resolved before the opportunity away until
+  // the tab is resolved again, so the larger of the two counts; and the format must be the
+  // opportunity's, unkerned, since measuring the first character after it again kerns it again.
+  const int32_t kerningFrom = FCur[csKerning];
+  const bool kerned = FKern && kerningFrom >= 1 && FCur[csSize] >= kerningFrom;
+  if (FB > 0 && options.Zone > 0 && !FChangedAfterB && !kerned && !FSymbolActive) {
+    int32_t opportunityX = FX[static_cast<size_t>(FB)];
+    if (FResolvedIndex >= 0 && FResolvedIndex < FB) opportunityX = std::min(opportunityX, opportunityX - FResolvedShift);
+    if (LayoutToTwips(EffectiveWidth() - opportunityX) <= options.Zone) return false;
+  }
   int32_t pos = std::min(parChar, chars - 1);
   while (pos >= opportunity && pos >= 0) {
     const THyphenationWord& word = HyphenationWordAt(pos);
@@ -1319,8 +1332,8 @@ const TTextLineFormatter::THyphenationWord& TTextLineFormatter::HyphenationWordA
   word.Points.clear();
   word.Usable = false;
   word.AllUpper = false;
+  word.LinkText = false;
   if (count <= 0) return word;
-  word.LinkText = words.IsLinkTextAt(par, start);
   word.FirstOptionalHyphen = start + count;
   for (int32_t i = start; i < start + count; ++i)
     if (FCodes[i] == ccOptionalHyphen) {
@@ -1338,6 +1351,9 @@ const TTextLineFormatter::THyphenationWord& TTextLineFormatter::HyphenationWordA
   hyphenation.HyphenateWordPositions(word.Language, text, word.Points);
   std::sort(word.Points.begin(), word.Points.end());
   word.AllUpper = IsAllUpper(text);
+  // Only a word that could be broken needs to know whether it is a link's text (a costlier
+  // question than the rest).
+  if (!word.Points.empty()) word.LinkText = words.IsLinkTextAt(par, start);
   return word;
 }
 

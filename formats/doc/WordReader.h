@@ -317,9 +317,15 @@ public:
   void ComputeCharProperties();
   void ComputeParaProperties();
   void EmitWordCharAttributes();
-  // Whether the text the current font is for (the rest of the code-page run within the
-  // character run) is all ASCII.
-  bool CurrentRunIsAscii() const;
+  // The text the current font is for: the rest of the code-page run within the character run
+  // (its span in the piece, and its characters).
+  std::pair<size_t, size_t> CurrentFontSpan() const;
+  std::u16string CurrentFontText() const;
+  // Whether a font of that code page shows that text as it is: ASCII, or characters the
+  // single-byte page holds.
+  bool FontPageHoldsCurrentText(int32_t codePage) const;
+  // Converts that text into the code page of the font that shows it.
+  void PutCurrentTextInPage(int32_t codePage);
   int32_t TextPosition = 0;  // the piece's character being read
   void ApplyPieceSprms(bool papx);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CodePages.h"
+#include "platform/CodePage.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/Doc.h"
@@ -197,9 +198,10 @@ constexpr int32_t kOemSet = 255;
 
 }  // namespace
 
-bool TWordReader::CurrentRunIsAscii() const {
-  // The characters the font is for: from the one being read to the end of its code-page run or
-  // of its character run, whichever comes first.
+std::pair<size_t, size_t> TWordReader::CurrentFontSpan() const {
+  // From the character being read to the end of its code-page run or of its character run,
+  // whichever comes first.
+  const size_t size = PieceChars.size();
   size_t from = CurrentRun == 0 ? 0 : static_cast<size_t>(std::max(RunEnds[CurrentRun - 1], 0));
   from = std::max(from, static_cast<size_t>(std::max(TextPosition, 0)));
   size_t to = static_cast<size_t>(std::max(RunEnds[CurrentRun], 0));
@@ -207,13 +209,40 @@ bool TWordReader::CurrentRunIsAscii() const {
     const uint64_t bytesPerChar = PieceIs8Bit ? 1 : 2;
     to = static_cast<size_t>(std::min<uint64_t>(to, (ChpxRun.LimitFc - PieceFc + bytesPerChar - 1) / bytesPerChar));
   }
-  if (!PieceWide.empty())
-    return std::all_of(PieceWide.begin() + static_cast<std::ptrdiff_t>(std::min(from, PieceWide.size())),
-                       PieceWide.begin() + static_cast<std::ptrdiff_t>(std::max(std::min(to, PieceWide.size()), std::min(from, PieceWide.size()))),
-                       [](char16_t unit) { return unit < 0x80; });
-  return std::all_of(PieceChars.begin() + static_cast<std::ptrdiff_t>(std::min(from, PieceChars.size())),
-                     PieceChars.begin() + static_cast<std::ptrdiff_t>(std::max(std::min(to, PieceChars.size()), std::min(from, PieceChars.size()))),
-                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  from = std::min(from, size);
+  return {from, std::max(from, std::min(to, size))};
+}
+
+std::u16string TWordReader::CurrentFontText() const {
+  const auto [from, to] = CurrentFontSpan();
+  if (!PieceWide.empty()) return PieceWide.substr(std::min(from, PieceWide.size()), std::min(to, PieceWide.size()) - std::min(from, PieceWide.size()));
+  // 8-bit text is in the code page of its run (the piece's own bytes: PieceChars may already
+  // hold them in a font's page).
+  const int32_t codePage = RunCodePages[CurrentRun];
+  if (PieceBytes.size() < to) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(PieceBytes.data()) + from, to - from);
+  if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+    return std::u16string(bytes.begin(), bytes.end());
+  std::u16string text = codePage != kUndefined ? CodePageToWide(codePage, bytes) : std::u16string();
+  return text.size() == bytes.size() ? text : std::u16string();
+}
+
+bool TWordReader::FontPageHoldsCurrentText(int32_t codePage) const {
+  const auto [from, to] = CurrentFontSpan();
+  const std::u16string text = CurrentFontText();
+  if (text.size() != to - from) return false;
+  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) return true;
+  // Beyond ASCII the characters take their bytes in the font's page, one each.
+  if (codePage == kUndefined || !IsValidCodePage(codePage) || IsMultiByteCodePage(codePage)) return false;
+  return std::all_of(text.begin(), text.end(), [codePage](char16_t unit) { return unit < 0x80 || CodePageHasChar(codePage, unit); });
+}
+
+void TWordReader::PutCurrentTextInPage(int32_t codePage) {
+  const auto [from, to] = CurrentFontSpan();
+  const std::u16string text = CurrentFontText();
+  if (text.size() != to - from || codePage == kUndefined) return;
+  const std::string bytes = WideToCodePage(codePage, text);
+  if (bytes.size() == text.size()) std::copy(bytes.begin(), bytes.end(), PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
 void TWordReader::EmitWordCharAttributes() {
@@ -226,11 +255,13 @@ void TWordReader::EmitWordCharAttributes() {
     const int32_t font = format[csFont];
     int32_t fontCharset = kUndefined;
     if (FontManager != nullptr && font >= 0 && font < FontManager->FontCount()) fontCharset = FontManager->Font(font).Charset;
+    const int32_t fontPage = fontCharset != kUndefined ? CharsetToCodePage(fontCharset) : kUndefined;
     const bool fontHolds =
         fontCharset != kUndefined &&
-        (CharsetToCodePage(fontCharset) == codePage ||
-         (fontCharset != kSymbolSet && fontCharset != kOemSet && CurrentRunIsAscii()));
+        (fontPage == codePage || (fontCharset != kSymbolSet && fontCharset != kOemSet && FontPageHoldsCurrentText(fontPage)));
     if (codePage != kUndefined && !fontHolds) format[csFont] = State.FontVariantOf(font, CodePageToCharset(codePage));
+    // The text's bytes are in the page of the font that shows them.
+    if (codePage != kUndefined) PutCurrentTextInPage(fontHolds ? fontPage : codePage);
   }
   Builder.RestoreChar(format);
 }

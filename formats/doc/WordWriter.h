@@ -167,6 +167,8 @@ private:
   void NumberFonts();
   void NumberStyles();
   void StyleOwnFormats(const TStyle* style, TCharFormat& chars, TParFormat& par) const;
+  // Whether a style the given one is based on (directly or further up) names a list.
+  bool BaseStyleIsNumbered(const TStyle* style) const;
   void WriteStyleSheet();
   void WriteLists();
   void WriteFontTable();

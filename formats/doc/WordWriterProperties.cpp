@@ -1,6 +1,7 @@
 // Property lists of the Word writer: character runs (CHPX), paragraphs (PAPX) with their tab
 // operands and the huge-PAPX move into the Data stream, table rows (TAP) and sections (SEPX).
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "core/TabTables.h"
@@ -165,7 +166,7 @@ void TWordWriter::BuildPapx(const TParFormat& f, std::vector<uint8_t>& out, bool
     const TAutoList* list = f[psList] != 0 ? Doc.ListOfHandle(static_cast<uint32_t>(f[psList])) : nullptr;
     if (list != nullptr && list->ListNumber > 0)
       SprmWord(out, 0x460B, list->ListNumber);
-    else if (f[psList] == 0 && !styleMode)
+    else if (f[psList] == 0)
       SprmWord(out, 0x460B, 0);
   }
   if (IsDefined(f[psFirstIndent])) {
@@ -281,13 +282,27 @@ void TWordWriter::WriteParagraphProperties(int32_t index, uint32_t /*firstFc*/, 
     if (extraMark) ClearParaFormat(stylePar);
     style->GetFormats(nullptr, &stylePar, extraMark ? static_cast<uint32_t>(sfFromUndefined) : 0u);
     // A numbered style's paragraphs take its level's settings where the style sets none (as a
-    // reader of the file gives them): a paragraph out of the list writes its own against them.
-    const TAutoList* styleList = style->HasList() ? Doc.ListOfHandle(static_cast<uint32_t>(style->ParFormat[psList])) : nullptr;
-    if (styleList != nullptr) {
-      const int32_t level = IsDefined(style->ParFormat[psListLevel]) ? style->ParFormat[psListLevel] : 0;
-      const TParFormat& given = styleList->Level(level).ParFormat;
-      for (int slot = 0; slot < psTabs; ++slot)
-        if (!IsDefined(style->ParFormat[slot]) && IsDefined(given[slot])) stylePar[slot] = given[slot];
+    // reader of the file gives them), and so do the paragraphs of the styles based on it: a
+    // paragraph out of the list writes its own against them. Nearest style first: a slot a
+    // style sets, or its level gives, hides its bases'.
+    std::vector<int32_t> chain{styleIndex};
+    Doc.Styles().GetBasedOnChain(styleIndex, chain);
+    std::array<bool, psTabs> settled{};
+    for (const int32_t index : chain) {
+      const TStyle& link = *Doc.Styles()[index];
+      const TAutoList* styleList = link.HasList() ? Doc.ListOfHandle(static_cast<uint32_t>(link.ParFormat[psList])) : nullptr;
+      const TParFormat* given = nullptr;
+      if (styleList != nullptr)
+        given = &styleList->Level(IsDefined(link.ParFormat[psListLevel]) ? link.ParFormat[psListLevel] : 0).ParFormat;
+      for (int slot = 0; slot < psTabs; ++slot) {
+        if (settled[static_cast<size_t>(slot)]) continue;
+        if (IsDefined(link.ParFormat[slot])) {
+          settled[static_cast<size_t>(slot)] = true;
+        } else if (given != nullptr && IsDefined((*given)[slot])) {
+          stylePar[slot] = (*given)[slot];
+          settled[static_cast<size_t>(slot)] = true;
+        }
+      }
     }
   }
   const TParFormat full = f;

@@ -123,6 +123,13 @@ void TWordWriter::NumberStyles() {
 // no base. Two defaults the file cannot leave to the reader, who gives a style without base
 // Word's 10 points and widow control: such a style gets the program's size and no widow
 // control. Without a style (the writer's own Normal), the program's font and size.
+bool TWordWriter::BaseStyleIsNumbered(const TStyle* style) const {
+  if (style == nullptr) return false;
+  std::vector<int32_t> chain;
+  Doc.Styles().GetBasedOnChain(style->Index(), chain);
+  return std::any_of(chain.begin(), chain.end(), [this](int32_t index) { return Doc.Styles()[index]->HasList(); });
+}
+
 void TWordWriter::StyleOwnFormats(const TStyle* style, TCharFormat& chars, TParFormat& par) const {
   ClearCharFormat(chars);
   ClearParaFormat(par);
@@ -212,7 +219,10 @@ void TWordWriter::WriteStyleSheet() {
       StyleOwnFormats(entry.Style, chars, par);
       par[psStyle] = entry.Index >= 0 ? entry.Index : kUndefined;
       par[psList] = entry.Style != nullptr ? entry.Style->ParFormat[psList] : kUndefined;
-      if (par[psList] == 0) par[psList] = kUndefined;
+      // A style's list is its own: a style that names none but is based on a numbered style
+      // names list 0, which keeps it out of the list (a reader of the file takes the list from
+      // the base). Other styles name none.
+      if (par[psList] == 0 || par[psList] == kUndefined) par[psList] = BaseStyleIsNumbered(entry.Style) ? 0 : kUndefined;
       BuildPapx(par, grpprl, true, entry.Index);
       if (entry.Index < 0) {
         grpprl.insert(grpprl.begin(), {0, 0});  // the istd of Normal

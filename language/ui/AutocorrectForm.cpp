@@ -99,7 +99,10 @@ int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word,
   FLoop = &loop;
   if (FAnswer == aaNone) loop.exec();
   FLoop = nullptr;
-  hide();
+  // During a run the pop-up stays up, busy (only Cancel works), until the next question or the
+  // run's end; it does not flicker away between questions.
+  if (FRunning) SetBusy(true);
+  else hide();
   return FAnswer;
 }
 

@@ -21,7 +21,8 @@ class TAutocorrectForm : public QDialog {
 public:
   explicit TAutocorrectForm(QWidget* parent = nullptr);
 
-  // Shows the change and waits for an answer (1 to 6; closing the window is Cancel). With blink,
+  // Shows the change and waits for an answer (1 to 6; closing the window is Cancel); during a run
+  // it then stays up busy, else it hides. With blink,
   // the change blinks every 200 ms: shown six ticks, the text before it one tick; it is back on
   // display before the answer returns.
   int Ask(const WideString& description, const AnsiString& word, int32_t language,

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -225,11 +226,11 @@ void TOverusedWordsForm::BuildFrequenciesPage(QWidget& page) {
   FSort90 = speedButton(150340, "Sort by frequency");
   connect(FSortAZ, &QToolButton::clicked, this, [this] {
     Options().OverusedWords.AlphaSort = true;
-    RefreshFrequencies();
+    RefreshFrequencies(true);
   });
   connect(FSort90, &QToolButton::clicked, this, [this] {
     Options().OverusedWords.AlphaSort = false;
-    RefreshFrequencies();
+    RefreshFrequencies(true);
   });
   const std::pair<int32_t, const char*> toggles[] = {{kUnwantedToTop, "Bring unwanted words to top"},
                                                      {kGroupInflected, "Group inflected forms"},
@@ -251,7 +252,19 @@ void TOverusedWordsForm::BuildFrequenciesPage(QWidget& page) {
   new TOverusedWordsListHint(*FWordList, kCountRole, kUnwantedRole);
   FWordList->setContextMenuPolicy(Qt::CustomContextMenu);
   label->setBuddy(FWordList);
-  layout->addWidget(FWordList, 1);
+  // After Esc the panel stands in the list's place until Resume.
+  FAbortedPanel = new QWidget;
+  auto* aborted = new QVBoxLayout(FAbortedPanel);
+  aborted->addStretch();
+  aborted->addWidget(new QLabel(QStringLiteral("Operation aborted by user.")), 0, Qt::AlignHCenter);
+  FResume = new QPushButton(QStringLiteral("Resume"));
+  aborted->addWidget(FResume, 0, Qt::AlignHCenter);
+  aborted->addStretch();
+  connect(FResume, &QPushButton::clicked, this, [this] { Resume(); });
+  FListStack = new QStackedWidget;
+  FListStack->addWidget(FWordList);
+  FListStack->addWidget(FAbortedPanel);
+  layout->addWidget(FListStack, 1);
   connect(FWordList, &QListWidget::itemDoubleClicked, this, [this] { SelectAllOccurrences(); });
   connect(FWordList, &QListWidget::currentRowChanged, this, [this] { RefreshControls(); });
   connect(FWordList, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -260,18 +273,18 @@ void TOverusedWordsForm::BuildFrequenciesPage(QWidget& page) {
     menu.exec(FWordList->viewport()->mapToGlobal(at));
   });
   auto* occurrences = new QHBoxLayout;
-  auto* previous = new QPushButton(QStringLiteral("&Previous Occurence"));
-  auto* next = new QPushButton(QStringLiteral("&Next Occurence"));
-  auto* all = new QPushButton(QStringLiteral("Select &All Occurences"));
-  occurrences->addWidget(previous);
-  occurrences->addWidget(next);
-  occurrences->addWidget(all);
+  FPreviousOccurrence = new QPushButton(QStringLiteral("&Previous Occurence"));
+  FNextOccurrence = new QPushButton(QStringLiteral("&Next Occurence"));
+  FSelectAll = new QPushButton(QStringLiteral("Select &All Occurences"));
+  occurrences->addWidget(FPreviousOccurrence);
+  occurrences->addWidget(FNextOccurrence);
+  occurrences->addWidget(FSelectAll);
   layout->addLayout(occurrences);
-  connect(previous, &QPushButton::clicked, this, [this] { SelectOccurrence(false); });
-  connect(next, &QPushButton::clicked, this, [this] { SelectOccurrence(true); });
-  connect(all, &QPushButton::clicked, this, [this] { SelectAllOccurrences(); });
+  connect(FPreviousOccurrence, &QPushButton::clicked, this, [this] { SelectOccurrence(false); });
+  connect(FNextOccurrence, &QPushButton::clicked, this, [this] { SelectOccurrence(true); });
+  connect(FSelectAll, &QPushButton::clicked, this, [this] { SelectAllOccurrences(); });
   auto* unwanted = new QHBoxLayout;
-  auto* edit = new QPushButton(QStringLiteral("&Unwanted Words && Phrases..."));
+  auto* edit = FUnwanted = new QPushButton(QStringLiteral("&Unwanted Words && Phrases..."));
   FAddUnwanted = new QPushButton(QStringLiteral("+"));
   FRemoveUnwanted = new QPushButton(QString(QChar(0x2013)));
   FAddUnwanted->setToolTip(QStringLiteral("Add highlighted item to Unwanted Words & Phrases"));
@@ -316,6 +329,12 @@ void TOverusedWordsForm::showEvent(QShowEvent* event) {
   RefreshControls();
 }
 
+bool TOverusedWordsForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) RefreshFrequencies();
+  if (event->type() == QEvent::WindowDeactivate && FHost.StatusMessage) FHost.StatusMessage("");
+  return TFloatingNonModalForm::event(event);
+}
+
 void TOverusedWordsForm::hideEvent(QHideEvent* event) {
   Options().OverusedWords.X = x();
   Options().OverusedWords.Y = y();
@@ -341,6 +360,7 @@ bool TOverusedWordsForm::FindRepetition(bool forward, bool quiet) {
   options.MinDistance = FDistance->value();
   options.ReportInflected = FInflected->isChecked();
   options.ReportHomophones = FHomophones->isChecked();
+  if (doc->IsEditingHeaderFooter()) FHost.LeaveHeaderFooter(*doc);
   TDocPos from = doc->Edit.Caret;
   // The repetition this window selected, still selected: the search goes on from its first
   // occurrence, so that a repetition starting between the two is found next.
@@ -392,13 +412,40 @@ bool TOverusedWordsForm::FindOverlongSentence(bool forward, bool quiet) {
   return true;
 }
 
-void TOverusedWordsForm::RefreshFrequencies() {
+void TOverusedWordsForm::RefreshFrequencies(bool force) {
   TDoc* doc = FHost.ActiveDoc ? FHost.ActiveDoc() : nullptr;
+  if (FPages->currentIndex() != pgFrequencies || !doc || FAborted) return;
+  // Only the list of the document it shows can be sorted again as it stands.
+  if (FSource.Doc != doc) force = false;
+  const TOverusedWordsOptions& options = Options().OverusedWords;
+  const auto sourceOf = [&](TDoc& d) {
+    TListSource source{&d, WordFrequenciesOf(d), 0, options.BringUnwantedToTop, options.GroupInflected,
+                       options.ReportNumerals, options.ReportPhrases};
+    if (const TWordFrequencies* counted = WordFrequenciesOf(d)) source.Counts = counted->Counts;
+    return source;
+  };
   const QString remembered = FWordList->currentItem() ? FWordList->currentItem()->text().section(QStringLiteral(" / "), 0, 0)
                                                       : QString();
+  const int rowFromTop = FWordList->currentRow() - FWordList->indexAt(QPoint(1, 1)).row();
+  bool counted = true;
+  if (!force) {
+    // Counting a long document lets input through; Esc cancels it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    counted = CountWordFrequencies(*doc);
+    QApplication::restoreOverrideCursor();
+    if (counted && sourceOf(*doc) == FSource) return;
+  }
   FList.clear();
-  if (doc && CountWordFrequencies(*doc)) FList = BuildFrequencyList(*doc, FStore, Options().OverusedWords);
   FWordList->clear();
+  if (!counted) {
+    FAborted = true;
+    FSource = TListSource{};
+    FListStack->setCurrentWidget(FAbortedPanel);
+    RefreshControls();
+    return;
+  }
+  if (WordFrequenciesOf(*doc)) FList = BuildFrequencyList(*doc, FStore, options);
+  FSource = sourceOf(*doc);
   int selected = 0;
   for (size_t i = 0; i < FList.size(); ++i) {
     auto* item = new QListWidgetItem(Qt8(FList[i].Text), FWordList);
@@ -406,8 +453,19 @@ void TOverusedWordsForm::RefreshFrequencies() {
     item->setData(kCountRole, QString::number(FList[i].Occurrences.size()));
     if (!remembered.isEmpty() && item->text().split(QStringLiteral(" / ")).contains(remembered)) selected = static_cast<int>(i);
   }
-  if (FWordList->count() > 0) FWordList->setCurrentRow(selected);
+  if (FWordList->count() > 0) {
+    FWordList->setCurrentRow(selected);
+    // At the same distance from the top as before, where the list allows.
+    FWordList->scrollToItem(FWordList->item(std::max(0, selected - std::max(0, rowFromTop))),
+                            QAbstractItemView::PositionAtTop);
+  }
   RefreshControls();
+}
+
+void TOverusedWordsForm::Resume() {
+  FAborted = false;
+  FListStack->setCurrentWidget(FWordList);
+  RefreshFrequencies();
 }
 
 void TOverusedWordsForm::SelectOccurrence(bool next) {
@@ -471,11 +529,11 @@ void TOverusedWordsForm::ToggleUnwanted(bool add) {
                                  [&](const AnsiString& w) { return data.SameWord(w, form); });
     if (add && at == data.UnwantedWords.end()) data.UnwantedWords.push_back(form);
     if (!add && at != data.UnwantedWords.end()) data.UnwantedWords.erase(at);
+    // Every open document's list marks it as its next count would.
+    for (TDoc* open : FHost.OpenDocs()) SetUnwantedMark(*open, form, add);
   }
   data.SortList(data.UnwantedWords);
-  entry.Unwanted = add;
-  if (QListWidgetItem* item = FWordList->item(row)) item->setData(kUnwantedRole, add);
-  RefreshControls();
+  RefreshFrequencies(true);
 }
 
 void TOverusedWordsForm::EditList(int tag) {
@@ -512,7 +570,11 @@ void TOverusedWordsForm::EditList(int tag) {
   *lists[tag] = tag < 3 ? TidyLines(edited) : edited;
   if (tag == 0 || tag == 3) data.SortList(*lists[tag]);
   data.BuildCustomIndexes();
-  if (tag == 3) RefreshFrequencies();
+  if (tag == 3) {
+    // Every document's list marks the unwanted words again at its next count.
+    WordUsageDataChanged();
+    RefreshFrequencies();
+  }
 }
 
 void TOverusedWordsForm::RefreshControls() {
@@ -526,6 +588,8 @@ void TOverusedWordsForm::RefreshControls() {
   for (size_t i = 0; i < FToggles.size(); ++i) FToggles[i]->setChecked(ToggleOption(tags[i]));
   const int row = FWordList->currentRow();
   const bool entry = row >= 0 && static_cast<size_t>(row) < FList.size();
-  FAddUnwanted->setEnabled(entry && !FList[static_cast<size_t>(row)].Unwanted);
-  FRemoveUnwanted->setEnabled(entry && FList[static_cast<size_t>(row)].Unwanted);
+  FAddUnwanted->setEnabled(!FAborted && entry && !FList[static_cast<size_t>(row)].Unwanted);
+  FRemoveUnwanted->setEnabled(!FAborted && entry && FList[static_cast<size_t>(row)].Unwanted);
+  FUnwanted->setEnabled(!FAborted);
+  for (QPushButton* button : {FPreviousOccurrence, FNextOccurrence, FSelectAll}) button->setEnabled(!FAborted && !FList.empty());
 }

@@ -19,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class TDoc;
@@ -33,6 +34,10 @@ public:
     std::function<QPixmap(int32_t command)> ToolbarPicture;
     // A message in the main window's status bar ("" returns it to its panels).
     std::function<void(const std::string&)> StatusMessage;
+    // Every open document (the clipboard collection's among them while it is shown).
+    std::function<std::vector<TDoc*>()> OpenDocs;
+    // Ends the editing of a header or footer in the document (the search is of the main text).
+    std::function<void(TDoc&)> LeaveHeaderFooter;
   };
   TOverusedWordsForm(TOverusedWordsStore& store, THost host);
 
@@ -42,8 +47,13 @@ public:
   // browse buttons). True when something was found and selected.
   bool FindRepetition(bool forward, bool quiet);
   bool FindOverlongSentence(bool forward, bool quiet);
-  // The frequency list again from the active document (counted again when it changed).
-  void RefreshFrequencies();
+  // The frequency list of the active document on its page: built again when the document, its
+  // word index or the list's options changed since (force: sorted and drawn again anyway). Not
+  // while a cancelled count waits for Resume.
+  void RefreshFrequencies(bool force = false);
+  // Esc cancelled the count: the list gave way to the aborted panel until Resume counts again.
+  bool Aborted() const { return FAborted; }
+  void Resume();
   const std::vector<TFrequencyEntry>& Frequencies() const { return FList; }
   // The list on the clipboard as text: "entry<tab>count" lines.
   void SendToClipboard();
@@ -53,6 +63,12 @@ public:
 
   QTabWidget& Pages() const { return *FPages; }
   QListWidget& WordList() const { return *FWordList; }
+  QWidget& AbortedPanel() const { return *FAbortedPanel; }
+  QPushButton& ResumeButton() const { return *FResume; }
+  QPushButton& UnwantedButton() const { return *FUnwanted; }
+  QPushButton& AddUnwantedButton() const { return *FAddUnwanted; }
+  QPushButton& RemoveUnwantedButton() const { return *FRemoveUnwanted; }
+  QPushButton& NextOccurrenceButton() const { return *FNextOccurrence; }
   QPushButton& NextButton() const { return *FNext; }
   QPushButton& SentenceNextButton() const { return *FSentNext; }
   QCheckBox& InflectedBox() const { return *FInflected; }
@@ -60,6 +76,7 @@ public:
   QSpinBox& SentenceSizeBox() const { return *FSentSize; }
 
 protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -81,6 +98,13 @@ private:
   QPushButton* FNext;
   QPushButton* FIgnore;
   QListWidget* FWordList;
+  QStackedWidget* FListStack;
+  QWidget* FAbortedPanel;
+  QPushButton* FResume;
+  QPushButton* FPreviousOccurrence;
+  QPushButton* FNextOccurrence;
+  QPushButton* FSelectAll;
+  QPushButton* FUnwanted;
   QToolButton* FSortAZ;
   QToolButton* FSort90;
   std::vector<QToolButton*> FToggles;
@@ -89,6 +113,17 @@ private:
   QSpinBox* FSentSize;
   QPushButton* FSentNext;
   std::vector<TFrequencyEntry> FList;
+  // What the list shows: its document and that document's counted list, and the options it was
+  // built with (none after a cancelled count).
+  struct TListSource {
+    TDoc* Doc = nullptr;
+    const void* Counted = nullptr;
+    int32_t Counts = 0;
+    bool UnwantedToTop = false, Group = false, Numerals = false, Phrases = false;
+    bool operator==(const TListSource&) const = default;
+  };
+  TListSource FSource;
+  bool FAborted = false;
   TRepetition FSelectedRepetition;
   bool FRepetitionSelected = false;
 };

@@ -7,6 +7,7 @@
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "shell/desktop/FileAssociations.h"
+#include "shell/desktop/InstallLog.h"
 
 namespace {
 
@@ -43,7 +44,11 @@ bool UninstallProgram(TFileAssociations& associations, bool anotherInstanceRuns)
   if (ShowMessageDlg("Are you sure that you want to completely remove Quillora Word Processor from your computer?",
                      mtConfirmation, mbYesNo) != mrYes)
     return false;
-  if (!ProgramLocation().PortableMode) associations.UnassociateAll();
+  if (!ProgramLocation().PortableMode) {
+    associations.UnassociateAll();
+    // A copy installed from a portable one takes away what its installation log lists.
+    RemoveLoggedInstallation(ProgramLocation().ProgramFolder, InstalledLauncherPaths());
+  }
   RemoveFolder(GetConfigFolder());
   RemoveFolder(GetDataFolder(3));
   ShowInfoMsg("Uninstallation complete.\rYou might need to remove the following folder manually:\r\r" + GetDataFolder(4));

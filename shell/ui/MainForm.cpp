@@ -570,6 +570,20 @@ void TMainForm::SetStatusMode(int mode) {
 
 void TMainForm::SetStatusText(const std::string& text) { FMessage->setText(QString::fromStdString(text)); }
 
+std::string TMainForm::GetStatusText() const { return FMessage->text().toStdString(); }
+
+void TMainForm::SaveStatus() {
+  if (FStatusSaves++ > 0) return;
+  FSavedStatusMode = FStatusMode;
+  FSavedStatusText = FStatusMode != 0 ? FMessage->text() : QString();
+}
+
+void TMainForm::RestoreStatus() {
+  if (FStatusSaves <= 0 || --FStatusSaves > 0) return;
+  if (FSavedStatusMode != 0) FMessage->setText(FSavedStatusText);
+  SetStatusMode(FSavedStatusMode);
+}
+
 bool TMainForm::AskPasswordForOpening(std::string& password) { return ::AskPasswordForOpening(password); }
 
 std::string TMainForm::ShortenPath(const std::filesystem::path& path) {

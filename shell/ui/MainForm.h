@@ -111,6 +111,11 @@ public:
   int StatusMode() const override { return FStatusMode; }
   void SetStatusMode(int mode) override;
   void SetStatusText(const std::string& text) override;
+  std::string GetStatusText() const;
+  // Keeps the status bar's mode (and, with one message shown, the message) around a step that
+  // may show others, such as a dialog opened during a run; only the outermost pair counts.
+  void SaveStatus();
+  void RestoreStatus();
 
   // ---- other instances and the desktop
   // Opens a path handed over (requests 2 and 3, drops); the document dispatcher answers.
@@ -160,6 +165,9 @@ private:
   uint32_t FPanelMask = 0;
   TStatusValues FShownValues;  // what the panels show now (the icons' hints follow the mouse)
   int FStatusMode = 0;
+  int FStatusSaves = 0;  // how deep SaveStatus is nested
+  int FSavedStatusMode = 0;
+  QString FSavedStatusText;
   bool FOverwriteMode = false;
   int64_t FProgressTotal = 0;
   bool FShowHotKeys = true;

@@ -1,6 +1,8 @@
 #include "shell/ui/OverusedWordsLink.h"
 
 #include "language/ui/OverusedWordsForm.h"
+#include "document/Doc.h"
+#include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarButtonImages.h"
@@ -26,6 +28,15 @@ TOverusedWordsForm& TOverusedWordsLink::Window() {
     // A message shows in place of the panels until the window goes.
     FMainForm.SetStatusMode(text.empty() ? 0 : 2);
     FMainForm.SetStatusText(text);
+  };
+  host.OpenDocs = [this] {
+    std::vector<TDoc*> docs;
+    for (const auto& entry : FDocuments.Docs()) docs.push_back(entry->Doc.get());
+    if (TDoc* collection = FDocuments.ShownVavuroRuze()) docs.push_back(collection);
+    return docs;
+  };
+  host.LeaveHeaderFooter = [](TDoc& doc) {
+    if (doc.IsEditingHeaderFooter()) CommandManager().Executor().ExecuteCommand(7200);
   };
   FForm = std::make_unique<TOverusedWordsForm>(FStore, std::move(host));
   return *FForm;

@@ -511,6 +511,39 @@ TEST_F(HyphenationTest, WhatStopsHyphenation) {
   }
 }
 
+TEST_F(HyphenationTest, NoWordIsLookedUpWhenTheRoomLeftIsNoMoreThanTheZone) {
+  // 512 layout units (960 twips) are left at the space after "aaa".
+  const struct {
+    int32_t zone;
+    bool asked;
+    Lines lines;
+  } cases[] = {
+      {961, false, {"aaa ", "hyphenation¶"}},
+      {960, false, {"aaa ", "hyphenation¶"}},
+      {959, true, {"aaa hy", "phenation¶"}},
+      {0, true, {"aaa hyphen", "ation¶"}},
+  };
+  for (const auto& c : cases) {
+    Doc.Hyphenation.Zone = c.zone;
+    Hyph.Asked.clear();
+    EXPECT_EQ(Break(Stream().Text("aaa hyphenation").ParMark(), CharsWide(12)), c.lines) << c.zone;
+    EXPECT_EQ(!Hyph.Asked.empty(), c.asked) << c.zone;
+  }
+}
+
+TEST_F(HyphenationTest, TheTextOfALinkIsNotHyphenated) {
+  Doc.Hyphenation.Zone = 0;
+  Hyph.Words["example"] = {2, 4};
+  const struct {
+    const char* text;
+    Lines lines;
+  } cases[] = {
+      {"aaa bbbbb example", {"aaa bbbbb ex", "ample¶"}},
+      {"aaa bbbbb example@x.org", {"aaa bbbbb ", "example@x.org¶"}},  // a mail address
+  };
+  for (const auto& c : cases) EXPECT_EQ(Break(Stream().Text(c.text).ParMark(), CharsWide(14)), c.lines) << c.text;
+}
+
 TEST_F(HyphenationTest, WordsInCapitalsFollowTheDocumentOption) {
   Hyph.Words["HYPHENATION"] = {2, 6};
   EXPECT_EQ(Break(Stream().Text("aaa HYPHENATION").ParMark(), CharsWide(12)), (Lines{"aaa HYPHEN", "ATION¶"}));

@@ -121,6 +121,50 @@ TEST_F(WordFrequenciesTest, AWordToKeepIsMarkedListed) {
   EXPECT_EQ(found->Occurrences[0].Listed, 1);
 }
 
+TEST_F(WordFrequenciesTest, UnwantedMarksFollowTheUserListInPlaceOrAtTheNextCount) {
+  testsupport::TFixedKeptWords kept;
+  RegisterWordUsageData(&kept);
+  Builder.Phrases = {"red box", "blue cup"};
+  auto doc = English({"a red box and a blue cup", "the red box"});
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  const auto item = [&doc](const char* text) -> const TWordFrequencyItem* {
+    const TWordFrequencies* list = WordFrequenciesOf(*doc);
+    if (!list) return nullptr;
+    for (const TWordFrequencyItem& entry : list->Items)
+      if (LangSameText(entry.Text, text)) return &entry;
+    return nullptr;
+  };
+  const auto listed = [](const TWordFrequencyItem* entry) {
+    return entry && std::all_of(entry->Occurrences.begin(), entry->Occurrences.end(),
+                                [](const TWordOccurrence& o) { return o.Listed == 1; });
+  };
+  ASSERT_NE(item("red box"), nullptr);
+  EXPECT_EQ(item("blue cup"), nullptr) << "a phrase met once is not counted";
+  // Marked in place, case ignored, without counting again.
+  SetUnwantedMark(*doc, "RED", true);
+  SetUnwantedMark(*doc, "red box", true);
+  EXPECT_TRUE(listed(item("red")));
+  EXPECT_TRUE(listed(item("red box")));
+  EXPECT_FALSE(listed(item("box")));
+  SetUnwantedMark(*doc, "red", false);
+  ASSERT_NE(item("red"), nullptr);
+  EXPECT_FALSE(item("red")->Occurrences[0].Listed);
+  EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 1);
+
+  // A phrase met once is counted while it is unwanted; no longer unwanted, it leaves the list.
+  kept.Words = {"blue cup"};
+  WordUsageDataChanged();
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 2) << "a change of the user's lists counts again";
+  EXPECT_TRUE(listed(item("blue cup")));
+  SetUnwantedMark(*doc, "blue cup", false);
+  EXPECT_EQ(item("blue cup"), nullptr);
+  SetUnwantedMark(*doc, "red box", false);
+  EXPECT_NE(item("red box"), nullptr) << "a phrase met twice stays";
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 2);
+}
+
 TEST_F(WordFrequenciesTest, EscOrAnEditDuringTheCountLeavesNoList) {
   auto doc = English({"some words here"});
   ASSERT_TRUE(CountWordFrequencies(*doc));

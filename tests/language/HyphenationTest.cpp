@@ -126,6 +126,75 @@ TEST(HyphenationUserWords, ALineWithoutHyphensIsNeverBrokenAndAUserLineComesFirs
   EXPECT_EQ(WordPositions(bare, "fenster"), Positions{});
 }
 
+TEST(HyphenationUserWords, AWordAskedBeforeFollowsTheUserLinesAddedAndRemovedAfter) {
+  TLangHyphData data(1033);
+  const std::vector<uint8_t> block = EncodeHyphBlock("n1a\n1t\n", {});
+  ASSERT_TRUE(data.LoadBlock(block.data(), block.size()));
+  Positions fromPatterns;
+  HyphenPositions(PatternHyphenate(data.Patterns, "combination", 1033), fromPatterns);
+  ASSERT_NE(fromPatterns, Positions{3});
+  for (int round = 0; round < 2; ++round) {  // the second time from what the first one kept
+    SCOPED_TRACE(round);
+    data.LoadUserWords("");
+    EXPECT_EQ(WordPositions(data, "combination"), fromPatterns);
+    data.LoadUserWords("com-bination");
+    EXPECT_EQ(WordPositions(data, "Combination"), Positions{3});
+    // As the options dialog's customising stores them: the lists themselves changed.
+    data.UserWords.clear();
+    data.UserPatterns.clear();
+    EXPECT_EQ(WordPositions(data, "combination"), fromPatterns);
+    data.UserWords.push_back({"combination", 0});
+    data.UserPatterns.push_back("combination");
+    EXPECT_EQ(WordPositions(data, "combination"), Positions{});
+  }
+}
+
+TEST(HyphenationBlock, LoadingABlockAgainForgetsTheBreaksOfTheBlockBefore) {
+  const std::vector<uint8_t> first = EncodeHyphBlock("1a\n", {{"combination", 1u << 3}});
+  const std::vector<uint8_t> second = EncodeHyphBlock("2t\n", {{"combination", 1u << 5}});
+  TLangHyphData fromSecond(1033);
+  ASSERT_TRUE(fromSecond.LoadBlock(second.data(), second.size()));
+  TLangHyphData data(1033);
+  ASSERT_TRUE(data.LoadBlock(first.data(), first.size()));
+  ASSERT_NE(WordPositions(data, "beautiful"), WordPositions(fromSecond, "beautiful"))
+      << "the two blocks' patterns break the word differently";
+  for (const auto* block : {&second, &first, &second, &first}) {
+    ASSERT_TRUE(data.LoadBlock(block->data(), block->size()));
+    EXPECT_EQ(WordPositions(data, "combination"), Positions{block == &first ? 3 : 5});
+    Positions fromPatterns;
+    HyphenPositions(PatternHyphenate(data.Patterns, "beautiful", 1033), fromPatterns);
+    EXPECT_EQ(WordPositions(data, "beautiful"), fromPatterns);
+    EXPECT_EQ(WordPositions(data, "beautiful"), fromPatterns) << "asked again";
+  }
+  // A damaged block leaves the data, and what was kept of it, as they were.
+  EXPECT_FALSE(data.LoadBlock(second.data(), second.size() - 1));
+  EXPECT_EQ(WordPositions(data, "combination"), Positions{3});
+}
+
+TEST(HyphenationBlock, TheBreaksKeptPerWordAreBounded) {
+  const std::vector<uint8_t> block = EncodeHyphBlock("1ba\n1ca\na1d\n", {});
+  TLangHyphData data(1033);
+  ASSERT_TRUE(data.LoadBlock(block.data(), block.size()));
+  const auto word = [](size_t n) {
+    std::string w = "abacada";
+    for (; n > 0; n /= 4) w += "bcdx"[n % 4];
+    return w;
+  };
+  const size_t asked = TLangHyphData::kModuleBreaksKept + 10;
+  for (size_t n = 0; n < asked; ++n) {
+    WordPositions(data, word(n));
+    ASSERT_LE(data.ModuleBreaksKept(), TLangHyphData::kModuleBreaksKept) << n;
+  }
+  EXPECT_GT(data.ModuleBreaksKept(), 0u);
+  for (size_t n : {size_t{0}, size_t{5}, asked - 1}) {
+    SCOPED_TRACE(word(n));
+    Positions fromPatterns;
+    HyphenPositions(PatternHyphenate(data.Patterns, word(n), 1033), fromPatterns);
+    EXPECT_FALSE(fromPatterns.empty());
+    EXPECT_EQ(WordPositions(data, word(n)), fromPatterns);
+  }
+}
+
 TEST(HyphenationUserWords, TheyAreStoredAsALongValueUnderTheLanguageNumber) {
   testsupport::TMemorySettingsStorage storage;
   TLangHyphData data(1033);
@@ -177,6 +246,27 @@ TEST(WordHyphenation, TheSyllableRuleAndThePatternCorrection) {
     THyphPatterns patterns;
     for (const std::string& p : c.Patterns) patterns.Add(p);
     EXPECT_EQ(PatternHyphenate(patterns, c.Word, c.Language), c.Result);
+  }
+
+  // Patterns with the same letters act as one: each gap takes the highest digit, in any order.
+  const struct {
+    std::vector<std::string> Patterns;
+    const char* Text;
+    const char* Weights;
+  } same[] = {
+      {{"a1b", "a3b"}, ".ab.", "##3#"},
+      {{"a3b", "a1b"}, ".ab.", "##3#"},
+      {{"a3b", "2a1b"}, ".ab.", "#23#"},
+      {{"2a1b", "a3b", "a0b4"}, ".ab.", "#234"},
+      {{"?1b", "a2b"}, ".ab.ab.", "##2####"},  // "?" and a letter are two patterns, each once
+  };
+  for (const auto& c : same) {
+    SCOPED_TRACE(c.Weights);
+    THyphPatterns patterns;
+    for (const std::string& p : c.Patterns) patterns.Add(p);
+    std::string weights(std::string_view(c.Text).size(), '#');
+    patterns.Weigh(c.Text, weights);
+    EXPECT_EQ(weights, c.Weights);
   }
 
   // Only the first match of a pattern counts: "a1" meets "banana" at its first "a" alone.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+
 #include "core/Options.h"
 #include "core/OverusedWordsData.h"
 #include "document/Doc.h"
@@ -82,6 +85,42 @@ TEST_F(OverusedWordsTest, RepetitionsWithinTheDistanceAreFoundAsTheOptionsSay) {
   }
 }
 
+TEST_F(OverusedWordsTest, FormsTheAffixRulesRelateAreRepetitionsWhenInflectedFormsAreReported) {
+  // Words no family list holds: only the affix rules make them forms of one another.
+  struct TCase {
+    const char* Text;
+    bool Inflected;
+    TPair Expected;
+  } cases[] = {
+      {"We blorf daily; he blorfed.", true, {"blorf", "blorfed"}},
+      {"We blorf daily; he blorfed.", false, {}},
+      {"Snarfling it, we snarfled.", true, {"Snarfling", "snarfled"}},
+      // A built-in family of the language.
+      {"We walk; he walked.", true, {"walk", "walked"}},
+      {"We walk; he walked.", false, {}},
+      // A name and a common word that only look alike are related while no spellchecker says
+      // which is which.
+      {"Blorf met them; blorfs hum.", true, {"Blorf", "blorfs"}},
+      // Three letters never make a form: "run" is no form of "running".
+      {"To run is running.", true, {}},
+  };
+  for (const TCase& c : cases) {
+    Document({c.Text});
+    Options.ReportInflected = c.Inflected;
+    EXPECT_EQ(Repetition(), c.Expected) << c.Text;
+  }
+  // The answers are kept for the next question about the same two words.
+  EXPECT_EQ(English().RelatedPairsCache.count("walk/walked"), 1u);
+}
+
+TEST_F(OverusedWordsTest, ANameAndACommonWordAreNoRepetitionWhenTheSpellcheckerKnowsTheName) {
+  Package("en", 1033, {"Blorf", "blorfs", "met", "them", "hum"});
+  Document({"Blorf met them; blorfs hum."});
+  EXPECT_EQ(Repetition(), TPair());
+  Document({"Blorf met them; Blorf hums."});
+  EXPECT_EQ(Repetition(), TPair("Blorf", "Blorf"));
+}
+
 TEST_F(OverusedWordsTest, AnIgnoredPairIsNeverReportedInEitherOrder) {
   English().IgnoredPairs.push_back("close,closes");
   English().SortList(English().IgnoredPairs);
@@ -125,6 +164,41 @@ TEST_F(OverusedWordsTest, GroupedFormsAreOneEntryWithTheSumAndOccurrencesInDocum
   const WideString text = FrequencyListText(list, 1252);
   EXPECT_EQ(text.substr(0, 9), u"close\t2\r\n");
   EXPECT_EQ(FrequencyListText({}, 1252), u"");
+}
+
+TEST_F(OverusedWordsTest, GroupingFollowsTheFamilyListsAndTheAffixRules) {
+  // Entry texts (lower case) with their counts.
+  const auto entries = [this] {
+    Options.GroupInflected = true;
+    Options.ReportPhrases = false;
+    EXPECT_TRUE(CountWordFrequencies(*Doc));
+    std::map<std::string, size_t> counts;
+    for (const TFrequencyEntry& entry : BuildFrequencyList(*Doc, *Store, Options)) {
+      std::string text = entry.Text;
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      counts[text] = entry.Occurrences.size();
+      for (size_t i = 1; i < entry.Occurrences.size(); ++i)
+        EXPECT_LT(ComparePositions(entry.Occurrences[i - 1].Start, entry.Occurrences[i].Start), 0) << text;
+    }
+    return counts;
+  };
+  // A built-in family in its line's order, a capital at a sentence start included. (Two
+  // paragraphs: English is the document's language.)
+  Document({"Walked home.", "We walk on, walking slowly."});
+  std::map<std::string, size_t> list = entries();
+  EXPECT_EQ(list["walk / walked / walking"], 3u) << ::testing::PrintToString(list);
+  // Forms only the affix rules relate: one entry, the shorter first; a capitalised form of them is
+  // a word of its own (a name).
+  Document({"blorf blorfs, blorfing.", "Blorfed blorf."});
+  list = entries();
+  EXPECT_EQ(list["blorf / blorfs / blorfing"], 4u) << ::testing::PrintToString(list);
+  EXPECT_EQ(list["blorfed"], 1u) << ::testing::PrintToString(list);
+  // A custom family links two built-in families: the second one's forms come along.
+  English().CustomFamilies.push_back("walk,stroll");
+  English().BuildCustomIndexes();
+  Document({"We walk, walked,", "strolled and stroll."});
+  list = entries();
+  EXPECT_EQ(list["walk / walked / stroll / strolled"], 4u) << ::testing::PrintToString(list);
 }
 
 TEST_F(OverusedWordsTest, ASentenceOfExactlyTheSizeIsOverlong) {

@@ -7,6 +7,7 @@
 #include "core/DataLocations.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "shell/desktop/FileAssociations.h"
+#include "shell/desktop/InstallLog.h"
 #include "support/RecordingHelperRunner.h"
 #include "support/TestSupport.h"
 
@@ -92,6 +93,29 @@ TEST_F(UninstallTest, PortableRunsTouchNothingOutsideTheProgramFolderNorTheFolde
   EXPECT_TRUE(std::filesystem::exists(settings + "settings"));  // outside the program folder
   EXPECT_TRUE(std::filesystem::exists(home / "bin/quillora"));
   EXPECT_TRUE(helpers.Runs.empty());  // a portable run leaves the desktop alone
+}
+
+TEST_F(UninstallTest, AnInstalledCopyRemovesWhatItsLogListsInItsFolderAndItsLaunchers) {
+  namespace fs = std::filesystem;
+  fs::create_directories(home / "bin");
+  testsupport::WriteFileBytes(home / "bin/quillora", "program");
+  testsupport::WriteFileBytes(home / "bin/notes.txt", "the user's, not listed");
+  TInstallLog log;
+  const std::vector<fs::path> launchers = InstalledLauncherPaths();
+  ASSERT_EQ(launchers.front(), home / "data/applications" / kInstalledLauncherName);
+  WriteInstalledLaunchers((home / "bin/quillora").string(), (home / "bin").string(), launchers, log);
+  log.AddFileCopy((home / "bin/quillora").string());
+  // A log changed to name a document: it stays.
+  log.AddFileCopy(documents + "letter.rtf");
+  ASSERT_TRUE(log.Save(home / "bin/Install.log"));
+  TFileAssociations associations(helpers, home / "data", home / "config");
+  presenter.Click(mbkYes);
+  EXPECT_TRUE(UninstallProgram(associations, false));
+  EXPECT_FALSE(fs::exists(home / "bin/quillora"));
+  EXPECT_FALSE(fs::exists(home / "bin/Install.log"));
+  for (const fs::path& launcher : launchers) EXPECT_FALSE(fs::exists(launcher)) << launcher;
+  EXPECT_TRUE(fs::exists(home / "bin/notes.txt"));
+  EXPECT_TRUE(fs::exists(documents + "letter.rtf"));
 }
 
 }  // namespace

@@ -276,7 +276,15 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolHost.Symbols, static_cast<IInsertSymbolHost*>(&shell.SymbolHost));
   made.Link(shell.Spelling->AutocorrectPopup().OnOptions,
             std::function<void(int32_t, const AnsiString&)>([&shell](int32_t language, const AnsiString& word) {
-              shell.ToolHost.ShowAutocorrectOptions(language, word);
+              // The run's progress message comes back after the options, whatever they showed.
+              shell.Form->SaveStatus();
+              try {
+                shell.ToolHost.ShowAutocorrectOptions(language, word);
+              } catch (...) {
+                shell.Form->RestoreStatus();
+                throw;
+              }
+              shell.Form->RestoreStatus();
             }));
   made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
   made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());

@@ -5,11 +5,39 @@
 #include "document/DocCompare.h"
 #include "document/StyleList.h"
 #include "formats/PropertySet.h"
+#include "formats/doc/WordWriter.h"
 #include "support/DocPropertiesSamples.h"
 
 using namespace wordtest;
 
 namespace {
+
+// The paragraph grpprl (istd first) of the named style in the file's style sheet; empty when
+// there is none.
+TBytes StyleParagraphGrpprl(const TWordFile& file, const std::u16string& name) {
+  const TBytes stsh = file.Block(wfStshf);
+  if (stsh.size() < 4) return {};
+  const size_t cstd = ReadLE16(stsh.data() + 2);
+  size_t at = 2 + static_cast<size_t>(ReadLE16(stsh.data()));
+  for (size_t i = 0; i < cstd && at + 2 <= stsh.size(); ++i) {
+    if (at % 2) ++at;
+    const size_t cb = ReadLE16(stsh.data() + at);
+    const size_t std = at + 2;
+    at = std + cb;
+    if (cb < 12 || at > stsh.size()) continue;
+    const size_t cch = ReadLE16(stsh.data() + std + 10);
+    std::u16string own;
+    for (size_t k = 0; k < cch && std + 12 + 2 * k + 2 <= at; ++k) own += ReadLE16(stsh.data() + std + 12 + 2 * k);
+    if (own != name) continue;
+    size_t upx = 12 + 2 * cch + 2;
+    if (upx % 2) ++upx;
+    if (std + upx + 2 > at) return {};
+    const size_t size = ReadLE16(stsh.data() + std + upx);
+    if (std + upx + 2 + size > at) return {};
+    return TBytes(stsh.begin() + static_cast<long>(std + upx + 2), stsh.begin() + static_cast<long>(std + upx + 2 + size));
+  }
+  return {};
+}
 
 class WordWriterReadBack : public ::testing::Test {
 protected:
@@ -56,8 +84,9 @@ TEST_F(WordWriterReadBack, AStyleKeepsTheSlotsItSetsAndNoOthers) {
 }
 
 // Text in a face's Cyrillic or Japanese variant keeps the variant where its characters need no
-// other: the spaces and digits between the words (ASCII, in every set) and a character no code
-// page holds, which the file stores in the font given.
+// other: the spaces and digits between the words (ASCII, in every set), punctuation the variant's
+// own code page holds (quotation marks and dashes in Windows-1251, whether the file is 8-bit or
+// UTF-16) and a character no code page holds, which the file stores in the font given.
 TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
   struct TCase {
     const char* Name;
@@ -68,6 +97,9 @@ TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
       {"digits and a space after Cyrillic", "\\f2 \\'c0\\'e1 2011 \\'e2\\par"},
       {"spaces between Japanese words", "\\f3 \\'82\\'a0 \\'82\\'a2 \\'82\\'a4\\par"},
       {"a character no code page holds", "\\f2 \\'c0\\'e1\\u9786?\\'e2\\par"},
+      {"quotation marks around Cyrillic words", "\\f2 \\'93\\'c0\\'e1\\'94 \\'e2\\par"},
+      {"a dash and quotation marks in Cyrillic text", "\\f2 \\'c0 \\'96 \\'ab\\'e1\\'bb\\par"},
+      {"quotation marks in a Cyrillic font in an 8-bit file", "\\f2 \\'93 2011\\'94\\par"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -160,6 +192,48 @@ TEST_F(WordWriterReadBack, ListsAndSectionBreaksOfTheStylesAndSectionsReadBack) 
     AsTheWordFileKeepsStyles(*doc);
     AsTheWordFileKeepsLists(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
+// A style based on a numbered style is not numbered itself (a style's list is its own), and its
+// paragraphs keep their indents, which the numbered style's level does not give them.
+TEST_F(WordWriterReadBack, AStyleOutOfItsBasesListReadsBack) {
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+  const char* bodies[] = {
+      "\\s2 plain\\par",
+      "\\s1 numbered\\par\\s2 plain\\par\\s1 numbered\\par",
+      "\\s2\\fi-200\\li400 own indents\\par",
+      "\\s3 a style based on the plain one\\par",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    auto doc = DocFromRtf(Rtf(body, "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\ls1\\ilvl0 Numbered;}"
+                                    "{\\s2\\sbasedon1 Plain;}{\\s3\\sbasedon2\\sa120 Plainer;}}" + lists));
+    ASSERT_TRUE(doc->Styles()[1]->HasList());
+    // Both forms of "no list of its own".
+    doc->Styles()[2]->ParFormat[psList] = 0;
+    doc->Styles()[3]->ParFormat[psList] = kUndefined;
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    AsTheWordFileKeepsLists(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+    // In the file the styles based on the numbered one name list 0 (a reader of the file takes a
+    // style's list from its base), the numbered one its list, Normal none.
+    TWordFile file(bytes);
+    const auto list = [&](const std::u16string& name) -> int {
+      const std::unique_ptr<TSprm> sprm = FindSprm(Sprms(StyleParagraphGrpprl(file, name), 2), 0x460B);
+      return sprm == nullptr ? -1 : ReadLE16(sprm->Operand.data());
+    };
+    EXPECT_EQ(list(u"Plain"), 0);
+    EXPECT_GT(list(u"Numbered"), 0);
+    EXPECT_EQ(list(u"Plainer"), 0);
+    EXPECT_EQ(list(u"Normal"), -1);
   }
 }
 

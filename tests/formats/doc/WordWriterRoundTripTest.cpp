@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the Word file cannot keep, by document: the start of the difference our reader finds. Each
-// entry was looked at; a document that comes back equal must leave the list. The first two kinds
-// lose no formatting (the look of the document is kept, the model differs in form); the last is
-// the one loss the save names for a Word file (`ListFormattingLoss`: advanced highlight colours).
+// entry was looked at; a document that comes back equal must leave the list. All kinds but the
+// last lose no formatting (the look of the document is kept, the model differs in form), so the
+// save names no loss for them; the last is the one loss it names for a Word file
+// (`ListFormattingLoss`: advanced highlight colours).
 // Differences of form that every document shows are set aside before comparing instead (the
 // AsTheWord... steps of WordFileSupport.h).
 const std::map<std::string, std::string> kReviewed = {
@@ -88,6 +89,15 @@ const std::map<std::string, std::string> kReviewed = {
     // the style every other stands on), so the reading has Normal before the document's styles.
     {"docx/testWORD_1img.docx", "6 vs 7 styles"},
     {"docx/testWORD_3imgs.docx", "6 vs 7 styles"},
+    // The same character in another form. A Word file holds its text in one piece, UTF-16 as
+    // soon as one character needs it; the reader gives a UTF-16 character a code page claims as
+    // that page's byte and any other as a UTF-16 character (or a special character): a bullet
+    // byte of Windows-1252 comes back as the UTF-16 bullet, a Symbol character the DOCX file
+    // names by its Latin code as the Latin byte, the no-break space and dashes of a Mac font's
+    // bytes as the special characters.
+    {"doc/20-Force-on-a-current-S00.doc", "paragraph 20, item 0: kind 0/0 vs 1/24"},
+    {"doc/TestInvertedClassID.doc", "paragraph 83, item 12: kind 0/0 vs 1/23"},
+    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
@@ -97,13 +107,8 @@ const std::map<std::string, std::string> kReviewed = {
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
 // one must leave the list.
 const std::map<std::string, std::string> kOpen = {
-    {"doc/20-Force-on-a-current-S00.doc", "paragraph 20, item 0: kind 0/0 vs 1/24"},
-    {"doc/Bug49933.doc", "paragraph 39, item 0: font times new roman/204 vs times new roman/0"},
-    {"doc/TestInvertedClassID.doc", "paragraph 12, item 0: font geneva/77 vs geneva/0"},
-    {"docx/0_level_headers.docx", "paragraph 27: first indent 0 vs 288"},
     {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
     {"docx/stress005.docx", "paragraph 65, item 46: kind 3/31 vs 2/30"},
     {"docx/stress010.docx", "style 25: tab stops differ"},
     {"docx/stress011.docx", "paragraph 192, item 3: kind 3/31 vs 1/23"},
@@ -125,8 +130,8 @@ struct TRoundTripPart {
 
 const TRoundTripPart kParts[] = {
     {"doc0", "doc", {".doc", ".docm", ".dot"}, 0, 2, 62, 61},
-    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 60},
-    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 57},
+    {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 61},
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 58},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 60},
     {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 57},
     {"rtf", "rtf", {".rtf"}, 0, 1, 42, 17},

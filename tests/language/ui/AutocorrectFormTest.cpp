@@ -52,6 +52,39 @@ TEST(AutocorrectForm, EachButtonAnswersAndTheExceptionButtonKeepsTheWord) {
   RegisterAutocorrectManager(nullptr);
 }
 
+// During a run the pop-up stays up between questions, busy: only Cancel works, and Cancel pressed
+// then is the answer of the next poll. It goes when the run ends.
+TEST(AutocorrectForm, DuringARunThePopupStaysUpBusyBetweenQuestions) {
+  TAutocorrectManager manager(nullptr);
+  RegisterAutocorrectManager(&manager);
+  TAutocorrectForm form;
+  form.SetRunning(true);
+  const auto busy = [&] {
+    bool onlyCancel = form.Buttons[aaCancel - 1]->isEnabled() && !form.AddExceptionButton->isEnabled() &&
+                      !form.OptionsButton->isVisibleTo(&form);
+    for (int i = 0; i < aaCancel - 1; ++i) onlyCancel = onlyCancel && !form.Buttons[i]->isEnabled();
+    return onlyCancel;
+  };
+  for (const int answer : {aaAccept, aaReject}) {
+    QTimer::singleShot(0, [&] {
+      EXPECT_FALSE(busy()) << "asking: every button works";
+      EXPECT_TRUE(form.OptionsButton->isVisibleTo(&form));
+      QTest::mouseClick(form.Buttons[answer - 1], Qt::LeftButton);
+    });
+    EXPECT_EQ(form.Ask(u"Capitalize first letter of sentence", "the", 1033), answer);
+    EXPECT_TRUE(form.isVisible()) << "still up after the answer";
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(form.PollBusy(), aaNone);
+    EXPECT_TRUE(form.isVisible());
+  }
+  // Cancel while busy stops the run at the next poll.
+  QTimer::singleShot(0, [&] { QTest::mouseClick(form.Buttons[aaCancel - 1], Qt::LeftButton); });
+  EXPECT_EQ(form.PollBusy(), aaCancel);
+  form.SetRunning(false);
+  EXPECT_FALSE(form.isVisible()) << "the run's end takes it away";
+  RegisterAutocorrectManager(nullptr);
+}
+
 // The change on display blinks: six ticks shown, one tick the text before it; an answer given while
 // the text before it shows puts the change back first.
 TEST(AutocorrectForm, TheChangeBlinksAndIsBackOnDisplayWhenAnswered) {

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -14,6 +17,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
@@ -21,12 +27,16 @@
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "dialogs/ui/InsertSymbolForm.h"
 #include "document/AutoList.h"
 #include "document/ParFormat.h"
 #include "editing/CaretMoves.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "language/AutocorrectManager.h"
 #include "language/ui/AutocorrectForm.h"
@@ -104,16 +114,30 @@ protected:
   // Answers the correction pop-up of a whole-document run as a person does: each time it asks
   // (its buttons enabled), the next answer's button is clicked, after look ran on what it shows;
   // Cancel once the answers run out, so the run always ends. Stopped once its run is over.
+  // Counts the times a window was hidden.
+  struct THides : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Hide) ++Count;
+      return false;
+    }
+  };
   struct TPopupAnswers {
     std::vector<int> Answers;
     std::vector<QString> Asked;
     std::function<void(TAutocorrectForm&)> Look;
     QTimer Timer;
+    THides Hides;  // of the pop-up, since it first asked
+    bool Watching = false;
     void Arm() {
       QObject::connect(&Timer, &QTimer::timeout, [this] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
           auto* form = qobject_cast<TAutocorrectForm*>(window);
           if (!form || !form->isVisible() || !form->Buttons[0]->isEnabled()) continue;
+          if (!Watching) {
+            form->installEventFilter(&Hides);
+            Watching = true;
+          }
           Asked.push_back(form->Description->text());
           if (Look) Look(*form);
           const int answer = Asked.size() <= Answers.size() ? Answers[Asked.size() - 1] : int(aaCancel);
@@ -170,21 +194,33 @@ TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOn
   bool options = false;
   answers.Look = [&](TAutocorrectForm& form) {
     firstParagraphWhenAsked.push_back(Text(other, 0));
+    if (answers.Asked.size() == 2) {
+      EXPECT_EQ(answers.Hides.Count, 0) << "the pop-up stayed up between the questions";
+    }
     if (answers.Asked.size() != 1) return;
     KeepPicture(form, "autocorrect-popup-program.png");
-    // The pop-up's options button opens the language's AutoCorrect options over it.
+    // The run shows its progress in the status bar.
+    EXPECT_EQ(MainForm().StatusMode(), 1);
+    EXPECT_EQ(MainForm().GetStatusText(), "Performing AutoCorrect ...");
+    // The pop-up's options button opens the language's AutoCorrect options over it; whatever
+    // took the status bar meanwhile, the run's progress is back after them.
     WhenModal<TAutocorrectOptionsForm>([&](TAutocorrectOptionsForm& dialog) {
       options = true;
       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("AutoCorrect Options: English (United States)"));
+      MainForm().SetStatusText("Another message");
+      MainForm().SetStatusMode(0);
       Click(dialog, dbkCancel);
     });
     ASSERT_TRUE(form.OptionsButton->isVisible());
     form.OptionsButton->click();
     EXPECT_TRUE(options);
+    EXPECT_EQ(MainForm().StatusMode(), 1);
+    EXPECT_EQ(MainForm().GetStatusText(), "Performing AutoCorrect ...");
   };
   answers.Arm();
   RunWholeDocument();
   answers.Timer.stop();
+  EXPECT_EQ(answers.Hides.Count, 1) << "the pop-up went when the run ended";
   ASSERT_EQ(answers.Asked.size(), 2u) << "one question per kind of change";
   EXPECT_EQ(answers.Asked[0], QStringLiteral("Replace\n\"teh\" with\n\"the\""));
   EXPECT_EQ(answers.Asked[1], QStringLiteral("Capitalize first letter of sentence"));
@@ -192,6 +228,7 @@ TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOn
   EXPECT_EQ(Text(other, 0), u"Say the one. the end.");
   EXPECT_EQ(Text(other, 1), u"Say the two. the last. the very last.");
   EXPECT_EQ(LastMessage(), "AutoCorrect complete.\r2 change(s) made.");
+  EXPECT_EQ(MainForm().StatusMode(), 0) << "the progress went with the run";
   // One Undo takes the whole run back.
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Text(other, 0), u"Say teh one. the end.");
@@ -234,6 +271,9 @@ TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTypedAndOneUndoTakesThe
     const char* Scripts;   // "" when all plain
     const char16_t* Undone;  // after one Undo: what was typed before the last correction; nullptr when nothing changed
     int32_t FrenchFlags = -1;
+    int32_t Quotes = -1;     // the rule set's kind of quotes for the case, -1 its own
+    const char* Font = nullptr;  // the paragraph's font (of the symbol character set), nullptr the document's
+    const char* Before = "";     // in the paragraph before the typing, in its font
   };
   const Case cases[] = {
       {1033, "Say teh ", u"Say the ", "", u"Say teh "},
@@ -251,19 +291,44 @@ TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTypedAndOneUndoTakesThe
       {0x040C, "Dis \"oui\"", u"Dis \u00AB\u00A0oui\u00A0\u00BB", "", u"Dis \u00AB\u00A0oui\""},
       {0x040C, "Un 12345 ", u"Un 12345 ", "", nullptr},
       {0x040C, "Un 12345 ", u"Un 12\u00A0345 ", "", u"Un 12345 ", 0x7FFFFFFF},
+      // Quotes of every kind: single ones, the apostrophe before a year, the guillemets that
+      // point inwards (which German sets close to the word).
+      {1033, "Say 'hi'", u"Say \u2018hi\u2019", "", u"Say \u2018hi'"},
+      {1033, "In '90 ", u"In \u201990 ", "", u"In \u201890 "},
+      {0x0407, "Sag \"hi\"", u"Sag \u00BBhi\u00AB", "", u"Sag \u00BBhi\"", -1, 3},
+      {0x040C, "Dis \"oui\"", u"Dis \u201Coui\u201D", "", u"Dis \u201Coui\"", -1, 0},
+      // A word in a symbol font (as documents bring it: typing itself writes in the keyboard's
+      // character set) is neither replaced, capitalised nor superscripted when a space is typed
+      // after it; the same words in the document's font are.
+      {1033, " ", u"teh ", "", nullptr, -1, -1, "Wingdings", "teh"},
+      {1033, " ", u"On 21st ", "", nullptr, -1, -1, "Wingdings", "On 21st"},
+      {1033, " ", u"TWo ", "", nullptr, -1, -1, "Wingdings", "TWo"},
+      {1033, " ", u"The ", "", u"teh ", -1, -1, nullptr, "teh"},
+      {1033, " ", u"On 21st ", ".....^^.", u"On 21st ", -1, -1, nullptr, "On 21st"},
+      {1033, " ", u"Two ", "", u"TWo ", -1, -1, nullptr, "TWo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed);
     TDoc& doc = NewDocument();
     TAutocorrectLangOptions& rules = AutocorrectManager().GetLangOptions(c.Language);
     const int32_t flags = rules.Flags;
+    const uint8_t quotes = rules.Quotes;
     if (c.FrenchFlags >= 0) rules.Flags = c.FrenchFlags;
+    if (c.Quotes >= 0) rules.Quotes = static_cast<uint8_t>(c.Quotes);
+    const int32_t font = c.Font ? FontManager->GetFontIndex(c.Font, 2, false) : kUndefined;
+    if (c.Font) {
+      ASSERT_GE(font, 0);
+      ASSERT_EQ(FontManager->CharsetOf(font), 2) << "a font of the symbol character set";
+    }
     // The empty paragraph in the case's language (and font), the caret in it.
     TPar& start = *doc.ParAt(0);
     start.AssignStream(nullptr, 0);
     start.AppendRecord(csLanguage, c.Language);
+    if (c.Font) start.AppendRecord(csFont, font);
+    ASSERT_TRUE(start.AppendText(c.Before));
     start.AppendRecord(rcSpecialChar, ccParMark);
-    SetCaretPos(doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+    const int32_t before = static_cast<int32_t>(std::strlen(c.Before));
+    SetCaretPos(doc, TDocPos{0, before, 0, 0}, cmDeselect);
     QWidget& surface = DocFormWidgetOf(doc)->Surface();
     surface.setFocus();
     bool capsLock = false;
@@ -281,10 +346,21 @@ TEST_F(AutocorrectProgramTest, TypedTextIsCorrectedAsItIsTypedAndOneUndoTakesThe
     }
     QApplication::processEvents();
     rules.Flags = flags;
+    rules.Quotes = quotes;
     if (&c == &cases[6]) KeepPicture(MainForm(), "autocorrect-typing-fraction.png");
+    if (c.Font) KeepPicture(MainForm(), "autocorrect-typing-symbol-font.png");
     EXPECT_EQ(Text(doc), std::u16string(c.Result));
     const std::string plain(Text(doc).size(), '.');
     EXPECT_EQ(Scripts(doc), *c.Scripts ? std::string(c.Scripts) : plain);
+    if (c.Font) {
+      // The words kept their font.
+      const TPar& par = *doc.ParAt(0);
+      for (int32_t i = 0; i < before; ++i) {
+        TCharFormat attrs;
+        par.CharAttrsAt(i, attrs);
+        EXPECT_EQ(attrs[csFont], font) << "character " << i;
+      }
+    }
     if (c.Undone) {
       PressInDocument(Qt::Key_Z, Qt::ControlModifier);
       EXPECT_EQ(Text(doc), std::u16string(c.Undone)) << "one Undo takes the correction back";
@@ -342,6 +418,189 @@ TEST_F(AutocorrectProgramTest, ATypedBulletOrNumberBecomesAListWhenEnterIsTyped)
   EXPECT_EQ(numberedListOf(2), first);
   EXPECT_EQ(Text(numbers, 2), u"Next");
   KeepPicture(MainForm(), "autocorrect-numbered.png");
+}
+
+TEST_F(AutocorrectProgramTest, FrenchSignsGetTheirNoBreakSpaceInAWholeDocumentRun) {
+  // Spacing is settled by whole-document runs only (typing leaves spaces as typed): the run
+  // asks, Accept keeps the no-break space, one Undo takes it back.
+  struct Case {
+    const char* Typed;
+    const char16_t* Asked;
+    const char16_t* Result;
+  };
+  const Case cases[] = {
+      {"Un mot!", u"Add missing space(s)", u"Un mot\u00A0!"},
+      {"Un mot !", u"Replace ordinary space\nwith nonbreaking space", u"Un mot\u00A0!"},
+      {"Un mot ?", u"Replace ordinary space\nwith nonbreaking space", u"Un mot\u00A0?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TDoc& doc = NewDocument();
+    TPar& start = *doc.ParAt(0);
+    start.AssignStream(nullptr, 0);
+    start.AppendRecord(csLanguage, 0x040C);
+    start.AppendRecord(rcSpecialChar, ccParMark);
+    SetCaretPos(doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+    TypeParagraphs(doc, {c.Typed});
+    const std::u16string typed = Text(doc);
+    ASSERT_EQ(typed, QString::fromUtf8(c.Typed).toStdU16String()) << "typed as it stands";
+    TPopupAnswers answers;
+    answers.Answers = {aaAccept};
+    answers.Arm();
+    RunWholeDocument();
+    answers.Timer.stop();
+    ASSERT_EQ(answers.Asked.size(), 1u);
+    EXPECT_EQ(answers.Asked[0], QString::fromStdU16String(c.Asked));
+    EXPECT_EQ(Text(doc), std::u16string(c.Result));
+    EXPECT_EQ(LastMessage(), "AutoCorrect complete.\r1 change(s) made.");
+    PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(doc), typed);
+  }
+}
+
+// A square PNG of side pixels (96 to the inch) in the folder.
+std::filesystem::path SquarePicture(const std::filesystem::path& folder, int side) {
+  QImage image(side, side, QImage::Format_RGB32);
+  image.fill(QColor(30, 90, 200));
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  const std::filesystem::path file = folder / ("square-" + std::to_string(side) + ".png");
+  EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+  return file;
+}
+
+TEST_F(AutocorrectProgramTest, ASmallPictureBeforeTheTextBecomesTheBulletOfAList) {
+  // A picture inserted from the Insert menu, then the text, then Enter: a picture of at most an
+  // inch each way, followed by a letter directly or after a space, becomes the bullet of a list
+  // (the new paragraph carries it too); a larger one stays where it is.
+  struct Case {
+    int Side;            // pixels, 96 to the inch
+    const char* Typed;   // after the picture
+    bool List;
+  };
+  const Case cases[] = {{16, " Item", true}, {16, "Item", true}, {96, " Item", true}, {97, " Item", false},
+                        {16, " -", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Side) + " \"" + c.Typed + "\"");
+    TDoc& doc = NewDocument();
+    const std::filesystem::path file = SquarePicture(home.Path(), c.Side);
+    bool chosen = false;
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+      chosen = true;
+      testsupport::AcceptFileDialogWith(dialog, file.string());
+    });
+    QAction* insert = MainMenuItem(3600);
+    ASSERT_NE(insert, nullptr);
+    insert->trigger();
+    for (int i = 0; i < 200 && doc.ParAt(0)->CharCount() < 2; ++i) QTest::qWait(20);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(doc.ParAt(0)->CharCodes().Data()[0], ccPicture);
+    auto* inserted = dynamic_cast<TDocPicture*>(GetObjectAt(doc, TDocPos{0, 0, 0, 0}));
+    ASSERT_NE(inserted, nullptr);
+    std::vector<uint8_t> insertedData;
+    ASSERT_TRUE(inserted->Image && inserted->Image->ReadData(insertedData));
+    Type(doc, c.Typed);
+    PressInDocument(Qt::Key_Return, Qt::NoModifier);
+    const int32_t handle = doc.ParAt(0)->Format[psList];
+    if (!c.List) {
+      EXPECT_TRUE(handle == 0 || !IsDefined(handle));
+      EXPECT_EQ(doc.ParAt(0)->CharCodes().Data()[0], ccPicture) << "the picture stays";
+      continue;
+    }
+    ASSERT_TRUE(handle != 0 && IsDefined(handle));
+    const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(handle));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->IsBulletLevel(0));
+    const TDocPicture* bullet = list->Level(0).BulletPicture;
+    ASSERT_NE(bullet, nullptr);
+    std::vector<uint8_t> bulletData;
+    ASSERT_TRUE(bullet->Image && bullet->Image->ReadData(bulletData));
+    EXPECT_EQ(bulletData, insertedData) << "the bullet is the typed picture";
+    EXPECT_EQ(Text(doc, 0), u"Item") << "the picture and its space went";
+    EXPECT_EQ(doc.ParAt(1)->Format[psList], handle) << "the new paragraph carries the list";
+    if (c.Side == 16 && *c.Typed == ' ') KeepPicture(MainForm(), "autocorrect-picture-bullet.png");
+    // One Undo brings back what was typed: the picture, its space and the text, no list.
+    PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+    const int32_t undone = doc.ParAt(0)->Format[psList];
+    EXPECT_TRUE(undone == 0 || !IsDefined(undone));
+    EXPECT_EQ(doc.ParAt(0)->CharCodes().Data()[0], ccPicture);
+    EXPECT_EQ(Text(doc, 0).substr(1), QString::fromUtf8(c.Typed).toStdU16String());
+  }
+}
+
+TEST_F(AutocorrectProgramTest, ABulletRepeatedAfterALineBreakLeavesTheParagraphAsTyped) {
+  // Bullets typed line by line inside one paragraph (Shift+Enter between them) stay text; a
+  // bullet that starts only the first line still makes the list.
+  struct Case {
+    const char* First;
+    const char* Second;
+    bool List;
+  };
+  const Case cases[] = {{"* Apples", "* Pears", false}, {"* Apples", "and pears", true},
+                        {"* Apples", "*Pears", true}, {"> Apples", "> Pears", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.First) + " / " + c.Second);
+    TDoc& doc = NewDocument();
+    Type(doc, c.First);
+    PressInDocument(Qt::Key_Return, Qt::ShiftModifier);
+    Type(doc, c.Second);
+    ASSERT_EQ(doc.ParCount(), 1) << "one paragraph so far";
+    const TPar& typed = *doc.ParAt(0);
+    ASSERT_TRUE(std::find(typed.CharCodes().Data(), typed.CharCodes().Data() + typed.CharCount(), ccLineBreak) !=
+                typed.CharCodes().Data() + typed.CharCount());
+    PressInDocument(Qt::Key_Return, Qt::NoModifier);
+    const int32_t handle = doc.ParAt(0)->Format[psList];
+    EXPECT_EQ(handle != 0 && IsDefined(handle), c.List);
+    if (!c.List) {
+      EXPECT_EQ(Text(doc, 0).substr(0, 2), QString::fromUtf8(c.First).left(2).toStdU16String());
+    }
+  }
+}
+
+TEST_F(AutocorrectProgramTest, ASymbolFromTheSymbolWindowBecomesTheBulletInItsFontAndAttributes) {
+  // A private-use character of a symbol font, inserted bold from Insert > Symbol, then a space,
+  // the text and Enter: the bullet is that character in that font, bold.
+  TDoc& doc = NewDocument();
+  PressInDocument(Qt::Key_B, Qt::ControlModifier);
+  QAction* item = MainMenuItem(3580);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  QApplication::processEvents();
+  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  ASSERT_NE(window, nullptr);
+  const int font = window->FontCmbBx->findText(QStringLiteral("OpenSymbol"));
+  ASSERT_GE(font, 0);
+  window->FontCmbBx->setCurrentIndex(font);
+  QApplication::processEvents();
+  const std::vector<char16_t>& chars = window->CharMap->Grid.Chars();
+  const auto privateUse = std::find_if(chars.begin(), chars.end(), [](char16_t c) { return c >= 0xE000 && c <= 0xF8FF; });
+  ASSERT_NE(privateUse, chars.end()) << "the font has private-use characters";
+  const char16_t sign = *privateUse;
+  window->CodeEdt->setText(QString::number(int(sign)));
+  ASSERT_EQ(window->CharMap->Grid.CurrentCode(), sign);
+  QTest::mouseDClick(window->CharMap, Qt::LeftButton, {}, window->CharMap->CellRect(window->CharMap->Grid.Current()).center());
+  QApplication::processEvents();
+  window->CloseBtn->click();
+  QApplication::processEvents();
+  ASSERT_EQ(Text(doc), std::u16string(1, sign));
+  Type(doc, " Item");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  ASSERT_TRUE(handle != 0 && IsDefined(handle));
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(handle));
+  ASSERT_NE(list, nullptr);
+  const TListLevel& level = list->Level(0);
+  EXPECT_EQ(level.LevelText, std::u16string(1, sign));
+  ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+  EXPECT_EQ(FontManager->Font(level.CharFormat[csFont]).Name, "OpenSymbol");
+  EXPECT_EQ(level.CharFormat[csBold], 1) << "the bullet keeps the character's attributes";
+  EXPECT_EQ(Text(doc, 0), u"Item");
+  EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+  KeepPicture(MainForm(), "autocorrect-symbol-bullet.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(doc, 0), std::u16string(1, sign) + u" Item");
+  const int32_t undone = doc.ParAt(0)->Format[psList];
+  EXPECT_TRUE(undone == 0 || !IsDefined(undone));
 }
 
 TEST_F(AutocorrectProgramTest, APairAddedInTheOptionsCorrectsTheNextTypedWord) {

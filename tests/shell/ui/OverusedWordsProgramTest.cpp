@@ -14,17 +14,21 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramTestSupport.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "editing/TextQueries.h"
+#include "editing/WordFrequencies.h"
+#include "language/ui/StringListEditForm.h"
 #include "document/Positions.h"
 #include "language/ui/OverusedWordsForm.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
+#include "support/TypedText.h"
 
 namespace {
 
@@ -60,6 +64,44 @@ protected:
     EXPECT_FALSE(RangeText(doc, first).empty());
     EXPECT_FALSE(RangeText(doc, second).empty());
     EXPECT_LT(ComparePositions(first.End, second.Start), 0);
+  }
+  // An RTF file of many paragraphs, so that counting its words takes many polls (one each 50
+  // paragraphs).
+  static constexpr int kLongParagraphs = 800;
+  static std::filesystem::path LongDocument(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "long.rtf";
+    std::ofstream out(file, std::ios::binary);
+    out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24\n";
+    for (int i = 0; i < kLongParagraphs; ++i)
+      out << "\\pard Paragraph " << i << " tells of the cell and its walls, the wall and the cells.\\par\n";
+    out << "}\n";
+    return file;
+  }
+  // The row of the frequency list whose forms hold the word (-1: none).
+  static int RowOf(TOverusedWordsForm& window, const QString& word) {
+    for (int row = 0; row < window.WordList().count(); ++row)
+      if (window.WordList().item(row)->text().split(QStringLiteral(" / ")).contains(word, Qt::CaseInsensitive)) return row;
+    return -1;
+  }
+  static bool UnwantedInWindow(TOverusedWordsForm& window, const QString& word) {
+    const int row = RowOf(window, word);
+    return row >= 0 && window.Frequencies()[static_cast<size_t>(row)].Unwanted;
+  }
+  // The word's occurrences in the document's counted list are all marked unwanted.
+  static bool UnwantedInCount(TDoc& doc, const AnsiString& word) {
+    const TWordFrequencies* list = WordFrequenciesOf(doc);
+    if (!list) return false;
+    for (const TWordFrequencyItem& item : list->Items)
+      if (QString::fromStdString(item.Text).compare(QString::fromStdString(word), Qt::CaseInsensitive) == 0)
+        return !item.Occurrences.empty() && item.Occurrences.front().Listed != 0;
+    return false;
+  }
+  // A person leaves the frequencies page and comes back: the list is of the active document.
+  static void ShowFrequenciesAgain(TOverusedWordsForm& window) {
+    window.Pages().setCurrentIndex(TOverusedWordsForm::pgRepetitions);
+    window.Pages().setCurrentIndex(TOverusedWordsForm::pgFrequencies);
+    QApplication::processEvents();
   }
 };
 
@@ -154,6 +196,144 @@ TEST_F(OverusedWordsProgramTest, NextSelectsARepetitionInARealDocument) {
   window->DistanceBox().setValue(30);
   QTest::mouseClick(&window->NextButton(), Qt::LeftButton);
   ExpectRepetitionSelected(*doc);
+}
+
+// Esc pressed while the frequencies are counted stops the count: the aborted panel stands in the
+// list's place, with the buttons that need a list disabled, until Resume counts again.
+TEST_F(OverusedWordsProgramTest, EscWhileCountingAbortsTheListUntilResume) {
+  TDoc* doc = OpenCopyWithCtrlO(LongDocument(home / "source"));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_GE(doc->StoryEnd(stMain), kLongParagraphs - 1);
+  OpenFromToolsMenu();
+  TOverusedWordsForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  // Esc waits among the input the count's first poll lets through.
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &MainForm();
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  window->Pages().setCurrentIndex(TOverusedWordsForm::pgFrequencies);
+  QApplication::processEvents();
+  EXPECT_TRUE(window->Aborted());
+  EXPECT_EQ(WordFrequenciesOf(*doc), nullptr) << "the count stopped";
+  EXPECT_TRUE(window->AbortedPanel().isVisible());
+  EXPECT_FALSE(window->WordList().isVisible());
+  EXPECT_EQ(window->WordList().count(), 0);
+  for (QPushButton* button : {&window->UnwantedButton(), &window->AddUnwantedButton(), &window->RemoveUnwantedButton(),
+                              &window->NextOccurrenceButton()})
+    EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+  KeepPicture(*window, "overused-aborted.png");
+  // Another page and back: still aborted, nothing counted meanwhile.
+  ShowFrequenciesAgain(*window);
+  EXPECT_TRUE(window->Aborted());
+  EXPECT_EQ(WordFrequenciesOf(*doc), nullptr);
+
+  QTest::mouseClick(&window->ResumeButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(window->Aborted());
+  ASSERT_NE(WordFrequenciesOf(*doc), nullptr);
+  EXPECT_TRUE(window->WordList().isVisible());
+  const int row = RowOf(*window, QStringLiteral("cell"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(window->Frequencies()[static_cast<size_t>(row)].Occurrences.size(), 2u * kLongParagraphs) << "cell / cells";
+  EXPECT_TRUE(window->NextOccurrenceButton().isEnabled());
+  EXPECT_TRUE(window->UnwantedButton().isEnabled());
+}
+
+// The search is of the main text: Next while a header is edited leaves it first, and finds the
+// repetition it finds from the same place without the header.
+TEST_F(OverusedWordsProgramTest, NextLeavesHeaderEditingAndSelectsARepetitionOfTheMainText) {
+  TDoc* doc = OpenCopyWithCtrlO(programtest::CensusDocument());
+  ASSERT_NE(doc, nullptr);
+  CaretToStart();
+  OpenFromToolsMenu();
+  TOverusedWordsForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(&window->NextButton(), Qt::LeftButton);
+  ExpectRepetitionSelected(*doc);
+  const TDocRange first = *doc->Edit.Selection.GetRange(0);
+  const TDocRange second = *doc->Edit.Selection.GetRange(1);
+
+  CaretToStart();
+  CommandDispatcher().ExecuteCommand(7200);
+  QApplication::processEvents();
+  ASSERT_TRUE(doc->IsEditingHeaderFooter());
+  OpenFromToolsMenu();
+  window = Window();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(&window->NextButton(), Qt::LeftButton);
+  EXPECT_FALSE(doc->IsEditingHeaderFooter());
+  ExpectRepetitionSelected(*doc);
+  ASSERT_EQ(doc->Edit.Selection.Count(), 2);
+  EXPECT_EQ(ComparePositions(doc->Edit.Selection.GetRange(0)->Start, first.Start), 0);
+  EXPECT_EQ(ComparePositions(doc->Edit.Selection.GetRange(1)->End, second.End), 0);
+  KeepPicture(MainForm(), "overused-after-header.png");
+}
+
+// The unwanted words are the user's, not a document's: a change in the list editor marks them
+// again in every open document's count, and "+" and the en dash mark every open document's
+// counted list at once, without counting it again.
+TEST_F(OverusedWordsProgramTest, UnwantedWordsChangedInTheWindowAreMarkedInEveryOpenDocument) {
+  TDoc* census = OpenCopyWithCtrlO(programtest::CensusDocument());
+  ASSERT_NE(census, nullptr);
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  documents.NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* typed = documents.ActiveDoc();
+  ASSERT_NE(typed, census);
+  QWidget& surface = DocFormWidgetOf(*typed)->Surface();
+  surface.setFocus();
+  testsupport::TypeText(surface, QStringLiteral("The cell wall and the cell core."));
+  QApplication::processEvents();
+
+  OpenFromToolsMenu();
+  TOverusedWordsForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  window->Pages().setCurrentIndex(TOverusedWordsForm::pgFrequencies);
+  QApplication::processEvents();
+  ASSERT_GE(RowOf(*window, QStringLiteral("cell")), 0);
+  EXPECT_FALSE(UnwantedInWindow(*window, QStringLiteral("cell")));
+  ASSERT_NE(WordFrequenciesOf(*typed), nullptr);
+  const int32_t typedCounts = WordFrequenciesOf(*typed)->Counts;
+  documents.ActivateDoc(*census);
+  ShowFrequenciesAgain(*window);
+  ASSERT_GE(RowOf(*window, QStringLiteral("cell")), 0);
+
+  // The list editor: "cell" added and OK.
+  bool edited = false;
+  WhenModal<TStringListEditForm>([&edited](TStringListEditForm& form) {
+    edited = true;
+    QTest::keyClicks(form.EntryEdit, QStringLiteral("cell"));
+    EXPECT_TRUE(form.AddButton->isEnabled());
+    QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    EXPECT_EQ(form.ItemList->count(), 1);
+    form.accept();
+  });
+  QTest::mouseClick(&window->UnwantedButton(), Qt::LeftButton);
+  ASSERT_TRUE(edited);
+  EXPECT_TRUE(UnwantedInWindow(*window, QStringLiteral("cell")));
+  EXPECT_EQ(RowOf(*window, QStringLiteral("cell")), 0) << "unwanted entries first";
+  KeepPicture(*window, "overused-unwanted.png");
+  documents.ActivateDoc(*typed);
+  ShowFrequenciesAgain(*window);
+  EXPECT_TRUE(UnwantedInWindow(*window, QStringLiteral("cell")));
+  EXPECT_EQ(WordFrequenciesOf(*typed)->Counts, typedCounts + 1) << "counted again for the changed list";
+
+  // The en dash on the typed document's entry: the census's counted list follows at once.
+  const int32_t censusCounts = WordFrequenciesOf(*census)->Counts;
+  ASSERT_TRUE(UnwantedInCount(*census, "cell"));
+  window->WordList().setCurrentRow(RowOf(*window, QStringLiteral("cell")));
+  ASSERT_TRUE(window->RemoveUnwantedButton().isEnabled());
+  QTest::mouseClick(&window->RemoveUnwantedButton(), Qt::LeftButton);
+  EXPECT_FALSE(UnwantedInWindow(*window, QStringLiteral("cell")));
+  EXPECT_FALSE(UnwantedInCount(*census, "cell"));
+  documents.ActivateDoc(*census);
+  ShowFrequenciesAgain(*window);
+  EXPECT_FALSE(UnwantedInWindow(*window, QStringLiteral("cell")));
+  EXPECT_EQ(WordFrequenciesOf(*census)->Counts, censusCounts) << "marked in place, not counted again";
+  // And "+" there marks the typed document's list.
+  window->WordList().setCurrentRow(RowOf(*window, QStringLiteral("cell")));
+  QTest::mouseClick(&window->AddUnwantedButton(), Qt::LeftButton);
+  EXPECT_TRUE(UnwantedInWindow(*window, QStringLiteral("cell")));
+  EXPECT_TRUE(UnwantedInCount(*typed, "cell"));
 }
 
 }  // namespace
