@@ -25,6 +25,7 @@
 #include "language/SpellcheckLexicon.h"
 #include "language/Spellchecker.h"
 #include "language/ThesaurusCommand.h"
+#include "language/ZidadUvudList.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/AttributeQueries.h"
@@ -549,6 +550,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
     }
     case 850:
       if (doc) AutoCorrectDocument(*doc);
+      break;
+    case 864:
+      if (doc) AddSelectionToZidadUvud(*doc);
       break;
     case 880:
       if (doc) LookUpInThesaurus(*doc);
