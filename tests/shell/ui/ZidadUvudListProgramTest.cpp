@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,24 @@
 #include "language/ui/ZidadUvudOptionsPanel.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/HotKeyManager.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/documents/DocDispatcher.h"
+#include "support/RecordingBrowser.h"
 #include "window/ui/DocFormWidget.h"
 
 namespace {
 
 class ZidadUvudListProgramTest : public programtest::TProgramTest {
 protected:
+  // The options these tests switch are the process's: the next test finds them as they were.
+  void SetUp() override {
+    FOptionsBefore = std::make_unique<TOptions>(Options());
+    programtest::TProgramTest::SetUp();
+  }
+  void TearDown() override {
+    programtest::TProgramTest::TearDown();
+    Options() = *FOptionsBefore;
+  }
   QWidget& Surface() {
     TDocDispatcher& documents = *DocDispatcherInstance();
     if (documents.DocCount() == 0) documents.NewDocumentQuietly();
@@ -99,6 +111,9 @@ protected:
     auto* box = form.findChild<QDialogButtonBox*>();
     return box ? box->button(which) : nullptr;
   }
+
+private:
+  std::unique_ptr<TOptions> FOptionsBefore;
 };
 
 TEST_F(ZidadUvudListProgramTest, TheToolsMenuShowsTheTypedWordsAndOkKeepsAnEditAcrossARestart) {
@@ -188,6 +203,60 @@ TEST_F(ZidadUvudListProgramTest, CancelLeavesTheListAndPutsTheOptionsBack) {
   EXPECT_TRUE(English().ZidadUvudCollectsWords);
   EXPECT_EQ(Options().Edit.ZidadUvud_SuggAddedLength, 2);
   EXPECT_TRUE(InList("incomprehensible"));
+}
+
+TEST_F(ZidadUvudListProgramTest, SwitchingOnWithoutSpellingAsYouTypeAsksAndABadNumberKeepsTheDialogOpen) {
+  Options().SpellFlags2 &= ~kSpellAsYouType;
+  Options().Edit.ZidadUvud = false;
+  Options().Edit.ZidadUvud_SuggAddedLength = 2;
+  Surface();
+  testsupport::TRecordingBrowser browser;
+  bool stayedOpen = false;
+  ASSERT_TRUE(RunListDialog([&](TStringListEditForm& form, TZidadUvudOptionsPanel& panel) {
+    EXPECT_FALSE(panel.EnableBox->isChecked());
+    EXPECT_FALSE(panel.CollectBox->isEnabled());
+    EXPECT_FALSE(panel.LengthEdit->isEnabled());
+    // No: the box is unticked again and nothing changes.
+    presenter.Click(mbkNo);
+    Click(*panel.EnableBox);
+    EXPECT_FALSE(panel.EnableBox->isChecked());
+    EXPECT_FALSE(panel.CollectBox->isEnabled());
+    EXPECT_FALSE(Options().Edit.ZidadUvud);
+    EXPECT_FALSE(Options().SpellFlags2 & kSpellAsYouType);
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text,
+              "The Quillora Zidad Uvud feature needs Spellcheck-As-You-Type (Tools | Options > Spellcheck) to be "
+              "active.\r\rDo you want to enable Spellcheck-As-You-Type?");
+    // Yes: both go on.
+    presenter.Click(mbkYes);
+    Click(*panel.EnableBox);
+    EXPECT_TRUE(panel.EnableBox->isChecked());
+    EXPECT_TRUE(panel.LengthEdit->isEnabled());
+    EXPECT_TRUE(Options().Edit.ZidadUvud);
+    EXPECT_TRUE(Options().SpellFlags2 & kSpellAsYouType);
+
+    // An emptied number field: OK says why and the dialog stays with the focus in the field.
+    panel.LengthEdit->setFocus();
+    panel.LengthEdit->selectAll();
+    QTest::keyClick(panel.LengthEdit, Qt::Key_Delete);
+    QPushButton* ok = DialogButton(form, QDialogButtonBox::Ok);
+    if (!ok) return;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QApplication::processEvents();
+    stayedOpen = form.isVisible();
+    EXPECT_EQ(presenter.Shown.back().Text, "Please enter a whole number from 1 to 20.");
+    EXPECT_TRUE(panel.LengthEdit->hasFocus() || panel.LengthEdit->isAncestorOf(QApplication::focusWidget()));
+    // F1 opens the page of the list.
+    QTest::keyClick(&form, Qt::Key_F1);
+    QApplication::processEvents();
+    QTest::keyClicks(panel.LengthEdit, QStringLiteral("3"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+  }));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(Options().Edit.ZidadUvud_SuggAddedLength, 3);
+  EXPECT_TRUE(Options().Edit.ZidadUvud);
+  ASSERT_EQ(browser.Opened.size(), 1u);
+  EXPECT_EQ(browser.PageTitle().toStdString(), "Zidad Uvud - Quillora Help");
 }
 
 TEST_F(ZidadUvudListProgramTest, AddToZidadUvudPutsTheSelectedTextIntoTheList) {
