@@ -326,7 +326,9 @@ void GetAddressAt(TDoc& doc, const TDocPos& pos, TDocSpan& span) {
   while (end > first && IsAddressTrailingPunct(text.At(end - 1))) --end;
   while (first < end && text.At(first) != '+' && IsAddressTrailingPunct(text.At(first))) ++first;
   if (first >= end || pos.Char < first || pos.Char > end) return;
-  if (!IsUrl(text.Bytes(first, end))) return;
+  bool dotted = false;  // an address is dotted: most words are not, and need no copy
+  for (int32_t i = first; i < end && !dotted; ++i) dotted = text.At(i) == '.';
+  if (!dotted || !IsUrl(text.Bytes(first, end))) return;
   span.Pos.Char = first;
   span.Count = end - first;
 }
@@ -368,7 +370,33 @@ void GetFilePathAt(TDoc& doc, const TDocPos& pos, TDocSpan& span) {
   span.Count = end - first;
 }
 
+// Whether the characters around a position up to the nearest space or delimiting code hold a
+// "." or a ":". Both kinds of link text lie among them and hold one: an address is dotted (IsUrl)
+// and a file path has a drive or a file name with an extension (LooksLikeFilePath). Most words
+// have neither, and line breaking asks about the word at every hyphenated line's end.
+namespace {
+
+bool DotOrColonAround(TDoc& doc, const TDocPos& pos) {
+  const TPar* par = doc.ParAt(pos.Par);
+  if (!par) return true;  // the full search answers
+  const uint8_t* codes = par->CharCodes().Data();
+  const int32_t count = par->CharCount();
+  const auto inRun = [&](int32_t i) { return codes[i] >= 33 || !IsDelimiterChar[codes[i]]; };
+  const auto mark = [&](int32_t i) { return codes[i] == '.' || codes[i] == ':'; };
+  for (int32_t i = std::clamp(pos.Char, 0, count); i < count && inRun(i); ++i)
+    if (mark(i)) return true;
+  for (int32_t i = std::min(pos.Char, count) - 1; i >= 0 && inRun(i); --i)
+    if (mark(i)) return true;
+  return false;
+}
+
+}  // namespace
+
 void GetLinkTextAt(TDoc& doc, const TDocPos& pos, TDocSpan& span) {
+  if (!DotOrColonAround(doc, pos)) {
+    EmptySpanAt(pos, span);
+    return;
+  }
   GetAddressAt(doc, pos, span);
   if (span.Count == 0) GetFilePathAt(doc, pos, span);
 }

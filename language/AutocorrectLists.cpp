@@ -11,9 +11,13 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
 #include "editing/Deleting.h"
+#include "editing/FieldRegistry.h"
 #include "editing/ListCommands.h"
 #include "editing/Selection.h"
 
@@ -36,12 +40,20 @@ bool ListBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 // The paragraph carries a list (its slot may also be undefined: no list).
 bool ParHasList(const TPar& par) { return par.Format[psList] != 0 && IsDefined(par.Format[psList]); }
 
-// The first character's font when it is one of the symbol character set; kUndefined otherwise.
-int32_t ListSymbolFontAt(const TPar& par, int32_t index) {
+// The character's font when it is one of the symbol character set, or the font that a SYMBOL
+// field there names (the symbol window inserts private-use characters so); kUndefined otherwise.
+int32_t ListSymbolFontAt(TDoc& doc, const TPar& par, int32_t index) {
+  if (!FontManager) return kUndefined;
   TCharFormat attrs;
   par.CharAttrsAt(index, attrs);
-  if (FontManager && IsDefined(attrs[csFont]) && attrs[csFont] >= 0 && FontManager->CharsetOf(attrs[csFont]) == 2)
+  if (IsDefined(attrs[csFont]) && attrs[csFont] >= 0 && FontManager->CharsetOf(attrs[csFont]) == 2)
     return attrs[csFont];
+  if (const TField* symbol = FindFieldAt(doc, TDocPos{par.Index, index, 0, 0}, nullptr, nullptr, fkSymbol, rtField)) {
+    AnsiString name;
+    ParseSymbolInstruction(symbol->Text, name);
+    // In the charset the layout draws the field's character with.
+    if (!name.empty()) return FontManager->GetFontIndex(name, 1, false);
+  }
   return kUndefined;
 }
 
@@ -118,7 +130,7 @@ bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
   // The dashes are special codes of the content.
   const uint8_t code = par.CharCodes().Data()[0];
   const char16_t sign = code == ccEmDash ? kListEmDash : code == ccEnDash ? kListEnDash : chars[0];
-  const int32_t symbolFont = ListSymbolFontAt(par, 0);
+  const int32_t symbolFont = ListSymbolFontAt(doc, par, 0);
   const bool privateUse = sign >= 0xE000 && sign <= 0xF8FF;
   if (sign != u'*' && sign != u'-' && sign != u'>' && sign != kListEmDash && sign != kListEnDash && !privateUse &&
       !IsDefined(symbolFont))
@@ -133,8 +145,14 @@ bool TypedBulletList(TDoc& doc, TPar& par, TAutoList*& result) {
     level.NumberFormat = nfBullet;
     level.BulletPicture = nullptr;
     if (IsDefined(symbolFont) || privateUse) {
+      // The character as it was typed: its attributes that differ from the defaults, in its font.
       level.LevelText = WideString(1, sign);
-      level.CharFormat[csFont] = symbolFont;
+      TCharFormat attrs;
+      par.CharAttrsAt(0, attrs);
+      ClearCharFormat(level.CharFormat);
+      for (int slot = 0; slot < kCharSlotCount; ++slot)
+        if (attrs[slot] != DefaultCharAttrs[slot]) level.CharFormat[slot] = attrs[slot];
+      if (IsDefined(symbolFont)) level.CharFormat[csFont] = symbolFont;
     } else if (sign == u'>') {
       level.LevelText = WideString(1, kListWingdingsArrow);
       level.CharFormat[csFont] = FontManager ? FontManager->GetFontIndex("Wingdings", 2, false) : kUndefined;

@@ -189,7 +189,8 @@ std::string RuleHyphenate(std::string_view word, int32_t language) {
   const bool english = IsEnglish(language);
   if (english)
     for (const THyphPrefix& prefix : kEnglishPrefixes)
-      if (w.size() > prefix.Prefix.size() && w.compare(0, prefix.Prefix.size(), prefix.Prefix) == 0)
+      if (w[0] == prefix.Prefix[0] && w.size() > prefix.Prefix.size() &&
+          w.compare(0, prefix.Prefix.size(), prefix.Prefix) == 0)
         return PrefixInWord(word, prefix.Form) + RuleHyphenate(word.substr(prefix.Prefix.size()), language);
 
   // From the end: a, 1-based, is the character last looked at; a hyphen goes after it.

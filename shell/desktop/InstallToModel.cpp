@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "platform/Mounts.h"
 #include "platform/XdgDirs.h"
 #include "shell/desktop/InstallLog.h"
 #include "shell/desktop/InstallThread.h"
@@ -37,6 +38,26 @@ bool OnRoot(const std::string& path, const std::string& root) {
 std::string ShownRoot(const std::string& root) { return root.empty() ? "/" : root; }
 
 }  // namespace
+
+std::vector<TInstallDrive> InstallDrivesOf(const std::vector<TMountEntry>& table, const std::string& homeFolder,
+                                           const std::function<bool(uint32_t major, uint32_t minor)>& removable) {
+  std::vector<TInstallDrive> drives;
+  auto add = [&drives](const std::string& mountPoint, bool isRemovable) {
+    const std::string root = mountPoint == "/" ? std::string() : mountPoint;
+    const auto found = std::find_if(drives.begin(), drives.end(), [&](const TInstallDrive& d) { return d.Root == root; });
+    if (found != drives.end()) found->Removable = isRemovable;
+    else drives.push_back({root, isRemovable});
+  };
+  add("/", false);
+  if (const TMountEntry* home = FindMountOf(table, homeFolder)) add(home->MountPoint, false);
+  for (const TMountEntry& entry : table) {
+    const bool disk = entry.Source.compare(0, 5, "/dev/") == 0 && entry.Source.compare(0, 9, "/dev/loop") != 0;
+    const bool boot = entry.MountPoint == "/boot" || entry.MountPoint.compare(0, 6, "/boot/") == 0;
+    if (!disk || boot || entry.MountPoint.empty() || entry.MountPoint[0] != '/') continue;
+    add(entry.MountPoint, removable(entry.Major, entry.Minor));
+  }
+  return drives;
+}
 
 void SetInstallHost(IInstallHost* host) { RegisteredHost() = host; }
 

@@ -39,6 +39,14 @@ public:
   virtual void OpenFolder(const std::string& folder) = 0;
 };
 
+// The drives of a mount table: "/" and the mount of the home folder as fixed drives, then every
+// mount of a disk (not a loop device) as removable when removable(major, minor) says so, else
+// fixed; boot partitions are no place for a copy. Each mount point once, the last mount there
+// winning.
+struct TMountEntry;
+std::vector<TInstallDrive> InstallDrivesOf(const std::vector<TMountEntry>& table, const std::string& homeFolder,
+                                           const std::function<bool(uint32_t major, uint32_t minor)>& removable);
+
 void SetInstallHost(IInstallHost* host);
 // The registered host; a missing one is an error naming it.
 IInstallHost& InstallHost();

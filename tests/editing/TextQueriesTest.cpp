@@ -245,6 +245,26 @@ TEST_F(TextQueriesTest, FilePathAndLinkTextAtAPosition) {
 }
 
 
+TEST_F(TextQueriesTest, LinkTextIsFoundFromEachOfItsCharactersAndNotFromTheWordsBeside) {
+  Options().Autocorrect.FileExts = {"doc", "pdf", "txt"};
+  MakeDoc({"see www.example.com now", "open (report.doc) or", "mail ann@example.org. example com"});
+  struct Case {
+    int32_t par, at, start, count;
+  };
+  const Case cases[] = {
+      {0, 4, 4, 15},  {0, 8, 4, 15},  {0, 17, 4, 15},  // the dots after, around and before
+      {0, 20, 20, 0}, {0, 2, 2, 0},                    // the words a space away
+      {1, 6, 6, 10},  {1, 14, 6, 10}, {1, 18, 18, 0},
+      {2, 5, 5, 15},  {2, 19, 5, 15}, {2, 23, 23, 0},  {2, 31, 31, 0},
+  };
+  for (const Case& c : cases) {
+    TDocSpan span;
+    GetLinkTextAt(*Doc, Pos(c.par, c.at), span);
+    EXPECT_EQ(span.Count, c.count) << c.par << ":" << c.at;
+    EXPECT_EQ(span.Pos.Char, c.start) << c.par << ":" << c.at;
+  }
+}
+
 class TextOfRunsTest : public TextQueriesTest {
 protected:
   void SetUp() override {

@@ -18,6 +18,7 @@
 #include "core/DataLocations.h"
 #include "core/OptionsHolder.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "platform/Mounts.h"
 #include "shell/desktop/InstallLog.h"
 #include "shell/desktop/InstallToModel.h"
 #include "support/FixedInstallHost.h"
@@ -102,6 +103,25 @@ protected:
   testsupport::TScriptedOptionsHost optionsHost;
   TOptionsHolder holder{options, noSwitches, optionsHost};
 };
+
+TEST(InstallDrives, TheMountTableGivesTheRootTheHomeAndTheDisksButNoBootLoopOrVirtualMounts) {
+  const std::vector<TMountEntry> table = ParseMountInfo(
+      "22 1 0:21 / / rw - overlay overlay rw\n"
+      "23 22 8:1 / /home rw - ext4 /dev/sda1 rw\n"
+      "24 22 8:2 / /boot rw - ext4 /dev/sda2 rw\n"
+      "25 24 8:3 / /boot/efi rw - vfat /dev/sda3 rw\n"
+      "26 22 8:17 / /media/me/STICK rw - vfat /dev/sdb1 rw\n"
+      "27 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
+      "28 22 0:5 / /proc rw - proc proc rw\n"
+      "29 22 8:33 / /media/me/My\\040Disk rw - ext4 /dev/sdc1 rw\n"
+      "30 22 0:40 / /mnt/share rw - nfs server:/share rw\n");
+  const auto removable = [](uint32_t major, uint32_t minor) { return major == 8 && minor == 17; };
+  EXPECT_EQ(InstallDrivesOf(table, "/home/me", removable),
+            (std::vector<TInstallDrive>{{"", false}, {"/home", false}, {"/media/me/STICK", true}, {"/media/me/My Disk", false}}));
+  // A home on removable media of its own is no fixed drive.
+  const auto homeOnStick = [](uint32_t major, uint32_t) { return major == 8; };
+  EXPECT_EQ(InstallDrivesOf(table, "/home/me", homeOnStick)[1], (TInstallDrive{"/home", true}));
+}
 
 TEST_F(InstallToModelTest, TheDestinationPageFollowsTheModeAndTheDrives) {
   struct TCase {

@@ -16,6 +16,7 @@
 #include "language/ui/AutocorrectOptionsForm.h"
 #include "platform/Locale.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
+#include "language/ZidadUvudList.h"
 #include "language/ui/SpellcheckEditForm.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
@@ -24,6 +25,7 @@
 #include "shell/ui/DocFmtAssocForm.h"
 #include "shell/ui/FactSettingsForm.h"
 #include "shell/ui/HotKeysForm.h"
+#include "shell/ui/InstallToForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/OverusedWordsLink.h"
@@ -49,7 +51,8 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kSoundsCommand = 641, kHotKeysCommand = 642,
                     kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635,
-                    kAutocorrectOptionsCommand = 860, kOverusedWordsCommand = 890;
+                    kAutocorrectOptionsCommand = 860, kZidadUvudCommand = 863, kOverusedWordsCommand = 890,
+                    kInstallCopyCommand = 660;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
@@ -66,6 +69,15 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
   if (command == kAutocorrectOptionsCommand) {
     TDoc* doc = CommandManager().CommandDoc();
     ShowAutocorrectOptions(doc ? GetCaretLanguage(*doc) : static_cast<int32_t>(UserDefaultLcid()), AnsiString());
+    return;
+  }
+  if (command == kZidadUvudCommand) {
+    if (TDoc* doc = CommandManager().CommandDoc()) EditZidadUvudList(*doc, [this] {
+      // Spelling as you type was switched on from the list's options.
+      InvalidateSpellingResults();
+      UpdateDocWindows();
+      if (FForm) FForm->UpdateCommandStates();
+    });
     return;
   }
   if (command == kFormatsCommand) {
@@ -100,6 +112,10 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
   }
   if (command == kFileAssociationsCommand) {
     ShowAssociateForm();
+    return;
+  }
+  if (command == kInstallCopyCommand) {
+    ShowInstallToForm();
     return;
   }
   if (command != kStatusBarCommand || !FForm) return;

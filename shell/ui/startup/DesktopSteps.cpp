@@ -8,6 +8,7 @@
 #include "core/FileDialogs.h"
 #include "core/SystemRoutines.h"
 #include "shell/desktop/FileAssociations.h"
+#include "shell/desktop/InstallToModel.h"
 #include "shell/desktop/InstanceHandOff.h"
 #include "shell/desktop/Uninstall.h"
 #include "shell/desktop/UpdateCheck.h"
@@ -22,6 +23,7 @@ void MakeDesktopServices(TShell& shell) {
   made.Register(SetSystemSounds, &shell.SystemSounds);
   made.Register(SetCommonDialogProvider, &shell.CommonDialogs);
   made.Register(SetDesktopState, &shell.DesktopState);
+  made.Register(SetInstallHost, &shell.InstallHost);
   qApp->installEventFilter(&shell.Hints);
   made.Register(SetMessageOptions, &shell.MessageOptions);
 }

@@ -28,6 +28,7 @@
 #include "language/ui/SpellcheckForm.h"
 #include "shell/ui/hosts/HyphUserWords.h"
 #include "language/ui/StringListEditForm.h"
+#include "language/ui/ZidadUvudOptionsPanel.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
 #include "platform/ui/QtClipboard.h"
@@ -95,6 +96,7 @@
 #include "shell/ui/hosts/HelpBrowser.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/hosts/InstallHost.h"
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/MessageOptions.h"
 #include "shell/ui/hosts/MessageShell.h"
@@ -129,6 +131,7 @@ struct TShell {
   std::optional<TLanguageServices> LanguageServices;
   std::optional<TAutocorrectManager> Autocorrect;
   TStringListEditDialog StringListDialog;
+  TZidadUvudListEditDialog ZidadUvudListDialog;
   TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
   TSpellcheckFormDialog SpellcheckDialog;
@@ -141,6 +144,8 @@ struct TShell {
   std::unique_ptr<TSoundManager> Sounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
+  // The mounts and program starts of installing a copy.
+  TSystemInstallHost InstallHost;
   // Addresses in the text are told from file names by the option store's domain list.
   std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -27,9 +28,11 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "dialogs/ui/InsertSymbolForm.h"
 #include "document/AutoList.h"
 #include "document/ParFormat.h"
 #include "editing/CaretMoves.h"
@@ -552,6 +555,82 @@ TEST_F(AutocorrectProgramTest, ABulletRepeatedAfterALineBreakLeavesTheParagraphA
       EXPECT_EQ(Text(doc, 0).substr(0, 2), QString::fromUtf8(c.First).left(2).toStdU16String());
     }
   }
+}
+
+TEST_F(AutocorrectProgramTest, ASymbolFromTheSymbolWindowBecomesTheBulletInItsFontAndAttributes) {
+  // A private-use character of a symbol font, inserted bold from Insert > Symbol, then a space,
+  // the text and Enter: the bullet is that character in that font, bold.
+  TDoc& doc = NewDocument();
+  PressInDocument(Qt::Key_B, Qt::ControlModifier);
+  QAction* item = MainMenuItem(3580);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  QApplication::processEvents();
+  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  ASSERT_NE(window, nullptr);
+  const int font = window->FontCmbBx->findText(QStringLiteral("OpenSymbol"));
+  ASSERT_GE(font, 0);
+  window->FontCmbBx->setCurrentIndex(font);
+  QApplication::processEvents();
+  const std::vector<char16_t>& chars = window->CharMap->Grid.Chars();
+  const auto privateUse = std::find_if(chars.begin(), chars.end(), [](char16_t c) { return c >= 0xE000 && c <= 0xF8FF; });
+  ASSERT_NE(privateUse, chars.end()) << "the font has private-use characters";
+  const char16_t sign = *privateUse;
+  window->CodeEdt->setText(QString::number(int(sign)));
+  ASSERT_EQ(window->CharMap->Grid.CurrentCode(), sign);
+  QTest::mouseDClick(window->CharMap, Qt::LeftButton, {}, window->CharMap->CellRect(window->CharMap->Grid.Current()).center());
+  QApplication::processEvents();
+  window->CloseBtn->click();
+  QApplication::processEvents();
+  ASSERT_EQ(Text(doc), std::u16string(1, sign));
+  Type(doc, " Item");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  ASSERT_TRUE(handle != 0 && IsDefined(handle));
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(handle));
+  ASSERT_NE(list, nullptr);
+  const TListLevel& level = list->Level(0);
+  EXPECT_EQ(level.LevelText, std::u16string(1, sign));
+  ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+  EXPECT_EQ(FontManager->Font(level.CharFormat[csFont]).Name, "OpenSymbol");
+  EXPECT_EQ(level.CharFormat[csBold], 1) << "the bullet keeps the character's attributes";
+  EXPECT_EQ(Text(doc, 0), u"Item");
+  EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+  KeepPicture(MainForm(), "autocorrect-symbol-bullet.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(doc, 0), std::u16string(1, sign) + u" Item");
+  const int32_t undone = doc.ParAt(0)->Format[psList];
+  EXPECT_TRUE(undone == 0 || !IsDefined(undone));
+}
+
+TEST_F(AutocorrectProgramTest, TheCharacterOfASymbolFieldBecomesABulletInTheFieldsFont) {
+  // A document whose paragraph starts with a SYMBOL field (as word processors write a bullet
+  // typed from a symbol font), a tab and the text: Enter at its end makes the field's character
+  // the bullet, drawn in the font the field names.
+  const std::filesystem::path source = home.Path() / "sources" / "symbol-field.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}\n"
+                              "\\pard {\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt\\f1\\'b7}}"
+                              "\\tab Apples\\par\n}\n");
+  TDoc* opened = OpenCopyWithCtrlO(source);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  ASSERT_GT(doc.FieldCount(), 0);
+  const std::u16string typed = Text(doc, 0);
+  ASSERT_EQ(typed.size(), 8u) << "the field's character, the tab and the word";
+  SetCaretPos(doc, TDocPos{0, static_cast<int32_t>(typed.size()), 0, 0}, cmDeselect);
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  ASSERT_TRUE(handle != 0 && IsDefined(handle));
+  const TListLevel& level = doc.ListOfHandle(static_cast<uint32_t>(handle))->Level(0);
+  EXPECT_EQ(level.LevelText, typed.substr(0, 1));
+  ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+  EXPECT_EQ(FontManager->Font(level.CharFormat[csFont]).Name, "Symbol");
+  EXPECT_EQ(Text(doc, 0), u"Apples");
+  KeepPicture(MainForm(), "autocorrect-symbol-field-bullet.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(doc, 0), typed);
 }
 
 TEST_F(AutocorrectProgramTest, APairAddedInTheOptionsCorrectsTheNextTypedWord) {
