@@ -35,6 +35,10 @@ std::vector<TRichRun> ParseRichMessage(std::string_view text) {
     }
     if (i + 1 >= text.size()) break;  // a lone "^" at the end
     const char code = text[++i];
+    if (code == '^') {  // a caret that stands for itself
+      pending += '^';
+      continue;
+    }
     flush();
     switch (code) {
       case 'd':
@@ -68,6 +72,16 @@ std::vector<TRichRun> ParseRichMessage(std::string_view text) {
   }
   flush();
   return runs;
+}
+
+std::string RichLiteral(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    out += c;
+    if (c == '^') out += '^';
+  }
+  return out;
 }
 
 std::string RichMessagePlainText(std::string_view text) {

@@ -1,8 +1,10 @@
 #pragma once
 // The rich-message markup of message and tip texts: "^" and one code letter. b, i, u and s
 // toggle bold, italic, underline and strike-out; A, R, B, G and F set the colour (automatic, red,
-// blue, green, fuchsia); d returns to the defaults; p breaks the line. A "^" before any other
-// character is dropped with it, and so is a "^" at the very end. Codes are case-sensitive.
+// blue, green, fuchsia); d returns to the defaults; p breaks the line; "^^" shows one "^". A "^"
+// before any other character is dropped with it, and so is a "^" at the very end. Codes are
+// case-sensitive. A value put into a message text (a file name, a word) goes in through
+// RichLiteral, so that it shows as it stands.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +30,8 @@ struct TRichRun {
 uint32_t RichColorValue(char code);
 
 std::vector<TRichRun> ParseRichMessage(std::string_view text);
+// The value as a message text shows it literally: every "^" doubled.
+std::string RichLiteral(std::string_view value);
 // The text without markup, line breaks as "\n".
 std::string RichMessagePlainText(std::string_view text);
 // The text as HTML for a rich-text label: the emphasis and colours as elements, line breaks as

@@ -10,6 +10,20 @@ bool IsWordDelimiterByte(char c) {
   return byte < 0x80 && IsDelimiterChar[byte] != 0;
 }
 
+// A run of the text as it shows: each doubled caret is one.
+std::string ShownRun(std::string_view run) {
+  std::string out;
+  out.reserve(run.size());
+  for (size_t i = 0; i < run.size(); ++i) {
+    out += run[i];
+    if (run[i] == '^' && i + 1 < run.size() && run[i + 1] == '^') ++i;
+  }
+  return out;
+}
+
+// "^p" at i (not the second half of a doubled caret: i always stands at a character or a code).
+bool BreakAt(std::string_view text, size_t i) { return i + 1 < text.size() && text[i] == '^' && text[i + 1] == 'p'; }
+
 // A lone delimiter, or a delimiter and a space: such a run stays on its line.
 bool IsLoneDelimiter(std::string_view run) {
   if (run.size() == 1) return IsWordDelimiterByte(run[0]);
@@ -69,7 +83,7 @@ TMessageLine TRichViewer::LayOutLine(size_t offset, TRichAttributes& state) cons
   // Places the pending run; false when it goes to the next line instead.
   auto place = [&](size_t end) {
     if (end == runStart) return true;
-    const std::string_view run = text.substr(runStart, end - runStart);
+    const std::string run = ShownRun(text.substr(runStart, end - runStart));
     const int32_t width = FMeasure(run, state);
     if (x + width > available && placedCharacters > 0 && !IsLoneDelimiter(run)) return false;
     x += width;
@@ -81,7 +95,8 @@ TMessageLine TRichViewer::LayOutLine(size_t offset, TRichAttributes& state) cons
   };
 
   while (i < text.size()) {
-    if (text[i] == '^') {
+    const bool literalCaret = text[i] == '^' && i + 1 < text.size() && text[i + 1] == '^';
+    if (text[i] == '^' && !literalCaret) {
       if (!place(i)) return line;
       if (i + 1 >= text.size()) {  // a "^" that ends the text is dropped
         line.Length = text.size() - offset;
@@ -95,7 +110,7 @@ TMessageLine TRichViewer::LayOutLine(size_t offset, TRichAttributes& state) cons
       if (code == 'p') return line;
       if (full) {
         // "^p" right after an overflowing run ends the line with it.
-        if (i + 1 < text.size() && text[i] == '^' && text[i + 1] == 'p') {
+        if (BreakAt(text, i)) {
           ApplyRichCode('p', state);
           line.Length = i + 2 - offset;
         }
@@ -103,7 +118,9 @@ TMessageLine TRichViewer::LayOutLine(size_t offset, TRichAttributes& state) cons
       }
       continue;
     }
-    const char c = text[i++];
+    // A doubled caret is one character of the text.
+    const char c = text[i];
+    i += literalCaret ? 2 : 1;
     if (c == ' ') {
       if (!place(i)) return line;
     } else if (i < text.size() && text[i] == ' ') {
@@ -113,7 +130,7 @@ TMessageLine TRichViewer::LayOutLine(size_t offset, TRichAttributes& state) cons
       continue;
     }
     if (full) {
-      if (i + 1 < text.size() && text[i] == '^' && text[i + 1] == 'p') line.Length = i + 2 - offset;
+      if (BreakAt(text, i)) line.Length = i + 2 - offset;
       return line;
     }
   }
@@ -137,11 +154,29 @@ std::vector<TRichPiece> TRichViewer::LinePieces(size_t index) const {
       pending += text[i];
       continue;
     }
+    if (i + 1 < text.size() && text[i + 1] == '^') {
+      pending += text[++i];
+      continue;
+    }
     flush();
     if (i + 1 < text.size()) ApplyRichCode(text[++i], state);
   }
   flush();
   return pieces;
+}
+
+bool TRichViewer::EndsInLineBreak(size_t index) const {
+  if (index >= FLines.size()) return false;
+  const TMessageLine& line = FLines[index];
+  const std::string_view text = std::string_view(FText).substr(line.Offset, line.Length);
+  // Walked by characters and codes, so that the "^p" of a literal caret and a "p" is not taken
+  // for one.
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '^' || i + 1 >= text.size()) continue;
+    if (text[i + 1] == 'p' && i + 2 == text.size()) return true;
+    ++i;
+  }
+  return false;
 }
 
 int32_t TRichViewer::LineTop(size_t i, int32_t lineHeight) const {

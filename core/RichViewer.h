@@ -3,8 +3,8 @@
 // a given width, measured by its owner in the fonts it paints with. Words go whole onto the next
 // line; a word wider than the whole line stands alone and is clipped where it is drawn; a lone
 // word delimiter (a closing parenthesis, a full stop) after a change of emphasis stays with the
-// word before it even when it overflows; "^p" ends a line. A "^" before any other character is
-// dropped with it, and so is a "^" that ends the text.
+// word before it even when it overflows; "^p" ends a line; "^^" is one caret of the text. A "^"
+// before any other character is dropped with it, and so is a "^" that ends the text.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -58,6 +58,8 @@ public:
   int32_t Width() const { return FWidth; }
   // The runs of text line i shows, from its left edge ("^p" and the other codes draw nothing).
   std::vector<TRichPiece> LinePieces(size_t i) const;
+  // Line i ends in a "^p" code (a literal caret followed by a "p" is no code).
+  bool EndsInLineBreak(size_t i) const;
   // Where line i's top stands: below the header strip and the margin.
   int32_t LineTop(size_t i, int32_t lineHeight) const;
 

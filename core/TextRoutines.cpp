@@ -8,6 +8,7 @@
 #include "core/CodePages.h"
 #include "core/GlobalObjects.h"
 #include "core/HexDigits.h"
+#include "core/RichMessage.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/LanguageServices.h"
@@ -82,7 +83,7 @@ int ScanControlChar(const char* buf, int count) {
 
 AnsiString FillIn(AnsiString text, const AnsiString& value) {
   const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
+  if (at != std::string::npos) text.replace(at, 2, RichLiteral(value));
   return text;
 }
 

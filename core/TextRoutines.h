@@ -23,7 +23,7 @@ int ScanControlChar(const char* buf, int count);
 // leaves no two blanks); when it does, each occurrence is replaced once. An empty oldText changes
 // nothing.
 AnsiString ReplaceAll(const AnsiString& s, const AnsiString& oldText, const AnsiString& newText);
-// The text with its first "%s" replaced by value (a message and the name it shows).
+// A message with its first "%s" replaced by value, which it shows literally (RichLiteral).
 AnsiString FillIn(AnsiString text, const AnsiString& value);
 WideString ReplaceAllW(const WideString& s, const WideString& oldText, const WideString& newText);
 AnsiString ReplaceChar(const AnsiString& s, char oldCh, char newCh);

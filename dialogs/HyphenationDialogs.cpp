@@ -75,6 +75,30 @@ void TManualHyphWord::SetSuggestions(std::vector<int32_t> suggestions) {
   SelectInitial(-1);
 }
 
+TManualHyphLayout LayOutManualHyphForm(const TManualHyphSizes& sizes, bool suggestions) {
+  TManualHyphLayout layout;
+  const TManualHyphRect& label1 = sizes.Label1;
+  constexpr int32_t kEdge = 10, kLabelGap = 10, kButtonsGap = 20, kButtonSpacing = 5;
+  int32_t buttonsWidth = 2 * kEdge + (kManualHyphButtons - 1) * kButtonSpacing;
+  for (const int32_t width : sizes.ButtonWidths) buttonsWidth += width;
+  int32_t clientWidth = std::max({label1.Right() + kEdge, kEdge + sizes.Label2Width + kEdge, buttonsWidth});
+  layout.Box = {std::max(label1.Left, (clientWidth - sizes.LastGap - 6) / 2), label1.Bottom() + kLabelGap,
+                sizes.BoxWidth, sizes.BoxHeight};
+  clientWidth = std::max(clientWidth, layout.Box.Right() + kEdge);
+  layout.Label2 = {kEdge, layout.Box.Bottom() + kLabelGap, sizes.Label2Width, sizes.Label2Height};
+  layout.Label2Shown = suggestions;
+  const int32_t buttonsTop = (suggestions ? layout.Label2.Bottom() : layout.Box.Bottom()) + kButtonsGap;
+  int32_t right = clientWidth - kEdge;
+  for (int button = kManualHyphButtons - 1; button >= 0; --button) {
+    const int32_t width = sizes.ButtonWidths[button];
+    layout.Buttons[button] = {right - width, buttonsTop, width, sizes.ButtonHeight};
+    right -= width + kButtonSpacing;
+  }
+  layout.ClientWidth = clientWidth;
+  layout.ClientHeight = buttonsTop + sizes.ButtonHeight + kEdge;
+  return layout;
+}
+
 namespace {
 
 THyphUserWordStore* gHyphUserWordStore = nullptr;

@@ -54,6 +54,35 @@ private:
   int32_t FSelected = -1;
 };
 
+// Where the manual hyphenation dialog's controls stand, from their sizes: the box 10 pixels below
+// the first label, centred in the client area but never left of that label (the area widens to
+// the box when needed); the second label 10 pixels below the box, shown only with suggestions;
+// the buttons Hyphenate, Don't Hyphenate, Customize and Cancel in a row ending 10 pixels from the
+// right edge, 5 apart, 20 pixels below the second label (below the box without it); the client
+// area ends 10 pixels below them. Laid out again whenever the suggestions change.
+struct TManualHyphRect {
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  int32_t Right() const { return Left + Width; }
+  int32_t Bottom() const { return Top + Height; }
+  bool operator==(const TManualHyphRect&) const = default;
+};
+enum TManualHyphButton : int { mhbYes, mhbNo, mhbCustomize, mhbCancel, kManualHyphButtons };
+struct TManualHyphSizes {
+  TManualHyphRect Label1;  // placed by the form
+  int32_t Label2Width = 0, Label2Height = 0;
+  int32_t LastGap = 0;  // the word's last gap offset
+  int32_t BoxWidth = 0, BoxHeight = 0;
+  int32_t ButtonWidths[kManualHyphButtons] = {};
+  int32_t ButtonHeight = 0;
+};
+struct TManualHyphLayout {
+  TManualHyphRect Box, Label2;
+  bool Label2Shown = false;
+  TManualHyphRect Buttons[kManualHyphButtons];
+  int32_t ClientWidth = 0, ClientHeight = 0;
+};
+TManualHyphLayout LayOutManualHyphForm(const TManualHyphSizes& sizes, bool suggestions);
+
 // The user's hyphenated words of a language as the hyphenation dialogs edit them: the keys
 // (words without hyphens, sorted ignoring case), the hyphenated lines in key order, and whether
 // they changed since they were loaded.

@@ -73,5 +73,8 @@ TEditingHost& EditingHost() {
 }
 
 std::string FormatProgressText(const char* pattern, const char* name) {
-  return FillIn(pattern, name);
+  // The status bar shows the name as it stands (no message markup there).
+  std::string text(pattern);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  return text;
 }

@@ -24,6 +24,7 @@
 #include "editing/EditDispatcher.h"
 #include "editing/EditingState.h"
 #include "editing/EditingServices.h"
+#include "editing/FieldRegistry.h"
 #include "editing/FormatOperations.h"
 #include "editing/Formatting.h"
 #include "editing/TextToStream.h"
@@ -83,18 +84,19 @@ private:
   std::unique_ptr<TFormatParsOperation> FRecord;
 };
 
-bool IsTypedBullet(const TDoc& doc, const TPar& par) {
+bool IsTypedBullet(TDoc& doc, const TPar& par) {
   if (par.CharCount() < 2) return false;
   TCharFormat attrs;
   par.CharAttrsAt(0, attrs);
   if (FontManager && IsDefined(attrs[csFont]) && FontManager->CharsetOf(attrs[csFont]) == 2) return true;
+  // A SYMBOL field's character is drawn in the font the field names.
+  if (FindFieldAt(doc, TDocPos{par.Index, 0, 0, 0}, nullptr, nullptr, fkSymbol, rtField)) return true;
   const uint8_t code = par.CharCodes().Data()[0];
   if (code == ccEmDash || code == ccEnDash || code == '*' || code == '-' || code == '>') return true;
   if (code == ccWideChar) {
     const char16_t ch = par.UnicodeChars()[0];
     return ch >= 0xE000 && ch <= 0xF8FF;
   }
-  (void)doc;
   return false;
 }
 
@@ -104,7 +106,7 @@ bool IsLetterOrDigit(char16_t ch) {
 
 // The number of characters of a typed bullet or list number (with its tab or space) at the
 // paragraph's start; 0 when there is none.
-int32_t TypedMarkerLength(const TDoc& doc, TPar& par) {
+int32_t TypedMarkerLength(TDoc& doc, TPar& par) {
   par.BuildUnicodeText();
   const int32_t count = par.CharCount();
   const char16_t* text = par.UnicodeChars();

@@ -95,7 +95,7 @@ bool OpenDocFile(TLoadState& state) {
 
 void ShowLoadingStatus(TLoadState& state) {
   if (state.Dispatcher.BatchConversionRunning()) return;
-  const std::string text = FormatMessage(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName));
+  const std::string text = FormatStatusText(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName));
   if (state.ProgressShown) {
     state.Ui.StartProgress(state.FileSize, text);
   } else {

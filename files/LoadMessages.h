@@ -26,5 +26,8 @@ inline constexpr std::string_view kMsgMacroWord =
 inline constexpr int kOptMsgMakeCopy = 0;
 inline constexpr int kOptMsgOpenAsText = 36;
 
-// The text with each "%s" replaced by the next argument, in order.
+// The message with each "%s" replaced by the next argument, in order; the arguments show as they
+// stand (a "^" in a file name is no markup: RichLiteral).
 std::string FormatMessage(std::string_view text, std::string_view first, std::string_view second = {});
+// The status bar's text with its "%s" replaced by the name as it stands (it reads no markup).
+std::string FormatStatusText(std::string_view text, std::string_view name);

@@ -46,7 +46,7 @@ bool AskAndVerifyPassword(TLoadState& state, TLoadCipher& cipher) {
     if (progress) state.Ui.EndProgress(false);
     const bool verified = cipher.VerifyFile(*state.SourceFile(), cipher.Unscramble(password));
     if (progress)
-      state.Ui.StartProgress(state.FileSize, FormatMessage(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName)));
+      state.Ui.StartProgress(state.FileSize, FormatStatusText(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName)));
     if (verified) break;
     if (!remembered &&
         ShowMessageDlg(std::string(kMsgIncorrectPassword), mtConfirmation, mbYesNo) != mrYes)

@@ -79,7 +79,7 @@ void ShowSaveProgressOf(TSaveContext& context, const fs::path& fileName) {
     name = context.Options.OrigFileName;
   }
   const TDocRange& range = context.Options.Range;
-  ui->StartProgress(range.End.Par - range.Start.Par + 1, FormatMessage(text, ui->ShortenPath(name)));
+  ui->StartProgress(range.End.Par - range.Start.Par + 1, FormatStatusText(text, ui->ShortenPath(name)));
   context.ProgressShown = true;
 }
 

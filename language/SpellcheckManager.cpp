@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "language/AutoSpell.h"
 #include "language/SpellcheckLexicon.h"
 #include "platform/Locale.h"
@@ -168,7 +169,7 @@ bool TSpellcheckManager::LoadSettingsOf(TSpellchecker& spellchecker) {
 }
 
 void TSpellcheckManager::Drop(TSpellchecker* spellchecker) {
-  ShowErrorMsg("Error initializing the \"" + spellchecker->SettingsFileName + "\" spellchecker.");
+  ShowErrorMsg("Error initializing the \"" + RichLiteral(spellchecker->SettingsFileName) + "\" spellchecker.");
   const std::string name = spellchecker->SettingsFileName;
   const std::string disabled = fs::path(name).replace_extension("._sc").string();
   std::error_code error;

@@ -15,6 +15,7 @@
 #include "core/LangCase.h"
 #include "core/Messages.h"
 #include "core/Resources.h"
+#include "core/RichMessage.h"
 #include "language/AutocorrectRules.h"
 #include "language/HunspellEngine.h"
 #include "language/LexiconCoding.h"
@@ -386,7 +387,7 @@ void TSpellchecker::ReleaseLexicon(TSpellcheckLexicon* lexicon) {
   bool editable = false;
   for (const TLexiconItem& item : EditableLexicons) editable = editable || item.FileName == lexicon->FileName;
   if (lexicon->Kind == lkText && lexicon->Modified && editable && !SaveTextLexicon(*lexicon))
-    ShowErrorMsg("Error writing file \"" + lexicon->FileName + "\".");
+    ShowErrorMsg("Error writing file \"" + RichLiteral(lexicon->FileName) + "\".");
   SpellcheckManager().DropSharedLexicon(lexicon);
 }
 

@@ -62,6 +62,11 @@ struct TStringListRequest {
   std::function<bool(const AnsiString&)> Validate;
   bool ShowLoadSave = true;
   int32_t HelpTopic = 0;
+  // The longest entry the field takes, in characters (0: no limit).
+  int MaxEntryLength = 0;
+  // Asked when OK is pressed (after the question about an entry not added); false keeps the
+  // dialog open.
+  std::function<bool()> CloseCheck;
 };
 
 class TStringListDialog {

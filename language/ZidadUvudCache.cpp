@@ -172,8 +172,13 @@ void TSpellchecker::WaitForZidadUvudLoad() {
 }
 
 void TSpellchecker::SaveZidadUvudCache() {
-  if (ZidadUvudWords.Count() == 0 || ZidadUvudPhrases.Count() == 0 || ZidadUvudCacheFileName.empty()) return;
-  if (ZidadUvudCacheFileName.rfind("/usr/", 0) == 0) return;
+  if (ZidadUvudCacheFileName.empty() || ZidadUvudCacheFileName.rfind("/usr/", 0) == 0) return;
+  // With a list empty no cache is started; one written before is brought up to date all the
+  // same, or words the user deleted from the list would come back with it at the next start.
+  std::error_code error;
+  if ((ZidadUvudWords.Count() == 0 || ZidadUvudPhrases.Count() == 0) &&
+      !std::filesystem::exists(ZidadUvudCacheFileName, error))
+    return;
   SaveStringToFile(ZidadUvudCacheFileName, EncodeZidadUvudCache(ZidadUvudWords, ZidadUvudPhrases));
 }
 

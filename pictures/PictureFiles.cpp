@@ -9,6 +9,7 @@
 
 #include "core/DataLocations.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
 #include "pictures/ByteReader.h"
@@ -115,11 +116,11 @@ TDocPicture* CreatePictureFromFile(TDoc& doc, const std::string& fileName, int32
   AdjustPortablePath(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(name, error)) {
-    if (!silent) ShowErrorMsg("Cannot open file \"" + name + "\".");
+    if (!silent) ShowErrorMsg("Cannot open file \"" + RichLiteral(name) + "\".");
     return nullptr;
   }
   const auto fail = [&]() -> TDocPicture* {
-    if (!silent) ShowErrorMsg("Error opening picture \"" + name + "\".");
+    if (!silent) ShowErrorMsg("Error opening picture \"" + RichLiteral(name) + "\".");
     return nullptr;
   };
   // The whole file is read: a file larger than the picture memory is no picture to load.

@@ -62,11 +62,9 @@ QColor TRichViewerWidget::ColorOf(char code) const {
 
 QString TRichViewerWidget::ShownText() const {
   QString shown;
-  const std::string& text = FViewer.Text();
   for (size_t i = 0; i < FViewer.Lines().size(); ++i) {
     for (const TRichPiece& piece : FViewer.LinePieces(i)) shown += FromUtf8(piece.Text);
-    const TMessageLine& line = FViewer.Lines()[i];
-    if (line.Length >= 2 && text.compare(line.Offset + line.Length - 2, 2, "^p") == 0) shown += QLatin1Char('\n');
+    if (FViewer.EndsInLineBreak(i)) shown += QLatin1Char('\n');
   }
   return shown;
 }

@@ -11,6 +11,7 @@
 #include "core/FileDialogs.h"
 #include "core/LangManager.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -158,13 +159,14 @@ void TCustomizeHyphForm::SaveClick() {
   dialog.SetInitialDir(proposal.parent_path());
   dialog.FileName = proposal;
   if (!dialog.Execute()) return;
-  if (!FModel.WriteLinesFile(dialog.FileName)) ShowErrorMsg("Cannot write file \"" + dialog.FileName.string() + "\".");
+  if (!FModel.WriteLinesFile(dialog.FileName)) ShowErrorMsg("Cannot write file \"" + RichLiteral(dialog.FileName.string()) + "\".");
 }
 
 void TCustomizeHyphForm::OkClick() {
   if (FModel.AddEnabled() &&
       ShowMessageDlg("Are you sure that you want to close this dialog without adding the \"" +
-                         WideToCodePage(kCodePageUtf8, CodePageToWide(FCodePage, FModel.Pattern())) + "\" pattern?",
+                         RichLiteral(WideToCodePage(kCodePageUtf8, CodePageToWide(FCodePage, FModel.Pattern()))) +
+                         "\" pattern?",
                      mtConfirmation, mbYesNo) != mrYes)
     return;
   SetModalResult(mrOk);

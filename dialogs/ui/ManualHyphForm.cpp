@@ -104,24 +104,7 @@ TManualHyphForm::TManualHyphForm(const QString& word, const QString& languageNam
   CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
   for (QPushButton* button : {YesBtn, NoBtn, CustomizeBtn, CancelBtn}) button->adjustSize();
 
-  // The box below the first label, centred in the client area but never left of the label; the
-  // area widens to the box when needed.
-  int clientWidth = std::max(Lbl1->x() + Lbl1->width(), Lbl2->x() + Lbl2->width()) + 10;
-  const int buttonsWidth = YesBtn->width() + NoBtn->width() + CustomizeBtn->width() + CancelBtn->width() + 3 * 5 + 20;
-  clientWidth = std::max(clientWidth, buttonsWidth);
-  const int boxLeft = std::max(Lbl1->x(), (clientWidth - Box->Gaps().back() - 6) / 2);
-  Box->move(boxLeft, Lbl1->y() + Lbl1->height() + 10);
-  clientWidth = std::max(clientWidth, Box->x() + Box->width() + 10);
-  const bool suggested = !FModel.Suggestions().empty();
-  Lbl2->move(10, Box->y() + Box->height() + 10);
-  Lbl2->setVisible(suggested);
-  const int buttonsTop = (suggested ? Lbl2->y() + Lbl2->height() : Box->y() + Box->height()) + 20;
-  int right = clientWidth - 10;
-  for (QPushButton* button : {CancelBtn, CustomizeBtn, NoBtn, YesBtn}) {
-    button->move(right - button->width(), buttonsTop);
-    right -= button->width() + 5;
-  }
-  setFixedSize(clientWidth, buttonsTop + CancelBtn->height() + 10);
+  LayOut();
 
   connect(Box, &THyphenationBox::SelectionChanged, this, [this] { UpdateButtons(); });
   connect(YesBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrYes); });
@@ -131,11 +114,37 @@ TManualHyphForm::TManualHyphForm(const QString& word, const QString& languageNam
     std::vector<int32_t> renewed;
     if (!FCustomize || !FCustomize(FModel.Suggestions(), renewed)) return;
     FModel.SetSuggestions(std::move(renewed));
-    Lbl2->setVisible(!FModel.Suggestions().empty());
+    LayOut();
     Box->update();
     UpdateButtons();
   });
   UpdateButtons();
+}
+
+void TManualHyphForm::LayOut() {
+  TManualHyphSizes sizes;
+  sizes.Label1 = {Lbl1->x(), Lbl1->y(), Lbl1->width(), Lbl1->height()};
+  sizes.Label2Width = Lbl2->width();
+  sizes.Label2Height = Lbl2->height();
+  sizes.LastGap = Box->Gaps().back();
+  sizes.BoxWidth = Box->width();
+  sizes.BoxHeight = Box->height();
+  QPushButton* const buttons[kManualHyphButtons] = {YesBtn, NoBtn, CustomizeBtn, CancelBtn};
+  for (int i = 0; i < kManualHyphButtons; ++i) sizes.ButtonWidths[i] = buttons[i]->width();
+  sizes.ButtonHeight = CancelBtn->height();
+  const TManualHyphLayout layout = LayOutManualHyphForm(sizes, !FModel.Suggestions().empty());
+  const auto place = [](QWidget* widget, const TManualHyphRect& rect) {
+    widget->setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+  };
+  place(Box, layout.Box);
+  place(Lbl2, layout.Label2);
+  Lbl2->setVisible(layout.Label2Shown);
+  for (int i = 0; i < kManualHyphButtons; ++i) place(buttons[i], layout.Buttons[i]);
+  // The dialog keeps its bottom edge where it stands when its height changes.
+  const int grown = layout.ClientHeight - height();
+  const bool shown = isVisible();
+  setFixedSize(layout.ClientWidth, layout.ClientHeight);
+  if (shown && grown != 0) move(x(), y() - grown);
 }
 
 void TManualHyphForm::SetCustomize(TCustomize customize) {

@@ -62,6 +62,9 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  // The controls where the suggestions put them (the second label only with suggestions), the
+  // dialog sized to them.
+  void LayOut();
   // Hyphenate is enabled and default only while a break is chosen, else Don't Hyphenate is
   // default.
   void UpdateButtons();

@@ -178,9 +178,17 @@ void TWordWriter::BuildPapx(const TParFormat& f, std::vector<uint8_t>& out, bool
     SprmWord(out, 0x845E, f[psLeftIndent]);
   }
   if (IsDefined(f[psLineSpacing]) || IsDefined(f[psLineMultiple])) {
+    // One sprm holds both halves: a half the format leaves unset is the one its style shows
+    // (for a style, the one its base gives).
+    TParFormat shown = DefaultParFormat;
+    if (const TStyle* style = Doc.Styles().At(styleIndex); style != nullptr && !(IsDefined(f[psLineSpacing]) && IsDefined(f[psLineMultiple])))
+      style->GetFormats(nullptr, &shown);
+    const auto half = [&](int slot, int32_t fallback) {
+      return IsDefined(f[slot]) ? f[slot] : IsDefined(shown[slot]) ? shown[slot] : fallback;
+    };
     Sprm(out, 0x6412);
-    AppendWord(out, static_cast<uint16_t>(IsDefined(f[psLineSpacing]) ? f[psLineSpacing] : 240));
-    AppendWord(out, static_cast<uint16_t>(IsDefined(f[psLineMultiple]) ? f[psLineMultiple] : 1));
+    AppendWord(out, static_cast<uint16_t>(half(psLineSpacing, 240)));
+    AppendWord(out, static_cast<uint16_t>(half(psLineMultiple, 1)));
   }
   if (IsDefined(f[psRightIndent])) {
     SprmWord(out, 0x840E, f[psRightIndent]);
@@ -211,7 +219,12 @@ void TWordWriter::BuildPapx(const TParFormat& f, std::vector<uint8_t>& out, bool
   }
   if (IsDefined(f[psTabs])) {
     const bool ownTable = f[psTabs] >= 0 && TabTableOf(f[psTabs]) != nullptr;
-    const bool clearStyleTabs = !styleMode && f[psTabs] == -1 && styleIndex >= 0 && StyleTabs(Doc, styleIndex) >= 0;
+    // "No stops of its own" in a paragraph or a style whose style or base has stops: they are
+    // deleted (a reader starts from those).
+    bool clearStyleTabs = false;
+    if (f[psTabs] == -1 && !styleMode) clearStyleTabs = styleIndex >= 0 && StyleTabs(Doc, styleIndex) >= 0;
+    if (f[psTabs] == -1 && styleMode)
+      if (const TStyle* style = Doc.Styles().At(styleIndex)) clearStyleTabs = !TabPositions(StyleTabs(Doc, style->BasedOn)).empty();
     if (ownTable || clearStyleTabs) {
       Sprm(out, 0xC60D);
       BuildTabsOperand(f, styleMode, styleIndex, out);

@@ -27,14 +27,22 @@ WideString FromQt(const QString& text) {
 }  // namespace
 
 TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* parent)
-    : QDialog(parent), FRequest(request) {
+    : TFormEx(parent), FRequest(request) {
   setWindowTitle(QString::fromStdString(request.Caption));
+  SetHelpTopic(request.HelpTopic);
   FEditor = std::make_unique<TStringListEditor>(request.List ? *request.List : std::vector<AnsiString>(),
                                                 request.Language, request.Validate);
-  auto* layout = new QGridLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  FTopPanels = new QVBoxLayout;
+  FTopPanels->setContentsMargins(0, 0, 0, 0);
+  outer->addLayout(FTopPanels);
+  auto* layout = new QGridLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  outer->addLayout(layout);
   MainLabel = new QLabel(QString::fromStdString(request.Label));
   layout->addWidget(MainLabel, 0, 0);
   EntryEdit = new QLineEdit;
+  if (request.MaxEntryLength > 0) EntryEdit->setMaxLength(request.MaxEntryLength);
   MainLabel->setBuddy(EntryEdit);
   layout->addWidget(EntryEdit, 1, 0);
   ItemList = new QListWidget;
@@ -136,11 +144,17 @@ void TStringListEditForm::SaveToFile() {
   file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
+void TStringListEditForm::AddTopPanel(QWidget* panel) {
+  FTopPanels->addWidget(panel);
+  adjustSize();
+}
+
 void TStringListEditForm::accept() {
   const std::string question = FEditor->CloseQuestion();
   if (!question.empty() && ShowOptionalMessage(question, mtConfirmation, 42) == mrNo) return;
+  if (FRequest.CloseCheck && !FRequest.CloseCheck()) return;
   if (FRequest.List) *FRequest.List = FEditor->Items();
-  QDialog::accept();
+  TFormEx::accept();
 }
 
 bool TStringListEditDialog::Edit(TStringListRequest& request) {

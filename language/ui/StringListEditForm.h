@@ -1,7 +1,7 @@
 #pragma once
 // The list editor's window: an entry field, the sorted list and the Add, Delete, Delete All,
 // Load From File and Save To File buttons over a TStringListEditor.
-#include <QDialog>
+#include "core/ui/Forms.h"
 
 #include <memory>
 
@@ -10,15 +10,18 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 class QPushButton;
 
-class TStringListEditForm : public QDialog {
+class TStringListEditForm : public TFormEx {
   Q_OBJECT
 public:
   TStringListEditForm(TStringListRequest& request, QWidget* parent = nullptr);
   ~TStringListEditForm() override;
 
   TStringListEditor& Editor() { return *FEditor; }
+  // A caller's panel above everything else (the form grows to hold it).
+  void AddTopPanel(QWidget* panel);
   void accept() override;
 
   QLabel* MainLabel;
@@ -36,6 +39,7 @@ private:
   void LoadFromFile();
   void SaveToFile();
   TStringListRequest& FRequest;
+  QVBoxLayout* FTopPanels;
   std::unique_ptr<TStringListEditor> FEditor;
   bool FFilling = false;
 };

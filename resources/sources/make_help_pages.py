@@ -77,7 +77,11 @@ PAGES = {
    'Quillora checks spelling as you type and underlines unknown words; right-click a word for suggestions.'],
    {'manual': ('Checking the whole document', 'Tools &gt; Spellcheck (F7) walks through every unknown word: replace it, ignore it once or always, or add it to a dictionary.')}),
  'power_type.htm': ('Zidad Uvud', 'Language', [
-   'Zidad Uvud completes the word you are typing from the words you use. Press Enter or Tab to take the proposal.'], {}),
+   'Zidad Uvud completes the word you are typing from the words you use. Press Enter or Tab to take the proposal.',
+   'Tools &gt; Zidad Uvud shows the words and phrases collected for the language at the caret. Type a word or phrase (up to 63 characters) and click Add, or select one and click Delete; Load From File and Save To File exchange the list with a text file, one entry a line.',
+   'Above the list: Enable Zidad Uvud switches the completions on and off (they need Spellcheck-As-You-Type); Collect words for Zidad Uvud lets the spellchecker gather the words you type; Exclude password-protected documents keeps the words of encrypted documents out; a completion must be longer than the typed word by at least the number of characters given (1 to 20).',
+   'OK keeps the list and the options; Cancel leaves the list as it was and puts the options back.',
+   'Add to Zidad Uvud (give it a key or a toolbar button) puts the selected text into the list: a word that is right in lower case goes in lower case, a name as the dictionary writes it.'], {}),
  'overused_words.htm': ('Overused Words', 'Language', [
    'The overused words list marks words you use too often, so that you can vary them.'], {}),
  '_autocorrect.htm': ('AutoCorrect', 'Dialogs', [

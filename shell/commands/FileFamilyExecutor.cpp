@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "core/TextRoutines.h"
 #include "dialogs/FavoriteFolders.h"
 #include "document/Doc.h"
@@ -105,7 +106,7 @@ void TFileFamilyExecutor::Run(int32_t command) {
       std::error_code error;
       fs::create_directories(folder, error);
       // Without a file manager to show it the person is told, not left waiting.
-      if (!FDesktop.OpenLocalUrl(LocalFileUrl(folder))) ShowErrorMsg("Cannot open folder \"" + folder.string() + "\".");
+      if (!FDesktop.OpenLocalUrl(LocalFileUrl(folder))) ShowErrorMsg("Cannot open folder \"" + RichLiteral(folder.string()) + "\".");
       return;
     }
     case 123: FDialogs.EditBackupOptions(); return;

@@ -1,14 +1,14 @@
 #include "shell/commands/NotBuiltCommands.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
 
-// Ordered by command number.
-constexpr TNotBuiltCommand kNotBuilt[] = {
-    {863, 82, "the Zidad Uvud word list"},
-};
+// Ordered by command number; every command with a menu item, button or key is built now. (An
+// array, so that the table can stand empty and take a row again.)
+constexpr std::array<TNotBuiltCommand, 0> kNotBuilt{};
 
 int gIgnored = 0;
 bool gInForce = false;

@@ -87,7 +87,8 @@ void TToolCommandExecutor::ExecuteCommand(int32_t command) {
       });
       break;
     default:
-      if ((command >= 800 && command <= 822) || command == 840 || command == 845 || command == 850 || command == 880)
+      if ((command >= 800 && command <= 822) || command == 840 || command == 845 || command == 850 || command == 864 ||
+          command == 880)
         FHost.RunSpellingCommand(command);
       else
         FHost.ShowDialog(command);

@@ -39,7 +39,7 @@ namespace {
 
 constexpr uint32_t kPaginationIdle = 300, kPaginationBudget = 50, kPaginationFieldsIdle = 5000;
 constexpr int32_t kPagesPerStep = 5;
-constexpr uint32_t kWordUsageIdle = 5000;
+constexpr uint32_t kWordUsageIdle = 5000, kSpellcheckerOfferIdle = 5000;
 constexpr uint8_t kOptMsgWrongLanguage = 50, kLanguageOperation = 40;
 constexpr int32_t kNoProofing = 1024;
 constexpr uint8_t kSpellingChecking = 5;
@@ -204,9 +204,15 @@ void TIdleWork::Timer(int id) {
     case mtHousekeeping:
       WriteTimedBackups();
       WriteSafeCopies();
+      OfferMissingSpellcheckers();
       break;
     default: break;
   }
+}
+
+void TIdleWork::OfferMissingSpellcheckers() {
+  if (!FCommands.UserIdleFor(kSpellcheckerOfferIdle) || !FHost.ReadyForQuestions()) return;
+  FHost.OfferMissingSpellcheckers();
 }
 
 void TIdleWork::PaginateInBackground(TDoc& doc) {

@@ -10,7 +10,9 @@
 // and activates a document asked for; a document held by a search that pumps messages (its
 // deferred-painting flag set) is neither counted, paginated nor written meanwhile; timer 1 paginates the active document in the background, timer 2
 // sorts the font cache, timer 10 moves the status bar's spelling animation on and refreshes it
-// while the active document is being checked, and timer 100 writes timed backups and Safe Copies.
+// while the active document is being checked, and timer 100 writes timed backups and Safe Copies
+// and, once the user has been idle for five seconds, offers a spellchecker for each language met
+// without one.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +70,12 @@ public:
   virtual bool IsVavuroRuze(const TDoc&) = 0;
   // The status bar shows a word or character count and is not hidden by full screen.
   virtual bool CountsShown() = 0;
+  // The main window is enabled, no dialog holds it and no pop-up menu is open: a question may be
+  // asked.
+  virtual bool ReadyForQuestions() = 0;
+  // Offers a spellchecker for each language met without one and not offered yet in this run;
+  // the main window closes when an installer must run after it.
+  virtual void OfferMissingSpellcheckers() = 0;
 };
 
 // The options show the status bar with a word or character count ("SBarPanels" bits 7 to 9).
@@ -124,6 +132,9 @@ public:
   // Every open document writes its Safe Copy now when it changed since its last one (the
   // program is told to end).
   void WriteSafeCopiesNow();
+  // Timer 100: after five seconds of idleness, while a question may be asked, the offer of a
+  // spellchecker for the languages met without one.
+  void OfferMissingSpellcheckers();
 
   // The idle pass's counts for the status bar: the paragraphs of the text stories whose counts
   // are not kept are counted, from the last one on, until 100 ms have passed; once every count

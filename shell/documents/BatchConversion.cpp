@@ -334,7 +334,10 @@ TBatchReport RunBatchConversion(const TBatchRequest& request, const std::vector<
   if (!report.LeftOut.empty()) {
     std::string list;
     for (const auto& [file, reason] : report.LeftOut) list += "\r" + reason;
-    ShowInfoMsg(FormatMessage(kBatchMsgLeftOut, list));
+    // The reasons are message texts already, their names shown literally: they go in as they are.
+    std::string text = kBatchMsgLeftOut;
+    text.replace(text.find("%s"), 2, list);
+    ShowInfoMsg(text);
   }
   return report;
 }

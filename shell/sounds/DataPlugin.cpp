@@ -9,6 +9,7 @@
 
 #include "core/DataLocations.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool TDataPlugin::Open(const std::string& fileName, uint32_t signature) {
       FFileSize = status.st_size;
       break;
     }
-    if (ShowMessageDlg("Cannot open file \"" + fileName + "\".", mtError, mbRetryCancel) != mrRetry) return false;
+    if (ShowMessageDlg("Cannot open file \"" + RichLiteral(fileName) + "\".", mtError, mbRetryCancel) != mrRetry) return false;
   }
   bool valid = false;
   try {
@@ -124,7 +125,7 @@ bool TDataPlugin::Open(const std::string& fileName, uint32_t signature) {
   }
   if (!valid) {
     Close();
-    ShowMessageDlg("File \"" + fileName + "\" is not a valid data plugin", mtError, mbOK);
+    ShowMessageDlg("File \"" + RichLiteral(fileName) + "\" is not a valid data plugin", mtError, mbOK);
     return false;
   }
   return true;

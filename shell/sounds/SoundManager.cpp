@@ -6,6 +6,7 @@
 
 #include "core/EventSounds.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "platform/AudioOut.h"
 #include "shell/sounds/SoundEvents.h"
 
@@ -108,7 +109,7 @@ void TSoundManager::LoadScheme() {
   Mute();
   auto scheme = std::make_unique<TSoundScheme>(Settings.SchemeFile);
   if (!scheme->Valid()) {
-    const int answer = ShowMessageDlg("File \"" + Settings.SchemeFile +
+    const int answer = ShowMessageDlg("File \"" + RichLiteral(Settings.SchemeFile) +
                                           "\" is corrupted, or is not a valid data plugin.\rDo you wish to retain this "
                                           "data plugin and make another attempt later?",
                                       mtWarning, mbYesNo);

@@ -61,6 +61,7 @@
 #include "window/ClipboardManager.h"
 #include "core/FontManager.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/SystemRoutines.h"
 #include "core/ui/Forms.h"
 #include "editing/FontForChar.h"
@@ -415,7 +416,7 @@ AnsiString TShellSymbolHost::FindFontForChar(char16_t code) {
 void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand,
                                     const std::string& fileName, bool toClipLibrary) {
   if (toClipLibrary) {
-    ShowErrorMsg("No clip library is registered to take \"" + fileName + "\".");
+    ShowErrorMsg("No clip library is registered to take \"" + RichLiteral(fileName) + "\".");
     return;
   }
   // The character goes into a document of its own, which is copied whole.

@@ -24,6 +24,7 @@
 #include "language/SpellcheckLexicon.h"
 #include "language/Spellchecker.h"
 #include "language/ThesaurusCommand.h"
+#include "language/ZidadUvudList.h"
 #include "editing/EditActionArgs.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
@@ -478,6 +479,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
     }
     case 850:
       if (doc) AutoCorrectDocument(*doc);
+      break;
+    case 864:
+      if (doc) AddSelectionToZidadUvud(*doc);
       break;
     case 880:
       if (doc) LookUpInThesaurus(*doc);

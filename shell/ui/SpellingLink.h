@@ -65,7 +65,8 @@ public:
   // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
   // word everywhere, 816 add it to the first user dictionary, 817 edit that dictionary, 840
   // delete the doubled word, 845 go to the next misspelling and open its menu (at the next idle
-  // moment), 850 AutoCorrect over the selection or the document, 880 the thesaurus for the word.
+  // moment), 850 AutoCorrect over the selection or the document, 864 the selected texts into the Zidad
+  // Uvud list, 880 the thesaurus for the word.
   void RunCommand(TDoc* doc, int32_t command);
   bool NextMisspellingPending() const { return FNextMisspelling.isActive(); }
 

@@ -10,6 +10,7 @@
 #include "core/MessageServices.h"
 #include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "core/TextRoutines.h"
 #include "support/RecordingMessageShell.h"
 #include "support/ScriptedMessageOptions.h"
 #include "support/RecordingSystemSounds.h"
@@ -341,6 +342,36 @@ TEST(RichMessage, CodesAreCaseSensitiveAndUnknownOnesDropped) {
   EXPECT_EQ(RichColorValue('R'), 0x0000FFu);
   EXPECT_EQ(RichColorValue('G'), 0x008000u);
   EXPECT_EQ(RichColorValue('A'), 0xFF000000u);
+}
+
+// Values put into a message (file names, words) show as typed, whatever markup characters they
+// hold, while the message's own codes still act around them.
+TEST(RichMessage, InsertedValuesShowLiterally) {
+  struct TCase {
+    const char* Value;
+  };
+  const TCase cases[] = {{"a^b.rtf"}, {"^p^d^^"}, {"end^"}, {"^"}, {"^^^"}, {"b&c <i>.rtf"}, {"plain.rtf"}, {""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    const std::string value = c.Value;
+    const AnsiString text = FillIn("Cannot open ^b\"%s\"^b.^pTry again.", value);
+    EXPECT_EQ(RichMessagePlainText(text), "Cannot open \"" + value + "\".\nTry again.");
+    const auto runs = ParseRichMessage(text);
+    ASSERT_EQ(runs.size(), 5u);
+    const TRichRun& name = runs[1];
+    EXPECT_EQ(name.Text, "\"" + value + "\"");
+    EXPECT_TRUE(name.Attributes.Bold) << "the message's own ^b still acts";
+    EXPECT_FALSE(runs[2].Attributes.Bold) << "the second ^b ends bold after the value";
+    EXPECT_TRUE(runs[3].LineBreak);
+    EXPECT_EQ(runs.back().Text, "Try again.");
+    EXPECT_EQ(RichMessagePlainText(RichLiteral(value)), value);
+  }
+  // Only the first placeholder takes the value; a "%s" inside the value is text.
+  EXPECT_EQ(RichMessagePlainText(FillIn("\"%s\" and %s", "x^%s")), "\"x^%s\" and %s");
+  // Doubled carets of the markup itself, and the codes they sit beside.
+  EXPECT_EQ(RichMessagePlainText("a^^b^^^bc^^"), "a^b^c^");
+  EXPECT_TRUE(ParseRichMessage("a^^^bc").back().Attributes.Bold);
+  EXPECT_EQ(RichMessageToHtml("x^^^by^b"), "x^<b>y</b>");
 }
 
 TEST(RichMessage, HtmlForRichLabels) {

@@ -94,6 +94,47 @@ TEST_F(RichViewerTest, LineBreaksAndWrapping) {
   }
 }
 
+// "^^" is one caret of the text: it is measured, wrapped and drawn as one character and never
+// begins a code with what follows.
+TEST_F(RichViewerTest, ADoubledCaretIsOneCharacterOfTheText) {
+  struct TCase {
+    const char* Text;
+    int32_t Available;
+    Lines Expected;
+    std::vector<bool> Breaks;  // each line ends in a "^p" code
+  };
+  const TCase cases[] = {
+      {"a^^b.rtf", 1000, {"a^b.rtf"}, {false}},
+      {"a^^p", 1000, {"a^p"}, {false}},                        // a caret and a "p", no line break
+      {"x^^^py", 1000, {"x^", "y"}, {true, false}},            // a caret, then a real "^p"
+      {"^^^^ ^bb^b", 1000, {"^^ b"}, {false}},
+      {"ab^^", 1000, {"ab^"}, {false}},
+      {"ab^^^", 1000, {"ab^"}, {false}},                       // the last lone "^" still vanishes
+      // "cc^dd " is 60 pixels and fits beside "ab " in 90; measured with both carets it would not.
+      {"ab cc^^dd ee", 90, {"ab cc^dd ", "ee"}, {false, false}},
+      {"aaaaaaa ^^^^^^", 80, {"aaaaaaa ", "^^^"}, {false, false}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Show(c.Text, c.Available);
+    EXPECT_EQ(LineTexts(), c.Expected);
+    std::vector<bool> breaks;
+    for (size_t i = 0; i < viewer.Lines().size(); ++i) breaks.push_back(viewer.EndsInLineBreak(i));
+    EXPECT_EQ(breaks, c.Breaks);
+    size_t offset = 0;
+    for (const TMessageLine& line : viewer.Lines()) {
+      EXPECT_EQ(line.Offset, offset);
+      offset += line.Length;
+    }
+    EXPECT_EQ(offset, std::string(c.Text).size());
+  }
+  // The bold code after a doubled caret still acts.
+  Show("^^^bbold", 1000);
+  ASSERT_EQ(viewer.LinePieces(0).size(), 2u);
+  EXPECT_EQ(viewer.LinePieces(0)[0].Text, "^");
+  EXPECT_TRUE(viewer.LinePieces(0)[1].Attributes.Bold);
+}
+
 TEST_F(RichViewerTest, ALineStartsInTheStateTheLineBeforeLeft) {
   Show("^R^bred bold words that wrap^d plain", 100);
   const Lines lines = LineTexts();

@@ -62,4 +62,55 @@ TEST(ManualHyphenationWord, TheFirstSelectionTheAllowedRangeAndClicks) {
   EXPECT_EQ(shortWord.Selected(), -1);
 }
 
+// The manual dialog's places, from made-up sizes: a first label at (10, 10) 200 x 15, a second
+// label 260 x 15, buttons 70, 90, 80 and 60 wide and 25 high.
+TEST(ManualHyphenationLayout, TheButtonsFollowTheSecondLabelOnlyWithSuggestions) {
+  TManualHyphSizes sizes;
+  sizes.Label1 = {10, 10, 200, 15};
+  sizes.Label2Width = 260;
+  sizes.Label2Height = 15;
+  sizes.ButtonWidths[mhbYes] = 70;
+  sizes.ButtonWidths[mhbNo] = 90;
+  sizes.ButtonWidths[mhbCustomize] = 80;
+  sizes.ButtonWidths[mhbCancel] = 60;
+  sizes.ButtonHeight = 25;
+  struct TCase {
+    int32_t LastGap;  // the box is the last gap + 8 wide
+    bool Suggestions;
+    int32_t ClientWidth, BoxLeft, ButtonsTop, ClientHeight;
+  };
+  // The buttons (300 + 15 + 20 = 335) are the widest part until the box is wider; the box
+  // (20 high) stands at 35.
+  const TCase cases[] = {
+      {100, true, 335, (335 - 100 - 6) / 2, 35 + 20 + 10 + 15 + 20, 35 + 20 + 10 + 15 + 20 + 25 + 10},
+      {100, false, 335, (335 - 100 - 6) / 2, 35 + 20 + 20, 35 + 20 + 20 + 25 + 10},
+      // A box wider than the buttons: the area widens to it, the box never left of the label.
+      {400, true, 10 + 408 + 10, 10, 100, 135},
+      {400, false, 428, 10, 75, 110},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.LastGap << (c.Suggestions ? " with" : " without") << " suggestions");
+    sizes.LastGap = c.LastGap;
+    sizes.BoxWidth = c.LastGap + 8;
+    sizes.BoxHeight = 20;
+    const TManualHyphLayout layout = LayOutManualHyphForm(sizes, c.Suggestions);
+    EXPECT_EQ(layout.ClientWidth, c.ClientWidth);
+    EXPECT_EQ(layout.Box, (TManualHyphRect{c.BoxLeft, 35, c.LastGap + 8, 20}));
+    EXPECT_EQ(layout.Label2, (TManualHyphRect{10, 65, 260, 15}));
+    EXPECT_EQ(layout.Label2Shown, c.Suggestions);
+    EXPECT_EQ(layout.ClientHeight, c.ClientHeight);
+    // Right to left from Cancel, 10 pixels from the edge and 5 apart, all on one row.
+    EXPECT_EQ(layout.Buttons[mhbCancel].Right(), c.ClientWidth - 10);
+    EXPECT_EQ(layout.Buttons[mhbCustomize].Right(), layout.Buttons[mhbCancel].Left - 5);
+    EXPECT_EQ(layout.Buttons[mhbNo].Right(), layout.Buttons[mhbCustomize].Left - 5);
+    EXPECT_EQ(layout.Buttons[mhbYes].Right(), layout.Buttons[mhbNo].Left - 5);
+    for (const TManualHyphRect& button : layout.Buttons) {
+      EXPECT_EQ(button.Top, c.ButtonsTop);
+      EXPECT_EQ(button.Height, 25);
+    }
+    EXPECT_EQ(layout.Buttons[mhbYes].Width, 70);
+    EXPECT_EQ(layout.Buttons[mhbCancel].Width, 60);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LoadFakes.h"
+#include "core/RichMessage.h"
 #include "files/DocOpening.h"
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
@@ -390,6 +391,24 @@ TEST_F(DocOpeningTest, ProgressOnlyAboveOneMegabyte) {
       EXPECT_EQ(FUi.Mode, 0);  // back to the normal panels
     }
   }
+}
+
+// A caret in a file name is part of the name: the error shows it as typed (the message markup
+// reads nothing in it), and the status bar, which reads no markup, shows it unchanged.
+TEST_F(DocOpeningTest, ACaretInAFileNameShowsAsTyped) {
+  FAnswers.Click(mbkCancel);
+  EXPECT_FALSE(Load("/a^b^p.rtf"));
+  ASSERT_EQ(FMessages.Count(), 1u);
+  EXPECT_EQ(RichMessagePlainText(FMessages[0].Text), "Cannot open file \"/a^b^p.rtf\".");
+
+  const std::string name = "/big^d.txt";
+  FFiles.AddFile(name, std::string(1048577, 'p'));
+  FUi = TScriptedUi();
+  TFakeDoc doc;
+  TDocOpeningOptions options;
+  options.FileName = name;
+  ASSERT_TRUE(LoadDocument(doc, options, FServices));
+  EXPECT_EQ(FUi.ProgressText, "Loading document \"big^d.txt\" ...");
 }
 
 TEST_F(DocOpeningTest, ReaderFailureClosesTheFile) {

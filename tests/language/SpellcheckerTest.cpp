@@ -208,7 +208,7 @@ TEST_F(SpellcheckerTest, ZidadUvudCacheRoundTripsAndDamagedCachesNeverHang) {
   }
 }
 
-TEST_F(SpellcheckerTest, TheCacheIsWrittenOnlyWithBothListsFilled) {
+TEST_F(SpellcheckerTest, TheCacheIsStartedOnlyWithBothListsFilledAndThenKeptUpToDate) {
   Package("en", 1033, {"house"});
   TSpellchecker* s = Checker(1033);
   ASSERT_NE(s, nullptr);
@@ -220,6 +220,19 @@ TEST_F(SpellcheckerTest, TheCacheIsWrittenOnlyWithBothListsFilled) {
   s->CountZidadUvudPhrase("the house");
   s->SaveSpellcheckerSettings();
   EXPECT_TRUE(std::filesystem::exists(Dir / "en.cache"));
+
+  // The words emptied by hand stay empty at the next start: the cache written before is
+  // rewritten, the phrases kept.
+  s->ZidadUvudWords.Clear();
+  s->SaveSpellcheckerSettings();
+  FreeSpellcheckGlobals();
+  SetSpellcheckFolders({Folder()});
+  s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  s->WaitForZidadUvudLoad();
+  EXPECT_EQ(s->ZidadUvudWords.Count(), 0);
+  ASSERT_EQ(s->ZidadUvudPhrases.Count(), 1);
+  EXPECT_EQ(s->ZidadUvudPhrases[0], "the house");
 }
 
 TEST_F(SpellcheckerTest, HunspellPackagesAndTheirSafeguards) {

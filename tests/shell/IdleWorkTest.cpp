@@ -113,6 +113,40 @@ TEST_F(IdleWorkTest, TheFontCacheTimerAlsoLooksForChangedFonts) {
   EXPECT_EQ(host.Calls, "sort check ");
 }
 
+// Timer 100 offers spellcheckers for the languages met without one only once the user has been
+// idle for five seconds, and only while a question may be asked; other timers and the idle pass
+// never do.
+TEST_F(IdleWorkTest, TheSpellcheckerOfferWaitsForFiveIdleSecondsAndAFreeWindow) {
+  struct TCase {
+    uint32_t IdleMs;
+    bool Ready, Ending, OperationRunning;
+    int Offers;
+  };
+  const TCase cases[] = {
+      {4999, true, false, false, 0}, {5000, true, false, false, 1},  {60000, true, false, false, 1},
+      {60000, false, false, false, 0},  // a dialog or pop-up menu is up
+      {60000, true, true, false, 0},    // the program ends
+      {60000, true, false, true, 0},    // a cancellable operation runs
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.IdleMs << " ms idle, ready " << c.Ready << ", ending " << c.Ending
+                                    << ", operation " << c.OperationRunning);
+    testsupport::TRecordingIdleHost host;
+    host.Ready = c.Ready;
+    host.Ending = c.Ending;
+    host.OperationRunning = c.OperationRunning;
+    TIdleWork work{commands, dispatcher, host};
+    commands.MarkUserAction();
+    Now += c.IdleMs;
+    for (const TMainTimerPeriod& timer : kMainTimers)
+      if (timer.Id != mtHousekeeping) work.Timer(timer.Id);
+    work.IdleHandler();
+    EXPECT_EQ(host.Offers, 0) << "only timer 100 offers";
+    work.Timer(mtHousekeeping);
+    EXPECT_EQ(host.Offers, c.Offers);
+  }
+}
+
 TEST_F(IdleWorkTest, TheStoredWordUsageDataIsParsedAfterFiveIdleSecondsWhileZidadUvudIsOn) {
   TLangCustomData record;
   record.Lang = 9;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window and the program as the background work sees them, answered by a test: a
-// window that is enabled and paints, whose answers the test sets, and whose refreshes, sorts and
-// clipboard collections are counted. Twists: one collection can fail, and refreshing the command
+// window that is enabled and paints, whose answers the test sets, and whose refreshes, sorts,
+// clipboard collections and spellchecker offers are counted. Twists: one collection can fail, and refreshing the command
 // states can run more (the event loop emptying again while a menu is rebuilt).
 #include <functional>
 #include <optional>
@@ -15,6 +15,9 @@ namespace testsupport {
 class TRecordingIdleHost final : public IIdleHost {
 public:
   bool Ending = false, Starting = false, OperationRunning = false, NoPainting = false, StatesInvalid = false;
+  // A question may be asked (no dialog or pop-up menu up); the offers of spellcheckers made.
+  bool Ready = true;
+  int Offers = 0;
   const TDoc* VavuroRuze = nullptr;
   // Unset: from the options, as the status bar shows them.
   std::optional<bool> Counts;
@@ -50,6 +53,11 @@ public:
   void CheckInstalledFonts() override { Calls += "check "; }
   bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
   bool CountsShown() override { return Counts.value_or(StatusBarCountsShown()); }
+  bool ReadyForQuestions() override { return Ready; }
+  void OfferMissingSpellcheckers() override {
+    ++Offers;
+    Calls += "offer ";
+  }
 };
 
 }  // namespace testsupport

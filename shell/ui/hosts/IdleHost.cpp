@@ -5,6 +5,7 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/Options.h"
+#include "language/SpellcheckerDownload.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FullScreen.h"
 #include "shell/ui/DocBar.h"
@@ -55,4 +56,13 @@ void TShellIdleHost::LeaveHoveredDocTab() {
 
 bool TShellIdleHost::CountsShown() {
   return StatusBarCountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
+}
+
+bool TShellIdleHost::ReadyForQuestions() {
+  return FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr &&
+         QApplication::activePopupWidget() == nullptr;
+}
+
+void TShellIdleHost::OfferMissingSpellcheckers() {
+  if (OfferSpellcheckerDownload() && FForm) FForm->close();
 }

@@ -26,6 +26,10 @@ public:
   void LeaveHoveredDocTab() override;
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override;
+  // No modal dialog and no pop-up menu is up, and the main window is enabled.
+  bool ReadyForQuestions() override;
+  // The language tools' offer (nothing is downloaded; the answer never closes the program).
+  void OfferMissingSpellcheckers() override;
   TMainForm* FForm = nullptr;
   const TFullScreen* Screen = nullptr;
   TClipboardManager* Clipboard = nullptr;

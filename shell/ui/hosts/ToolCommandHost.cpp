@@ -16,6 +16,7 @@
 #include "language/ui/AutocorrectOptionsForm.h"
 #include "platform/Locale.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
+#include "language/ZidadUvudList.h"
 #include "language/ui/SpellcheckEditForm.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
@@ -50,7 +51,8 @@ bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMo
 void TShellToolCommandHost::ShowDialog(int32_t command) {
   constexpr int32_t kOptionsCommand = 640, kSpellcheckOptionsCommand = 831, kSoundsCommand = 641, kHotKeysCommand = 642,
                     kFormatsCommand = 643, kStatusBarCommand = 644, kFileAssociationsCommand = 650, kMenusCommand = 635,
-                    kAutocorrectOptionsCommand = 860, kOverusedWordsCommand = 890, kInstallCopyCommand = 660;
+                    kAutocorrectOptionsCommand = 860, kZidadUvudCommand = 863, kOverusedWordsCommand = 890,
+                    kInstallCopyCommand = 660;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
     if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
     EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
@@ -67,6 +69,15 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
   if (command == kAutocorrectOptionsCommand) {
     TDoc* doc = CommandManager().CommandDoc();
     ShowAutocorrectOptions(doc ? GetCaretLanguage(*doc) : static_cast<int32_t>(UserDefaultLcid()), AnsiString());
+    return;
+  }
+  if (command == kZidadUvudCommand) {
+    if (TDoc* doc = CommandManager().CommandDoc()) EditZidadUvudList(*doc, [this] {
+      // Spelling as you type was switched on from the list's options.
+      InvalidateSpellingResults();
+      UpdateDocWindows();
+      if (FForm) FForm->UpdateCommandStates();
+    });
     return;
   }
   if (command == kFormatsCommand) {

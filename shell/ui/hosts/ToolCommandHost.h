@@ -22,7 +22,8 @@ public:
   // (on the live record), File Associations; Status
   // Bar: the panels change while the dialog is open; Hot Keys: after OK everything that shows
   // keys shows the new ones (KeysChanged).
-  // 860: the AutoCorrect options of the command document's typing language.
+  // 860: the AutoCorrect options of the command document's typing language. 863: the Zidad Uvud
+  // word list and options of that language.
   void ShowDialog(int32_t command) override;
   // The AutoCorrect options of the language with the word preset as the text to replace (the
   // correction pop-up's options button); the character-map buttons open the symbol picker.

@@ -62,6 +62,7 @@ void MakeLanguageServices(TShell& shell) {
   made.Register(RegisterAutoListGallery, static_cast<IAutoListGallery*>(&gallery));
   made.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
   made.Register(RegisterStringListDialog, &shell.StringListDialog);
+  made.Register(RegisterZidadUvudListDialog, &shell.ZidadUvudListDialog);
   made.Register(RegisterWordCaseQuestion, &shell.WordCaseQuestion);
   made.Register(RegisterSpellcheckDialog, &shell.SpellcheckDialog);
   made.Register(RegisterLanguageChooser, &shell.LanguageChooser);

@@ -28,6 +28,7 @@
 #include "language/ui/SpellcheckForm.h"
 #include "shell/ui/hosts/HyphUserWords.h"
 #include "language/ui/StringListEditForm.h"
+#include "language/ui/ZidadUvudOptionsPanel.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
 #include "platform/ui/QtClipboard.h"
@@ -130,6 +131,7 @@ struct TShell {
   std::optional<TLanguageServices> LanguageServices;
   std::optional<TAutocorrectManager> Autocorrect;
   TStringListEditDialog StringListDialog;
+  TZidadUvudListEditDialog ZidadUvudListDialog;
   TShellLanguageChooser LanguageChooser;
   TAdjustWordCaseQuestion WordCaseQuestion;
   TSpellcheckFormDialog SpellcheckDialog;

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "core/Messages.h"
+#include "core/TextRoutines.h"
 #include "core/ui/MessageDlgForm.h"
 #include "core/ui/RichViewerWidget.h"
 #include "support/ScriptedMessageOptions.h"
@@ -137,6 +138,18 @@ TEST_F(QtMessagePresenter, TextShowsAsTypedNeverAsMarkup) {
   EXPECT_EQ(Seen.LabelShows, "Cannot open <b>a.rtf</b> & \"b&c.rtf\".");
   EXPECT_EQ(Seen.Buttons, QStringList{"OK"});
   EXPECT_TRUE(Seen.CheckBox.isEmpty());
+}
+
+// A file name put into a message shows as typed in the dialog, whatever markup characters it
+// holds; the message's own line break still breaks it.
+TEST_F(QtMessagePresenter, AFileNameInAMessageShowsAsTyped) {
+  const char* names[] = {"a^b.rtf", "^bbold^b.rtf", "x^^p.rtf", "b&c.rtf", "end^"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    WhenShown([](TMessageDlgForm& form) { QTest::mouseClick(Button(form, "OK"), Qt::LeftButton); });
+    EXPECT_EQ(ShowErrorMsg(FillIn("Cannot open file ^b\"%s\"^b.^pIt is locked.", name)), mrOk);
+    EXPECT_EQ(Seen.LabelShows, QStringLiteral("Cannot open file \"%1\".\nIt is locked.").arg(QString::fromUtf8(name)));
+  }
 }
 
 TEST_F(QtMessagePresenter, CustomCaptionAndLastButton) {

@@ -110,4 +110,43 @@ TEST_F(HyphenationFormsTest, TheManualFormChoosesTheBreakWhereTheBoxIsClicked) {
   EXPECT_EQ(none.ModalResult(), mrNo);
 }
 
+// Customize that changed the user's words lays the dialog out again: without suggestions the
+// second label goes and the buttons and the dialog's bottom move up; with them again they come
+// back. The selection is made again from the new suggestions.
+TEST_F(HyphenationFormsTest, TheManualFormLaysItselfOutAgainAfterCustomize) {
+  TManualHyphForm form(QStringLiteral("wonderful"), QStringLiteral("English (United States)"), {3, 6}, -1);
+  std::vector<std::vector<int32_t>> answers = {{}, {4}};
+  std::vector<std::vector<int32_t>> shownToCustomize;
+  form.SetCustomize([&](const std::vector<int32_t>& shown, std::vector<int32_t>& renewed) {
+    shownToCustomize.push_back(shown);
+    renewed = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  });
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const int withLabelTop = form.CancelBtn->y();
+  const int withLabelHeight = form.height();
+  ASSERT_EQ(withLabelTop, form.Lbl2->geometry().bottom() + 1 + 20);
+
+  QTest::mouseClick(form.CustomizeBtn, Qt::LeftButton);
+  EXPECT_FALSE(form.Lbl2->isVisible());
+  EXPECT_EQ(form.CancelBtn->y(), form.Box->geometry().bottom() + 1 + 20) << "the buttons follow the box";
+  EXPECT_EQ(form.YesBtn->y(), form.CancelBtn->y());
+  EXPECT_EQ(form.height(), withLabelHeight - (withLabelTop - form.CancelBtn->y()));
+  EXPECT_EQ(form.height(), form.CancelBtn->geometry().bottom() + 1 + 10);
+  EXPECT_EQ(form.Model().Selected(), -1);
+  EXPECT_FALSE(form.YesBtn->isEnabled());
+  EXPECT_TRUE(form.NoBtn->isDefault());
+  EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/manual-hyphenation-customized.png")));
+
+  QTest::mouseClick(form.CustomizeBtn, Qt::LeftButton);
+  EXPECT_TRUE(form.Lbl2->isVisible());
+  EXPECT_EQ(form.CancelBtn->y(), withLabelTop);
+  EXPECT_EQ(form.height(), withLabelHeight);
+  EXPECT_EQ(form.Model().Selected(), 4);
+  EXPECT_TRUE(form.YesBtn->isDefault());
+  EXPECT_EQ(shownToCustomize, (std::vector<std::vector<int32_t>>{{3, 6}, {}}));
+}
+
 }  // namespace

@@ -237,6 +237,60 @@ TEST_F(WordWriterReadBack, AStyleOutOfItsBasesListReadsBack) {
   }
 }
 
+// The line spacing and its rule share one sprm: a paragraph or style that sets one of them writes
+// the other as its style (or its base) shows it, never a default.
+TEST_F(WordWriterReadBack, OneHalfOfTheLineSpacingKeepsTheOtherAsTheStyleShowsIt) {
+  const char* sheet = "{\\stylesheet{\\s0\\sl360\\slmult1 Normal;}{\\s1\\sbasedon0\\sl480\\slmult1 Double;}"
+                      "{\\s2\\sbasedon0\\sl480\\slmult0 Exact;}{\\s3\\sbasedon0 Rule only;}}";
+  const char* bodies[] = {
+      "\\s1\\sl480\\slmult0 the rule changed\\par",
+      "\\s2\\sl300\\slmult0 the value changed\\par",
+      "\\s3 a style that sets the rule only\\par",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    auto doc = DocFromRtf(Rtf(body, sheet));
+    // Its base's value with a rule of its own.
+    doc->Styles()[3]->ParFormat[psLineSpacing] = kUndefined;
+    doc->Styles()[3]->ParFormat[psLineMultiple] = 0;
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    for (int32_t i = 0; i < doc->Styles().Count(); ++i) {
+      TParFormat written, read;
+      doc->Styles()[i]->GetFormats(nullptr, &written);
+      again.Styles()[i]->GetFormats(nullptr, &read);
+      EXPECT_EQ(read[psLineSpacing], written[psLineSpacing]) << doc->Styles()[i]->Name;
+      EXPECT_EQ(read[psLineMultiple], written[psLineMultiple]) << doc->Styles()[i]->Name;
+    }
+    EXPECT_EQ(again.ParAt(0)->Format[psLineSpacing], doc->ParAt(0)->Format[psLineSpacing]);
+    EXPECT_EQ(again.ParAt(0)->Format[psLineMultiple], doc->ParAt(0)->Format[psLineMultiple]);
+  }
+}
+
+// A style that shows none of its base's tab stops (no stops of its own) deletes them in the file:
+// it and the styles based on it read back without them, its base with them.
+TEST_F(WordWriterReadBack, AStyleWithoutItsBasesTabStopsReadsBackWithoutThem) {
+  const char* sheets[] = {
+      "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\tx720\\tqr\\tx1440 Tabbed;}{\\s2\\sbasedon1 Bare;}"
+      "{\\s3\\sbasedon2\\sa120 Below;}}",
+      "{\\stylesheet{\\s0\\tx360 Normal;}{\\s1\\sbasedon0\\tx720\\tqr\\tx1440 Tabbed;}{\\s2\\sbasedon1 Bare;}"
+      "{\\s3\\sbasedon2\\sa120 Below;}}",
+  };
+  for (const char* sheet : sheets) {
+    SCOPED_TRACE(sheet);
+    auto doc = DocFromRtf(Rtf("\\s2 a\\tab b\\par\\s3 c\\tab d\\par\\s1 e\\tab f\\par", sheet));
+    doc->Styles()[2]->ParFormat[psTabs] = -1;
+    const TBytes bytes = WriteWord(*doc);
+    ASSERT_FALSE(bytes.empty());
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    AsTheWordFileKeepsStyles(*doc);
+    EXPECT_EQ(CompareDocs(*doc, again), "");
+  }
+}
+
 // A row's end is a paragraph of its own in a Word file, with the paragraph format it had.
 TEST_F(WordWriterReadBack, ARowsEndKeepsItsParagraphFormat) {
   const char* bodies[] = {

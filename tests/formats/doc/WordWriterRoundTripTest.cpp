@@ -98,6 +98,21 @@ const std::map<std::string, std::string> kReviewed = {
     {"doc/20-Force-on-a-current-S00.doc", "paragraph 20, item 0: kind 0/0 vs 1/24"},
     {"doc/TestInvertedClassID.doc", "paragraph 83, item 12: kind 0/0 vs 1/23"},
     {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
+    // A style that sets the line spacing rule but not its value: one sprm holds both, so the
+    // reading has the value the style shows (its base's) set in the style itself.
+    {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
+    // A last paragraph without a paragraph mark (an empty body in the DOCX reading) gets one:
+    // every paragraph of a Word file ends in a mark.
+    {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
+    {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
+    // Bookmarks meeting at one position: a Word file holds the positions where each starts and
+    // ends, not their order at one position, so one that ends where another starts comes back
+    // opening the other first (the order the DOCX file gave is kept by other documents, which
+    // name the start first).
+    {"docx/stress005.docx", "paragraph 65, item 46: kind 3/31 vs 2/30"},
+    // A border line without a width (RTF's \\brdrdb without \\brdrw): a Word file draws its
+    // thinnest line, a quarter point, which the reading gives as 2 twips.
+    {"rtf/testRTFListOverride.rtf", "style 19: border 769 vs 131841"},
     // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
@@ -107,15 +122,9 @@ const std::map<std::string, std::string> kReviewed = {
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
 // one must leave the list.
 const std::map<std::string, std::string> kOpen = {
-    {"docx/61787.docx", "style 4: line spacing -2147483648 vs 240"},
-    {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
-    {"docx/stress005.docx", "paragraph 65, item 46: kind 3/31 vs 2/30"},
-    {"docx/stress010.docx", "style 25: tab stops differ"},
     {"docx/stress011.docx", "paragraph 192, item 3: kind 3/31 vs 1/23"},
-    {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
-    {"rtf/testRTFListOverride.rtf", "style 19: border 769 vs 131841"},
 };
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
@@ -133,7 +142,7 @@ const TRoundTripPart kParts[] = {
     {"doc1", "doc", {".doc", ".docm", ".dot"}, 1, 2, 62, 61},
     {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 72, 58},
     {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 73, 60},
-    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 57},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 71, 58},
     {"rtf", "rtf", {".rtf"}, 0, 1, 42, 17},
 };
 

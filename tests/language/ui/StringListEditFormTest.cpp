@@ -58,6 +58,42 @@ TEST(StringListEditForm, TypingAddsAndDeletingRemovesAndOnlyOkWritesTheList) {
   EXPECT_EQ(words, (std::vector<AnsiString>{"barn", "house", "wrod"}));
 }
 
+TEST(StringListEditForm, TheCallersCheckCanRefuseOkAndTheEntryKeepsToItsLength) {
+  std::vector<AnsiString> words{"barn"};
+  bool allow = false;
+  int checks = 0;
+  TStringListRequest request;
+  request.List = &words;
+  request.Language = 1033;
+  request.MaxEntryLength = 5;
+  request.HelpTopic = 20010;
+  request.CloseCheck = [&] {
+    ++checks;
+    return allow;
+  };
+  TStringListEditForm form(request);
+  auto* panel = new QLabel(QStringLiteral("options"));
+  form.AddTopPanel(panel);
+  form.show();
+  EXPECT_EQ(form.HelpTopic(), 20010);
+  EXPECT_LT(panel->geometry().bottom(), form.MainLabel->geometry().top()) << "the caller's panel stands above";
+  QTest::keyClicks(form.EntryEdit, "stables");
+  EXPECT_EQ(form.EntryEdit->text(), QStringLiteral("stabl"));
+  form.EntryEdit->clear();
+  QTest::keyClicks(form.EntryEdit, "hay");
+  QTest::mouseClick(form.AddButton, Qt::LeftButton);
+  form.accept();
+  EXPECT_EQ(checks, 1);
+  EXPECT_TRUE(form.isVisible()) << "refused: the dialog stays";
+  EXPECT_EQ(words, std::vector<AnsiString>{"barn"});
+  allow = true;
+  form.accept();
+  EXPECT_EQ(checks, 2);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(words, (std::vector<AnsiString>{"barn", "hay"}));
+}
+
 TEST(AdjustWordCaseForm, ThePatternsAreShownAndAClickedPatternIsChosen) {
   TWordCaseForms forms = WordCaseForms("O'NEILL", 1033);
   TAdjustWordCaseForm form(forms, 1033);

@@ -603,6 +603,36 @@ TEST_F(AutocorrectProgramTest, ASymbolFromTheSymbolWindowBecomesTheBulletInItsFo
   EXPECT_TRUE(undone == 0 || !IsDefined(undone));
 }
 
+TEST_F(AutocorrectProgramTest, TheCharacterOfASymbolFieldBecomesABulletInTheFieldsFont) {
+  // A document whose paragraph starts with a SYMBOL field (as word processors write a bullet
+  // typed from a symbol font), a tab and the text: Enter at its end makes the field's character
+  // the bullet, drawn in the font the field names.
+  const std::filesystem::path source = home.Path() / "sources" / "symbol-field.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}\n"
+                              "\\pard {\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt\\f1\\'b7}}"
+                              "\\tab Apples\\par\n}\n");
+  TDoc* opened = OpenCopyWithCtrlO(source);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  ASSERT_GT(doc.FieldCount(), 0);
+  const std::u16string typed = Text(doc, 0);
+  ASSERT_EQ(typed.size(), 8u) << "the field's character, the tab and the word";
+  SetCaretPos(doc, TDocPos{0, static_cast<int32_t>(typed.size()), 0, 0}, cmDeselect);
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  ASSERT_TRUE(handle != 0 && IsDefined(handle));
+  const TListLevel& level = doc.ListOfHandle(static_cast<uint32_t>(handle))->Level(0);
+  EXPECT_EQ(level.LevelText, typed.substr(0, 1));
+  ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+  EXPECT_EQ(FontManager->Font(level.CharFormat[csFont]).Name, "Symbol");
+  EXPECT_EQ(Text(doc, 0), u"Apples");
+  KeepPicture(MainForm(), "autocorrect-symbol-field-bullet.png");
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(doc, 0), typed);
+}
+
 TEST_F(AutocorrectProgramTest, APairAddedInTheOptionsCorrectsTheNextTypedWord) {
   TDoc& doc = NewDocument();
   RunOptions([&](TAutocorrectOptionsForm& form) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,8 +17,10 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
+#include "core/DataLocations.h"
 #include "core/Options.h"
 #include "core/OptionBlocks.h"
 #include "core/ScriptedMessagePresenter.h"
@@ -47,6 +50,7 @@
 #include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -220,6 +224,123 @@ TEST_F(DocumentDialogsProgramTest, CustomizeAddsAUserWordThatCancelOfTheOptionsT
   std::vector<int32_t> breaks;
   Hyphenation().HyphenateWordPositions(language, "combination", breaks);
   EXPECT_EQ(breaks, (std::vector<int32_t>{3, 5, 7}));
+}
+
+// Customize's Save to File proposes "Hyphenation Patterns 1.txt" in the user's documents folder
+// and writes the list's lines there; Load from File replaces the list with a file's patterns
+// (cleaned and sorted), which OK of both dialogs makes the user's words.
+TEST_F(DocumentDialogsProgramTest, CustomizeSavesTheListToAFileAndLoadsOneBack) {
+  Type(u"algorithm");
+  const std::filesystem::path saved = home / "my patterns.txt";
+  const std::filesystem::path loaded = home / "to load.txt";
+  testsupport::WriteFileBytes(loaded, "hy-phen-ation\r\n\r\n  al--go-rithm- \r\nsim-ple\n");
+  bool shown = false, customized = false, saveAsked = false, loadAsked = false;
+  QString saveTitle, proposedFolder, proposedName, loadTitle;
+  QStringList afterLoad;
+  OnNextDialog<THyphOptForm>(
+      [&](THyphOptForm& form) {
+        OnNextDialog<TCustomizeHyphForm>(
+            [&](TCustomizeHyphForm& custom) {
+              QTest::keyClicks(custom.PatternEdt, QStringLiteral("com-bi-na-tion"));
+              QTest::mouseClick(custom.AddBtn, Qt::LeftButton);
+              OnNextDialog<QFileDialog>(
+                  [&](QFileDialog& dialog) {
+                    saveTitle = dialog.windowTitle();
+                    proposedFolder = dialog.directory().absolutePath();
+                    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) proposedName = box->text();
+                    Save(dialog, "customize-hyphenation-save-dialog.png");
+                    testsupport::AcceptFileDialogWith(dialog, saved.string());
+                  },
+                  &saveAsked);
+              QTest::mouseClick(custom.SaveBtn, Qt::LeftButton);
+              OnNextDialog<QFileDialog>(
+                  [&](QFileDialog& dialog) {
+                    loadTitle = dialog.windowTitle();
+                    testsupport::AcceptFileDialogWith(dialog, loaded.string());
+                  },
+                  &loadAsked);
+              QTest::mouseClick(custom.LoadBtn, Qt::LeftButton);
+              for (int i = 0; i < custom.PatternLstBx->count(); ++i) afterLoad << custom.PatternLstBx->item(i)->text();
+              EXPECT_TRUE(custom.PatternEdt->text().isEmpty()) << "Load clears the pattern";
+              Save(custom, "customize-hyphenation-loaded.png");
+              QTest::mouseClick(custom.OkBtn, Qt::LeftButton);
+            },
+            &customized);
+        QTest::mouseClick(form.CustomizeBtn, Qt::LeftButton);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(870);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(customized);
+  ASSERT_TRUE(saveAsked);
+  ASSERT_TRUE(loadAsked);
+  EXPECT_EQ(saveTitle, "Save Hyphenation Patterns");
+  EXPECT_TRUE(std::filesystem::equivalent(proposedFolder.toStdString(), GetDataFolder(4)))
+      << proposedFolder.toStdString() << " is not the documents folder";
+  EXPECT_EQ(proposedName, "Hyphenation Patterns 1.txt");
+  EXPECT_EQ(testsupport::ReadFileBytes(saved), "com-bi-na-tion\r\n");
+  EXPECT_EQ(loadTitle, "Load Hyphenation Patterns");
+  EXPECT_EQ(afterLoad, (QStringList{"al-go-rithm", "hy-phen-ation", "sim-ple"})) << "the file's list replaces the typed one";
+  const int32_t language = 1033;
+  EXPECT_EQ(HyphManager().GetLangHyphData(language).UserPatterns,
+            (std::vector<AnsiString>{"al-go-rithm", "hy-phen-ation", "sim-ple"}));
+  std::vector<int32_t> breaks;
+  Hyphenation().HyphenateWordPositions(language, "algorithm", breaks);
+  EXPECT_EQ(breaks, (std::vector<int32_t>{2, 4}));
+}
+
+// Customize from the manual dialog starts from the word with its breaks; the user's new word
+// gives the dialog new suggestions, and it lays itself out again for them (without any, the
+// second label goes and the buttons move up).
+TEST_F(DocumentDialogsProgramTest, TheManualDialogTakesTheWordCustomizeGaveIt) {
+  std::u16string text;
+  for (int i = 0; i < 30; ++i) text += u"wonderful ";
+  Type(text);
+  bool shown = false, offered = false, customized = false;
+  QString initialPattern;
+  int buttonsBefore = -1, buttonsAfter = -1, heightBefore = -1, heightAfter = -1;
+  bool secondLabelAfter = true, noDefaultAfter = false;
+  int32_t selectedAfter = 0;
+  OnNextDialog<THyphOptForm>(
+      [&](THyphOptForm& form) {
+        OnNextDialog<TManualHyphForm>(
+            [&](TManualHyphForm& manual) {
+              buttonsBefore = manual.CancelBtn->y();
+              heightBefore = manual.height();
+              OnNextDialog<TCustomizeHyphForm>(
+                  [&](TCustomizeHyphForm& custom) {
+                    initialPattern = custom.PatternEdt->text();
+                    custom.PatternEdt->clear();
+                    QTest::keyClicks(custom.PatternEdt, QStringLiteral("wonderful"));
+                    QTest::mouseClick(custom.AddBtn, Qt::LeftButton);
+                    QTest::mouseClick(custom.OkBtn, Qt::LeftButton);
+                  },
+                  &customized);
+              QTest::mouseClick(manual.CustomizeBtn, Qt::LeftButton);
+              buttonsAfter = manual.CancelBtn->y();
+              heightAfter = manual.height();
+              secondLabelAfter = manual.Lbl2->isVisible();
+              noDefaultAfter = manual.NoBtn->isDefault();
+              selectedAfter = manual.Model().Selected();
+              Save(manual, "manual-hyphenation-after-customize.png");
+              QTest::mouseClick(manual.CancelBtn, Qt::LeftButton);
+            },
+            &offered);
+        QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(870);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(offered);
+  ASSERT_TRUE(customized);
+  EXPECT_EQ(initialPattern, "won-der-ful") << "the word with its suggested breaks";
+  EXPECT_EQ(HyphManager().GetLangHyphData(1033).UserPatterns, std::vector<AnsiString>{"wonderful"});
+  EXPECT_FALSE(secondLabelAfter) << "no suggestion is left";
+  EXPECT_EQ(selectedAfter, -1);
+  EXPECT_TRUE(noDefaultAfter);
+  EXPECT_LT(buttonsAfter, buttonsBefore) << "the buttons moved up into the second label's place";
+  EXPECT_EQ(heightBefore - heightAfter, buttonsBefore - buttonsAfter);
 }
 
 // Tools > Automatic Hyphenation on: long English words break at the line ends by the hyphenation

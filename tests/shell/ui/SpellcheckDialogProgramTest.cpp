@@ -11,22 +11,27 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "editing/TextQueries.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
+#include "shell/CommandDispatcher.h"
 #include "language/ui/AdjustWordCaseForm.h"
 #include "language/ui/SpellcheckForm.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "window/ui/DocFormWidget.h"
+#include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
 using namespace programtest;
@@ -119,6 +124,63 @@ TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddA
   EXPECT_TRUE(Known("wrod")) << "the dictionary is read again";
   EXPECT_TRUE(Known("Zorblax"));
   EXPECT_FALSE(Known("blarg")) << "Ignore All lasts one run";
+}
+
+// The commands' clock while the offer test runs (it outlives the test: the program's timers read
+// it until the program has shut down).
+uint32_t gOfferTicks = 0;
+
+// A document in a language without a spellchecker: once the background check has met its words
+// and the user stays away for five seconds, the idle work offers the language's spellchecker,
+// once in the run, whatever the answer; Yes names the package that holds its dictionary.
+TEST_F(SpellcheckDialogProgramTest, AfterFiveIdleSecondsALanguageWithoutSpellcheckerIsOfferedOnce) {
+  gOfferTicks = 1000000;
+  CommandDispatcher().SetClock([] { return gOfferTicks; });
+  CommandDispatcher().MarkUserAction();
+  ASSERT_FALSE(SpellcheckManager().HasSpellchecker(1045)) << "the test needs a language without a dictionary";
+  const std::filesystem::path file = home / "polish.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\lang1045\\fs28 "
+                                    "Dzisiaj jest bardzo ladna pogoda w miescie\\par }");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenDocumentFile(file, 7, 1));
+  const auto offers = [this] {
+    int count = 0;
+    for (const TMessageRequest& shown : presenter.Shown)
+      count += shown.Text.find("No spellchecker is installed for language") != std::string::npos;
+    return count;
+  };
+  presenter.Click(mbkYes);
+  presenter.Click(mbkOK);
+  // Four idle seconds are not enough.
+  for (int i = 0; i < 40; ++i) {
+    gOfferTicks += 100;
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(offers(), 0) << "idle for four seconds only";
+  // The user stays away: a second passes between two looks at the event loop.
+  for (int i = 0; i < 400 && offers() == 0; ++i) {
+    gOfferTicks += 1000;
+    QTest::qWait(10);
+  }
+  ASSERT_EQ(offers(), 1);
+  const TMessageRequest& question = *std::find_if(presenter.Shown.begin(), presenter.Shown.end(), [](const TMessageRequest& m) {
+    return m.Text.find("No spellchecker is installed") != std::string::npos;
+  });
+  EXPECT_EQ(RichMessagePlainText(question.Text),
+            "No spellchecker is installed for language Polish (Poland).\r\rWould you like to download and install it now?");
+  EXPECT_EQ(question.DlgType, mtConfirmation);
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_NE(presenter.Shown[1].Text.find("\"hunspell-pl\""), std::string::npos) << presenter.Shown[1].Text;
+  // Later idle rounds, and another document in the same language, ask nothing more.
+  const std::filesystem::path second = home / "polish2.rtf";
+  testsupport::WriteFileBytes(second, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\lang1045 Kot i pies\\par }");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenDocumentFile(second, 7, 1));
+  for (int i = 0; i < 60; ++i) {
+    gOfferTicks += 1000;
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(offers(), 1) << "offered once in the run";
+  EXPECT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_NE(std::find(OfferedLanguages().begin(), OfferedLanguages().end(), 1045), OfferedLanguages().end());
 }
 
 }  // namespace
