@@ -35,7 +35,13 @@ std::vector<TStyleViewItem> StyleViewItems(const TStyleList& styles, bool tree, 
   std::vector<bool> placed(static_cast<size_t>(styles.Count()), false);
   const auto add = [&](int32_t style, int32_t parent) {
     const AnsiString& name = styles[style]->DisplayName;
-    items.push_back({style, parent, style == pending ? FormatText(kPendingStyleText, {name}) : name});
+    // The list shows the name as it stands.
+    AnsiString shown = name;
+    if (style == pending) {
+      shown = kPendingStyleText;
+      shown.replace(shown.find("%s"), 2, name);
+    }
+    items.push_back({style, parent, shown});
     placed[static_cast<size_t>(style)] = true;
   };
   if (!tree) {

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/HotKeyServices.h"
 #include "core/LangCompare.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
@@ -24,7 +25,8 @@ std::string FormatText(const char* pattern, const std::vector<std::string>& args
   size_t next = 0;
   for (const char* p = pattern; *p; ++p) {
     if (p[0] == '%' && p[1] == 's') {
-      if (next < args.size()) out += args[next++];
+      // Style names show as typed in the message: a "^" in one is no markup.
+      if (next < args.size()) out += RichLiteral(args[next++]);
       ++p;
     } else {
       out += *p;

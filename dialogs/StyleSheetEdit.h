@@ -25,7 +25,7 @@ inline constexpr const char* kDuplicateStyleNames =
     "allowed. Please rename style(s).";
 inline constexpr const char* kSameStyleHotKeys = "Styles \"%s\" and \"%s\" have same hot key (%s).";
 
-// Every "%s" of the pattern replaced by the next argument, in order.
+// A message: every "%s" replaced by the next argument, in order, shown literally (RichLiteral).
 std::string FormatText(const char* pattern, const std::vector<std::string>& args);
 
 class TStyleSheetEdit {

@@ -9,6 +9,7 @@
 
 #include "core/DateTime.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/WordCodes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -346,7 +347,7 @@ bool CheckSaveFormat(TDoc& doc, const TDocRange* range, int32_t format, const TS
   if (loss.empty()) return false;
   if (range == nullptr) doc.SetFlag(dfFormatLossWarned, true);
   const std::string name(DocFormatDisplayName(format));
-  std::string text = "\"" + doc.FileName.string() + "\" contains formatting which will be lost as a result of converting to format \"" +
+  std::string text = "\"" + RichLiteral(doc.FileName.string()) + "\" contains formatting which will be lost as a result of converting to format \"" +
                      name + "\".\r" + "The following formatting will be lost:\r" + loss +
                      "\r\rPress \"Yes\" to save in format \"" + name + "\".\rPress \"No\" to select another format.";
   return ShowOptionalMessage(text, mtWarning, kOptMsgFormatLoss) == mrNo;

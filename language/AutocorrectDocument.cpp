@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -30,6 +31,8 @@ namespace {
 TAutocorrectPopup* gPopup = nullptr;
 
 constexpr int kCaseCount = 15;
+// The main window's command that shows or hides the special symbols (spaces, tabs, marks).
+constexpr int32_t kSpecialSymbolsCommand = 6000;
 // The cases of a scan position of the first scan, in their order: the word cases and the
 // replacement list at every position. The scan stops one past each word (or on each delimiter), so
 // the replacement list sees the text that ends there whatever comes two characters before it, and
@@ -241,15 +244,22 @@ TAutocorrectRun AutoCorrectDocument(TDoc& doc) {
   for (const auto& [first, last] : ranges) total += last - first + 1;
   {
     gPopup->BeginRun();
+    // The spaces and marks the changes touch show for the run.
+    const bool symbolsHidden = !Options().View.SpecSymbols;
+    if (symbolsHidden) EditingHost().RunModeCommand(doc, kSpecialSymbolsCommand);
     // The status bar shows how far the run got.
     EditingHost().ShowProgress(FormatProgressText("Performing %s ...", "AutoCorrect"), std::max(total, 1));
-    // The other windows take input again and the progress goes however the run ends.
+    // The other windows take input again, the progress goes and hidden symbols hide again however
+    // the run ends.
     struct TRunEnd {
+      TDoc& Doc;
+      bool SymbolsHidden;
       ~TRunEnd() {
         EditingHost().EndProgress();
+        if (SymbolsHidden && Options().View.SpecSymbols) EditingHost().RunModeCommand(Doc, kSpecialSymbolsCommand);
         gPopup->EndRun();
       }
-    } runEnd;
+    } runEnd{doc, symbolsHidden};
     int32_t done = 0;
     for (const auto& [first, last] : ranges) {
       bool going = true;

@@ -150,6 +150,8 @@ bool EditZidadUvudList(TDoc& doc, std::function<void()> spellAsYouTypeOn) {
   request.Language = spellchecker->Language;
   request.HelpTopic = kZidadUvudHelpTopic;
   request.MaxEntryLength = kMaxZidadUvudText;
+  // Lines loaded from a file keep to the length a typed entry has.
+  request.Validate = [](const AnsiString& text) { return text.size() <= static_cast<size_t>(kMaxZidadUvudText); };
   request.CloseCheck = [&options] { return options.Validate(); };
   if (!gZidadUvudListDialog->Edit(request, options)) {
     options.Restore();

@@ -61,7 +61,8 @@ void RegisterZidadUvudListDialog(TZidadUvudListDialog* dialog);
 
 // Tools > Zidad Uvud: the word list of the spellchecker of the typing language (for a selection
 // of several languages, the language at its start) in the list editor, with the options. OK
-// writes the edited list back and marks the spellchecker's settings to be saved; Cancel leaves
+// writes the edited list back and marks the spellchecker's settings to be saved (entries, typed or
+// loaded from a file, are at most kMaxZidadUvudText characters long); Cancel leaves
 // the list and puts the options back as they were. Without a spellchecker for the language a
 // message says so; without a registered dialog an error names it. True on OK.
 bool EditZidadUvudList(TDoc& doc, std::function<void()> spellAsYouTypeOn);

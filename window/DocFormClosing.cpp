@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "editing/Operation.h"
 #include "editing/UndoHistory.h"
@@ -31,7 +32,7 @@ bool TDocForm::FormCloseQuery() {
   TDoc& doc = *FDoc;
   if (WindowShell().IsVavuroRuzeDoc(doc) || OnlyHeaderFooterOpened(doc)) return true;
   Activate();
-  std::string question = "Document \"" + doc.FileName.string() + "\" has been modified. Save changes?";
+  std::string question = "Document \"" + RichLiteral(doc.FileName.string()) + "\" has been modified. Save changes?";
   MessageDlgInfo.OptionalMsgIndex = kOptMsgSaveChanges;
   const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNoCancel);
   MessageDlgInfo.OptionalMsgIndex = kNoIndex;

@@ -9,6 +9,7 @@
 #include "core/DataLocations.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +100,7 @@ void RunInstallCopy(const std::vector<TInstallEntry>& entries, TInstallThreadSta
       std::error_code error;
       while (fs::exists(entry.Source, error) && !CopyOver(entry.Source, entry.Target)) {
         const int answer =
-            status.Ask("Error writing file \"" + entry.Target + "\".", mtError, mbAbort | mbRetry | mbIgnore);
+            status.Ask("Error writing file \"" + RichLiteral(entry.Target) + "\".", mtError, mbAbort | mbRetry | mbIgnore);
         if (answer == mrRetry) continue;
         if (answer == mrIgnore) break;
         status.SetState(TThreadState::Failed);

@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "platform/Mounts.h"
 #include "platform/XdgDirs.h"
 #include "shell/desktop/InstallLog.h"
@@ -243,7 +244,7 @@ bool TInstallToModel::Install() {
   CreateFolderTree(FDestination);
   std::error_code error;
   if (!fs::is_directory(FDestination, error)) {
-    ShowMessageDlg("Cannot create folder \"" + FDestination + "\".", mtError, mbOK);
+    ShowMessageDlg("Cannot create folder \"" + RichLiteral(FDestination) + "\".", mtError, mbOK);
     return false;
   }
   std::vector<TInstallEntry> entries;
@@ -358,7 +359,7 @@ std::string TInstallToModel::MakeSettingsFile() {
   ::chmod(file.c_str(), 0600);
   if (error != 0) {
     DeleteSettingsFile();
-    ShowMessageDlg("The settings could not be saved to \"" + file + "\".", mtError, mbOK);
+    ShowMessageDlg("The settings could not be saved to \"" + RichLiteral(file) + "\".", mtError, mbOK);
     return {};
   }
   return file;

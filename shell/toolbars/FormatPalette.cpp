@@ -10,6 +10,7 @@
 #include "core/LangCompare.h"
 #include "core/Memory.h"
 #include "core/Resources.h"
+#include "core/RichMessage.h"
 #include "core/SettingsStorage.h"
 #include "core/FontManager.h"
 #include "document/ContentStream.h"
@@ -206,7 +207,8 @@ std::string TFormatPalette::NameRefusal(const AnsiString& name, int32_t editedIn
     return "Format name cannot be longer than " + std::to_string(kMaxFormatNameLength) + " characters.";
   for (int32_t i = 1; i < Count(); ++i)
     if (i != editedIndex && LangCompareText(Name(i), name) == 0)
-      return "The Format Palette already includes a format with the \"" + name + "\" name.\rPlease choose another name.";
+      return "The Format Palette already includes a format with the \"" + RichLiteral(name) +
+             "\" name.\rPlease choose another name.";
   return {};
 }
 

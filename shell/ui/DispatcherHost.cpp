@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/EncPswdForSavingForm.h"
 #include "document/Doc.h"
@@ -71,7 +72,8 @@ bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   // A document in a window asks through its window.
   if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) return form->FormCloseQuery();
   if (!doc.Modified) return true;
-  const std::string question = "Document \"" + doc.FileName.string() + "\" has been modified. Save changes?";
+  const std::string question =
+      "Document \"" + RichLiteral(doc.FileName.string()) + "\" has been modified. Save changes?";
   MessageDlgInfo.OptionalMsgIndex = 6;
   const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNoCancel);
   MessageDlgInfo.OptionalMsgIndex = kNoIndex;

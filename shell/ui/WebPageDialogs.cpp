@@ -6,6 +6,7 @@
 
 #include "core/Hyperlinks.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/ui/Forms.h"
 #include "shell/ui/ExportFileChoosers.h"
 #include "shell/ui/SaveAsWebDialog.h"
@@ -29,7 +30,7 @@ void TShellWebPageDialogs::ShowWarning(const std::string& text) { ShowWarningMsg
 
 void TShellWebPageDialogs::OpenPage(const fs::path& page) {
   if (Hyperlinks == nullptr) throw std::logic_error("no hyperlink services are registered to open the page preview");
-  if (!Hyperlinks->OpenFile(page)) Hyperlinks->ShowError("The page \"" + page.string() + "\" could not be opened.");
+  if (!Hyperlinks->OpenFile(page)) Hyperlinks->ShowError("The page \"" + RichLiteral(page.string()) + "\" could not be opened.");
 }
 
 fs::path TShellWebPageDialogs::PicturesFolder() {

@@ -8,6 +8,7 @@
 
 #include "core/FormatSlots.h"
 #include "core/MessageServices.h"
+#include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "dialogs/EditStyleListModel.h"
 #include "dialogs/EditStyleModel.h"
@@ -203,6 +204,23 @@ TEST_F(StyleSheetEditTest, NewStylesSkipStoredAndDisplayNames) {
   EXPECT_EQ(sheet.Styles().Count(), Doc.Styles().Count());
   sheet.RemoveNewStyle(1);
   EXPECT_EQ(sheet.Styles().Count(), Doc.Styles().Count()) << "a document style is not taken back";
+}
+
+// A style name with carets: the questions show it as typed (the message markup reads nothing in
+// it), and the style list, which reads no markup, shows it unchanged.
+TEST_F(StyleSheetEditTest, AStyleNameWithCaretsShowsAsTyped) {
+  Add("Big^b^pTitle^", 0);  // 5
+  TStyleSheetEdit sheet(Doc);
+  Presenter.Click(mbkNo);
+  int32_t index = IndexOf(sheet, "Big^b^pTitle^");
+  ASSERT_GE(index, 0);
+  EXPECT_FALSE(sheet.DeleteStyle(index));
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(RichMessagePlainText(Presenter.Shown[0].Text), "Are you sure that you want to delete style \"Big^b^pTitle^\"?");
+  TEditStyleListModel model(sheet, index);
+  bool listed = false;
+  for (const TStyleViewItem& item : model.Items()) listed |= item.Text == ">>> Big^b^pTitle^ <<<";
+  EXPECT_TRUE(listed);
 }
 
 TEST_F(StyleSheetEditTest, TheTreeStandsEachStyleUnderItsBaseInNameOrder) {

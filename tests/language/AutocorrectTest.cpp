@@ -25,6 +25,7 @@
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
 #include "services/DocumentServices.h"
+#include "support/FixedAutoListGallery.h"
 #include "support/ScriptedAutocorrectPopup.h"
 
 using namespace languagetest;
@@ -671,3 +672,120 @@ TEST_F(AutocorrectTypingTest, AWholeDocumentRunAddsMissingSpacesInItsSecondScan)
 }
 
 }  // namespace
+
+namespace {
+
+// The paragraph without a list (a new document's paragraph may keep the last one's format).
+void NoList(TPar& par) {
+  par.Format.Set(psList, 0);
+  par.Format.Set(psListLevel, 0);
+}
+
+// The automatic list (case 11) at the end of the typed paragraph, as a whole-document run asks
+// for it: true when the paragraph became a list paragraph.
+bool MakesList(TDoc& doc, int32_t par) {
+  TAutoCorrectRangeArgs args;
+  const TDocPos end{par, doc.ParAt(par)->CharCount() - 1, 0, 0};
+  args.Range = TDocRange{end, end};
+  args.Flag = acAutoList;
+  ExecuteCommand(doc, args);
+  const int32_t handle = doc.ParAt(par)->Format[psList];
+  return handle != 0 && IsDefined(handle);
+}
+
+}  // namespace
+
+// A bullet repeated right after a section, column, line or page break inside the paragraph
+// leaves it as typed; after other characters, or when the repeat differs, the list is made.
+TEST_F(AutocorrectTypingTest, ABulletRepeatedAfterABreakInsideTheParagraphMakesNoList) {
+  TFixedAutoListGallery gallery;
+  struct Case {
+    const char* First;
+    uint8_t Between;  // a special character's code, or 0 for a space
+    const char* Second;
+    bool List;
+  };
+  const Case cases[] = {
+      {"* a", ccSectionBreak, "* b", false}, {"* a", ccColumnBreak, "* b", false},
+      {"* a", ccLineBreak, "* b", false},    {"* a", ccPageBreak, "* b", false},
+      {"* a", ccTab, "* b", true},           {"* a", 0, "* b", true},
+      {"* a", ccLineBreak, "*b", true},      {"* a", ccLineBreak, "- b", true},
+      {"- a", ccLineBreak, "- b", false},    {"* a", ccLineBreak, "x * b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.First) + " / " + std::to_string(c.Between) + " / " + c.Second);
+    Start(1033);
+    TPar& par = *Doc->ParAt(Typed);
+    NoList(par);
+    par.AssignStream(nullptr, 0);
+    par.AppendRecord(csLanguage, 1033);
+    ASSERT_TRUE(par.AppendText(c.First));
+    if (c.Between) par.AppendRecord(rcSpecialChar, c.Between);
+    else ASSERT_TRUE(par.AppendText(" "));
+    ASSERT_TRUE(par.AppendText(c.Second));
+    par.AppendRecord(rcSpecialChar, ccParMark);
+    EXPECT_EQ(MakesList(*Doc, Typed), c.List);
+  }
+}
+
+// A picture at the paragraph's start, followed by a letter or digit directly or after one tab or
+// space, becomes the bullet when it shows at most an inch (1440 twips) each way, its size scaled
+// and rounded half away from zero; a picture fitted to the page never does.
+TEST_F(AutocorrectTypingTest, ASmallPictureAtTheParagraphsStartBecomesItsBullet) {
+  TFixedAutoListGallery gallery;
+  struct Case {
+    int32_t Width, Height, HScale, VScale;
+    bool FitToPage;
+    const char* After;
+    bool List;
+  };
+  const Case cases[] = {
+      {1440, 1440, 100, 100, false, " Item", true},  {1441, 200, 100, 100, false, " Item", false},
+      {200, 1441, 100, 100, false, " Item", false},  {2880, 2880, 50, 50, false, " Item", true},
+      {2881, 200, 50, 100, false, " Item", false},   {2879, 200, 50, 100, false, " Item", true},
+      {200, 200, 100, 100, true, " Item", false},    {200, 200, 100, 100, false, "Item", true},
+      {200, 200, 100, 100, false, "\tItem", true},   {200, 200, 100, 100, false, "  Item", false},
+      {200, 200, 100, 100, false, " - Item", false}, {200, 200, 100, 100, false, "7 items", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + " at " + std::to_string(c.HScale) + "/" +
+                 std::to_string(c.VScale) + (c.FitToPage ? " fitted" : "") + " \"" + c.After + "\"");
+    Start(1033);
+    TDocPicture* picture = Doc->NewPicture();
+    picture->Width = c.Width;
+    picture->Height = c.Height;
+    picture->HScale = c.HScale;
+    picture->VScale = c.VScale;
+    picture->FitToPage = c.FitToPage ? 1 : 0;
+    TPar& par = *Doc->ParAt(Typed);
+    NoList(par);
+    par.AssignStream(nullptr, 0);
+    par.AppendRecord(csLanguage, 1033);
+    par.AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+    if (c.After[0] == '\t') {
+      par.AppendRecord(rcSpecialChar, ccTab);
+      ASSERT_TRUE(par.AppendText(c.After + 1));
+    } else {
+      ASSERT_TRUE(par.AppendText(c.After));
+    }
+    par.AppendRecord(rcSpecialChar, ccParMark);
+    ASSERT_EQ(Doc->ParAt(Typed)->CharCodes().Data()[0], ccPicture);
+    const std::string after = c.After[0] == '\t' ? std::string("\t") + (c.After + 1) : std::string(c.After);
+    const bool list = MakesList(*Doc, Typed);
+    EXPECT_EQ(list, c.List);
+    if (!list) {
+      EXPECT_EQ(Doc->ParAt(Typed)->CharCodes().Data()[0], ccPicture) << "the picture stays";
+      continue;
+    }
+    const TAutoList* made = Doc->ListOfHandle(static_cast<uint32_t>(Doc->ParAt(Typed)->Format[psList]));
+    ASSERT_NE(made, nullptr);
+    const TDocPicture* bullet = made->Level(0).BulletPicture;
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_NE(bullet, picture) << "the list holds its own copy";
+    EXPECT_EQ(bullet->Width, c.Width);
+    EXPECT_EQ(made->Level(0).LevelText, gallery.Bulleted.Levels[0].LevelText) << "the gallery's character stays";
+    // The picture and its one tab or space went; the text stays.
+    const std::string text = Text();
+    EXPECT_EQ(text, after.substr(after[0] == ' ' || after[0] == '\t' ? 1 : 0));
+  }
+}

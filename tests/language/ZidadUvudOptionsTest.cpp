@@ -85,6 +85,10 @@ TEST_F(ZidadUvudOptionsTest, TheEditorShowsTheLanguagesListAndOkWritesTheEditedL
   EXPECT_EQ(Dialog.Label, "Typed &words and phrases:");
   EXPECT_EQ(Dialog.HelpTopic, 20010);
   EXPECT_EQ(Dialog.MaxEntryLength, 63);
+  // Lines loaded from a file are held to the same length.
+  ASSERT_TRUE(Dialog.Validate);
+  EXPECT_TRUE(Dialog.Validate(std::string(63, 'q')));
+  EXPECT_FALSE(Dialog.Validate(std::string(64, 'q')));
   EXPECT_EQ(Dialog.Language, 1033);
   EXPECT_EQ(Dialog.ListShown, (std::vector<AnsiString>{"greenhouse", "green tea"}));
   ASSERT_EQ(english.ZidadUvudWords.Count(), 2);

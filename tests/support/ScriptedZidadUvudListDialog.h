@@ -21,6 +21,7 @@ public:
     HelpTopic = request.HelpTopic;
     MaxEntryLength = request.MaxEntryLength;
     Language = request.Language;
+    Validate = request.Validate;
     ListShown = request.List ? *request.List : std::vector<AnsiString>();
     const bool ok = Act ? Act(ListShown, options) : false;
     if (!ok) return false;
@@ -39,6 +40,8 @@ public:
   int32_t HelpTopic = 0, Language = 0;
   int MaxEntryLength = 0;
   std::vector<AnsiString> ListShown;
+  // The request's check of typed and loaded entries (empty when it has none).
+  std::function<bool(const AnsiString&)> Validate;
 };
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include "DocFormFixture.h"
 #include "core/Messages.h"
 #include "core/MessageServices.h"
+#include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "editing/Operation.h"
 #include "editing/UndoHistory.h"
@@ -68,6 +69,16 @@ TEST_F(ClosingTest, TheCloseQuestionFollowsTheDocumentTheAnswerAndTheSave) {
     }
     EXPECT_EQ(Shell.Saves, c.saved ? 1 : 0) << name;
   }
+  // A caret in the file name is part of the name the question shows.
+  Doc->FileName = "/docs/a^b^p.rtf";
+  Doc->Modified = 1;
+  Shell.VavuroRuze = false;
+  Presenter.Shown.clear();
+  Presenter.Click(mbkCancel);
+  EXPECT_FALSE(Form().FormCloseQuery());
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(RichMessagePlainText(Presenter.Shown[0].Text), "Document \"/docs/a^b^p.rtf\" has been modified. Save changes?");
+  Doc->Modified = 0;
   UndoHistory(*Doc).Operations.clear();
   // Closing goes through the dispatcher with its sound.
   Form().FormClose();

@@ -53,12 +53,15 @@ protected:
   void SetUp() override {
     TProgramTest::SetUp();
     FSwitches = Options().Autocorrect;
+    FSpecialSymbols = Options().View.SpecSymbols;
   }
   void TearDown() override {
     Options().Autocorrect = FSwitches;
+    Options().View.SpecSymbols = FSpecialSymbols;
     TProgramTest::TearDown();
   }
   TAutocorrectOptions FSwitches;
+  bool FSpecialSymbols = false;
   // The main menu's item of the command (the menus' states brought up to date).
   static QAction* MainMenuItem(int32_t command) {
     for (QAction* top : MainForm().menuBar()->actions())
@@ -422,7 +425,7 @@ TEST_F(AutocorrectProgramTest, ATypedBulletOrNumberBecomesAListWhenEnterIsTyped)
 
 TEST_F(AutocorrectProgramTest, FrenchSignsGetTheirNoBreakSpaceInAWholeDocumentRun) {
   // Spacing is settled by whole-document runs only (typing leaves spaces as typed): the run
-  // asks, Accept keeps the no-break space, one Undo takes it back.
+  // asks, with the special symbols shown, Accept keeps the no-break space, one Undo takes it back.
   struct Case {
     const char* Typed;
     const char16_t* Asked;
@@ -435,6 +438,10 @@ TEST_F(AutocorrectProgramTest, FrenchSignsGetTheirNoBreakSpaceInAWholeDocumentRu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed);
+    // The special symbols show for the run, whether they were shown before or not, and are as
+    // they were after it.
+    const bool shown = &c != &cases[0];
+    Options().View.SpecSymbols = shown;
     TDoc& doc = NewDocument();
     TPar& start = *doc.ParAt(0);
     start.AssignStream(nullptr, 0);
@@ -446,10 +453,14 @@ TEST_F(AutocorrectProgramTest, FrenchSignsGetTheirNoBreakSpaceInAWholeDocumentRu
     ASSERT_EQ(typed, QString::fromUtf8(c.Typed).toStdU16String()) << "typed as it stands";
     TPopupAnswers answers;
     answers.Answers = {aaAccept};
+    bool symbolsDuringRun = false;
+    answers.Look = [&](TAutocorrectForm&) { symbolsDuringRun = Options().View.SpecSymbols; };
     answers.Arm();
     RunWholeDocument();
     answers.Timer.stop();
     ASSERT_EQ(answers.Asked.size(), 1u);
+    EXPECT_TRUE(symbolsDuringRun);
+    EXPECT_EQ(Options().View.SpecSymbols, shown);
     EXPECT_EQ(answers.Asked[0], QString::fromStdU16String(c.Asked));
     EXPECT_EQ(Text(doc), std::u16string(c.Result));
     EXPECT_EQ(LastMessage(), "AutoCorrect complete.\r1 change(s) made.");
