@@ -286,6 +286,8 @@ bool TOverusedWordsLangData::InSameGroup(const AnsiString& a, const AnsiString& 
 }
 
 void TOverusedWordsLangData::BuildCustomIndexes() {
+  // The answers kept may have been given without the user's families as they are now.
+  RelatedPairsCache.clear();
   CustomFamilyIndex.clear();
   const auto findForm = [this](const AnsiString& form) {
     return std::find_if(CustomFamilyIndex.begin(), CustomFamilyIndex.end(),

@@ -25,6 +25,7 @@ constexpr size_t kMaxScanPhrase = 62;       // a phrase of the context scan grow
 constexpr auto kScanBudget = std::chrono::milliseconds(50);
 constexpr int32_t kEncryptedFormat = 4;
 constexpr int32_t kEnglish = 9, kFrench = 12, kItalian = 16;
+constexpr int32_t kAmericanEnglish = 1033, kBritishEnglish = 2057;
 constexpr size_t kMaxCompletions = 6, kMaxFrenchCompletions = 10;
 
 bool IsQuoteChar(uint8_t c) {
@@ -87,7 +88,8 @@ public:
   TCompletionRun(TSpellcheckManager& manager, TDoc& doc, TPar& par, int32_t caret, int32_t language)
       : M(manager), Doc(doc), Chars(par, language), Caret(caret), Language(language) {}
 
-  void Run(TSpellchecker& spellchecker);
+  // second: the other English spellchecker, or nullptr.
+  void Run(TSpellchecker& spellchecker, TSpellchecker* second);
 
 private:
   struct TScored {
@@ -95,7 +97,16 @@ private:
     int32_t Score = 0;
   };
 
-  bool RunPass(TSpellchecker& spellchecker);
+  // Finds the typed text with completions (or keeps the last one tried) and ranks them.
+  std::vector<TScored> RunPass(TSpellchecker& spellchecker);
+  // The ranked completions of the typed text as it stands, cut to the list's size.
+  std::vector<TScored> CompleteTyped(TSpellchecker& spellchecker);
+  // The completions the lookup found, filtered, ranked and cut to the list's size.
+  std::vector<TScored> RankFound(TSpellchecker& spellchecker);
+  // The second source's completions join the first's by score when the first spellchecker
+  // accepts them.
+  void Merge(std::vector<TScored>& first, const std::vector<TScored>& second, TSpellchecker& spellchecker);
+  size_t MaximumSize() const;
   bool Lookup(TSpellchecker& spellchecker, const AnsiString& typed);
   bool PrefixMatches(const TWordList& list, int index, const AnsiString& typed) const;
   // The first and last index of the entries of a list that begin with the typed text (first > last:
@@ -118,6 +129,7 @@ private:
   AnsiString Typed;
   int32_t SpanStart = 0;
   bool SentenceStart = false;
+  bool AfterPeriod = false;
   std::vector<TCompletion>& List() { return M.Completions; }
 };
 
@@ -389,7 +401,27 @@ void TCompletionRun::DropSameFirstWord(std::vector<TScored>& scored) {
   }
 }
 
-bool TCompletionRun::RunPass(TSpellchecker& spellchecker) {
+size_t TCompletionRun::MaximumSize() const {
+  return (Language & 0x3FF) == kFrench ? kMaxFrenchCompletions : kMaxCompletions;
+}
+
+std::vector<TCompletionRun::TScored> TCompletionRun::CompleteTyped(TSpellchecker& spellchecker) {
+  if (!Lookup(spellchecker, Typed)) return {};
+  return RankFound(spellchecker);
+}
+
+std::vector<TCompletionRun::TScored> TCompletionRun::RankFound(TSpellchecker& spellchecker) {
+  FilterPhrases(spellchecker);
+  if (SpanStart > 0) AgreeInNumber(spellchecker);
+  std::vector<TScored> scored = Rank(spellchecker);
+  GroupFamilies(scored);
+  DropShortOnes(scored);
+  DropSameFirstWord(scored);
+  if (scored.size() > MaximumSize()) scored.resize(MaximumSize());
+  return scored;
+}
+
+std::vector<TCompletionRun::TScored> TCompletionRun::RunPass(TSpellchecker& spellchecker) {
   List().clear();
   // The typed text: the tail of the last characters before the caret, from a word's start.
   int32_t start = std::max(0, Caret - kTypedSpan);
@@ -401,37 +433,80 @@ bool TCompletionRun::RunPass(TSpellchecker& spellchecker) {
   };
   start = skipSeparators(start);
   for (;;) {
-    Typed = Chars.Text(start, Caret);
+    const AnsiString text = Chars.Text(start, Caret);
+    // With nothing found, the last text tried stays the typed text (a second source tries it).
+    if (text.empty()) break;
+    Typed = text;
     SpanStart = start;
     M.CompletionSpan = {Doc.Edit.Caret.Par, start, Caret - start};
-    if (Typed.empty() || Lookup(spellchecker, Typed)) break;
+    if (Lookup(spellchecker, Typed)) break;
     // The longest tail that has completions wins: the first word goes.
     while (start < Caret && Chars.IsPlainWord(start)) ++start;
     start = skipSeparators(start);
   }
   SentenceStart = IsSentenceStart(Doc, TDocPos{Doc.Edit.Caret.Par, SpanStart, 0, 0});
-  if (SpanStart > 0 && Chars.At(SpanStart - 1) == '.') List().clear();
-  if (List().empty()) return false;
-  FilterPhrases(spellchecker);
-  if (SpanStart > 0) AgreeInNumber(spellchecker);
-  std::vector<TScored> scored = Rank(spellchecker);
-  GroupFamilies(scored);
-  DropShortOnes(scored);
-  DropSameFirstWord(scored);
-  const size_t maximum = (Language & 0x3FF) == kFrench ? kMaxFrenchCompletions : kMaxCompletions;
-  if (scored.size() > maximum) scored.resize(maximum);
-  List().clear();
-  for (const TScored& item : scored) List().push_back(item.Completion);
-  return !List().empty();
+  AfterPeriod = SpanStart > 0 && Chars.At(SpanStart - 1) == '.';
+  if (AfterPeriod || List().empty()) {
+    List().clear();
+    return {};
+  }
+  return RankFound(spellchecker);
 }
 
-void TCompletionRun::Run(TSpellchecker& spellchecker) {
-  if (RunPass(spellchecker)) return;
+void TCompletionRun::Merge(std::vector<TScored>& first, const std::vector<TScored>& second, TSpellchecker& spellchecker) {
+  // Judged as words of their own: the ignore options and the case rule do not apply.
+  const int32_t flags = SpellFlags();
+  SetSpellFlags(flags & ~(sfIgnoreCapitalized | sfIgnoreAllCaps | sfIgnoreNumbers | sfIgnoreMixedCase | sfCaseRule));
+  const auto correct = [&](const AnsiString& text) {
+    return spellchecker.CheckSpelling(text, nullptr, spellchecker.Language, nullptr, false) == crCorrect;
+  };
+  const auto partsCorrect = [&](const AnsiString& text) {
+    size_t parts = 0;
+    for (size_t from = 0; from <= text.size();) {
+      size_t to = text.find_first_of(" -", from);
+      if (to == AnsiString::npos) to = text.size();
+      if (to > from) {
+        if (!correct(text.substr(from, to - from))) return false;
+        ++parts;
+      }
+      from = to + 1;
+    }
+    return parts > 1;
+  };
+  for (size_t i = second.size(); i-- > 0;) {
+    const TScored& candidate = second[i];
+    const auto same = [&](const TScored& item) { return item.Completion.Text == candidate.Completion.Text; };
+    const auto copy = std::find_if(first.begin(), first.end(), same);
+    if (copy != first.end() && copy->Score >= candidate.Score) continue;
+    std::erase_if(first, same);
+    if (!correct(candidate.Completion.Text) && !partsCorrect(candidate.Completion.Text)) continue;
+    const auto lower = std::find_if(first.begin(), first.end(), [&](const TScored& item) { return item.Score < candidate.Score; });
+    first.insert(lower, TScored{TCompletion{candidate.Completion.Text, -1}, candidate.Score});
+  }
+  SetSpellFlags(flags);
+}
+
+void TCompletionRun::Run(TSpellchecker& spellchecker, TSpellchecker* second) {
+  std::vector<TScored> found = RunPass(spellchecker);
+  // Right after a period the second source has nothing to add either.
+  if (second && !AfterPeriod && !Typed.empty()) {
+    // The other English spelling completes the same typed text; the first spellchecker decides
+    // which of its words may join.
+    const std::vector<TScored> more = CompleteTyped(*second);
+    Merge(found, more, spellchecker);
+    GroupFamilies(found);
+    if (found.size() > MaximumSize()) found.resize(MaximumSize());
+  }
+  List().clear();
+  for (const TScored& item : found) List().push_back(item.Completion);
+  if (!List().empty()) return;
   const int32_t primary = Language & 0x3FF;
   if (primary != kFrench && primary != kItalian) return;
   // Elision: the part after an apostrophe is completed.
   Chars.Elision = true;
-  RunPass(spellchecker);
+  const std::vector<TScored> elided = RunPass(spellchecker);
+  List().clear();
+  for (const TScored& item : elided) List().push_back(item.Completion);
 }
 
 }  // namespace
@@ -468,8 +543,17 @@ void TSpellcheckManager::ComputeCompletions(TDoc& doc, bool overwriteMode) {
     SetSpellFlags(flags);
     if (!wrong || !tailKnown) return;
   }
+  // English has a second source: the other English spellchecker's words, when it is ready.
+  TSpellchecker* second = nullptr;
+  if ((language & 0x3FF) == kEnglish) {
+    // Only that language's own spellchecker: another English one standing in for it would be the
+    // first source again.
+    second = ExactPass(language == kAmericanEnglish ? kBritishEnglish : kAmericanEnglish, true);
+    if (second == spellchecker || (second && (second->ZidadUvudLoading() || second->ZidadUvudWords.Count() == 0)))
+      second = nullptr;
+  }
   TCompletionRun run(*this, doc, *par, caret.Char, language);
-  run.Run(*spellchecker);
+  run.Run(*spellchecker, second);
 }
 
 void TSpellcheckManager::CollectTypedWords(TDoc& doc, const TDocRange& range, TSpellchecker& spellchecker) {

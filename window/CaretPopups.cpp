@@ -67,3 +67,26 @@ int32_t ArrangeCompletions(std::vector<WideString>& completions, bool above, con
   const auto found = std::find(completions.begin(), completions.end(), remembered);
   return found == completions.end() ? 0 : static_cast<int32_t>(found - completions.begin());
 }
+
+namespace {
+constexpr uint8_t kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kUp = 38, kDown = 40;
+}  // namespace
+
+bool IsPopupListKey(uint8_t key) {
+  return key == kPageUp || key == kPageDown || key == kEnd || key == kHome || key == kUp || key == kDown;
+}
+
+int32_t MovedPopupHighlight(int32_t current, int32_t count, int32_t pageItems, uint8_t key) {
+  if (count <= 0) return -1;
+  const int32_t last = count - 1;
+  const int32_t page = std::max(1, pageItems - 1);
+  switch (key) {
+    case kPageUp: return std::clamp(current - page, 0, last);
+    case kPageDown: return std::clamp(current < 0 ? page - 1 : current + page, 0, last);
+    case kHome: return 0;
+    case kEnd: return last;
+    case kUp: return current <= 0 ? last : std::min(current - 1, last);
+    case kDown: return current < 0 || current >= last ? 0 : current + 1;
+    default: return std::clamp(current, -1, last);
+  }
+}

@@ -68,3 +68,11 @@ TClipKey ParseClipKey(const WideString& textBeforeCaret);
 // (nothing remembered yet), the order is reversed so that the best one is nearest the caret.
 // Returns the item highlighted: the remembered completion when listed, else the best one.
 int32_t ArrangeCompletions(std::vector<WideString>& completions, bool above, const WideString& remembered);
+
+// The keys that move the highlight of a shown caret pop-up (virtual-key codes, pressed without a
+// modifier): Page Up and Page Down, End and Home, Up and Down.
+bool IsPopupListKey(uint8_t key);
+// The highlight after such a key in a list of count items of which pageItems show at once: the
+// page keys move by a page less one item and stop at the ends, Home and End go to the ends, Up
+// and Down move by one and wrap around. -1 (nothing highlighted) moves as from before the first.
+int32_t MovedPopupHighlight(int32_t current, int32_t count, int32_t pageItems, uint8_t key);

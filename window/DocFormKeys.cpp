@@ -13,6 +13,7 @@
 #include "editing/Operation.h"
 #include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
+#include "window/CaretPopups.h"
 #include "window/CharByCode.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -48,6 +49,12 @@ void MarkTypedKey(TDoc& doc, int32_t doneBefore, bool space) {
   (space ? newest.TypedSpace : newest.TypedChar) = 1;
 }
 
+// A navigation key without a modifier while a pop-up list shows at the caret moves the list's
+// highlight; the caret stays.
+bool MovesPopupHighlight(TDoc& doc, uint8_t key, uint8_t shift) {
+  return !(shift & (ksShift | ksCtrl | ksAlt)) && IsPopupListKey(key) && TypingHelpers().PopupShown(doc);
+}
+
 }  // namespace
 
 int32_t TypingSoundEvent(uint8_t key) {
@@ -68,6 +75,10 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
   NoteKeyDown(key, (message.Shift & ksShift) != 0);
   if (key == vkEscape) {
     EscapeKey();
+    return true;
+  }
+  if (MovesPopupHighlight(*FDoc, key, message.Shift)) {
+    TypingHelpers().PopupListKey(*FDoc, key);
     return true;
   }
   int32_t command = 0;
@@ -95,7 +106,7 @@ void TDocForm::KeyUp(const TKeyMessage& message) {
 bool TDocForm::TakesKeyFirst(uint8_t key, uint8_t shift) const {
   if (WindowShell().CommandManagerBusy() || !IsLive()) return false;
   int32_t command = 0;
-  return OwnKeyOf(key, shift, command) != TOwnKey::None;
+  return MovesPopupHighlight(*FDoc, key, shift) || OwnKeyOf(key, shift, command) != TOwnKey::None;
 }
 
 TDocForm::TOwnKey TDocForm::OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const {

@@ -115,6 +115,7 @@ bool TTypingHelpers::PopupShown(TDoc&) const { return false; }
 bool TWindowShell::SidePanelTakesWheel(TDoc&, const TWheelMessage&) { return false; }
 bool TTypingHelpers::ClipChooserKey(TDoc&, TDocRange&) const { return false; }
 void TTypingHelpers::AcceptPopupEntry(TDoc&) {}
+void TTypingHelpers::PopupListKey(TDoc&, uint8_t) {}
 
 void RegisterTypingHelpers(TTypingHelpers* helpers) { gHelpers = helpers; }
 

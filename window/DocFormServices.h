@@ -206,6 +206,8 @@ public:
   virtual bool ClipChooserKey(TDoc& doc, TDocRange& key) const;
   // Enter in a shown list: the highlighted clip or completion goes in for the typed key.
   virtual void AcceptPopupEntry(TDoc& doc);
+  // Page Up/Down, Home, End, Up or Down (no modifier) in a shown list: the highlight moves.
+  virtual void PopupListKey(TDoc& doc, uint8_t key);
 };
 void RegisterTypingHelpers(TTypingHelpers* helpers);
 TTypingHelpers& TypingHelpers();

@@ -31,6 +31,7 @@
 #include "editing/WordFrequencies.h"
 #include "language/SpellingText.h"
 #include "language/StringListEditor.h"
+#include "language/ui/OverusedWordsListHint.h"
 
 namespace {
 
@@ -248,6 +249,7 @@ void TOverusedWordsForm::BuildFrequenciesPage(QWidget& page) {
   FWordList = new QListWidget;
   FWordList->setFont(QFont(QStringLiteral("Arial")));
   FWordList->setItemDelegate(new TEntryDelegate(FWordList));
+  new TOverusedWordsListHint(*FWordList, kCountRole, kUnwantedRole);
   FWordList->setContextMenuPolicy(Qt::CustomContextMenu);
   label->setBuddy(FWordList);
   // After Esc the panel stands in the list's place until Resume.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScreen>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "language/Spellchecker.h"
 #include "language/ThesaurusCommand.h"
 #include "language/ZidadUvudList.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
@@ -66,6 +68,11 @@ constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed te
 constexpr int kTypingCodePage = 1252;       // the code page of the characters the windows type
 constexpr int32_t kCompletionListSound = 2190;  // the Zidad Uvud list opens
 
+int ScreenHeight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 768;
+}
+
 // The file name of a dictionary without folder and extension.
 WideString DictionaryName(const std::string& fileName) {
   return QString::fromStdString(std::filesystem::path(fileName).stem().string()).toStdU16String();
@@ -104,6 +111,36 @@ uint8_t TypedByteOf(char32_t typed) {
   }
   const bool ofWord = QChar::isLetterOrNumber(typed) || QChar::isMark(typed);
   return ofWord ? 'a' : ' ';
+}
+
+// A chosen completion holding a word end: with AutoCorrect as you type on, edit action 26 runs for
+// the first one as if that character had just been typed there (the words before it are
+// corrected as typed words would be); the caret then goes back to the completion's end. True when
+// it corrected something.
+bool AutoCorrectCompletion(TDoc& doc, const TDocPos& start) {
+  if (!Options().Autocorrect.AsYouType) return false;
+  const TEditAction* action = EditAction(TAutoCorrectAfterTypingArgs::Action);
+  if (!action || !action->Routine) return false;
+  const TDocPos caret = doc.Edit.Caret;
+  TPar* par = doc.ParAt(caret.Par);
+  if (!par || start.Par != caret.Par || caret.Char > par->CharCount()) return false;
+  par->BuildUnicodeText();
+  const char16_t* chars = par->UnicodeChars();
+  if (!chars) return false;
+  for (int32_t k = std::max(0, start.Char); k < caret.Char; ++k) {
+    if (!IsDelimiterChar[TypedByteOf(chars[k])]) continue;
+    const int32_t length = par->CharCount();
+    MoveCaret(doc, caret.Par, k + 1, cmDeselect, 0);
+    TAutoCorrectAfterTypingArgs correct;
+    correct.Delimiter = chars[k];
+    const uint32_t serial = GetLastOperationSerial(doc);
+    ExecuteCommand(doc, correct);
+    const TPar* after = doc.ParAt(caret.Par);
+    const int32_t back = caret.Char + (after ? after->CharCount() - length : 0);
+    MoveCaret(doc, caret.Par, back, cmDeselect, 0);
+    return GetLastOperationSerial(doc) != serial;
+  }
+  return false;
 }
 
 }  // namespace
@@ -197,7 +234,13 @@ void TSpellingLink::UpdateCompletions(TDoc& doc) {
     if (FCompletionList) FCompletionList->HideList();
     return;
   }
-  if (!FCompletionList) FCompletionList = std::make_unique<TCaretPopupList>();
+  if (!FCompletionList) {
+    FCompletionList = std::make_unique<TCaretPopupList>();
+    // A double click chooses as Enter in the active document's window does.
+    FCompletionList->Chosen = [this] {
+      if (TDoc* active = FDocuments.ActiveDoc()) AcceptPopupEntry(*active);
+    };
+  }
   std::vector<WideString> texts;
   for (const TCompletion& completion : manager.Completions) texts.push_back(spellchecker->LanguageToWide(completion.Text));
   // The list shows in the typed text's font at the view's zoom.
@@ -245,13 +288,25 @@ void TSpellingLink::AcceptCompletion(TDoc& doc) {
   doc.TypedChars += static_cast<int32_t>(chosen.size() - known);
   const TDocRange inserted{typedRange.Start, {span.Par, span.Start + static_cast<int32_t>(chosen.size()), 0, 0}};
   manager.CompletionAccepted(doc, inserted, typed);
+  AutoCorrectCompletion(doc, typedRange.Start);
   PlayEvent(kAutoCorrectSound, true);
 }
 
 void TSpellingLink::SetClipLibrary(IClipLibrarySearch* library) {
   if (FClipChooserForm) FClipChooserForm->hide();
   FClipChooser = library ? std::make_unique<TClipChooser>(*library) : nullptr;
-  if (FClipChooser && !FClipChooserForm) FClipChooserForm = std::make_unique<TClipChooserForm>();
+  if (FClipChooser && !FClipChooserForm) {
+    FClipChooserForm = std::make_unique<TClipChooserForm>();
+    // A double click chooses as Enter in the active document's window does.
+    QObject::connect(&FClipChooserForm->List(), &QListWidget::itemDoubleClicked, &FClipChooserForm->List(),
+                     [this](QListWidgetItem* item) {
+                       TDoc* active = FDocuments.ActiveDoc();
+                       if (!item || !active || !FClipChooser || !FClipChooser->Active()) return;
+                       FClipChooser->Highlight(FClipChooserForm->List().row(item));
+                       FClipChooserForm->List().setCurrentItem(item);
+                       AcceptPopupEntry(*active);
+                     });
+  }
   if (FClipChooserForm) {
     FClipChooserForm->ToolbarPicture = ToolbarPicture;
     FClipChooserForm->Preview = [this](const std::string& clip) { PreviewClip(clip); };
@@ -297,6 +352,22 @@ bool TSpellingLink::ClosePopups(TDoc&) {
   FClipChooser->Hide();
   FClipChooserForm->hide();
   return true;
+}
+
+void TSpellingLink::PopupListKey(TDoc&, uint8_t key) {
+  if (CompletionListShown()) {
+    FCompletionList->MoveHighlight(key);
+    return;
+  }
+  if (!FClipChooser || !FClipChooser->Active() || !FClipChooserForm) return;
+  QListWidget& list = FClipChooserForm->List();
+  const bool thumbnails = Options().ClipLib.Thumbnails;
+  const int32_t pageItems = FClipChooser->ListHeight(ScreenHeight(), thumbnails) / FClipChooser->ItemHeight(thumbnails);
+  const int32_t row = MovedPopupHighlight(list.currentRow(), list.count(), pageItems, key);
+  if (row < 0) return;
+  FClipChooser->Highlight(row);
+  list.setCurrentRow(row);
+  list.scrollToItem(list.item(row));
 }
 
 void TSpellingLink::AcceptPopupEntry(TDoc& doc) {

@@ -52,6 +52,9 @@ public:
   // Enter on the chooser: a folder opens in the list; a clip replaces the typed key (Insert Clip
   // with it as the current clip, which is then restored), one undo step for both.
   void AcceptPopupEntry(TDoc& doc) override;
+  // A navigation key moves the highlight of the shown list; for the Zidad Uvud list the
+  // highlighted completion is remembered while typing goes on.
+  void PopupListKey(TDoc& doc, uint8_t key) override;
   // The clip library the chooser searches (the program sets it at start-up; nullptr: typed keys
   // open nothing).
   void SetClipLibrary(IClipLibrarySearch* library);

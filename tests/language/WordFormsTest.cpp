@@ -103,6 +103,12 @@ TEST_F(WordFamiliesTest, FormsOfOneWordAreRelatedAndTheAnswerIsCached) {
   EXPECT_TRUE(Holds(family, "gone"));
   EXPECT_EQ(std::count(family.begin(), family.end(), "go"), 1) << "each member once, the word itself too";
   EXPECT_TRUE(AreRelatedWords(Data, "gone", "go", nullptr));
+
+  // A family the user adds joins words answered before as unrelated.
+  EXPECT_FALSE(AreRelatedWords(Data, "stroll", "walk", nullptr));
+  Data.CustomFamilies.push_back("walk,stroll");
+  Data.BuildCustomIndexes();
+  EXPECT_TRUE(AreRelatedWords(Data, "stroll", "walk", nullptr));
 }
 
 TEST_F(WordFamiliesTest, WordsOfDifferentCaseClassesAreRelatedOnlyThroughAFamilyList) {

@@ -31,7 +31,7 @@ protected:
     Options().Edit = FSavedEdit;
     DocSpellcheckTest::TearDown();
   }
-  TSpellchecker& Words(int32_t language, std::initializer_list<TWordCount> words) {
+  TSpellchecker& Words(int32_t language, const std::vector<TWordCount>& words) {
     TSpellchecker* spellchecker = Checker(language);
     EXPECT_NE(spellchecker, nullptr);
     spellchecker->WaitForZidadUvudLoad();
@@ -120,6 +120,66 @@ TEST_F(ZidadUvudCompletionsTest, FrenchCompletesThePartAfterAnElidedArticle) {
   Par("l'ordi", 1036);
   EXPECT_EQ(Complete(), (TTexts{"ordinateur"}));
   EXPECT_EQ(SpellcheckManager().CompletionSpan.Start, 2);
+}
+
+// English text is completed from both English spellcheckers' words: the other one's join by score
+// when the text's own spellchecker accepts them (a phrase when each of its parts is correct).
+TEST_F(ZidadUvudCompletionsTest, TheOtherEnglishSpellingCompletesTooWhatTheTextsOwnAccepts) {
+  Package("en", 1033, {"the", "end", "colour", "colourful", "colorful", "color", "scheme", "xylophone"});
+  Package("engb", 2057, {"the", "end", "colour", "colourful", "colouring", "scheme"});
+  Words(2057, {{"colourful", 4}, {"colouring", 6}, {"colour scheme", 3}, {"colour shceme", 9}, {"colorful", 1}});
+  struct TCase {
+    const char* Name;
+    std::vector<TWordCount> American;
+    const char* Text;
+    int32_t Language;
+    TTexts Expected;
+  } cases[] = {
+      // One completion of its own gets no score: every accepted British one ranks above it.
+      {"alone", {{"colorful", 2}}, "colo", 1033, {"colourful", "colour scheme", "colorful"}},
+      // A word both offer keeps the higher score; "colouring" and a misspelt part stay out.
+      {"ranked", {{"colorful", 8}, {"colourful", 1}}, "colo", 1033, {"colorful", "colourful", "colour scheme"}},
+      // The American list has nothing for "the colo" or "colo": the British one completes "colo".
+      {"last text tried", {{"xylophone", 1}}, "the colo", 1033, {"colourful", "colour scheme", "colorful"}},
+      {"after a period", {{"colorful", 2}}, "the end.colo", 1033, {}},
+  };
+  for (const TCase& c : cases) {
+    Words(1033, c.American);
+    ReplaceDocument(true);
+    Par(c.Text, c.Language);
+    EXPECT_EQ(Complete(), c.Expected) << c.Name;
+  }
+  // The last case's span: the typed word after "the ".
+  ReplaceDocument(true);
+  Par("the colo");
+  Words(1033, {{"xylophone", 1}});
+  ASSERT_EQ(Complete().size(), 3u);
+  EXPECT_EQ(SpellcheckManager().CompletionSpan.Start, 4);
+  EXPECT_EQ(SpellcheckManager().CompletionSpan.Length, 4);
+  EXPECT_EQ(SpellcheckManager().CompletionSpellchecker, Checker(1033));
+  // Joined from the other list, an entry has no place in the first one's.
+  for (const TCompletion& completion : SpellcheckManager().Completions)
+    if (completion.Text == "colour scheme") {
+      EXPECT_EQ(completion.Object, -1);
+    }
+
+  // British text: the American words are judged by the British spellchecker, which has no "colorful".
+  Words(2057, {{"colourful", 1}});
+  Words(1033, {{"colorful", 5}, {"colourful", 1}});
+  ReplaceDocument(true);
+  Par("colo", 2057);
+  EXPECT_EQ(Complete(), (TTexts{"colourful"}));
+
+  // A second list still loading adds nothing.
+  TSpellchecker& british = Words(2057, {{"colourful", 4}});
+  Words(1033, {{"xylophone", 1}});
+  ReplaceDocument(true);
+  Par("colo");
+  TLoadZidadUvudThread loader(british, std::string());
+  british.ZidadUvudLoader.store(&loader);
+  EXPECT_EQ(Complete(), TTexts{});
+  british.ZidadUvudLoader.store(nullptr);
+  EXPECT_EQ(Complete(), TTexts{"colourful"});
 }
 
 TEST_F(ZidadUvudCompletionsTest, NothingIsOfferedInOverwriteModeWithASelectionOrWhileTheCacheLoads) {

@@ -9,6 +9,7 @@
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "editing/Selection.h"
+#include "language/ZidadUvudCache.h"
 #include "language/ZidadUvudList.h"
 
 namespace {
@@ -152,6 +153,20 @@ TEST_F(ZidadUvudListTest, AddingTheSelectionTakesEachRangeWithoutLeadingBlanksAn
           << c.Length;
     }
   }
+}
+
+TEST_F(ZidadUvudListTest, AddingWaitsForTheCachedListAndKeepsWhatItHeld) {
+  TWordList words(TWordCompare::LocaleIgnoreCase, 1033), phrases(TWordCompare::LocaleIgnoreCase, 1033);
+  words.Add("greenhouse", 5);
+  phrases.Add("green house", 1);
+  // The cache is read beside the program from the moment the spellchecker is found.
+  Write("en.cache", EncodeZidadUvudCache(words, phrases));
+  const int32_t par = Par("houses")->Index;
+  SetSelection(*Doc, par, 0, 0, 6, par);
+  UpdateCurrentFormat(*Doc);
+  AddSelectionToZidadUvud(*Doc);
+  EXPECT_EQ(Words(), (std::vector<std::pair<std::string, int32_t>>{{"greenhouse", 5}, {"houses", 0}}));
+  EXPECT_FALSE(English().ZidadUvudLoading());
 }
 
 TEST_F(ZidadUvudListTest, WithoutASpellcheckerForTheLanguageAMessageSaysWhy) {

@@ -43,6 +43,8 @@ public:
   TSpellingFinding Spelling;
   std::vector<TSpellingChoice> SpellingChoices;
   void AcceptPopupEntry(TDoc&) override { ++Accepted; }
+  void PopupListKey(TDoc&, uint8_t key) override { ListKeys.push_back(key); }
+  std::vector<uint8_t> ListKeys;  // the navigation keys a shown pop-up list was given
   bool ClosePopups(TDoc& doc) override {
     ++CloseRequests;
     ClosedFor.push_back(&doc);

@@ -129,3 +129,33 @@ TEST(CaretPopups, ClipKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Page keys move by a page less one and stop at the ends; Up and Down wrap; Home and End jump.
+TEST(CaretPopups, NavigationKeysMoveTheHighlight) {
+  constexpr uint8_t pageUp = 33, pageDown = 34, end = 35, home = 36, left = 37, up = 38, down = 40;
+  struct Case {
+    int32_t Current, Count, Page;
+    uint8_t Key;
+    int32_t Expected;
+  };
+  const Case cases[] = {
+      {0, 6, 6, down, 1},   {4, 6, 6, down, 5},    {5, 6, 6, down, 0},   {-1, 6, 6, down, 0},
+      {3, 6, 6, up, 2},     {0, 6, 6, up, 5},      {-1, 6, 6, up, 5},
+      {0, 20, 8, pageDown, 7}, {15, 20, 8, pageDown, 19}, {19, 20, 8, pageDown, 19},
+      {10, 20, 8, pageUp, 3},  {5, 20, 8, pageUp, 0},     {0, 20, 8, pageUp, 0},
+      // A page of one item still moves by one.
+      {2, 5, 1, pageDown, 3},
+      {7, 20, 8, home, 0},  {7, 20, 8, end, 19},
+      {0, 1, 1, down, 0},   {0, 1, 1, up, 0},
+      {3, 6, 6, left, 3},   {0, 0, 6, down, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MovedPopupHighlight(c.Current, c.Count, c.Page, c.Key), c.Expected)
+        << "from " << c.Current << " of " << c.Count << ", page " << c.Page << ", key " << int(c.Key);
+    EXPECT_EQ(IsPopupListKey(c.Key), c.Key != left);
+  }
+}
+
+}  // namespace

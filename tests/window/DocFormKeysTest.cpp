@@ -367,6 +367,40 @@ TEST_F(OwnKeysTest, EnterInAShownPopUpListAcceptsItsEntry) {
   EXPECT_TRUE(Editing.RowsBelow.empty());
 }
 
+// With a list shown at the caret the page keys, Home, End, Up and Down move its highlight and
+// leave the caret; with a modifier, with Left or Right, or with no list they navigate the text.
+TEST_F(OwnKeysTest, NavigationKeysMoveTheHighlightOfAShownPopUpList) {
+  struct Case {
+    const char* Name;
+    uint8_t Key, Shift;
+    bool Open, ToList;
+  };
+  const Case cases[] = {
+      {"Down", vkDown, 0, true, true},         {"Up", vkUp, 0, true, true},
+      {"Page Down", vkNext, 0, true, true},    {"Page Up", vkPrior, 0, true, true},
+      {"Home", vkHome, 0, true, true},         {"End", vkEnd, 0, true, true},
+      {"Shift+Down", vkDown, ksShift, true, false}, {"Ctrl+End", vkEnd, ksCtrl, true, false},
+      {"Alt+Up", vkUp, ksAlt, true, false},    {"Left", vkLeft, 0, true, false},
+      {"Down without a list", vkDown, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    PlaceCaret(0, 3);
+    Doc->Edit.Selection.SetRange(0, 3, 0, 3);
+    Helpers.PopupOpen = c.Open;
+    Helpers.ListKeys.clear();
+    EXPECT_EQ(Form().TakesKeyFirst(c.Key, c.Shift), c.ToList) << c.Name;
+    Form().KeyDown({c.Key, c.Shift, false});
+    Form().KeyUp({c.Key, c.Shift, false});
+    EXPECT_EQ(Helpers.ListKeys, c.ToList ? std::vector<uint8_t>{c.Key} : std::vector<uint8_t>{}) << c.Name;
+    if (c.ToList) {
+      EXPECT_EQ(Doc->Edit.Caret.Par, 0) << c.Name;
+      EXPECT_EQ(Doc->Edit.Caret.Char, 3) << c.Name;
+      EXPECT_TRUE(Helpers.PopupOpen) << c.Name << ": the list stays";
+    }
+  }
+  Helpers.PopupOpen = false;
+}
+
 // Esc with the clip chooser shown removes the typed clip key and closes the chooser; nothing else
 // of the Esc chain runs. Without a key (the Zidad Uvud list) Esc only closes the list.
 TEST_F(KeysTest, EscRemovesTheClipChoosersKeyAndClosesIt) {

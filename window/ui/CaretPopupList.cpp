@@ -56,6 +56,12 @@ TCaretPopupList::TCaretPopupList() : QWidget(nullptr, Qt::ToolTip | Qt::Frameles
   FList->setUniformItemSizes(true);
   FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FList->setItemDelegate(new TCompletionDelegate(FList));
+  QObject::connect(FList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    if (!item) return;
+    FList->setCurrentItem(item);
+    FRemembered = FromQt(item->text());
+    if (Chosen) Chosen();
+  });
 }
 
 void TCaretPopupList::ShowCompletions(std::vector<WideString> completions, QPoint caretBottomLeft, int caretHeight,
@@ -95,6 +101,7 @@ void TCaretPopupList::ShowCompletions(std::vector<WideString> completions, QPoin
   }
   FList->setVerticalScrollBarPolicy(size.ScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   FList->setGeometry(2, 2, size.ListWidth, size.ListHeight);
+  FVisibleItems = size.VisibleItems;
   FList->setCurrentRow(highlighted);
   FRemembered = FromQt(FList->currentItem()->text());
   setGeometry(place.TopLeft.X, place.TopLeft.Y, size.Width, size.Height);
@@ -104,4 +111,12 @@ void TCaretPopupList::ShowCompletions(std::vector<WideString> completions, QPoin
 void TCaretPopupList::HideList() {
   hide();
   FRemembered.clear();
+}
+
+void TCaretPopupList::MoveHighlight(uint8_t key) {
+  const int row = MovedPopupHighlight(FList->currentRow(), FList->count(), FVisibleItems, key);
+  if (row < 0) return;
+  FList->setCurrentRow(row);
+  FList->scrollToItem(FList->item(row));
+  FRemembered = FromQt(FList->item(row)->text());
 }

@@ -4,6 +4,8 @@
 // the main screen's available area.
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
@@ -19,10 +21,16 @@ public:
                        int prefixWidth, const QFont& font);
   // Hides the list and forgets the highlighted completion.
   void HideList();
+  // A navigation key of the document window moves the highlight (Page Up/Down, Home, End, Up,
+  // Down); the highlighted completion is remembered while the list is refreshed.
+  void MoveHighlight(uint8_t key);
+  // A double click on an item highlights it and chooses it (as Enter in the document window).
+  std::function<void()> Chosen;
   QListWidget& List() const { return *FList; }
   const WideString& Remembered() const { return FRemembered; }
 
 private:
   QListWidget* FList;
   WideString FRemembered;
+  int32_t FVisibleItems = 1;
 };

@@ -53,6 +53,21 @@ protected:
     if (TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(1033, true))
       spellchecker->WaitForZidadUvudLoad();
   }
+  // Words as earlier typing leaves them in the English word cache, with their use counts.
+  static void TypedBefore(std::initializer_list<std::pair<const char*, int32_t>> words) {
+    TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(1033, true);
+    ASSERT_NE(spellchecker, nullptr);
+    spellchecker->WaitForZidadUvudLoad();
+    for (const auto& [text, count] : words) spellchecker->ZidadUvudWords.Add(text, count);
+  }
+  static void Key(QWidget& target, Qt::Key key) {
+    QTest::keyClick(&target, key);
+    QApplication::processEvents();
+  }
+  static std::string Highlighted(const TCaretPopupList& list) {
+    const QListWidgetItem* item = list.List().currentItem();
+    return item ? item->text().toStdString() : std::string();
+  }
 };
 
 TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOnceAndRemembered) {
@@ -99,6 +114,84 @@ TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOn
   list = ShownList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->List().currentItem()->text().toStdString(), "incomprehensible");
+}
+
+TEST_F(ZidadUvudProgramTest, TheKeysMoveTheHighlightAndADoubleClickChooses) {
+  RestartWithSettings();
+  Type("in");
+  TypedBefore({{"incomplete", 5}, {"incompletely", 4}, {"incomprehensible", 3}, {"incompatible", 1}});
+  Type("comp");
+  TCaretPopupList* list = ShownList();
+  ASSERT_NE(list, nullptr) << FirstParagraph();
+  ASSERT_EQ(list->List().count(), 4);
+  QWidget& surface = Surface();
+  EXPECT_EQ(list->List().currentRow(), 0);
+  // Down and Up step and wrap around; End, Home and the page keys go to the ends of a short list.
+  struct TStep {
+    Qt::Key Key;
+    int Row;
+  } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2},   {Qt::Key_Down, 3},     {Qt::Key_Down, 0},
+               {Qt::Key_Up, 3},   {Qt::Key_Home, 0},   {Qt::Key_End, 3},      {Qt::Key_PageUp, 0},
+               {Qt::Key_PageDown, 3}};
+  for (const TStep& step : steps) {
+    Key(surface, step.Key);
+    ASSERT_EQ(ShownList(), list) << "the list stays open";
+    EXPECT_EQ(list->List().currentRow(), step.Row) << step.Key;
+  }
+  // The caret stayed after the typed text, which is unchanged.
+  EXPECT_EQ(ActiveDocument().Edit.Caret.Char, 6);
+  EXPECT_EQ(FirstParagraph(), "incomp");
+
+  // Highlighted, the lesser of two words that go on completing stays highlighted as typing goes on.
+  Key(surface, Qt::Key_Home);
+  while (Highlighted(*list) != "incompletely" && list->List().currentRow() < list->List().count() - 1)
+    Key(surface, Qt::Key_Down);
+  ASSERT_EQ(Highlighted(*list), "incompletely");
+  Type("l");
+  list = ShownList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List().count(), 2);
+  EXPECT_EQ(list->List().item(0)->text().toStdString(), "incomplete");
+  EXPECT_EQ(Highlighted(*list), "incompletely");
+  KeepPicture(*list, "zidad-uvud-list-moved.png");
+  Key(surface, Qt::Key_Return);
+  EXPECT_EQ(ShownList(), nullptr);
+  EXPECT_EQ(FirstParagraph(), "incompletely");
+
+  // A double click on an entry puts it in.
+  Type(" incomp");
+  list = ShownList();
+  ASSERT_NE(list, nullptr);
+  const QList<QListWidgetItem*> found = list->List().findItems("incompatible", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  const QRect place = list->List().visualItemRect(found.front());
+  // A person's double click: a click, then the second press that makes it double, and its release.
+  QTest::mouseClick(list->List().viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  QTest::mouseDClick(list->List().viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  QTest::mouseRelease(list->List().viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  QApplication::processEvents();
+  EXPECT_EQ(ShownList(), nullptr);
+  // (The blank typed after the first word capitalised it as a sentence's start.)
+  EXPECT_EQ(FirstParagraph(), "Incompletely incompatible");
+  EXPECT_TRUE(Surface().hasFocus()) << "the document keeps the focus";
+}
+
+// A chosen phrase is corrected as typing it would have been: its first word end runs AutoCorrect,
+// which gives the sentence its capital; the caret stays after the phrase.
+TEST_F(ZidadUvudProgramTest, AChosenPhraseIsAutoCorrectedAtItsFirstWordEnd) {
+  RestartWithSettings();
+  Type("in");
+  TypedBefore({{"incomprehensible text", 2}});
+  Type("comp");
+  TCaretPopupList* list = ShownList();
+  ASSERT_NE(list, nullptr) << FirstParagraph();
+  ASSERT_EQ(Highlighted(*list), "incomprehensible text");
+  Key(Surface(), Qt::Key_Return);
+  EXPECT_EQ(FirstParagraph(), "Incomprehensible text");
+  EXPECT_EQ(ActiveDocument().Edit.Caret.Char, 21);
+  EXPECT_FALSE(ActiveDocument().Edit.HasSelection());
+  Type(" here");
+  EXPECT_EQ(FirstParagraph(), "Incomprehensible text here");
 }
 
 }  // namespace
