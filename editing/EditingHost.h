@@ -26,8 +26,8 @@ class TField;
 enum TPointerTool : int32_t { ptNormal = 0, ptFormatBrush = 1, ptHighlight = 2, ptFontColor = 3 };
 
 // The main window's mode commands that editing runs.
-inline constexpr int32_t kModePrintPreview = 290, kModeHeaderFooter = 7200, kModeSwitchHeaderFooter = 7350,
-                         kModeWhiteSpace = 8110;
+inline constexpr int32_t kModePrintPreview = 290, kModeSpecialSymbols = 6000, kModeHeaderFooter = 7200,
+                         kModeSwitchHeaderFooter = 7350, kModeWhiteSpace = 8110;
 
 // How a clip of the clip library goes in.
 struct TClipLibraryInsertion {
@@ -62,8 +62,9 @@ public:
   // The go-to and overused-words windows close (header/footer editing begins). Built-in:
   // nothing.
   virtual void CloseFindWindows(TDoc& doc);
-  // Runs one of the main window's mode commands for the document: 290 print preview, 7200
-  // Header and Footer, 7350 between header and footer, 8110 hidden white space. Built-in: 7200
+  // Runs one of the main window's mode commands for the document: 290 print preview, 6000
+  // special symbols shown or hidden, 7200 Header and Footer, 7350 between header and footer,
+  // 8110 hidden white space. Built-in: 7200
   // begins or ends header/footer editing of the document; the others belong to a main window
   // and do nothing.
   virtual void RunModeCommand(TDoc& doc, int32_t command);

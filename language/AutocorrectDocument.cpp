@@ -31,8 +31,6 @@ namespace {
 TAutocorrectPopup* gPopup = nullptr;
 
 constexpr int kCaseCount = 15;
-// The main window's command that shows or hides the special symbols (spaces, tabs, marks).
-constexpr int32_t kSpecialSymbolsCommand = 6000;
 // The cases of a scan position of the first scan, in their order: the word cases and the
 // replacement list at every position. The scan stops one past each word (or on each delimiter), so
 // the replacement list sees the text that ends there whatever comes two characters before it, and
@@ -246,7 +244,7 @@ TAutocorrectRun AutoCorrectDocument(TDoc& doc) {
     gPopup->BeginRun();
     // The spaces and marks the changes touch show for the run.
     const bool symbolsHidden = !Options().View.SpecSymbols;
-    if (symbolsHidden) EditingHost().RunModeCommand(doc, kSpecialSymbolsCommand);
+    if (symbolsHidden) EditingHost().RunModeCommand(doc, kModeSpecialSymbols);
     // The status bar shows how far the run got.
     EditingHost().ShowProgress(FormatProgressText("Performing %s ...", "AutoCorrect"), std::max(total, 1));
     // The other windows take input again, the progress goes and hidden symbols hide again however
@@ -256,7 +254,7 @@ TAutocorrectRun AutoCorrectDocument(TDoc& doc) {
       bool SymbolsHidden;
       ~TRunEnd() {
         EditingHost().EndProgress();
-        if (SymbolsHidden && Options().View.SpecSymbols) EditingHost().RunModeCommand(Doc, kSpecialSymbolsCommand);
+        if (SymbolsHidden && Options().View.SpecSymbols) EditingHost().RunModeCommand(Doc, kModeSpecialSymbols);
         gPopup->EndRun();
       }
     } runEnd{doc, symbolsHidden};

@@ -113,6 +113,10 @@ const std::map<std::string, std::string> kReviewed = {
     // A border line without a width (RTF's \\brdrdb without \\brdrw): a Word file draws its
     // thinnest line, a quarter point, which the reading gives as 2 twips.
     {"rtf/testRTFListOverride.rtf", "style 19: border 769 vs 131841"},
+    // Note labels side by side in the note-reference style ("(", the number, ")"), which the DOCX
+    // file keeps apart by runs without a style (empty in the reading): the Word file holds runs
+    // of one formatting as one run, which reads back as one label.
+    {"docx/stress011.docx", "paragraph 192, item 3: kind 3/31 vs 1/23"},
     // A highlight colour outside the sixteen a Word file can name (the loss the save reports as
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
@@ -120,9 +124,9 @@ const std::map<std::string, std::string> kReviewed = {
 };
 
 // Differences not resolved yet, by document; listed so that a new difference fails and a resolved
-// one must leave the list.
+// one must leave the list. An embedded object is written as its picture (the file's object pool is
+// not written, nor read by our reader), so it comes back a picture.
 const std::map<std::string, std::string> kOpen = {
-    {"docx/stress011.docx", "paragraph 192, item 3: kind 3/31 vs 1/23"},
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
 };
