@@ -58,6 +58,22 @@ TSpellchecker* Completer(const std::vector<std::string>& words) {
   return spellchecker;
 }
 
+// A prefix (from the middle of the list on) that begins exactly one word, two letters shorter
+// than the word, so that the word is long enough to be offered.
+std::string SingleCompletionPrefix(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end());
+  for (size_t i = words.size() / 2; i < words.size(); ++i) {
+    if (words[i].size() < 6) continue;
+    const std::string prefix = words[i].substr(0, words[i].size() - 2);
+    const auto begins = [&](const std::string& word) { return word.compare(0, prefix.size(), prefix) == 0; };
+    const auto first = std::lower_bound(words.begin(), words.end(), prefix);
+    size_t count = 0;
+    for (auto it = first; it != words.end() && begins(*it); ++it) ++count;
+    if (count == 1) return prefix;
+  }
+  return {};
+}
+
 // A last paragraph with a prefix typed, the caret after it.
 void TypePrefix(TDoc& doc, const std::string& prefix) {
   TPar* par = doc.AppendPar(stMain, DefaultParFormat);
@@ -76,11 +92,11 @@ void CompletionsOfAKeystroke(benchmark::State& state) {
     state.SkipWithError("no American English spellchecker in the program's share folder");
     return;
   }
-  // Arg 0: a prefix that only one word completes; 1: a prefix with many completions.
-  std::string prefix = "con";
-  if (state.range(0) == 0) {
-    prefix = words.size() > 100 ? words[words.size() / 2] : "xyz";
-    prefix.resize(std::max<size_t>(3, prefix.size() - 1));
+  // Arg 0: a prefix that exactly one word completes; 1: a prefix with many completions.
+  const std::string prefix = state.range(0) == 0 ? SingleCompletionPrefix(words) : std::string("con");
+  if (prefix.empty()) {
+    state.SkipWithError("no prefix with a single completion in the word list");
+    return;
   }
   TypePrefix(*doc, prefix);
   size_t completions = 0;

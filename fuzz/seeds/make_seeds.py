@@ -234,6 +234,15 @@ def main():
     write(d("fuzz_update_info"), "Update.log",
           "*0000000000A0E640\r\n/usr/share/quillora/Public/Templates/a.rtf\r\n"
           "/usr/share/quillora/Public/b.txt !\r\n*00000000004CE6C0\r\n../x\r\n")
+    write(d("fuzz_install_log"), "Install.log",
+          "File Copy: /home/me/.local/share/applications/quillora-word-processor.desktop\r\n"
+          "File Copy: /home/me/Desktop/quillora-word-processor.desktop\n"
+          "File Copy: /home/me/Apps/Quillora/quillora\nFile Copy: /home/me/Apps/Quillora/../../x\nOther line\n")
+    write(d("fuzz_install_log"), "mountinfo",
+          "22 1 0:21 / / rw - overlay overlay rw\n23 22 8:1 / /home rw - ext4 /dev/sda1 rw\n"
+          "24 22 8:2 / /boot rw - ext4 /dev/sda2 rw\n26 22 8:17 / /media/me/STICK rw - vfat /dev/sdb1 rw\n"
+          "27 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n29 22 8:33 / /media/me/My\\040Disk rw - ext4 "
+          "/dev/sdc1 rw\n")
     write(d("fuzz_xml_tree"), "document.xml",
           '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
           '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'

@@ -208,7 +208,19 @@ PAGES = {
  'sounds.htm': ('Sounds', 'Settings', [
    'Quillora can play a sound at events such as opening a document or showing a message.'], {}),
  'install_to.htm': ('Installing a Copy', 'Settings', [
-   'Installs a copy of Quillora on a removable drive (portable) or in a folder of your own.'], {}),
+   'Tools &gt; <b>Install to Removable Drive</b> makes a portable copy of Quillora on a memory stick or an '
+   'external disk: the program, the documents data folder (templates, clips, address books, your own words) and '
+   'your settings, written as "Quillora.ini" beside the program. Run the copy from the drive and it uses those '
+   'settings and saves their changes back to the drive.',
+   'Click <b>Next &gt;</b>, choose the removable drive and the folder (a folder "Quillora" on the drive unless you '
+   'choose another), then click <b>Install</b>. A drive plugged in while the dialog is open is selected; without '
+   'a removable drive the dialog asks you to connect one.',
+   'Run from such a portable copy, the command is <b>Install to PC</b>: it installs a copy in a folder of your own '
+   'on a fixed drive, puts launchers in your applications menu and on your desktop, and passes your settings on. '
+   'The file "Install.log" in that folder lists what uninstalling the copy removes: only those files and the '
+   'launchers.',
+   'When a file cannot be written you choose <b>Abort</b>, <b>Retry</b> or <b>Ignore</b> (that file is left out). '
+   'Closing the dialog while it copies asks whether to abort the installation.'], {}),
  'factory_settings.htm': ('Factory Settings', 'Settings', [
    'Returns the chosen groups of settings to the values Quillora came with.'], {}),
  'online_info.htm': ('Quillora on the Web', 'Reference', [

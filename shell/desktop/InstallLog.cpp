@@ -100,12 +100,16 @@ std::string InstalledLauncherText(const std::string& program, const std::string&
 void TInstallLog::Load(const fs::path& file) {
   FLines.clear();
   std::string bytes;
-  if (!ReadWholeFile(file, kMaxLogBytes, bytes)) return;
+  if (ReadWholeFile(file, kMaxLogBytes, bytes)) Parse(bytes);
+}
+
+void TInstallLog::Parse(std::string_view text) {
+  FLines.clear();
   size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     FLines.push_back(std::move(line));
     start = end + 1;

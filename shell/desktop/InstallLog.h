@@ -6,6 +6,7 @@
 // is a file anybody who can write the folder can change.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr const char* kInstallLogName = "Install.log";
@@ -28,8 +29,10 @@ std::string InstalledLauncherText(const std::string& program, const std::string&
 
 class TInstallLog {
 public:
-  // The lines of the log file; none when it is missing or unreadable. Line ends CR LF or LF.
+  // The lines of the log file; none when it is missing, unreadable or larger than a log gets.
   void Load(const std::filesystem::path& file);
+  // The lines of a log's text; line ends CR LF or LF.
+  void Parse(std::string_view text);
   // Adds "File Copy: " + path unless the log lists it already.
   void AddFileCopy(const std::string& path);
   // False when the file could not be written.

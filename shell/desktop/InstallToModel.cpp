@@ -311,9 +311,9 @@ void TInstallToModel::Finish() {
   // The copy holds the settings now; the temporary file has served.
   DeleteSettingsFile();
   ShowMessageDlg("A portable copy of your Quillora has been successfully installed to drive \"" +
-                     ShownRoot(Mounts().DriveOf(FDestination)) +
-                     "\".\r\rTo launch it, run the following executable file:\r\r" + FDestination + "/" +
-                     FSources.ProgramFileName,
+                     RichLiteral(ShownRoot(Mounts().DriveOf(FDestination))) +
+                     "\".\r\rTo launch it, run the following executable file:\r\r" +
+                     RichLiteral(FDestination + "/" + FSources.ProgramFileName),
                  mtInformation, mbOK);
   FHost.OpenFolder(FDestination);
 }
@@ -332,8 +332,8 @@ void TInstallToModel::FinishOnPC() {
   if (!settings.empty()) {
     const int64_t pid = FHost.StartProgram(program, {"-lsi", "-sfn", settings, "-ssr", "-sd"});
     if (pid == 0) {
-      ShowMessageDlg("The settings could not be passed to the new copy: \"" + program + "\" did not start.", mtError,
-                     mbOK);
+      ShowMessageDlg("The settings could not be passed to the new copy: \"" + RichLiteral(program) + "\" did not start.",
+                     mtError, mbOK);
     } else {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NewCopyWaitMilliseconds);
       while (FHost.ProgramRunning(pid) && std::chrono::steady_clock::now() < deadline)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTest>
 
 #include "window/ui/CaretPopupList.h"
 
@@ -39,6 +40,39 @@ TEST(CaretPopupList, ShowsBelowTheCaretWithoutTakingTheFocus) {
   popup.HideList();
   EXPECT_FALSE(popup.isVisible());
   EXPECT_TRUE(popup.Remembered().empty());
+}
+
+// The highlighted item is highlighted over its whole width; the keys move the highlight and a
+// double click chooses the item clicked.
+TEST(CaretPopupList, TheHighlightFollowsTheKeysAndADoubleClickChooses) {
+  TCaretPopupList popup;
+  QFont font = QApplication::font();
+  font.setPointSize(12);
+  popup.ShowCompletions(Completions(), QPoint(100, 120), 18, 20, font);
+  QApplication::processEvents();
+  QListWidget& list = popup.List();
+  const auto highlightedAt = [&](int row, int x) {
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect item = list.visualItemRect(list.item(row));
+    return image.pixelColor(x, item.top() + 1) == list.palette().color(QPalette::Highlight);
+  };
+  const int right = list.viewport()->width() - 2;
+  EXPECT_TRUE(highlightedAt(0, 1));
+  EXPECT_TRUE(highlightedAt(0, right));
+  EXPECT_FALSE(highlightedAt(1, right));
+  popup.MoveHighlight(40);  // Down
+  EXPECT_EQ(list.currentRow(), 1);
+  EXPECT_TRUE(highlightedAt(1, right));
+  EXPECT_EQ(popup.Remembered(), u"complete");
+  popup.MoveHighlight(35);  // End
+  EXPECT_EQ(popup.Remembered(), u"compliment");
+  int chosen = 0;
+  popup.Chosen = [&] { ++chosen; };
+  const QPoint second = list.visualItemRect(list.item(1)).center();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(popup.Remembered(), u"complete");
 }
 
 TEST(CaretPopupList, NearTheBottomItOpensAboveWithTheBestCompletionLast) {
