@@ -239,6 +239,13 @@ bool TWordReader::FontPageHoldsCurrentText(int32_t codePage) const {
 
 void TWordReader::PutCurrentTextInPage(int32_t codePage) {
   const auto [from, to] = CurrentFontSpan();
+  // 8-bit text in its own page keeps its bytes as they are (a byte the page leaves undefined
+  // included).
+  if (PieceWide.empty() && codePage == RunCodePages[CurrentRun]) {
+    if (PieceBytes.size() >= to) std::copy(PieceBytes.begin() + static_cast<std::ptrdiff_t>(from), PieceBytes.begin() + static_cast<std::ptrdiff_t>(to),
+                                           PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
+    return;
+  }
   const std::u16string text = CurrentFontText();
   if (text.size() != to - from || codePage == kUndefined) return;
   const std::string bytes = WideToCodePage(codePage, text);
