@@ -29,11 +29,14 @@ public:
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
+    // The highlight covers the whole item: a style may put it only where it would draw the text.
+    const bool selected = option.state & QStyle::State_Selected;
+    background.state &= ~QStyle::State_Selected;
     QStyledItemDelegate::paint(painter, background, index);
+    if (selected) painter->fillRect(option.rect, option.palette.highlight());
     painter->save();
     painter->setClipRect(option.rect);
     painter->setFont(option.font);
-    const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
     painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(Qt::DisplayRole).toString());
