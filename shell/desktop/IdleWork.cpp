@@ -1,5 +1,6 @@
 #include "shell/desktop/IdleWork.h"
 
+#include <limits>
 #include <random>
 #include <utility>
 #include <system_error>
@@ -231,8 +232,10 @@ void TIdleWork::PaginateInBackground(TDoc& doc) {
 TIdleWork::TBackupState& TIdleWork::BackupStateOf(const TDoc& doc) {
   auto found = FBackups.find(&doc);
   if (found == FBackups.end()) {
-    // The interval counts from the moment the document was first seen.
-    found = FBackups.emplace(&doc, TBackupState{FCommands.Ticks(), doc.Edit.LastDoneIndex}).first;
+    // The interval counts from the moment the document was first seen; no backup of it exists
+    // yet, so an edit made before that moment still gets one.
+    constexpr int32_t kNoBackupYet = std::numeric_limits<int32_t>::min();
+    found = FBackups.emplace(&doc, TBackupState{FCommands.Ticks(), kNoBackupYet}).first;
   }
   return found->second;
 }

@@ -385,17 +385,20 @@ TEST_F(IdleWorkTest, TimedBackupsFollowTheIntervalAndSkipUnchangedDocuments) {
     double Minutes;
     bool Edit;
     size_t Backups;
+    bool EditedBeforeSeen = false;  // typed before the backups' first look at the document
   };
   // Index 0 is one minute, index 2 five minutes.
-  const Case cases[] = {{0, 0.9, true, 0}, {0, 1.0, true, 1}, {2, 4.5, true, 0}, {2, 5.0, true, 1}, {0, 3, false, 0}};
+  const Case cases[] = {{0, 0.9, true, 0},        {0, 1.0, true, 1}, {2, 4.5, true, 0}, {2, 5.0, true, 1},
+                        {0, 3, false, 0},         {0, 0.9, true, 0, true}, {0, 1.0, true, 1, true}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     Options().LoadSave.Backup_MinDiff = c.Index;
     Options().LoadSave.BackupFolder = (home / ("backups" + std::to_string(n))).string();
     TDoc& doc = Open("b" + std::to_string(n++) + ".rtf", commandfamily::RtfOfParagraphs(2));
+    if (c.EditedBeforeSeen) Type(doc, u"typed ");
     idle.Timer(mtHousekeeping);  // the interval starts now
-    if (c.Edit) Type(doc, u"typed ");
+    if (c.Edit && !c.EditedBeforeSeen) Type(doc, u"typed ");
     AfterMinutes(c.Minutes);
     const std::vector<TBackupFile> backups = ListBackups(Options().LoadSave.BackupFolder);
     ASSERT_EQ(backups.size(), c.Backups);
