@@ -247,6 +247,14 @@ inline bool ReadWordBack(TDoc& doc, const TBytes& bytes) {
   return ReadDocumentFile(doc, file);
 }
 
+// The document written as a Word file and read back into `again`: the bytes written, empty when
+// writing failed or the reader refused them.
+inline TBytes WriteAndReadBack(TDoc& doc, TDoc& again) {
+  TBytes bytes = WriteWord(doc);
+  if (!bytes.empty() && !ReadWordBack(again, bytes)) bytes.clear();
+  return bytes;
+}
+
 // What a Word file keeps of the style sheet: a style without a base has its size and its widow
 // control in the file (where the file gives none, a reader takes Word's own: 10 points, widow
 // control on), so the writer gives such a style the values its unset slots stand for, and they

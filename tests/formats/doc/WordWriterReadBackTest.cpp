@@ -70,10 +70,9 @@ TEST_F(WordWriterReadBack, AStyleKeepsTheSlotsItSetsAndNoOthers) {
     SCOPED_TRACE(c.Name);
     auto doc = DocFromRtf(Rtf("\\s1 one\\par\\s0 two\\par", std::string("{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet") +
                                                            c.Sheet + "}" + lists));
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     // The numbered styles hold their list in the document written.
     if (std::string(c.Sheet).find("\\ls1") != std::string::npos) {
       EXPECT_TRUE(doc->Styles()[1]->HasList());
@@ -107,10 +106,9 @@ TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
                           "{\\f2\\froman\\fcharset204 Times New Roman;}{\\f3\\fswiss\\fcharset128 Arial;}}"
                           "{\\stylesheet{\\s0 Normal;}}" +
                           std::string(c.Body) + "}");
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     AsTheWordFileKeepsStyles(*doc);
     AsTheWordReaderBindsFonts(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
@@ -148,10 +146,9 @@ TEST_F(WordWriterReadBack, NoteLabelsInNoteTextsReadBackAsLabels) {
     int32_t labels = 0;
     for (int32_t i = 0; i < doc->FieldCount(); ++i) labels += doc->FieldAt(i)->Type == rtNoteLabel ? 1 : 0;
     ASSERT_GT(labels, 0) << "the RTF reading has its labels";
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     AsTheWordFileKeepsStyles(*doc);
     AsTheWordReaderBindsFonts(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
@@ -185,10 +182,9 @@ TEST_F(WordWriterReadBack, ListsAndSectionBreaksOfTheStylesAndSectionsReadBack) 
       ASSERT_TRUE(doc->Styles()[1]->HasList());
       doc->ParAt(c.Unlisted)->Format.Set(psList, 0);
     }
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     AsTheWordFileKeepsStyles(*doc);
     AsTheWordFileKeepsLists(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
@@ -216,10 +212,9 @@ TEST_F(WordWriterReadBack, AStyleOutOfItsBasesListReadsBack) {
     // Both forms of "no list of its own".
     doc->Styles()[2]->ParFormat[psList] = 0;
     doc->Styles()[3]->ParFormat[psList] = kUndefined;
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     AsTheWordFileKeepsStyles(*doc);
     AsTheWordFileKeepsLists(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
@@ -253,10 +248,9 @@ TEST_F(WordWriterReadBack, OneHalfOfTheLineSpacingKeepsTheOtherAsTheStyleShowsIt
     // Its base's value with a rule of its own.
     doc->Styles()[3]->ParFormat[psLineSpacing] = kUndefined;
     doc->Styles()[3]->ParFormat[psLineMultiple] = 0;
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     for (int32_t i = 0; i < doc->Styles().Count(); ++i) {
       TParFormat written, read;
       doc->Styles()[i]->GetFormats(nullptr, &written);
@@ -282,10 +276,9 @@ TEST_F(WordWriterReadBack, AStyleWithoutItsBasesTabStopsReadsBackWithoutThem) {
     SCOPED_TRACE(sheet);
     auto doc = DocFromRtf(Rtf("\\s2 a\\tab b\\par\\s3 c\\tab d\\par\\s1 e\\tab f\\par", sheet));
     doc->Styles()[2]->ParFormat[psTabs] = -1;
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     AsTheWordFileKeepsStyles(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
   }
@@ -300,10 +293,9 @@ TEST_F(WordWriterReadBack, ARowsEndKeepsItsParagraphFormat) {
   for (const char* body : bodies) {
     SCOPED_TRACE(body);
     auto doc = DocFromRtf(Rtf(body, "{\\stylesheet{\\s0 Normal;}}"));
-    const TBytes bytes = WriteWord(*doc);
-    ASSERT_FALSE(bytes.empty());
     TDoc again(true);
-    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const TBytes bytes = WriteAndReadBack(*doc, again);
+    ASSERT_FALSE(bytes.empty()) << "written and read back";
     AsTheWordFileKeepsStyles(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
   }

@@ -179,6 +179,21 @@ protected:
 
   // The active document, and a key pressed in its window as a person does.
   static TDoc& ActiveDocument() { return *DocDispatcherInstance()->ActiveDoc(); }
+  // The active document's surface with the focus (a new document when none is open).
+  static QWidget& DocumentSurface() {
+    TDocDispatcher& documents = *DocDispatcherInstance();
+    if (documents.DocCount() == 0) documents.NewDocumentQuietly();
+    QApplication::processEvents();
+    TDocFormWidget* window = DocFormWidgetOf(ActiveDocument());
+    EXPECT_NE(window, nullptr);
+    window->Surface().setFocus();
+    return window->Surface();
+  }
+  // Text typed into the active document key by key.
+  static void TypeInDocument(const char* text) {
+    QTest::keyClicks(&DocumentSurface(), QString::fromLatin1(text));
+    QApplication::processEvents();
+  }
   static void PressInDocument(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget& surface = DocFormWidgetOf(ActiveDocument())->Surface();
     surface.setFocus();

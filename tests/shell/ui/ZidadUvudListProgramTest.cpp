@@ -45,19 +45,6 @@ protected:
     programtest::TProgramTest::TearDown();
     Options() = *FOptionsBefore;
   }
-  QWidget& Surface() {
-    TDocDispatcher& documents = *DocDispatcherInstance();
-    if (documents.DocCount() == 0) documents.NewDocumentQuietly();
-    QApplication::processEvents();
-    TDocFormWidget* window = DocFormWidgetOf(ActiveDocument());
-    EXPECT_NE(window, nullptr);
-    window->Surface().setFocus();
-    return window->Surface();
-  }
-  void Type(const char* text) {
-    QTest::keyClicks(&Surface(), QString::fromLatin1(text));
-    QApplication::processEvents();
-  }
   // The English spellchecker with its word cache read (it loads beside the program).
   static TSpellchecker& English() {
     TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(1033, true);
@@ -119,9 +106,9 @@ private:
 TEST_F(ZidadUvudListProgramTest, TheToolsMenuShowsTheTypedWordsAndOkKeepsAnEditAcrossARestart) {
   RestartWithSettings();
   Options().Edit.ZidadUvud_SuggAddedLength = 2;
-  Type("in");
+  TypeInDocument("in");
   English();
-  Type("comprehensible words ");
+  TypeInDocument("comprehensible words ");
 
   bool listed = false;
   ASSERT_TRUE(RunListDialog([&](TStringListEditForm& form, TZidadUvudOptionsPanel& panel) {
@@ -163,9 +150,9 @@ TEST_F(ZidadUvudListProgramTest, TheToolsMenuShowsTheTypedWordsAndOkKeepsAnEditA
 TEST_F(ZidadUvudListProgramTest, CancelLeavesTheListAndPutsTheOptionsBack) {
   Options().Edit.ZidadUvud = true;
   Options().Edit.ZidadUvud_SuggAddedLength = 2;
-  Type("in");
+  TypeInDocument("in");
   English().ZidadUvudCollectsWords = true;
-  Type("comprehensible ");
+  TypeInDocument("comprehensible ");
   ASSERT_TRUE(InList("incomprehensible"));
 
   ASSERT_TRUE(RunListDialog([&](TStringListEditForm& form, TZidadUvudOptionsPanel& panel) {
@@ -209,7 +196,7 @@ TEST_F(ZidadUvudListProgramTest, SwitchingOnWithoutSpellingAsYouTypeAsksAndABadN
   Options().SpellFlags2 &= ~kSpellAsYouType;
   Options().Edit.ZidadUvud = false;
   Options().Edit.ZidadUvud_SuggAddedLength = 2;
-  Surface();
+  DocumentSurface();
   testsupport::TRecordingBrowser browser;
   bool stayedOpen = false;
   ASSERT_TRUE(RunListDialog([&](TStringListEditForm& form, TZidadUvudOptionsPanel& panel) {
@@ -262,7 +249,7 @@ TEST_F(ZidadUvudListProgramTest, SwitchingOnWithoutSpellingAsYouTypeAsksAndABadN
 TEST_F(ZidadUvudListProgramTest, AddToZidadUvudPutsTheSelectedTextIntoTheList) {
   // Typing alone puts nothing in: the spellchecker does not collect here.
   English().ZidadUvudCollectsWords = false;
-  Type("Quintessential notions");
+  TypeInDocument("Quintessential notions");
   ASSERT_FALSE(InList("quintessential"));
   // The first word selected with the keys.
   PressInDocument(Qt::Key_Home, Qt::NoModifier);

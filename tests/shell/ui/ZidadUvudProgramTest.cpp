@@ -22,19 +22,6 @@ namespace {
 
 class ZidadUvudProgramTest : public programtest::TProgramTest {
 protected:
-  QWidget& Surface() {
-    TDocDispatcher& documents = *DocDispatcherInstance();
-    if (documents.DocCount() == 0) documents.NewDocumentQuietly();
-    QApplication::processEvents();
-    TDocFormWidget* window = DocFormWidgetOf(ActiveDocument());
-    EXPECT_NE(window, nullptr);
-    window->Surface().setFocus();
-    return window->Surface();
-  }
-  void Type(const char* text) {
-    QTest::keyClicks(&Surface(), QString::fromLatin1(text));
-    QApplication::processEvents();
-  }
   // The shown completion list, or nullptr.
   static TCaretPopupList* ShownList() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -72,35 +59,35 @@ protected:
 
 TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOnceAndRemembered) {
   RestartWithSettings();
-  Type("in");
+  TypeInDocument("in");
   WaitForWordCache();
-  Type("comprehensible ");
+  TypeInDocument("comprehensible ");
   EXPECT_EQ(ShownList(), nullptr);
-  Type("incomp");
+  TypeInDocument("incomp");
   TCaretPopupList* list = ShownList();
   ASSERT_NE(list, nullptr) << FirstParagraph();
   ASSERT_GE(list->List().count(), 1);
   EXPECT_EQ(list->List().currentItem()->text().toStdString(), "incomprehensible");
   // The list never takes the focus from the document.
-  EXPECT_TRUE(Surface().hasFocus());
+  EXPECT_TRUE(DocumentSurface().hasFocus());
   KeepPicture(*list, "zidad-uvud-list.png");
   KeepPicture(MainForm(), "zidad-uvud-window.png");
 
-  QTest::keyClick(&Surface(), Qt::Key_Return);
+  QTest::keyClick(&DocumentSurface(), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(ShownList(), nullptr);
   // The sentence's first word was capitalised as it was typed.
   EXPECT_EQ(FirstParagraph(), "Incomprehensible incomprehensible");
   EXPECT_EQ(ActiveDocument().ParCount() >= 1, true);
-  QTest::keyClick(&Surface(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&DocumentSurface(), Qt::Key_Z, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(FirstParagraph(), "Incomprehensible incomp");
 
   // Esc closes the list and leaves the text.
-  Type("r");
-  Type("e");
+  TypeInDocument("r");
+  TypeInDocument("e");
   ASSERT_NE(ShownList(), nullptr);
-  QTest::keyClick(&Surface(), Qt::Key_Escape);
+  QTest::keyClick(&DocumentSurface(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_EQ(ShownList(), nullptr);
   EXPECT_EQ(FirstParagraph(), "Incomprehensible incompre");
@@ -108,9 +95,9 @@ TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOn
   // The next run offers it from the word cache the last one wrote.
   DocDispatcherInstance()->ActiveDoc()->SetModified(false);
   RestartWithSettings();
-  Type("in");
+  TypeInDocument("in");
   WaitForWordCache();
-  Type("comp");
+  TypeInDocument("comp");
   list = ShownList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->List().currentItem()->text().toStdString(), "incomprehensible");
@@ -118,13 +105,13 @@ TEST_F(ZidadUvudProgramTest, ATypedWordIsOfferedAgainAcceptedWithEnterUndoneAtOn
 
 TEST_F(ZidadUvudProgramTest, TheKeysMoveTheHighlightAndADoubleClickChooses) {
   RestartWithSettings();
-  Type("in");
+  TypeInDocument("in");
   TypedBefore({{"incomplete", 5}, {"incompletely", 4}, {"incomprehensible", 3}, {"incompatible", 1}});
-  Type("comp");
+  TypeInDocument("comp");
   TCaretPopupList* list = ShownList();
   ASSERT_NE(list, nullptr) << FirstParagraph();
   ASSERT_EQ(list->List().count(), 4);
-  QWidget& surface = Surface();
+  QWidget& surface = DocumentSurface();
   EXPECT_EQ(list->List().currentRow(), 0);
   // Down and Up step and wrap around; End, Home and the page keys go to the ends of a short list.
   struct TStep {
@@ -147,7 +134,7 @@ TEST_F(ZidadUvudProgramTest, TheKeysMoveTheHighlightAndADoubleClickChooses) {
   while (Highlighted(*list) != "incompletely" && list->List().currentRow() < list->List().count() - 1)
     Key(surface, Qt::Key_Down);
   ASSERT_EQ(Highlighted(*list), "incompletely");
-  Type("l");
+  TypeInDocument("l");
   list = ShownList();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->List().count(), 2);
@@ -159,7 +146,7 @@ TEST_F(ZidadUvudProgramTest, TheKeysMoveTheHighlightAndADoubleClickChooses) {
   EXPECT_EQ(FirstParagraph(), "incompletely");
 
   // A double click on an entry puts it in.
-  Type(" incomp");
+  TypeInDocument(" incomp");
   list = ShownList();
   ASSERT_NE(list, nullptr);
   const QList<QListWidgetItem*> found = list->List().findItems("incompatible", Qt::MatchExactly);
@@ -173,24 +160,24 @@ TEST_F(ZidadUvudProgramTest, TheKeysMoveTheHighlightAndADoubleClickChooses) {
   EXPECT_EQ(ShownList(), nullptr);
   // (The blank typed after the first word capitalised it as a sentence's start.)
   EXPECT_EQ(FirstParagraph(), "Incompletely incompatible");
-  EXPECT_TRUE(Surface().hasFocus()) << "the document keeps the focus";
+  EXPECT_TRUE(DocumentSurface().hasFocus()) << "the document keeps the focus";
 }
 
 // A chosen phrase is corrected as typing it would have been: its first word end runs AutoCorrect,
 // which gives the sentence its capital; the caret stays after the phrase.
 TEST_F(ZidadUvudProgramTest, AChosenPhraseIsAutoCorrectedAtItsFirstWordEnd) {
   RestartWithSettings();
-  Type("in");
+  TypeInDocument("in");
   TypedBefore({{"incomprehensible text", 2}});
-  Type("comp");
+  TypeInDocument("comp");
   TCaretPopupList* list = ShownList();
   ASSERT_NE(list, nullptr) << FirstParagraph();
   ASSERT_EQ(Highlighted(*list), "incomprehensible text");
-  Key(Surface(), Qt::Key_Return);
+  Key(DocumentSurface(), Qt::Key_Return);
   EXPECT_EQ(FirstParagraph(), "Incomprehensible text");
   EXPECT_EQ(ActiveDocument().Edit.Caret.Char, 21);
   EXPECT_FALSE(ActiveDocument().Edit.HasSelection());
-  Type(" here");
+  TypeInDocument(" here");
   EXPECT_EQ(FirstParagraph(), "Incomprehensible text here");
 }
 
