@@ -25,12 +25,6 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
     occurrence.Phrase = record.Phrase;
     list.Occurrences.push_back(occurrence);
   }
-  // The count looks items up ignoring case.
-  list.Sorted.resize(list.Items.size());
-  std::iota(list.Sorted.begin(), list.Sorted.end(), 0);
-  std::stable_sort(list.Sorted.begin(), list.Sorted.end(), [&list](int32_t a, int32_t b) {
-    return LangStrIComp(list.Items[static_cast<size_t>(a)].Text.c_str(), list.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
-  });
 }
 
 bool TStoredWordUsage::IsKeptWord(int32_t language, const AnsiString& text) const {
