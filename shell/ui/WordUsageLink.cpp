@@ -14,6 +14,8 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   TPar* paragraph = doc.ParAt(par);
   if (!paragraph) return;
   const TWordIndex& index = BuildWordIndex(doc, *paragraph, par);
+  list.Items.reserve(static_cast<size_t>(index.Count()));
+  list.Occurrences.reserve(static_cast<size_t>(index.Count()));
   for (int32_t i = 0; i < index.Count(); ++i) {
     list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
     const TWordRecord record = index.Record(i);
