@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/CharClasses.h"
 #include "core/LangCompare.h"
@@ -12,6 +15,7 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
 #include "editing/UndoHistory.h"
+#include "platform/Collation.h"
 
 namespace {
 
@@ -60,7 +64,54 @@ struct TListItem {
   int32_t Par = 0;
   int32_t Item = 0;
   int32_t Entry = -1;  // its group's first entry; -1 when dropped or not the group's first item
+  int32_t Class = 0;   // rank of its text in the locale's order (equal texts share one)
 };
+
+// The text as the locale compares it: up to its first zero.
+std::string_view ComparedText(const AnsiString& text) { return std::string_view(text.c_str()); }
+
+// A hash of the lower-cased form of printable ASCII text, under which texts the locale could
+// call equal (case ignored) always meet; false for any other text.
+bool FoldedAsciiHash(std::string_view text, uint64_t& hash) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : text) {
+    auto b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b > 0x7E) return false;
+    if (b >= 'A' && b <= 'Z') b = static_cast<uint8_t>(b - 'A' + 'a');
+    h = (h ^ b) * 1099511628211ull;
+  }
+  hash = h ^ (h >> 29) ^ text.size();
+  return true;
+}
+
+// The sort key of a text under the collator (or, without one, its UTF-16 units big-endian, the
+// order the comparison falls back to).
+void SortKey(const UCollator* collator, const WideString& text, std::string& key) {
+  key.clear();
+  if (CollationKeyUtf16(collator, text, key)) return;
+  key.clear();
+  for (char16_t unit : text) {
+    key.push_back(static_cast<char>(unit >> 8));
+    key.push_back(static_cast<char>(unit & 0xFF));
+  }
+}
+
+// The collator tells every printable ASCII character (case ignored) from every other and none
+// is ignored: then two ASCII texts it calls equal have the same lower-cased form.
+bool AsciiFoldIsFaithful(const UCollator* collator) {
+  if (collator == nullptr) return true;  // the fallback compares units exactly
+  std::vector<std::string> keys;
+  std::string key;
+  SortKey(collator, WideString(), key);
+  keys.push_back(key);
+  for (char16_t c = 0x20; c <= 0x7E; ++c) {
+    if (c >= u'A' && c <= u'Z') continue;
+    SortKey(collator, WideString(1, c), key);
+    keys.push_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
 
 struct TEntry {
   TWordOccurrence Occurrence;
@@ -93,14 +144,16 @@ public:
         FItems.push_back(TListItem{&items[static_cast<size_t>(k)].Text, p, k, -1});
     }
     if (!Poll()) return false;
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const TListItem& a, const TListItem& b) { return LangStrIComp(a.Text->c_str(), b.Text->c_str()) < 0; });
-    FEntries.reserve(total * 3 / 2);
+    const int32_t language = PredominantLanguage(FDoc);
+    DropLonePhrases(language);
+    if (!Poll()) return false;
+    SortByText();
+    FEntries.reserve(FItems.size() * 3 / 2);
     EditingHost().StepProgress(300);
     if (!Poll()) return false;
     Group();
     if (!Poll()) return false;
-    result.Language = PredominantLanguage(FDoc);
+    result.Language = language;
     if (!Filter(result.Language)) return false;
     result.Items.clear();
     for (const TListItem& item : FItems) {
@@ -117,6 +170,74 @@ public:
   }
 
 private:
+  // A phrase whose text (case ignored) occurs nowhere else leaves the list unless it is a kept
+  // word: it goes before the texts are ordered, as do empty texts, which are never counted.
+  void DropLonePhrases(int32_t language) {
+    const UCollator* collator = StringSortCollator(TextLocale(), kCompareStringSort | kCompareIgnoreCase);
+    if (!AsciiFoldIsFaithful(collator)) {
+      FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const TListItem& item) { return item.Text->empty(); }),
+                   FItems.end());
+      return;
+    }
+    // Texts whose hashes meet may be equal and stay; a hash met once is a text met once.
+    std::vector<std::pair<uint64_t, uint32_t>> hashes;
+    hashes.reserve(FItems.size());
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      uint64_t hash = 0;
+      if (FoldedAsciiHash(ComparedText(*FItems[k].Text), hash)) hashes.emplace_back(hash, static_cast<uint32_t>(k));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<uint8_t> lone(FItems.size(), 0);
+    for (size_t k = 0; k < hashes.size(); ++k) {
+      const bool single = (k == 0 || hashes[k - 1].first != hashes[k].first) &&
+                          (k + 1 == hashes.size() || hashes[k + 1].first != hashes[k].first);
+      if (!single) continue;
+      const TListItem& item = FItems[hashes[k].second];
+      if (OccurrenceOf(item).Phrase && !FUsage.IsKeptWord(language, *item.Text)) lone[hashes[k].second] = 1;
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < FItems.size(); ++k)
+      if (!lone[k] && !FItems[k].Text->empty()) FItems[kept++] = FItems[k];
+    FItems.resize(kept);
+  }
+
+  // Orders the items by text as the locale compares them, case ignored, items of equal texts in
+  // their present order: each distinct text is converted and given its sort key once.
+  void SortByText() {
+    const UCollator* collator = StringSortCollator(TextLocale(), kCompareStringSort | kCompareIgnoreCase);
+    FClassOf.clear();
+    FClassOf.reserve(FItems.size());
+    std::vector<std::string_view> distinct;
+    for (TListItem& item : FItems) {
+      const auto [at, added] = FClassOf.emplace(ComparedText(*item.Text), static_cast<int32_t>(distinct.size()));
+      if (added) distinct.push_back(at->first);
+      item.Class = at->second;
+    }
+    std::vector<std::string> keys(distinct.size());
+    for (size_t k = 0; k < distinct.size(); ++k)
+      SortKey(collator, TextLocaleToWide(distinct[k].data(), distinct[k].size()), keys[k]);
+    std::vector<int32_t> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&keys](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+    std::vector<int32_t> rank(distinct.size());
+    int32_t next = -1;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k == 0 || keys[static_cast<size_t>(order[k])] != keys[static_cast<size_t>(order[k - 1])]) ++next;
+      rank[static_cast<size_t>(order[k])] = next;
+    }
+    for (auto& [text, index] : FClassOf) index = rank[static_cast<size_t>(index)];
+    for (TListItem& item : FItems) item.Class = rank[static_cast<size_t>(item.Class)];
+    std::stable_sort(FItems.begin(), FItems.end(), [](const TListItem& a, const TListItem& b) { return a.Class < b.Class; });
+    FClassFirst.assign(static_cast<size_t>(next + 1), -1);
+    for (size_t k = FItems.size(); k-- > 0;) FClassFirst[static_cast<size_t>(FItems[k].Class)] = static_cast<int32_t>(k);
+  }
+
+  // Equal texts as the count groups them: the same length, equal to the locale.
+  static bool SameItemText(const TListItem& a, const TListItem& b) {
+    return a.Class == b.Class && a.Text->size() == b.Text->size();
+  }
+
   const TWordOccurrence& OccurrenceOf(const TListItem& item) const {
     return FLists[static_cast<size_t>(item.Par)].Occurrences[static_cast<size_t>(item.Item)];
   }
@@ -137,7 +258,7 @@ private:
       FItems[i].Entry = first;
       FEntries.push_back(TEntry{OccurrenceOf(FItems[i]), 1});
       size_t j = i + 1;
-      for (; j < FItems.size() && SameText(*FItems[j].Text, *FItems[i].Text); ++j) {
+      for (; j < FItems.size() && SameItemText(FItems[j], FItems[i]); ++j) {
         FEntries.push_back(TEntry{OccurrenceOf(FItems[j]), 0});
         ++FEntries[static_cast<size_t>(first)].Count;
       }
@@ -184,11 +305,10 @@ private:
     const TWordOccurrence& t = entry.Occurrence;
     const TParWordList& list = FLists[static_cast<size_t>(t.Par)];
     int32_t at = -1;
-    for (int32_t index : list.Sorted) {
-      const auto& item = list.Items[static_cast<size_t>(index)];
-      const TWordOccurrence& occurrence = list.Occurrences[static_cast<size_t>(index)];
-      if (SameText(item.Text, *phrase.Text) && occurrence.Start == t.Start) {
-        at = index;
+    for (size_t index = 0; index < list.Items.size(); ++index) {
+      const AnsiString& text = list.Items[index].Text;
+      if (list.Occurrences[index].Start == t.Start && (text == *phrase.Text || SameText(text, *phrase.Text))) {
+        at = static_cast<int32_t>(index);
         break;
       }
     }
@@ -209,15 +329,16 @@ private:
   // The longer text's group occurs at least count times and its first count occurrences hold
   // those of the phrase (whose group starts at entry), one for one.
   bool Contains(const AnsiString& text, int32_t entry, int32_t count) const {
-    const auto found = std::lower_bound(FItems.begin(), FItems.end(), text, [](const TListItem& item, const AnsiString& key) {
-      return LangStrIComp(item.Text->c_str(), key.c_str()) < 0;
-    });
-    if (found == FItems.end() || !SameText(*found->Text, text) || found->Entry < 0) return false;
-    const TEntry& longer = FEntries[static_cast<size_t>(found->Entry)];
+    // A text that left before the ordering occurs once: never as often as the phrase.
+    const auto known = FClassOf.find(ComparedText(text));
+    if (known == FClassOf.end()) return false;
+    const TListItem& found = FItems[static_cast<size_t>(FClassFirst[static_cast<size_t>(known->second)])];
+    if (found.Text->size() != text.size() || found.Entry < 0) return false;
+    const TEntry& longer = FEntries[static_cast<size_t>(found.Entry)];
     if (longer.Count < count) return false;
     for (int32_t k = 0; k < count; ++k) {
       const TWordOccurrence& inner = FEntries[static_cast<size_t>(entry + k)].Occurrence;
-      const TWordOccurrence& outer = FEntries[static_cast<size_t>(found->Entry + k)].Occurrence;
+      const TWordOccurrence& outer = FEntries[static_cast<size_t>(found.Entry + k)].Occurrence;
       if (inner.Par != outer.Par || inner.Start < outer.Start || inner.End > outer.End) return false;
     }
     return true;
@@ -232,6 +353,8 @@ private:
   std::vector<TParWordList> FLists;
   std::vector<TListItem> FItems;
   std::vector<TEntry> FEntries;
+  std::unordered_map<std::string_view, int32_t> FClassOf;  // distinct text: its rank
+  std::vector<int32_t> FClassFirst;                         // rank: its first item
 };
 
 }  // namespace
@@ -266,11 +389,6 @@ void TWordListBuilder::BuildWordList(TDoc& doc, int32_t par, TParWordList& list)
     occurrence.Number = number ? 1 : 0;
     list.Occurrences.push_back(occurrence);
   }
-  list.Sorted.resize(list.Items.size());
-  std::iota(list.Sorted.begin(), list.Sorted.end(), 0);
-  std::stable_sort(list.Sorted.begin(), list.Sorted.end(), [&](int32_t a, int32_t b) {
-    return LangStrIComp(list.Items[static_cast<size_t>(a)].Text.c_str(), list.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
-  });
 }
 
 bool TWordUsageData::IsKeptWord(int32_t, const AnsiString&) const { return false; }

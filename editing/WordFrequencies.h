@@ -23,8 +23,7 @@ struct TWordOccurrence {
   uint8_t Spare = 0;
 };
 
-// The words and phrases of one paragraph in paragraph order, with an occurrence each and their
-// order by text.
+// The words and phrases of one paragraph in paragraph order, with an occurrence each.
 struct TParWordList {
   struct TItem {
     AnsiString Text;
@@ -32,7 +31,6 @@ struct TParWordList {
   };
   std::vector<TItem> Items;
   std::vector<TWordOccurrence> Occurrences;  // one per item
-  std::vector<int32_t> Sorted;               // item indexes by text (case ignored)
 };
 
 // The language tools' word lists of a paragraph. Built-in: the words between word delimiters,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "core/CharClasses.h"
 #include "document/CharFormat.h"
@@ -250,10 +251,13 @@ TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
     index.Sentences.clear();
     index.EntriesSorted.Clear();
     index.Records.Clear();
+    index.Entries.reserve(entries.size());
+    index.Sentences.reserve(entries.size());
+    index.EntriesSorted.Items.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-      index.Entries.push_back(entries[i].Key);
-      index.Sentences.push_back(entries[i].Sentence);
       index.EntriesSorted.Items.push_back({entries[i].Key, static_cast<int32_t>(i)});
+      index.Entries.push_back(std::move(entries[i].Key));
+      index.Sentences.push_back(entries[i].Sentence);
       index.Records.Append(&entries[i].Record, 16);
     }
     index.EntriesSorted.Sort();

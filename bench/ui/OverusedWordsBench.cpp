@@ -52,6 +52,26 @@ std::unique_ptr<TDoc> MakeBook(const std::vector<std::string>& words) {
   });
 }
 
+// A digest of the counted list (texts, occurrences and marks in order), to show that a faster
+// count gives the same list.
+uint64_t CountedListChecksum(TDoc& doc) {
+  const TWordFrequencies* list = WordFrequenciesOf(doc);
+  if (!list) return 0;
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (const TWordFrequencyItem& item : list->Items) {
+    for (char c : item.Text) mix(static_cast<uint8_t>(c));
+    for (const TWordOccurrence& o : item.Occurrences) {
+      mix(static_cast<uint64_t>(o.Par));
+      mix(static_cast<uint64_t>(o.Start));
+      mix(static_cast<uint64_t>(o.End));
+      mix(static_cast<uint64_t>(o.Number) | static_cast<uint64_t>(o.Phrase) << 8 | static_cast<uint64_t>(o.Listed) << 16);
+    }
+    mix(0xFFFF);
+  }
+  return h & ((1ull << 52) - 1);  // exact in the counter's double
+}
+
 void FrequencyListOfABook(benchmark::State& state) {
   EnsureServices();
   TLanguageServices services;
@@ -66,6 +86,7 @@ void FrequencyListOfABook(benchmark::State& state) {
   RegisterWordUsageData(&usage);
   TOverusedWordsOptions options;  // the defaults: grouped, phrases, unwanted words first
   size_t entries = 0;
+  uint64_t checksum = 0;
   for (auto _ : state) {
     // A document just opened: counted from scratch (Arg 1: the count untimed, the list alone).
     state.PauseTiming();
@@ -79,12 +100,14 @@ void FrequencyListOfABook(benchmark::State& state) {
     entries = BuildFrequencyList(*book, store, options).size();
     benchmark::DoNotOptimize(entries);
     state.PauseTiming();
+    checksum = CountedListChecksum(*book);
     book.reset();
     state.ResumeTiming();
   }
   RegisterWordListBuilder(nullptr);
   RegisterWordUsageData(nullptr);
   state.counters["entries"] = static_cast<double>(entries);
+  state.counters["list_checksum"] = static_cast<double>(checksum);
 }
 BENCHMARK(FrequencyListOfABook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

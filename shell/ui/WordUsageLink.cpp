@@ -14,6 +14,8 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   TPar* paragraph = doc.ParAt(par);
   if (!paragraph) return;
   const TWordIndex& index = BuildWordIndex(doc, *paragraph, par);
+  list.Items.reserve(static_cast<size_t>(index.Count()));
+  list.Occurrences.reserve(static_cast<size_t>(index.Count()));
   for (int32_t i = 0; i < index.Count(); ++i) {
     list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
     const TWordRecord record = index.Record(i);
@@ -25,12 +27,6 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
     occurrence.Phrase = record.Phrase;
     list.Occurrences.push_back(occurrence);
   }
-  // The count looks items up ignoring case.
-  list.Sorted.resize(list.Items.size());
-  std::iota(list.Sorted.begin(), list.Sorted.end(), 0);
-  std::stable_sort(list.Sorted.begin(), list.Sorted.end(), [&list](int32_t a, int32_t b) {
-    return LangStrIComp(list.Items[static_cast<size_t>(a)].Text.c_str(), list.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
-  });
 }
 
 bool TStoredWordUsage::IsKeptWord(int32_t language, const AnsiString& text) const {

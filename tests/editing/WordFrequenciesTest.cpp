@@ -108,6 +108,58 @@ TEST_F(WordFrequenciesTest, APhraseInsideALongerOneIsDroppedUnlessItAlsoStandsAl
   EXPECT_TRUE(Has(texts, "big house/3"));
 }
 
+TEST_F(WordFrequenciesTest, FormsDifferingOnlyInCaseCountAsOneTextInOrderOfTheLocale) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Phrases;
+    std::vector<std::string> Pars;
+    std::string Text;      // the entry, as the locale compares it
+    size_t Occurrences;    // of the entry, in position order
+  };
+  const std::vector<TCase> cases = {
+      {"phrase met once in each case", {"Big Dog", "big dog"}, {"a Big Dog ran", "the big dog sat"}, "big dog", 2},
+      {"accented capital and small", {"\xC9" "clair tart", "\xE9" "clair tart"}, {"one \xC9" "clair tart", "an \xE9" "clair tart"}, "\xE9" "clair tart", 2},
+      {"accented phrase met once", {"\xE9" "clair tart", "eclair tart"}, {"one \xE9" "clair tart", "an eclair tart"}, "", 0},
+      {"word in three cases", {}, {"Apple", "APPLE pie", "apple"}, "apple", 3},
+  };
+  for (const TCase& c : cases) {
+    Builder.Phrases = c.Phrases;
+    auto doc = English(c.Pars);
+    ASSERT_TRUE(CountWordFrequencies(*doc)) << c.Name;
+    const TWordFrequencies& list = *WordFrequenciesOf(*doc);
+    for (size_t k = 1; k < list.Items.size(); ++k)
+      EXPECT_LT(LangCompareText(list.Items[k - 1].Text, list.Items[k].Text), 0)
+          << c.Name << ": " << list.Items[k - 1].Text << " before " << list.Items[k].Text;
+    for (const std::string& phrase : c.Phrases) {
+      const auto found = std::find_if(list.Items.begin(), list.Items.end(), [&](const auto& item) { return LangSameText(item.Text, phrase); });
+      if (!LangSameText(phrase, c.Text)) {
+        EXPECT_EQ(found, list.Items.end()) << c.Name << ": " << phrase << " met once stays";
+      }
+    }
+    if (c.Text.empty()) continue;
+    const auto found = std::find_if(list.Items.begin(), list.Items.end(), [&](const auto& item) { return LangSameText(item.Text, c.Text); });
+    ASSERT_NE(found, list.Items.end()) << c.Name;
+    ASSERT_EQ(found->Occurrences.size(), c.Occurrences) << c.Name;
+    for (size_t k = 1; k < found->Occurrences.size(); ++k)
+      EXPECT_LT(found->Occurrences[k - 1].Par, found->Occurrences[k].Par) << c.Name;
+  }
+}
+
+TEST_F(WordFrequenciesTest, APhraseToKeepStaysWhenMetOnce) {
+  testsupport::TFixedKeptWords kept;
+  kept.Words = {"Rare Phrase"};
+  RegisterWordUsageData(&kept);
+  Builder.Phrases = {"rare phrase", "other phrase"};
+  auto doc = English({"a rare phrase and other phrase"});
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  const TWordFrequencies& list = *WordFrequenciesOf(*doc);
+  const auto rare = std::find_if(list.Items.begin(), list.Items.end(), [](const auto& item) { return item.Text == "rare phrase"; });
+  ASSERT_NE(rare, list.Items.end());
+  ASSERT_EQ(rare->Occurrences.size(), 1u);
+  EXPECT_EQ(rare->Occurrences[0].Listed, 1);
+  EXPECT_EQ(std::count_if(list.Items.begin(), list.Items.end(), [](const auto& item) { return item.Text == "other phrase"; }), 0);
+}
+
 TEST_F(WordFrequenciesTest, AWordToKeepIsMarkedListed) {
   testsupport::TFixedKeptWords kept;
   kept.Words = {"kept"};

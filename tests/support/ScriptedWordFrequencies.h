@@ -49,11 +49,6 @@ public:
       sorted.Items.back().Group = 0;
       sorted.Occurrences.push_back(list.Occurrences[k]);
     }
-    sorted.Sorted.resize(sorted.Items.size());
-    std::iota(sorted.Sorted.begin(), sorted.Sorted.end(), 0);
-    std::stable_sort(sorted.Sorted.begin(), sorted.Sorted.end(), [&](int32_t a, int32_t b) {
-      return LangStrIComp(sorted.Items[static_cast<size_t>(a)].Text.c_str(), sorted.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
-    });
     list = std::move(sorted);
   }
 
