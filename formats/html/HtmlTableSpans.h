@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-struct TTableRow;
+class TTableRow;
 
 struct THtmlRowSpans {
   // Spans[r][c]: the rows cell c of row r covers (1 for a cell of its own; a cell that starts a

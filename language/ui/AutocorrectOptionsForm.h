@@ -2,7 +2,7 @@
 // The AutoCorrect dialogs of one language: "AutoCorrect Options" (the switches, the replacement
 // pairs and the way to the other editors), "Smart Space Management" (the signs that take a space
 // before or after them) and the language flags. Thin windows over TAutocorrectOptionsEditor,
-// TAutocorrectSpacingEditor and TLangSpecificFlags.
+// TAutocorrectSpacingEditor and TLangSpecificFlagsEditor.
 #include <QStyledItemDelegate>
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "core/ui/Forms.h"
 #include "language/AutocorrectOptionsEditor.h"
 #include "language/AutocorrectSpacingEditor.h"
-#include "language/LangSpecificFlags.h"
+#include "language/LangSpecificFlagsEditor.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -124,13 +124,13 @@ public:
   TLangSpecificFlagsForm(QWidget* parent, const QString& caption, int32_t row, int32_t flags);
 
   QListWidget* ChkLstBx;
-  TLangSpecificFlags& Flags() { return FFlags; }
+  TLangSpecificFlagsEditor& Flags() { return FFlags; }
 
 protected:
   void DlgButtonsClick(QObject* sender) override;
 
 private:
-  TLangSpecificFlags FFlags;
+  TLangSpecificFlagsEditor FFlags;
 };
 
 // The options dialog of the language (its rule set from the AutoCorrect manager, the switches

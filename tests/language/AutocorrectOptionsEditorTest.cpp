@@ -10,7 +10,7 @@
 #include "language/AutocorrectManager.h"
 #include "language/AutocorrectOptionsEditor.h"
 #include "language/AutocorrectSpacingEditor.h"
-#include "language/LangSpecificFlags.h"
+#include "language/LangSpecificFlagsEditor.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -135,13 +135,13 @@ TEST_F(AutocorrectOptionsEditorTest, EachLanguageShowsItsOwnControls) {
     EXPECT_EQ(editor.OrdinalCheckEnabled(), !c.OrdinalButton) << "built-in ordinals, or none yet";
     EXPECT_EQ(editor.MoreOptionsVisible(), c.Flags >= 0);
     if (c.Flags >= 0) {
-      EXPECT_EQ(TLangSpecificFlags(rules.FlagsRow, rules.Flags).Count(), c.Flags);
+      EXPECT_EQ(TLangSpecificFlagsEditor(rules.FlagsRow, rules.Flags).Count(), c.Flags);
     }
   }
 }
 
 TEST_F(AutocorrectOptionsEditorTest, LanguageFlagsChangeOnlyTheirRowsBits) {
-  TLangSpecificFlags flags(0, 0x7FFFFFFD);  // French defaults: flag 1 off
+  TLangSpecificFlagsEditor flags(0, 0x7FFFFFFD);  // French defaults: flag 1 off
   ASSERT_EQ(flags.Count(), 3);
   EXPECT_EQ(flags.Name(1), "Separate thousands with spaces");
   EXPECT_EQ(flags.Checks, (std::vector<bool>{true, false, true}));

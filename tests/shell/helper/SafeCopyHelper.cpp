@@ -5,6 +5,7 @@
 //   tests_shell_safe_copy_helper <home> <document> <marker>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -18,8 +19,18 @@
 #include "shell/documents/DocDispatcher.h"
 #include "support/RecordingDispatcherHost.h"
 
+namespace {
+
+// The step that failed, told on the error output for the test's log, as the exit code.
+int Failed(int code, const char* step) {
+  std::fprintf(stderr, "safe copy helper: %s failed\n", step);
+  return code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4) return Failed(2, "reading the arguments");
   const std::string home = argv[1];
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
@@ -32,16 +43,19 @@ int main(int argc, char** argv) {
   TRecordingPlacement placement;
   TRecordingDispatcherHost host;
   TDocDispatcher dispatcher(host, placement);
-  if (!dispatcher.OpenPath(argv[2])) return 3;
+  if (!dispatcher.OpenPath(argv[2])) return Failed(3, "opening the document");
   TOpenDoc& entry = *dispatcher.Docs().back();
   TPar* par = entry.Doc->ParAt(0);
   static const char kTyped[] = "Typed ";
-  if (par == nullptr || !par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kTyped), 6)) return 4;
+  if (par == nullptr || !par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kTyped), 6))
+    return Failed(4, "typing");
   entry.Doc->Modified = 1;
-  if (!SaveSafeCopy(*entry.Doc, entry.SafeCopy, SafeCopyFolder(), std::string(), TSaveServices())) return 5;
+  if (!SaveSafeCopy(*entry.Doc, entry.SafeCopy, SafeCopyFolder(), std::string(), TSaveServices()))
+    return Failed(5, "writing the Safe Copy");
   // Typed after the round: lost with the crash.
   static const char kLater[] = "Later ";
-  if (!par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kLater), 6)) return 6;
+  if (!par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kLater), 6))
+    return Failed(6, "typing after the copy");
   std::ofstream(argv[3]) << entry.SafeCopy.FileName.string();
   for (;;) pause();
 }

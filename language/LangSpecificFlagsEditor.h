@@ -6,10 +6,10 @@
 
 #include "core/Types.h"
 
-class TLangSpecificFlags {
+class TLangSpecificFlagsEditor {
 public:
   // row: 0 French, 1 Spanish (-1 none: no flags).
-  TLangSpecificFlags(int32_t row, int32_t flags);
+  TLangSpecificFlagsEditor(int32_t row, int32_t flags);
 
   int Count() const { return static_cast<int>(FNames.size()); }
   // The name in Windows-1252.
