@@ -110,23 +110,12 @@ std::unique_ptr<TDoc> MakeVariedDocument() {
   for (std::string line; std::getline(list, line);)
     if (line.size() >= 2 && std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
       words.push_back(line);
-  auto doc = std::make_unique<TDoc>(true);
-  if (words.empty()) return doc;
-  size_t next = 0;
-  for (int paragraph = 0; paragraph < 2000; ++paragraph) {
-    TPar* par = doc->AppendPar(stMain, DefaultParFormat);
-    par->AppendRecord(csLanguage, 1033);
-    std::string text;
-    for (int word = 0; word < 90; ++word, ++next) {
-      std::string w = words[(next * 7919) % words.size()];
-      if (next % 25 == 0 && w.size() > 3) std::swap(w[1], w[2]);
-      text += w;
-      text += word % 12 == 11 ? ". " : " ";
-    }
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-  }
-  return doc;
+  if (words.empty()) return std::make_unique<TDoc>(true);
+  return MakeEnglishWordsDocument([&words](size_t next, int) {
+    std::string w = words[(next * 7919) % words.size()];
+    if (next % 25 == 0 && w.size() > 3) std::swap(w[1], w[2]);
+    return w;
+  });
 }
 
 void BackgroundPassManyWords(benchmark::State& state) {
