@@ -23,9 +23,9 @@ namespace {
 
 // What the Word file cannot keep, by document: the start of the difference our reader finds. Each
 // entry was looked at; a document that comes back equal must leave the list. All kinds but the
-// last lose no formatting (the look of the document is kept, the model differs in form), so the
-// save names no loss for them; the last is the one loss it names for a Word file
-// (`ListFormattingLoss`: advanced highlight colours).
+// last two lose no formatting (the look of the document is kept, the model differs in form), so
+// the save names no loss for them; the last two are the losses it names for a Word file
+// (`ListFormattingLoss`: advanced highlight colours, embedded objects saved as pictures).
 // Differences of form that every document shows are set aside before comparing instead (the
 // AsTheWord... steps of WordFileSupport.h).
 const std::map<std::string, std::string> kReviewed = {
@@ -121,15 +121,25 @@ const std::map<std::string, std::string> kReviewed = {
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
     {"docx/drawing.docx", "paragraph 130, item 0: highlight "},
-};
-
-// Differences not resolved yet, by document; listed so that a new difference fails and a resolved
-// one must leave the list. An embedded object is written as its picture (the file's object pool is
-// not written, nor read by our reader), so it comes back a picture.
-const std::map<std::string, std::string> kOpen = {
+    // An embedded object (either kind) is written as its picture: the object's own data is not
+    // written (the save names this loss as "Embedded objects (saved as pictures)"), so it comes
+    // back a picture.
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
 };
+
+// The reviewed documents whose difference is a loss the save names, and the item it names for
+// them (a document that comes back equal has none named).
+const std::map<std::string, std::string> kNamedLoss = {
+    {"docx/bug59058.docx", "\r\n* Advanced highlight colors."},
+    {"docx/drawing.docx", "\r\n* Advanced highlight colors."},
+    {"rtf/testRTFEmbeddedFiles.rtf", "\r\n* Embedded objects (saved as pictures)."},
+    {"rtf/testRTFEmbeddedLink.rtf", "\r\n* Embedded objects (saved as pictures)."},
+};
+
+// Differences not resolved yet, by document; listed so that a new difference fails and a resolved
+// one must leave the list. None is open now.
+const std::map<std::string, std::string> kOpen = {};
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
 // at least are written and come back equal.
@@ -193,6 +203,7 @@ TEST_P(WordWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
       table << key << "\tnot opened\n";
       continue;
     }
+    const std::string namedLoss = ListFormattingLoss(first, nullptr, kFormatWordBinary);
     const TBytes bytes = WriteWord(first);
     if (bytes.empty()) {
       ADD_FAILURE() << key << ": the Word file was not written";
@@ -228,9 +239,14 @@ TEST_P(WordWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
       table << key << "\tequal\n";
       EXPECT_EQ(reviewed, kReviewed.end()) << key << " comes back equal: it leaves the reviewed list";
       EXPECT_EQ(kOpen.find(key), kOpen.end()) << key << " comes back equal: it leaves the open list";
+      EXPECT_EQ(namedLoss, "") << key << " comes back equal, yet the save names a loss";
       continue;
     }
     if (reviewed != kReviewed.end() && result.rfind(reviewed->second, 0) == 0) {
+      const auto named = kNamedLoss.find(key);
+      if (named != kNamedLoss.end()) {
+        EXPECT_NE(namedLoss.find(named->second), std::string::npos) << key << ": the save names " << namedLoss;
+      }
       table << key << "\treviewed: " << result << "\n";
       continue;
     }
