@@ -84,6 +84,21 @@ std::string RichLiteral(std::string_view value) {
   return out;
 }
 
+std::string FillInValues(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string out;
+  out.reserve(text.size());
+  const std::string_view* next = values.begin();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (next != values.end() && text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's') {
+      out += RichLiteral(*next++);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::string RichMessagePlainText(std::string_view text) {
   std::string out;
   for (const TRichRun& run : ParseRichMessage(text)) out += run.LineBreak ? std::string("\n") : run.Text;

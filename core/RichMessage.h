@@ -6,6 +6,7 @@
 // case-sensitive. A value put into a message text (a file name, a word) goes in through
 // RichLiteral, so that it shows as it stands.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ uint32_t RichColorValue(char code);
 std::vector<TRichRun> ParseRichMessage(std::string_view text);
 // The value as a message text shows it literally: every "^" doubled.
 std::string RichLiteral(std::string_view value);
+// The message with each "%s" taking the next value, in order, as RichLiteral shows it. One pass
+// over the message: a value is never scanned again, so a "%s" or "%%" in a value stays as typed
+// and never takes a later value; a "%s" left without a value stays, and so does any other "%".
+std::string FillInValues(std::string_view text, std::initializer_list<std::string_view> values);
 // The text without markup, line breaks as "\n".
 std::string RichMessagePlainText(std::string_view text);
 // The text as HTML for a rich-text label: the emphasis and colours as elements, line breaks as

@@ -81,11 +81,7 @@ int ScanControlChar(const char* buf, int count) {
   return count;
 }
 
-AnsiString FillIn(AnsiString text, const AnsiString& value) {
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, RichLiteral(value));
-  return text;
-}
+AnsiString FillIn(AnsiString text, const AnsiString& value) { return FillInValues(text, {value}); }
 
 AnsiString ReplaceAll(const AnsiString& s, const AnsiString& oldText, const AnsiString& newText) {
   return ReplaceAllT(s, oldText, newText);

@@ -9,6 +9,7 @@
 #include "core/HexDigits.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "core/TextRoutines.h"
 #include "core/Url.h"
 #include "document/Doc.h"
@@ -28,15 +29,6 @@
 namespace {
 
 constexpr uint8_t kMissingBookmarkMessage = 32;
-
-std::string FillLinkMessage(std::string pattern, const std::initializer_list<std::string>& values) {
-  for (const std::string& value : values) {
-    const size_t at = pattern.find("%s");
-    if (at == std::string::npos) break;
-    pattern.replace(at, 2, value);
-  }
-  return pattern;
-}
 
 bool SameExtension(const WideString& a, const AnsiString& b) {
   if (a.size() != b.size()) return false;
@@ -166,7 +158,7 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
     // An optional message (its answer may be kept) with Yes, No and Cancel.
     MessageDlgInfo.OptionalMsgIndex = kMissingBookmarkMessage;
     const int answer = ShowMessageDlg(
-        FillLinkMessage("The \"%s\" bookmark could not be found in this document.\r\rClick \"Yes\" if you still want to create "
+        FillInValues("The \"%s\" bookmark could not be found in this document.\r\rClick \"Yes\" if you still want to create "
              "a hyperlink to this non-existent bookmark.\r\rClick \"No\" to choose a target from the existing "
              "bookmarks.",
              {WideToUtf8String(bookmark)}),
@@ -184,7 +176,7 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
         ((extension.size() >= 1 && extension.size() <= 3) ||
          std::any_of(listed.begin(), listed.end(), [&](const AnsiString& known) { return SameExtension(extension, known); }));
     if (looksLikeFile &&
-        ShowMessageDlg(FillLinkMessage("This hyperlink targets what looks like a filename. The target name contains the character "
+        ShowMessageDlg(FillInValues("This hyperlink targets what looks like a filename. The target name contains the character "
                             "\"#\" which is reserved by hyperlinks to flag bookmarks. Accordingly, any string of text "
                             "following this \"#\" will be treated by Quillora as a bookmark within a document.\r\rIs it "
                             "your intention to create a hyperlink to a bookmark named \"%s\" within a document called "
@@ -196,7 +188,7 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
   if (!file.empty() && !IsUrl(WideToUtf8String(file))) {
     const WideString escape = LastHexEscape(file);
     if (!escape.empty() &&
-        ShowMessageDlg(FillLinkMessage("This hyperlink targets what looks like a filename containing characters encoded in a "
+        ShowMessageDlg(FillInValues("This hyperlink targets what looks like a filename containing characters encoded in a "
                             "hexadecimal format (\"%s\"). Hyperlinks to such files might not work correctly.\r\rAre you "
                             "sure that you want to create this hyperlink?",
                             {WideToUtf8String(escape)}),

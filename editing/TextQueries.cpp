@@ -34,8 +34,11 @@ constexpr int32_t kSymbolCharSet = 2;
 enum class TWordRules : uint8_t {
   Words,          // the word delimiters (and apostrophes in French and Italian text)
   SentenceWords,  // as Words, but "-", the non-breaking hyphen and "." belong to the word
-  Names,          // the blank and the characters that cannot stand in a file name
+  Paths,          // the blank and the characters that cannot stand in a file name, but the
+                  // separators of folders and a drive's colon, which a path holds
 };
+
+bool IsPathTrimChar(uint8_t c);
 
 // One paragraph's character codes with its symbol characters, for the length of one query.
 class TParText {
@@ -54,7 +57,9 @@ public:
   bool IsDelimiter(int32_t i, TWordRules rules) const {
     const uint8_t c = At(i);
     switch (rules) {
-      case TWordRules::Names:
+      case TWordRules::Paths:
+        if (c == '/' || c == '\\') return false;
+        if (c == ':' && IsDriveColon(i)) return false;
         return c >= 33 ? IsNameBreakChar[c] != 0 : IsDelimiterChar[c] != 0;
       case TWordRules::SentenceWords:
         if (c == '-' || c == ccNonBreakingHyphen || c == '.') return false;
@@ -65,6 +70,19 @@ public:
     return IsWordDelimiterAt(*Par, c, i);
   }
   bool IsBoundary(int32_t i, TWordRules rules) const { return IsDelimiter(i, rules) || IsSymbol(i); }
+  // A drive's colon: after a single letter that starts a path and before a folder separator
+  // ("C:\", "D:/"). Any other colon ends a path, as in "Note: this" or "10:30"; so does the
+  // colon of a prefix such as "file:" before a drive.
+  bool IsDriveColon(int32_t i) const {
+    const uint8_t next = At(i + 1);
+    if (i < 1 || (next != '\\' && next != '/')) return false;
+    const uint8_t letter = At(i - 1);
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return false;
+    if (i == 1) return true;
+    const uint8_t before = At(i - 2);
+    if (before < 33) return IsDelimiterChar[before] != 0;
+    return before != '/' && before != '\\' && (IsNameBreakChar[before] != 0 || IsPathTrimChar(before));
+  }
   bool IsPunctuation(int32_t i) const { return IsDelimiterCharNoSpace[At(i)] != 0 || IsSymbol(i); }
   bool IsAlphanumeric(int32_t i) const { return IsAlphanumericAt(Doc, Index, i); }
   std::string Bytes(int32_t from, int32_t to) const {
@@ -356,7 +374,7 @@ bool LooksLikeFilePath(std::string_view text) {
 
 void GetFilePathAt(TDoc& doc, const TDocPos& pos, TDocSpan& span) {
   TDocSpan word;
-  WordAt(doc, pos, word, TWordRules::Names, false);
+  WordAt(doc, pos, word, TWordRules::Paths, false);
   EmptySpanAt(pos, span);
   if (word.Count <= 0) return;
   const TParText text(doc, pos.Par);

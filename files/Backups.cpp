@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "core/OptionalMessageTable.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "files/LoadMessages.h"
 #include "platform/Mounts.h"
 #include "platform/WholeFiles.h"
@@ -38,16 +39,6 @@ constexpr std::string_view kMsgNameTooLong =
     "files\" option of Quillora (launch \"Tools | Options...\", \"Load/Save\", \"Backup Files...\"), or save this "
     "document with a shorter filename (use \"File | Save As...\").";
 constexpr std::string_view kMsgFolderRefused = "The backup folder \"%s\" cannot be used: %s.";
-
-std::string Fill3(std::string_view text, const std::string& a, const std::string& b, const std::string& c) {
-  std::string out(text);
-  for (const std::string* value : {&a, &b, &c}) {
-    const size_t at = out.find("%s");
-    if (at == std::string::npos) break;
-    out.replace(at, 2, *value);
-  }
-  return out;
-}
 
 bool IsStampAt(const std::string& stem, size_t at) {
   // " YY-MM-DD HHMM"
@@ -266,8 +257,8 @@ TBackupResult BackupDocument(const TBackupRequest& request, TBackupSettings& set
   }
   fs::create_directories(target.parent_path(), ec);
   while (!CopyKeepingTime(request.SourceFile, target)) {
-    const std::string text = Fill3(kMsgBackupFailed, target.filename().string(), request.OrigName.string(),
-                                   target.filename().string());
+    const std::string text = FillInValues(kMsgBackupFailed, {target.filename().string(), request.OrigName.string(),
+                                                             target.filename().string()});
     if (ShowMessageDlg(text, mtError, mbRetryCancel) != mrRetry) {
       result.MayOverwrite = false;
       return result;

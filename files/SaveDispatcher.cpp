@@ -14,7 +14,9 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/DocObject.h"
 #include "document/FormatDefaults.h"
+#include "document/Handles.h"
 #include "document/Par.h"
 #include "editing/UndoHistory.h"
 #include "files/DocOpening.h"
@@ -284,15 +286,27 @@ std::string ListFormattingLoss(TDoc& doc, const TDocRange* range, int32_t format
   const TDocRange whole = WholeParagraphs(doc, range);
   std::string loss;
   if (format == kFormatWordBinary) {
-    for (int32_t p = whole.Start.Par; p <= whole.End.Par; ++p) {
+    // A Word file names sixteen highlight colours only, and our Word writer keeps an embedded
+    // object as its picture (the object's own data stays behind).
+    bool highlight = false;
+    bool objects = false;
+    for (int32_t p = whole.Start.Par; p <= whole.End.Par && !(highlight && objects); ++p) {
       TStreamWalker walker(doc.ParAt(p)->Stream);
       TStreamItem item;
-      while (walker.Next(item))
-        if (item.Kind == TStreamItemKind::Record && item.Code == csHighlight &&
-            item.Value != static_cast<int32_t>(kAutoColor) && IsNonIndexColor(static_cast<uint32_t>(item.Value)))
-          return "\r\n* Advanced highlight colors.";
+      while (walker.Next(item)) {
+        if (item.Kind != TStreamItemKind::Record) continue;
+        if (item.Code == csHighlight && item.Value != static_cast<int32_t>(kAutoColor) &&
+            IsNonIndexColor(static_cast<uint32_t>(item.Value)))
+          highlight = true;
+        if (item.Code == rcObject) {
+          const TDocOLEObject* object = OleObjectFromHandle(static_cast<uint32_t>(item.Value));
+          objects = objects || (object != nullptr && object->IsOleObject());
+        }
+      }
     }
-    return {};
+    if (highlight) loss += "\r\n* Advanced highlight colors.";
+    if (objects) loss += "\r\n* Embedded objects (saved as pictures).";
+    return loss;
   }
   TParFormat parFormat = doc.ParAt(whole.Start.Par)->Format;
   TCharFormat charFormat = DefaultCharAttrs;

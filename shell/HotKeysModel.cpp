@@ -8,6 +8,7 @@
 #include "core/OptionBlocks.h"
 #include "core/Colors.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "core/StringList.h"
 #include "core/TextRoutines.h"
 #include "document/StyleList.h"
@@ -35,11 +36,6 @@ constexpr const char* kReassignQuestion =
 constexpr const char* kRestoreAllQuestion = "Do you want to restore the original hot keys of Quillora?";
 constexpr const char* kCloseQuestion =
     "Are you sure that you want to close this dialog without assigning the \"%s\" hot key to the \"%s\" command?";
-
-AnsiString Fill(AnsiString text, std::initializer_list<AnsiString> values) {
-  for (const AnsiString& value : values) text = FillIn(text, value);
-  return text;
-}
 
 AnsiString Lowered(AnsiString text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -105,7 +101,7 @@ bool ClaimHotKey(THotKeyManager& keys, uint32_t key, const AnsiString& target, i
   }
   const THotKeyHolder holder = FindHotKeyHolder(keys, key);
   if (holder.Kind == THotKeyHolder::hhNone) return true;
-  if (ShowMessageDlg(Fill(kReassignQuestion, {keyText, holder.Text, target}), mtConfirmation, mbYesNo) != mrYes)
+  if (ShowMessageDlg(FillInValues(kReassignQuestion, {keyText, holder.Text, target}), mtConfirmation, mbYesNo) != mrYes)
     return false;
   switch (holder.Kind) {
     case THotKeyHolder::hhCommand: keys.RemoveKey(holder.Command, key); break;
@@ -238,7 +234,7 @@ bool THotKeysModel::Assign(uint32_t key) {
   if (ParamKind() < 0 && item.Object == kSpellingCommand && IsTwoStrokeHotKey(key)) {
     AnsiString prefixes;
     for (uint32_t prefix : FKeys.ChordPrefixes()) prefixes += (prefixes.empty() ? "" : "\r") + THotKeyManager::HotKeyToText(prefix);
-    ShowInfoMsg(Fill(kChordRefusal, {target, prefixes}));
+    ShowInfoMsg(FillInValues(kChordRefusal, {target, prefixes}));
     return false;
   }
   int32_t takenItem = -1;
@@ -295,7 +291,7 @@ bool THotKeysModel::RestoreAll() {
 
 bool THotKeysModel::ConfirmClose(uint32_t pendingKey) const {
   if (!CanAssign(pendingKey)) return true;
-  return ShowMessageDlg(Fill(kCloseQuestion, {THotKeyManager::HotKeyToText(pendingKey), FItems[FSelected].Text}),
+  return ShowMessageDlg(FillInValues(kCloseQuestion, {THotKeyManager::HotKeyToText(pendingKey), FItems[FSelected].Text}),
                         mtConfirmation, mbYesNo) == mrYes;
 }
 

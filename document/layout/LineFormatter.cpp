@@ -329,6 +329,9 @@ private:
   int32_t FResolvedShift = 0;
   int32_t FSpaceAscent = 0, FSpaceDescent = 0;
   int32_t FKernAmount = 0;
+  // The kerning added at the opportunity's position by the first character after it: that
+  // character leaves the line when it is cut back, and its pair with it.
+  int32_t FOppKern = 0;
   bool FOverflowSpace = false;
   bool FOverflowTab = false;
   bool FOversizeFirst = false;
@@ -520,6 +523,7 @@ void TTextLineFormatter::StartLine(int32_t x) {
   FSpaceAscent = FFontAscent;
   FSpaceDescent = FFontDescent;
   FKernAmount = 0;
+  FOppKern = 0;
   FOverflowSpace = FOverflowTab = FOversizeFirst = FFittedObject = false;
 }
 
@@ -1098,6 +1102,7 @@ TTextLineFormatter::TAdd TTextLineFormatter::AddChar(int32_t w, int32_t a, int32
     a = t = d = 0;
   }
   FX[static_cast<size_t>(n)] += FKernAmount;
+  if (n == FB) FOppKern = FKernAmount;
   FKernAmount = 0;
   if (w < 0 || c == ccOptionalHyphen) w = 0;
   FX.push_back(FX[static_cast<size_t>(n)] + w);
@@ -1134,6 +1139,7 @@ void TTextLineFormatter::AddUnfitted(int32_t w, uint8_t c) {
 void TTextLineFormatter::RecordOpportunity(int32_t itemEnd, bool hyphenationPoint) {
   TLine& line = *FLine;
   FB = line.CharCount;
+  FOppKern = 0;
   FOppLength = itemEnd - FLineStart;
   FOppHyphen = hyphenationPoint;
   FOppFootnote = line.LastFootnoteRef();
@@ -1213,6 +1219,8 @@ void TTextLineFormatter::CutBack() {
   FResolvedIndex = -1;
   FPending = FOppPending;
   FX.resize(static_cast<size_t>(FB) + 1);
+  FX[static_cast<size_t>(FB)] -= FOppKern;
+  FOppKern = 0;
   if (!FTabCodes.empty()) {  // the tabs that leave the line leave their kinds
     size_t tabs = 0;
     for (int32_t i = 0; i < FB; ++i)
@@ -1281,7 +1289,8 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
   // point is taken: with no more, no word's points are looked up. The room is the one measuring
   // again sees: cutting back takes the shift of a tab resolved before the opportunity away until
   // the tab is resolved again, so the larger of the two counts; and the format must be the
-  // opportunity's, unkerned, since measuring the first character after it again kerns it again.
+  // opportunity's, unkerned: measuring again kerns the first character after the opportunity,
+  // which the line before the cut holds kerned only when that character fitted.
   const int32_t kerningFrom = FCur[csKerning];
   const bool kerned = FKern && kerningFrom >= 1 && FCur[csSize] >= kerningFrom;
   if (FB > 0 && options.Zone > 0 && !FChangedAfterB && !kerned && !FSymbolActive) {

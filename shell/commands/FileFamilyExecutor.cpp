@@ -288,9 +288,8 @@ void TFileFamilyExecutor::ChangeOrientation(TDoc& doc) {
 void TFileFamilyExecutor::AddToFavorites(TDoc& doc) {
   fs::path target = doc.FileName;
   if (FDocuments.Project) {
-    std::string question = kFavoritesProjectQuestion;
-    question = FillIn(question, fs::path(FDocuments.Project->FileName).stem().string());
-    question = FillIn(question, doc.FileName.filename().string());
+    const std::string question = FillInValues(kFavoritesProjectQuestion, {fs::path(FDocuments.Project->FileName).stem().string(),
+                                                                           doc.FileName.filename().string()});
     const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNoCancel);
     if (answer == mrCancel || (answer != mrYes && answer != mrNo)) return;
     if (answer == mrYes) target = FDocuments.Project->FileName;

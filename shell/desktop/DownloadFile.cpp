@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "platform/HttpDownload.h"
 #include "shell/desktop/DownloadCache.h"
 
@@ -27,12 +28,8 @@ const char* const kMsgUpdatingCancelled =
 const char* const kMsgErrorWriting = "Error writing file \"%s\".";
 const char* const kMsgRefused = "The file \"%s\" could not be downloaded from %s: %s.";
 
-std::string DownloadText(const char* pattern, const std::string& value) {
-  std::string text = pattern;
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
+// A host or file name goes in as it stands (RichLiteral).
+std::string DownloadText(const char* pattern, const std::string& value) { return FillInValues(pattern, {value}); }
 
 struct TProgressLink {
   const TDownloadJob* Job = nullptr;
@@ -142,10 +139,8 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
       break;
     }
     // Refused on purpose (scheme, certificate, status, size): asking again would not help.
-    std::string text = DownloadText(kMsgRefused, job.TargetFile.filename().string());
-    text = DownloadText(text.c_str(), job.Host);
-    ask(DownloadText(text.c_str(), result.Error.empty() ? std::string("the transfer library is missing") : result.Error),
-        mtError, mbOK);
+    const std::string reason = result.Error.empty() ? std::string("the transfer library is missing") : result.Error;
+    ask(FillInValues(kMsgRefused, {job.TargetFile.filename().string(), job.Host, reason}), mtError, mbOK);
     break;
   }
   std::error_code error;

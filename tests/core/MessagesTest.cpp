@@ -374,6 +374,27 @@ TEST(RichMessage, InsertedValuesShowLiterally) {
   EXPECT_EQ(RichMessageToHtml("x^^^by^b"), "x^<b>y</b>");
 }
 
+// All values go in in one pass: a placeholder, a doubled percent or markup in one value is text
+// and never takes the next value.
+TEST(RichMessage, SeveralValuesFillTheirPlaceholdersInOnePass) {
+  struct TCase {
+    const char* First;
+    const char* Second;
+  };
+  const TCase cases[] = {{"a%s", "b"}, {"a", "%s"}, {"%%", "%%s"}, {"%s%s", "%"}, {"^b%s", "^^"},
+                         {"x", ""},    {"end%", "s"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.First) + " / " + c.Second);
+    const std::string text = FillInValues("^b%s^b is held by \"%s\" (100%).", {c.First, c.Second});
+    EXPECT_EQ(RichMessagePlainText(text), std::string(c.First) + " is held by \"" + c.Second + "\" (100%).");
+    EXPECT_TRUE(ParseRichMessage(text).front().Attributes.Bold);
+  }
+  // A placeholder without a value stays; a value without a placeholder is not used.
+  EXPECT_EQ(FillInValues("%s and %s", {"one"}), "one and %s");
+  EXPECT_EQ(FillInValues("no place", {"one", "two"}), "no place");
+  EXPECT_EQ(FillInValues("%s", {"^", "%s"}), "^^");
+}
+
 TEST(RichMessage, HtmlForRichLabels) {
   EXPECT_EQ(RichMessageToHtml("Press ^bOK^d & go^p<now>"), "Press <b>OK</b> &amp; go<br>&lt;now&gt;");
   EXPECT_EQ(RichMessageToHtml("^R^ured"), "<span style=\"color:#ff0000\"><u>red</u></span>");

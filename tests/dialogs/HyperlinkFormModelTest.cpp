@@ -11,6 +11,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "editing/EditActionArgs.h"
@@ -93,6 +94,10 @@ TEST_F(HyperlinkFormModelTest, TargetsAreQuestionedBeforeAnythingChanges) {
       // A "#" and a file name, then escapes in the file part: both asked, in that order.
       {u"a%41b#x.rtf", {mbkYes, mbkYes}, TOutcome::Done, {"looks like a filename", "(\"%41\")"},
        "HYPERLINK \"a%41b\" \\l \"x.rtf\""},
+      // The parts of the target show as typed: a placeholder or markup in one never takes the other.
+      {u"my%s#no^bte%s.txt", {mbkNo}, TOutcome::Stay,
+       {"a bookmark named \"no^bte%s.txt\" within a document called \"my%s\"?"}, ""},
+      {u"#Part%s^p", {mbkCancel}, TOutcome::StayOnUrl, {"The \"Part%s^p\" bookmark could not be found"}, ""},
   };
   for (const TCase& c : cases) {
     Make({"One two three"});
@@ -104,7 +109,8 @@ TEST_F(HyperlinkFormModelTest, TargetsAreQuestionedBeforeAnythingChanges) {
     EXPECT_EQ(model.Check(), c.Outcome) << name;
     ASSERT_EQ(Script.Presenter.Shown.size(), c.Asked.size()) << name << ": " << Questions();
     for (size_t k = 0; k < c.Asked.size(); ++k)
-      EXPECT_NE(Script.Presenter.Shown[k].Text.find(c.Asked[k]), std::string::npos) << name << ": " << Questions();
+      EXPECT_NE(RichMessagePlainText(Script.Presenter.Shown[k].Text).find(c.Asked[k]), std::string::npos)
+          << name << ": " << Questions();
     if (c.Outcome == TOutcome::Done) {
       EXPECT_EQ(model.Instruction(), c.Instruction) << name;
     }

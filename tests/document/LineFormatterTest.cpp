@@ -605,6 +605,46 @@ TEST_F(HyphenationTest, ManualHyphenationRecordsTheOverflowingWord) {
   EXPECT_EQ(Doc.ManualWords[0].BreakOffset, 8);  // "hyphenat" fitted
 }
 
+// Kerning across a break opportunity: when a word after a space or hyphen is hyphenated, the
+// line is measured again from the opportunity, and the pair that straddles the opportunity must
+// count once, as it does when the hyphenated line is measured afresh.
+class KernedHyphenationTest : public HyphenationTest {
+protected:
+  // Half an em (64 layout units at 12 points) closer before "h", half an em wider before "k".
+  void SetUpFonts() override {
+    Fonts.Faces.front().Kerning = {{' ', 'h', -500}, {' ', 'k', 500}, {'-', 'h', -500}, {'-', 'k', 500}};
+  }
+  void SetUp() override {
+    HyphenationTest::SetUp();
+    Hyph.Words["kyphenation"] = {2, 6};
+  }
+};
+
+TEST_F(KernedHyphenationTest, APairAtTheOpportunityCountsOnceWhenTheLineIsMeasuredAgain) {
+  struct Case {
+    const char* text;
+    int32_t kern;   // layout units the pair at the opportunity adds
+    int32_t width;  // twips: 1140 = 608 layout units, 1500 = 800
+    Lines lines;
+  };
+  // "aaa hyphen-" ends at 11 characters plus the pair: 640 layout units closed up, 768 opened.
+  const Case cases[] = {
+      {"aaa hyphenation", -64, 1140, {"aaa hy", "phenation¶"}},   // 640 > 608: the first point
+      {"aaa-hyphenation", -64, 1140, {"aaa-hy", "phenation¶"}},
+      {"aaa kyphenation", 64, 1500, {"aaa kyphen", "ation¶"}},    // 768 <= 800: the second point
+      {"aaa-kyphenation", 64, 1500, {"aaa-kyphen", "ation¶"}},
+  };
+  for (const Case& c : cases) {
+    const Stream text = Stream().Rec(csKerning, 2).Text(c.text).ParMark();
+    EXPECT_EQ(Break(text, c.width), c.lines) << c.text;
+    const TLine& line = LineOf(*Last, 0);
+    const std::vector<int32_t> x = LinePositions(line);
+    ASSERT_GE(x.size(), 6u) << c.text;
+    EXPECT_EQ(x[4], 4 * 64 + c.kern) << c.text;  // the line measured afresh kerns the pair once
+    EXPECT_LE(x.back(), line.Width) << c.text;   // and its hyphen stays inside the line
+  }
+}
+
 // --- Objects and notes -------------------------------------------------------------------------
 
 TEST_F(LineFormatterTest, PicturesTakeTheirScaledSize) {

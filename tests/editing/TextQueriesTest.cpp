@@ -244,6 +244,46 @@ TEST_F(TextQueriesTest, FilePathAndLinkTextAtAPosition) {
   EXPECT_EQ(span.Count, 5);
 }
 
+TEST_F(TextQueriesTest, AFilePathIsFoundWholeWithItsDriveAndFolders) {
+  Options().Autocorrect.FileExts = {"doc", "htm", "pdf", "txt"};
+  struct Case {
+    const char* text;
+    const char* at;    // the text from the position looked at
+    const char* path;  // the path found, "" for none
+    bool link;         // asked as link text (an address comes first) rather than as a path
+  };
+  const Case cases[] = {
+      {"open C:\\Users\\ann\\x.txt now", "Users", "C:\\Users\\ann\\x.txt", false},
+      {"open C:\\Users\\ann\\x.txt now", "C:", "C:\\Users\\ann\\x.txt", false},
+      {"open C:\\Users\\ann\\x.txt now", "x.txt", "C:\\Users\\ann\\x.txt", false},
+      {"copy to D:/Reports/ today", "Reports", "D:/Reports/", false},
+      {"(C:\\Docs\\a.doc)", "Docs", "C:\\Docs\\a.doc", false},
+      {"see file:C:\\Docs\\a.doc", "Docs", "C:\\Docs\\a.doc", false},
+      {"see /home/ann/notes.txt.", "home", "/home/ann/notes.txt", false},
+      {"in ~/letters/draft.doc here", "letters", "~/letters/draft.doc", false},
+      {"Note:report.doc", "report", "report.doc", false},  // a colon after a word is no drive
+      {"Note: this matters", "Note", "", false},
+      {"at 10:30 today", "30", "", false},
+      {"ratio a:b", "b", "", false},
+      {"this and/or that", "or", "", false},
+      {"visit http://www.example.com/a/b.htm now", "example", "http://www.example.com/a/b.htm", true},
+      {"get file:///home/ann/a.txt now", "home", "file:///home/ann/a.txt", true},
+      {"open C:\\Users\\ann\\x.txt now", "Users", "C:\\Users\\ann\\x.txt", true},
+  };
+  for (const Case& c : cases) {
+    MakeDoc({c.text});
+    const std::string text = c.text;
+    const int32_t at = static_cast<int32_t>(text.find(c.at));
+    ASSERT_NE(at, static_cast<int32_t>(std::string::npos)) << c.text;
+    TDocSpan span;
+    if (c.link)
+      GetLinkTextAt(*Doc, Pos(0, at), span);
+    else
+      GetFilePathAt(*Doc, Pos(0, at), span);
+    const std::string found = span.Count > 0 ? text.substr(static_cast<size_t>(span.Pos.Char), static_cast<size_t>(span.Count)) : "";
+    EXPECT_EQ(found, c.path) << c.text << " at " << c.at;
+  }
+}
 
 TEST_F(TextQueriesTest, LinkTextIsFoundFromEachOfItsCharactersAndNotFromTheWordsBeside) {
   Options().Autocorrect.FileExts = {"doc", "pdf", "txt"};

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "LoadFakes.h"
+#include "core/RichMessage.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -135,6 +136,28 @@ TEST_F(Backups, AFullFolderAsksWhatToDo) {
   fs::remove_all(Settings.Folder / "Report.rtf");
   EXPECT_TRUE(Backup().Made);
   EXPECT_FALSE(fs::exists(Settings.Folder / "Other.rtf" / "Other 24-01-01 1000.rtf"));
+}
+
+// A failed copy names the backup and the document as their files are named, each in its place.
+TEST_F(Backups, AFailedCopyNamesBackupAndDocumentAsTyped) {
+  for (const std::string stem : {"Report%s", "a%s%s", "100%%", "x^b%s^^"}) {
+    SCOPED_TRACE(stem);
+    Messages.Presenter.Shown.clear();
+    Source = Dir / "docs" / (stem + ".rtf");
+    WriteFile(Source, "x", Written);
+    // Something that is no file stands where the backup goes: the copy cannot be written.
+    const std::string backup = stem + " 24-03-15 1432.rtf";
+    WriteFile(Settings.Folder / (stem + ".rtf") / backup / "keep", "k", Written);  // a folder, not empty
+    Messages.Presenter.Click(mbkCancel);
+    const TBackupResult result = Backup();
+    EXPECT_FALSE(result.MayOverwrite);
+    EXPECT_FALSE(result.Made);
+    ASSERT_EQ(Messages.Count(), 1u);
+    EXPECT_EQ(RichMessagePlainText(Messages[0].Text),
+              "Error creating backup file (" + backup + ") for document \"" + Source.string() +
+                  "\". Please, check whether file \"" + backup +
+                  "\" is not locked by another application and there is enough free space on the destination drive.");
+  }
 }
 
 TEST_F(Backups, UnusableFoldersAndNamesStopTheSave) {

@@ -5,6 +5,7 @@
 #include "LoadFakes.h"
 #include "SaveSupport.h"
 #include "document/DocFlags.h"
+#include "document/DocObject.h"
 #include "editing/TextOperations.h"
 #include "editing/UndoHistory.h"
 #include "platform/FakeFileService.h"
@@ -250,6 +251,49 @@ TEST(SaveFormatCheck, PlainTextListsWhatIsLostAndWarnsOncePerDocument) {
   EXPECT_EQ(messages.Count(), 1u);
   EXPECT_TRUE(CheckSaveFormat(doc, nullptr, kFormatOdt, services));
   EXPECT_TRUE(messages.Shown("This version of Quillora does not support saving documents in the \"%s\""));
+}
+
+TEST(SaveFormatCheck, AWordSaveNamesHighlightColoursAndEmbeddedObjectsItCannotKeep) {
+  // What each paragraph holds: an advanced highlight colour, an indexed one, an embedded object,
+  // a picture; the loss the Word save names for the document.
+  enum TContent { Plain, OddHighlight, IndexHighlight, Object, Picture };
+  struct TCase {
+    const char* Name;
+    std::vector<TContent> Pars;
+    std::string Loss;
+  };
+  const std::string highlight = "\r\n* Advanced highlight colors.";
+  const std::string objects = "\r\n* Embedded objects (saved as pictures).";
+  const TCase cases[] = {
+      {"plain text", {Plain}, ""},
+      {"one of the sixteen highlight colours", {IndexHighlight}, ""},
+      {"a picture is written as it stands", {Picture, Plain}, ""},
+      {"an embedded object", {Plain, Object}, objects},
+      {"two objects name it once", {Object, Object}, objects},
+      {"an advanced highlight colour", {OddHighlight}, highlight},
+      {"both, the object first", {Object, Picture, OddHighlight}, highlight + objects},
+      {"both, the highlight first", {OddHighlight, Object}, highlight + objects},
+  };
+  for (const TCase& test : cases) {
+    TDoc doc(true);
+    SetMainText(doc, std::vector<std::string>(test.Pars.size(), "text"));
+    for (size_t i = 0; i < test.Pars.size(); ++i) {
+      TPar& par = *doc.ParAt(static_cast<int32_t>(i));
+      switch (test.Pars[i]) {
+        case Plain: break;
+        case OddHighlight: par.InsertRecord(0, csHighlight, 0x123456); break;
+        case IndexHighlight: par.InsertRecord(0, csHighlight, 0x00FFFF); break;
+        case Object:
+          par.InsertRecord(1, rcObject, static_cast<int32_t>(doc.AddObject(std::make_unique<TDocOLEObject>(&doc))->Handle));
+          break;
+        case Picture:
+          par.InsertRecord(1, rcPicture, static_cast<int32_t>(doc.AddObject(std::make_unique<TDocPicture>(&doc))->Handle));
+          break;
+      }
+    }
+    EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatWordBinary), test.Loss) << test.Name;
+    EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatRtf), "") << test.Name;
+  }
 }
 
 TEST(SaveFormatCheck, AFormatWithoutAWriterIsSteeredToAnother) {

@@ -9,6 +9,8 @@
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
 #include "LanguageFixture.h"
+#include "core/Options.h"
+#include "services/DocumentServices.h"
 
 using namespace languagetest;
 
@@ -70,6 +72,48 @@ TEST_F(WordBoundariesTest, AddressesAreReturnedWholeWhenIgnored) {
   SpellcheckManager().GetWordAt(*Doc, TDocPos{par->Index, 8, 0, 0}, span, lang);
   EXPECT_EQ(span.Address, 1);
   EXPECT_EQ(text.substr(span.Start, span.Length), "http://example.com/page");
+}
+
+// With the document services, whose text queries know file paths as well as addresses.
+class PathBoundariesTest : public WordBoundariesTest {
+protected:
+  void SetUp() override {
+    static TDocumentServices services;
+    WordBoundariesTest::SetUp();
+    FSavedExts = Options().Autocorrect.FileExts;
+    Options().Autocorrect.FileExts = {"doc", "txt"};
+  }
+  void TearDown() override {
+    Options().Autocorrect.FileExts = FSavedExts;
+    WordBoundariesTest::TearDown();
+  }
+  std::vector<AnsiString> FSavedExts;
+};
+
+TEST_F(PathBoundariesTest, FilePathsAreSkippedWholeWithTheirDriveAndFolders) {
+  struct Case {
+    const char* text;
+    const char* at;
+    const char* word;
+    int32_t address;  // 1: skipped as an address or path
+  };
+  const Case cases[] = {
+      {"see C:\\Userz\\Documentz\\notez.txt now", "Userz", "C:\\Userz\\Documentz\\notez.txt", 1},
+      {"see C:\\Userz\\Documentz\\notez.txt now", "C:", "C:\\Userz\\Documentz\\notez.txt", 1},
+      {"see /home/ann/lettrs/draft.doc now", "lettrs", "/home/ann/lettrs/draft.doc", 1},
+      {"Note: the house", "Note", "Note", 0},  // a colon in text is no path: the word alone
+      {"the end at 10:30 then", "30", "30", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    const int32_t at = static_cast<int32_t>(text.find(c.at));
+    TPar* par = Par(text);
+    TWordSpan span;
+    int32_t lang = 0;
+    SpellcheckManager().GetWordAt(*Doc, TDocPos{par->Index, at, 0, 0}, span, lang);
+    EXPECT_EQ(span.Length > 0 ? text.substr(span.Start, span.Length) : std::string(), c.word) << c.text << " @" << c.at;
+    EXPECT_EQ(span.Address, c.address) << c.text << " @" << c.at;
+  }
 }
 
 TEST_F(WordBoundariesTest, ANumeralThatAPageFieldShowsIsNoWord) {

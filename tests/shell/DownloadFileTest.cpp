@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "platform/HttpDownload.h"
 #include "shell/desktop/DownloadCache.h"
 #include "shell/desktop/DownloadFile.h"
@@ -192,6 +193,27 @@ TEST_F(DownloadFileTest, PlainHttpForeignCertificatesAndOversizeBodiesAreRefused
   EXPECT_EQ(HttpFetch(fetch, fd).End, THttpFetchEnd::Refused);
   ::close(fd);
   EXPECT_EQ(testsupport::ReadFileBytes(target), "");
+}
+
+// The refusal names the file, the host and the reason, each in its place and as it stands.
+TEST_F(DownloadFileTest, ARefusalNamesTheFileAsTyped) {
+  server.Serve("/large", Pattern(5000, 6));
+  for (const char* name : {"down%sload.bin", "%s%s", "50%%.bin", "a^b%s.bin"}) {
+    SCOPED_TRACE(name);
+    messages.Presenter.Shown.clear();
+    messages.Presenter.Click(mbkOK);
+    TDownloadJob job = Job("large");
+    job.TargetFile = folder / name;
+    job.MaxBytes = 4096;
+    uint32_t flags = 0;
+    EXPECT_FALSE(DownloadFile(job, flags));
+    ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+    const std::string shown = RichMessagePlainText(messages.Presenter.Shown[0].Text);
+    const std::string head = std::string("The file \"") + name + "\" could not be downloaded from " + server.Host() + ": ";
+    EXPECT_EQ(shown.rfind(head, 0), 0u) << shown;
+    EXPECT_GT(shown.size(), head.size() + 1) << "a reason follows";
+    EXPECT_FALSE(fs::exists(job.TargetFile));
+  }
 }
 
 // On a worker, the questions go through the status record to the thread that plays the dialog.

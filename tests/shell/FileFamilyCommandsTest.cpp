@@ -10,6 +10,7 @@
 #include "core/MessageServices.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -221,6 +222,40 @@ TEST_F(FileFamilyCommandsTest, AddToFavoritesLinksTheDocumentInTheChosenSubfolde
   ASSERT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), doc.FileName);
   EXPECT_TRUE(std::filesystem::is_empty(favorites / "Work"));
+}
+
+// Inside a project the question names the project and the document, each exactly as its file is
+// named: a placeholder or markup in one name never takes the other name.
+TEST_F(FileFamilyCommandsTest, TheFavoritesQuestionInAProjectNamesBothAsTyped) {
+  struct TCase {
+    const char* Project;
+    const char* Document;
+  };
+  const TCase cases[] = {{"Work%s", "letter.rtf"}, {"Plan", "a%s b%s.rtf"}, {"100%%", "x%%s.rtf"},
+                         {"Notes^b", "^p%s^^.rtf"}, {"%d%s%", "%"}};
+  std::filesystem::create_directories(home / "Favorites");
+  environment.Favorites = home / "Favorites";
+  environment.Project = true;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Project) + " / " + c.Document);
+    presenter.Shown.clear();
+    documents.Project = std::make_unique<TDocProject>();
+    documents.Project->FileName = (home / (std::string(c.Project) + ".qdpr")).string();
+    TDoc& doc = NewDoc();
+    doc.FileName = home / c.Document;
+    presenter.Click(mbkCancel);
+    CommandManager().PushCommandDoc(&doc);
+    commands.ExecuteCommand(1260);
+    CommandManager().PopCommandDoc();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    const std::string shown = RichMessagePlainText(presenter.Shown[0].Text);
+    EXPECT_NE(shown.find("document project \"" + std::string(c.Project) + "\" to your"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("only the active document (\"" + std::string(c.Document) + "\") will"), std::string::npos)
+        << shown;
+    EXPECT_TRUE(dialogs.FoldersOffered.empty()) << "cancelled before the folder was asked for";
+    documents.CloseDocument(doc);
+  }
+  documents.Project.reset();
 }
 
 TEST_F(FileFamilyCommandsTest, DocumentPropertiesModifyTheDocumentOnlyOnOk) {

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/StyleList.h"
 #include "shell/HotKeyManager.h"
 #include "shell/toolbars/FormatPalette.h"
@@ -213,6 +214,31 @@ TEST_F(HotKeysModelTest, CancelGivesBackSymbolAndPaletteKeysTakenByAReassignment
   EXPECT_EQ(keys.CommandOfKey(paletteKey), -1);
   EXPECT_GE(keys.FindSymbolOfKey(symbolKey), 0);
   EXPECT_EQ(FormatPalette().Format(1).HotKey, paletteKey);
+}
+
+// The reassignment question names the key's holder and the new target as they are named: a
+// placeholder or markup in a font or palette item name never takes the next value.
+TEST_F(HotKeysModelTest, TheReassignmentQuestionNamesHolderAndTargetAsTyped) {
+  struct TCase {
+    const char* Font;
+    const char* Target;
+  };
+  const TCase cases[] = {{"Sym%s", "Format Palette item (Bold)"},
+                         {"Symbol", "Format Palette item (Mine%s)"},
+                         {"100%%", "Format Palette item (%%s)"},
+                         {"Dings^b%s", "Format Palette item (^p%d^^)"},
+                         {"%", "%s%s"}};
+  const uint32_t symbolKey = Key(kCtrl | kAlt, kVkF9);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Font) + " / " + c.Target);
+    keys.SymbolLines().assign(1, std::string(c.Font) + "\t65\t" + std::to_string(symbolKey));
+    presenter.Click(mbkNo);
+    EXPECT_FALSE(AcceptEditedHotKey(keys, symbolKey, 0, c.Target));
+    EXPECT_EQ(RichMessagePlainText(LastMessage()),
+              "The \"" + THotKeyManager::HotKeyToText(symbolKey) + "\" hot key is already assigned to the \"'" + c.Font +
+                  "' symbol #65\" command.\rWould you like to reassign this hot key to the \"" + c.Target + "\" command?");
+    EXPECT_GE(keys.FindSymbolOfKey(symbolKey), 0) << "No keeps the symbol's key";
+  }
 }
 
 TEST_F(HotKeysModelTest, ClosingWithAKeyNotYetAssignedAsks) {

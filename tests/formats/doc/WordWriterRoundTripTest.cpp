@@ -23,9 +23,9 @@ namespace {
 
 // What the Word file cannot keep, by document: the start of the difference our reader finds. Each
 // entry was looked at; a document that comes back equal must leave the list. All kinds but the
-// last lose no formatting (the look of the document is kept, the model differs in form), so the
-// save names no loss for them; the last is the one loss it names for a Word file
-// (`ListFormattingLoss`: advanced highlight colours).
+// last two lose no formatting (the look of the document is kept, the model differs in form), so
+// the save names no loss for them; the last two are the losses it names for a Word file
+// (`ListFormattingLoss`: advanced highlight colours, embedded objects saved as pictures).
 // Differences of form that every document shows are set aside before comparing instead (the
 // AsTheWord... steps of WordFileSupport.h).
 const std::map<std::string, std::string> kReviewed = {
@@ -38,8 +38,6 @@ const std::map<std::string, std::string> kReviewed = {
     {"rtf/list_multiparagraph.rtf", "0 vs 1 styles"},
     {"rtf/table_error_codes.rtf", "0 vs 1 styles"},
     {"rtf/table_nested.rtf", "0 vs 1 styles"},
-    {"rtf/table_nested_malformed_itap.rtf", "0 vs 1 styles"},
-    {"rtf/table_simple.rtf", "0 vs 1 styles"},
     {"rtf/testFontAfterBufferedText.rtf", "0 vs 1 styles"},
     {"rtf/testRTFTIKA_2500.rtf", "0 vs 1 styles"},
     {"rtf/testRTFTIKA_2883.rtf", "0 vs 1 styles"},
@@ -75,15 +73,11 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/pandoc-golden-lists_continuing.docx", "style 1: name "},
     {"docx/pandoc-golden-lists_restarting.docx", "style 1: name "},
     {"docx/pandoc-golden-notes.docx", "style 1: name "},
-    {"docx/pandoc-golden-table_one_row.docx", "style 1: name "},
-    {"docx/pandoc-golden-tables.docx", "style 1: name "},
     {"docx/pandoc-golden-task_list.docx", "style 1: name "},
     {"docx/pandoc-golden-track_changes_insertion.docx", "style 1: name "},
     {"docx/pandoc-golden-track_changes_move.docx", "style 1: name "},
     {"docx/pandoc-golden-unicode.docx", "style 1: name "},
-    {"docx/raw-blocks.docx", "style 1: name "},
     {"docx/special_punctuation.docx", "style 1: name "},
-    {"docx/tables-default-widths.docx", "style 1: name "},
     {"rtf/testRTFJapanese.rtf", "style 1: name "},
     // A sheet whose first style is not Normal: a Word file's first style is always Normal (istd 0,
     // the style every other stands on), so the reading has Normal before the document's styles.
@@ -104,6 +98,15 @@ const std::map<std::string, std::string> kReviewed = {
     // A last paragraph without a paragraph mark (an empty body in the DOCX reading) gets one:
     // every paragraph of a Word file ends in a mark.
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
+    // A document that ends with a table: the main text of a Word file ends with a paragraph mark,
+    // which follows the table and reads back as an empty paragraph after it. (Their style sheets
+    // differ as those above do: no style sheet in the RTF, pandoc's style names in the DOCX.)
+    {"docx/pandoc-golden-table_one_row.docx", "story 0: 4 vs 5 paragraphs"},
+    {"docx/pandoc-golden-tables.docx", "story 0: 39 vs 40 paragraphs"},
+    {"docx/raw-blocks.docx", "story 0: 4 vs 5 paragraphs"},
+    {"docx/tables-default-widths.docx", "story 0: 39 vs 40 paragraphs"},
+    {"rtf/table_nested_malformed_itap.rtf", "story 0: 5 vs 6 paragraphs"},
+    {"rtf/table_simple.rtf", "story 0: 11 vs 12 paragraphs"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
     // Bookmarks meeting at one position: a Word file holds the positions where each starts and
     // ends, not their order at one position, so one that ends where another starts comes back
@@ -121,15 +124,25 @@ const std::map<std::string, std::string> kReviewed = {
     // "Advanced highlight colors"): it reads back as the nearest of them.
     {"docx/bug59058.docx", "paragraph 1038, item 1: highlight "},
     {"docx/drawing.docx", "paragraph 130, item 0: highlight "},
-};
-
-// Differences not resolved yet, by document; listed so that a new difference fails and a resolved
-// one must leave the list. An embedded object is written as its picture (the file's object pool is
-// not written, nor read by our reader), so it comes back a picture.
-const std::map<std::string, std::string> kOpen = {
+    // An embedded object (either kind) is written as its picture: the object's own data is not
+    // written (the save names this loss as "Embedded objects (saved as pictures)"), so it comes
+    // back a picture.
     {"rtf/testRTFEmbeddedFiles.rtf", "paragraph 1, item 0: kind 1/29 vs 1/28"},
     {"rtf/testRTFEmbeddedLink.rtf", "paragraph 0, item 0: kind 1/29 vs 1/28"},
 };
+
+// The reviewed documents whose difference is a loss the save names, and the item it names for
+// them (a document that comes back equal has none named).
+const std::map<std::string, std::string> kNamedLoss = {
+    {"docx/bug59058.docx", "\r\n* Advanced highlight colors."},
+    {"docx/drawing.docx", "\r\n* Advanced highlight colors."},
+    {"rtf/testRTFEmbeddedFiles.rtf", "\r\n* Embedded objects (saved as pictures)."},
+    {"rtf/testRTFEmbeddedLink.rtf", "\r\n* Embedded objects (saved as pictures)."},
+};
+
+// Differences not resolved yet, by document; listed so that a new difference fails and a resolved
+// one must leave the list. None is open now.
+const std::map<std::string, std::string> kOpen = {};
 
 // A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
 // at least are written and come back equal.
@@ -193,6 +206,7 @@ TEST_P(WordWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
       table << key << "\tnot opened\n";
       continue;
     }
+    const std::string namedLoss = ListFormattingLoss(first, nullptr, kFormatWordBinary);
     const TBytes bytes = WriteWord(first);
     if (bytes.empty()) {
       ADD_FAILURE() << key << ": the Word file was not written";
@@ -228,9 +242,14 @@ TEST_P(WordWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
       table << key << "\tequal\n";
       EXPECT_EQ(reviewed, kReviewed.end()) << key << " comes back equal: it leaves the reviewed list";
       EXPECT_EQ(kOpen.find(key), kOpen.end()) << key << " comes back equal: it leaves the open list";
+      EXPECT_EQ(namedLoss, "") << key << " comes back equal, yet the save names a loss";
       continue;
     }
     if (reviewed != kReviewed.end() && result.rfind(reviewed->second, 0) == 0) {
+      const auto named = kNamedLoss.find(key);
+      if (named != kNamedLoss.end()) {
+        EXPECT_NE(namedLoss.find(named->second), std::string::npos) << key << ": the save names " << namedLoss;
+      }
       table << key << "\treviewed: " << result << "\n";
       continue;
     }
