@@ -49,7 +49,11 @@ AnsiString KeyName(uint8_t key) {
   }
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return AnsiString(1, static_cast<char>(key));
   if (key >= 96 && key <= 105) return AnsiString(1, static_cast<char>('0' + key - 96));
-  if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+  if (key >= 112 && key <= 135) {
+    AnsiString name(1, 'F');
+    name += std::to_string(key - 111);
+    return name;
+  }
   const char character = UsLayoutCharacter(key);
   return character ? AnsiString(1, character) : AnsiString();
 }
@@ -67,10 +71,13 @@ uint16_t MakeShortCut(uint32_t key, uint8_t shift) {
 
 AnsiString KeyCodeToText(uint16_t shortcut) {
   const auto key = static_cast<uint8_t>(shortcut & 0xFF);
-  AnsiString text = KeyName(key);
-  if (!text.empty() && key >= 0x60 && key <= 0x6F) text += " (NumPad)";
-  if (shortcut & kShortcutAlt) text = "Alt+" + text;
-  if (shortcut & kShortcutShift) text = "Shift+" + text;
-  if (shortcut & kShortcutCtrl) text = "Ctrl+" + text;
+  const AnsiString name = KeyName(key);
+  // Built front to back: the shift prefixes, the key's name, the keypad's mark.
+  AnsiString text;
+  if (shortcut & kShortcutCtrl) text += "Ctrl+";
+  if (shortcut & kShortcutShift) text += "Shift+";
+  if (shortcut & kShortcutAlt) text += "Alt+";
+  text += name;
+  if (!name.empty() && key >= 0x60 && key <= 0x6F) text += " (NumPad)";
   return text;
 }

@@ -101,11 +101,11 @@ void NormalizeMergedPath(AnsiString& path, bool hasHost) {
 
   for (size_t at = path.find("/../"); at != AnsiString::npos; at = path.find("/../")) {
     RemoveWithSegmentBefore(path, at, at + 4);
-    if (path.empty() && hasHost) path = "/";
+    if (path.empty() && hasHost) path.push_back('/');
   }
   if (path.size() > 2 && path.compare(path.size() - 3, 3, "/..") == 0) {
     RemoveWithSegmentBefore(path, path.size() - 3, path.size());
-    if (path.empty() && hasHost) path = "/";
+    if (path.empty() && hasHost) path.push_back('/');
   }
   while (path.compare(0, 3, "../") == 0) path.erase(0, 3);
 }

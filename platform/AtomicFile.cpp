@@ -36,7 +36,10 @@ void SyncFolder(const fs::path& folder) {
 
 int SaveFileAtomically(const fs::path& target, std::string_view bytes, unsigned mode) {
   const fs::path folder = target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string name(1, '.');
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string pattern = (folder / name).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
 

@@ -27,10 +27,9 @@ void ReadFormat0(std::string_view table, size_t offset, size_t end, bool overrid
   if (!ReadU16(table, offset, count)) return;
   size_t at = offset + 8;
   for (uint16_t i = 0; i < count && at + 6 <= end; ++i, at += 6) {
-    uint16_t left, right, value;
-    ReadU16(table, at, left);
-    ReadU16(table, at + 2, right);
-    ReadU16(table, at + 4, value);
+    uint16_t left = 0, right = 0, value = 0;
+    // end may lie beyond a short table: a pair that is not all there ends the list.
+    if (!ReadU16(table, at, left) || !ReadU16(table, at + 2, right) || !ReadU16(table, at + 4, value)) break;
     const uint32_t key = (static_cast<uint32_t>(left) << 16) | right;
     const int32_t amount = static_cast<int16_t>(value);
     if (overrides)

@@ -20,6 +20,8 @@ TEST(KeyNames, KeyCodeToText) {
       {'K' | kShortcutCtrl, "Ctrl+K"},
       {0x2E, "Del"},
       {0x6C, ""},  // the keypad separator has no character
+      {0x70 | kShortcutShift, "Shift+F1"},
+      {0x87 | kShortcutCtrl | kShortcutAlt, "Ctrl+Alt+F24"},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyCodeToText(c.shortcut), c.text) << std::hex << c.shortcut;
 }
