@@ -189,7 +189,7 @@ void TSpellchecker::LoadSettings() {
   }
   ZidadUvudWords = TWordList(TWordCompare::LocaleIgnoreCase, language);
   ZidadUvudPhrases = TWordList(TWordCompare::LocaleIgnoreCase, language);
-  PreferredForms = TWordList(TWordCompare::LocaleIgnoreCase, language);
+  PreferredForms = TPreferredForms(static_cast<uint32_t>(language));
   ChangeAllList->Words.Language = language;
   ZidadUvudCacheFileName = fs::path(SystemPackage ? UserSettingsFileName() : SettingsFileName).replace_extension(".cache").string();
   if (SystemPackage && UserFolder.empty()) ZidadUvudCacheFileName.clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "language/PreferredForms.h"
 #include "language/WordList.h"
 
 class TDoc;
@@ -153,7 +154,7 @@ public:
   TWordList ZidadUvudPhrases;
   TWordList PriorityWords;
   TWordList NonSplitSuffixes;
-  TWordList PreferredForms;
+  TPreferredForms PreferredForms;
   uint32_t Generation = 0;
   TWordList SingularDeterminers;
   TWordList PluralDeterminers;

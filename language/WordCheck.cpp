@@ -219,9 +219,8 @@ AnsiString TSpellchecker::GetPreferredForm(const AnsiString& word) {
     PreferredForms.Clear();
     Generation = manager.Generation;
   }
-  int index;
-  if (PreferredForms.Find(word, index)) {
-    TWordList::TItem& item = PreferredForms.Items[index];
+  if (TPreferredForms::TForm* found = PreferredForms.Find(word)) {
+    TPreferredForms::TForm& item = *found;
     if (item.Value == 0) return item.Text;
     // Typed forms: the one with fewer capitals wins, the newer on a tie.
     if (item.Text != word) {

@@ -39,10 +39,12 @@ struct TSentenceWord {
   bool Numeral = false;
 };
 
-struct TEntry {
-  AnsiString Key;
-  TWordRecord Record;
-  int32_t Sentence = 0;
+// The index as it is built: entries in sentence order and, within a sentence, by start (a word,
+// then the phrases that start with it, shortest first).
+struct TIndexOutput {
+  std::vector<AnsiString>& Entries;
+  std::vector<int32_t>& Sentences;
+  std::vector<TWordRecord> Records;
 };
 
 // Ends of the paragraph's sentences (exclusive character indexes) as the editor finds its
@@ -79,7 +81,7 @@ public:
     Language = language > 0 ? language : static_cast<int32_t>(UserDefaultLcid());
   }
 
-  void Build(std::vector<TEntry>& entries);
+  void Build(TIndexOutput& out);
 
 private:
   void EndWord();
@@ -92,7 +94,15 @@ private:
     Separators.push_back(separator);
     Separator.clear();
   }
-  void FinishSentence(std::vector<TEntry>& entries);
+  void FinishSentence(TIndexOutput& out);
+  // The spellchecker of the current language, looked up once per language met.
+  TSpellchecker* Spellchecker() {
+    if (CheckerLanguage != Language) {
+      Checker = SpellcheckManager().FindSpellchecker(Language, true);
+      CheckerLanguage = Language;
+    }
+    return Checker;
+  }
 
   TDoc& Doc;
   TPar& Par;
@@ -105,6 +115,11 @@ private:
   std::vector<TSentenceWord> Words;
   std::vector<AnsiString> Separators;  // Separators[k]: between word k and word k + 1
   int32_t SentenceNumber = 0;
+  TSpellchecker* Checker = nullptr;
+  int32_t CheckerLanguage = -1;
+  // The sentence's keys joined as its phrases join them, and where each key stands in it.
+  AnsiString Joined;
+  std::vector<std::pair<size_t, size_t>> KeySpans;
 };
 
 void TIndexBuilder::EndWord() {
@@ -114,7 +129,7 @@ void TIndexBuilder::EndWord() {
   int32_t end = WordStart + static_cast<int32_t>(Word.size());
   Word.clear();
   if (InHyperlinkText(Doc, ParIndex, start) || Language == kIndexNoLanguage) return;
-  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(Language, true);
+  TSpellchecker* spellchecker = Spellchecker();
   // Leading apostrophes go while the word with them is not correct (without a spellchecker
   // nothing tells, and they stay).
   while (spellchecker && !word.empty() && word[0] == '\'' &&
@@ -134,30 +149,42 @@ void TIndexBuilder::EndWord() {
   }
   if (word.empty() || word == "&") return;
   const bool numeral = IsNumberText(word) || AutocorrectRules().IsOrdinal(Language, word);
-  Words.push_back({GetPreferredFormForLang(Doc, word, Language), start, end, numeral});
+  Words.push_back({spellchecker ? spellchecker->GetPreferredForm(word) : word, start, end, numeral});
 }
 
-void TIndexBuilder::FinishSentence(std::vector<TEntry>& entries) {
+void TIndexBuilder::FinishSentence(TIndexOutput& out) {
   EndWord();
   if (!Words.empty()) {
     StorePendingSeparator();
-    for (const TSentenceWord& w : Words)
-      entries.push_back({w.Key, {ParIndex, w.Start, w.End, static_cast<uint8_t>(w.Numeral), 0, 0, 0}, SentenceNumber});
     auto before = [&](size_t j) -> const AnsiString& { return Separators[j - 1]; };
-    for (size_t i = 0; i + 1 < Words.size(); ++i) {
-      if (Words[i].Key.empty() || (i > 0 && before(i)[0] == '-')) continue;
-      AnsiString phrase = Words[i].Key;
-      bool numeral = Words[i].Numeral;
+    // A phrase is its first key followed by every later non-empty key with the separator before
+    // it: the slice of the joined keys from its first key to its last.
+    Joined.clear();
+    KeySpans.assign(Words.size(), {0, 0});
+    for (size_t k = 0; k < Words.size(); ++k) {
+      if (Words[k].Key.empty()) continue;
+      if (k > 0) Joined += before(k);
+      KeySpans[k].first = Joined.size();
+      Joined += Words[k].Key;
+      KeySpans[k].second = Joined.size();
+    }
+    for (size_t i = 0; i < Words.size(); ++i) {
+      const TSentenceWord& word = Words[i];
+      out.Entries.push_back(word.Key);
+      out.Sentences.push_back(SentenceNumber);
+      out.Records.push_back({ParIndex, word.Start, word.End, static_cast<uint8_t>(word.Numeral), 0, 0, 0});
+      if (i + 1 == Words.size() || word.Key.empty() || (i > 0 && before(i)[0] == '-')) continue;
+      bool numeral = word.Numeral;
       for (size_t j = i + 1; j < Words.size() && j <= i + kMaxPhraseWords - 1; ++j) {
         const AnsiString& separator = before(j);
         if (std::any_of(separator.begin(), separator.end(), IsPhraseBreak)) break;
         if (Words[j].Key.empty()) continue;
-        phrase += separator + Words[j].Key;
         numeral = numeral || Words[j].Numeral;
         const bool hyphenAfter = j < Separators.size() && !Separators[j].empty() && Separators[j][0] == '-';
-        if (!hyphenAfter)
-          entries.push_back({phrase, {ParIndex, Words[i].Start, Words[j].End, static_cast<uint8_t>(numeral), 1, 0, 0},
-                             SentenceNumber});
+        if (hyphenAfter) continue;
+        out.Entries.emplace_back(Joined, KeySpans[i].first, KeySpans[j].second - KeySpans[i].first);
+        out.Sentences.push_back(SentenceNumber);
+        out.Records.push_back({ParIndex, word.Start, Words[j].End, static_cast<uint8_t>(numeral), 1, 0, 0});
       }
     }
   }
@@ -167,7 +194,7 @@ void TIndexBuilder::FinishSentence(std::vector<TEntry>& entries) {
   Separator.clear();
 }
 
-void TIndexBuilder::Build(std::vector<TEntry>& entries) {
+void TIndexBuilder::Build(TIndexOutput& out) {
   if (Par.CharCount() <= 1) return;
   const std::vector<int32_t> ends = SentenceEnds(Doc, ParIndex, Par.CharCount());
   size_t sentence = 0;
@@ -177,7 +204,7 @@ void TIndexBuilder::Build(std::vector<TEntry>& entries) {
   auto afterPosition = [&] {
     ++Position;
     while (sentence < ends.size() && Position >= ends[sentence]) {
-      FinishSentence(entries);
+      FinishSentence(out);
       ++sentence;
     }
   };
@@ -220,7 +247,7 @@ void TIndexBuilder::Build(std::vector<TEntry>& entries) {
       }
     }
   }
-  if (!Words.empty() || !Word.empty()) FinishSentence(entries);
+  if (!Words.empty() || !Word.empty()) FinishSentence(out);
 }
 
 }  // namespace
@@ -237,33 +264,34 @@ AnsiString GetPreferredFormForLang(TDoc&, const AnsiString& word, int32_t langua
   return spellchecker ? spellchecker->GetPreferredForm(word) : word;
 }
 
+const TWordList& TWordIndex::EntriesSorted() {
+  if (!FSortedValid) {
+    std::vector<int32_t> order(Entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int32_t a, int32_t b) { return Entries[static_cast<size_t>(a)] < Entries[static_cast<size_t>(b)]; });
+    FSorted.Clear();
+    FSorted.Items.reserve(order.size());
+    for (const int32_t k : order) FSorted.Items.push_back({Entries[static_cast<size_t>(k)], k});
+    FSortedValid = true;
+  }
+  return FSorted;
+}
+
 TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
   std::unique_ptr<TLangMarks>& kept = par.LanguageState().WordIndex;
   if (!kept) kept = std::make_unique<TWordIndex>();
   auto& index = static_cast<TWordIndex&>(*kept);
   if (!(par.Flags & pfSpellingValid)) {
-    std::vector<TEntry> entries;
-    TIndexBuilder(doc, par, parIndex).Build(entries);
-    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-      return a.Sentence != b.Sentence ? a.Sentence < b.Sentence : a.Record.Start < b.Record.Start;
-    });
     index.Entries.clear();
     index.Sentences.clear();
-    index.EntriesSorted.Clear();
     index.Records.Clear();
-    index.Entries.reserve(entries.size());
-    index.Sentences.reserve(entries.size());
-    index.EntriesSorted.Items.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-      index.EntriesSorted.Items.push_back({entries[i].Key, static_cast<int32_t>(i)});
-      index.Entries.push_back(std::move(entries[i].Key));
-      index.Sentences.push_back(entries[i].Sentence);
-      index.Records.Append(&entries[i].Record, 16);
-    }
-    index.EntriesSorted.Sort();
+    index.SortedStale();
+    TIndexOutput out{index.Entries, index.Sentences, {}};
+    TIndexBuilder(doc, par, parIndex).Build(out);
+    index.Records.Append(out.Records.data(), static_cast<int32_t>(out.Records.size() * sizeof(TWordRecord)));
     par.Flags |= pfSpellingValid;
   }
   for (int32_t i = 0; i < index.Count(); ++i) std::memcpy(index.Records.Data() + i * 16, &parIndex, 4);
   return index;
 }
-

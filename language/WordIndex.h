@@ -28,11 +28,18 @@ class TWordIndex final : public TLangMarks {
 public:
   std::vector<AnsiString> Entries;    // in sentence order, then by start
   std::vector<int32_t> Sentences;     // the sentence of each entry
-  TWordList EntriesSorted{TWordCompare::Bytes, 0};  // value: the entry's position
   TMemory Records;                    // one TWordRecord per entry
 
   int32_t Count() const { return static_cast<int32_t>(Entries.size()); }
   TWordRecord Record(int32_t index) const;
+  // The entries in byte order, value: the entry's position; sorted when first asked for after
+  // the index was built (the count itself never needs it).
+  const TWordList& EntriesSorted();
+  void SortedStale() { FSortedValid = false; }
+
+private:
+  TWordList FSorted{TWordCompare::Bytes, 0};
+  bool FSortedValid = false;
 };
 
 // Makes the paragraph's index valid and gives every record the paragraph's current index.

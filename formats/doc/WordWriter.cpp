@@ -172,11 +172,13 @@ void TWordWriter::PutChar(uint16_t code) {
   FTextBuffer.push_back(static_cast<uint8_t>(code));
   if (UnicodeText) FTextBuffer.push_back(static_cast<uint8_t>(code >> 8));
   FFcMac += UnicodeText ? 2 : 1;
+  FLastChar = code;
   if (FTextBuffer.size() >= kTextBufferSize) FlushTextBuffer();
 }
 
 void TWordWriter::PutText(const uint8_t* bytes, int32_t count) {
   if (count <= 0) return;
+  FLastChar = bytes[count - 1];
   if (!UnicodeText) {
     FTextBuffer.insert(FTextBuffer.end(), bytes, bytes + count);
     FFcMac += static_cast<uint32_t>(count);
@@ -325,6 +327,11 @@ uint32_t TWordWriter::WriteStory(const TDocRange& given) {
       WriteExtraParagraphMark(Doc.StoryEnd(stMain));
     }
   }
+  // The main text ends with a paragraph mark: a range that ends with a table (its last row, or a
+  // cell of a table not kept as a table) gets one after it, outside the table. Other readers
+  // take a text that ends in a cell or row mark for no table at all.
+  if (FStory == 0 && FFcMac > before && FLastChar == 7 && !Context.Flag(sfNoParAfterRow))
+    WriteExtraParagraphMark(range.End.Par);
   FlushChpxRun();
   return (FFcMac - before) / (UnicodeText ? 2 : 1);
 }

@@ -207,6 +207,7 @@ private:
   uint8_t FFib[kWordFibSize] = {};
 
   uint32_t FFcMac = kWordFibSize;
+  uint16_t FLastChar = 0;  // the last character written (a byte of 8-bit text as it stands)
   std::vector<uint8_t> FTextBuffer;
   TWordFkpSeries FChpx{TWordFkpSeries::fkChpx};
   TWordFkpSeries FPapx{TWordFkpSeries::fkPapx};

@@ -326,6 +326,8 @@ void TWordWriter::WriteParagraphProperties(int32_t index, uint32_t /*firstFc*/, 
       if (IsDefined(level[slot])) f[slot] = full[slot];
   }
   f[psStyle] = styleIndex;
+  // An extra mark stands after all cells and rows, outside any table.
+  if (extraMark) f[psInTable] = kUndefined;
   BuildPapx(f, out, false, styleIndex);
   if (!extraMark && Context.TableStructureKept && full[psInTable] != 0) {
     TStreamWalker walker(par.Stream);

@@ -103,3 +103,21 @@ TEST_F(WordContextTest, HunspellCountsTheFormWithoutItsPeriodAndTheUsersWordsSti
   EXPECT_EQ(s->CheckSpelling("zorblx", nullptr, 1033, &suggestions, false), crMisspelt);
   EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "zorbly"), suggestions.end());
 }
+
+// Words met again, in whatever case, find the form counted before: accented capitals share
+// the entry of their small letters, another accent makes another word.
+TEST_F(WordContextTest, AWordMetAgainInAnotherCaseFindsItsForm) {
+  TSpellchecker* s = SpellcheckManager().FindSpellchecker(1033, true);
+  ASSERT_NE(s, nullptr);
+  const std::vector<std::pair<std::string, std::string>> typed = {
+      {"\xC9" "CLAIRS", "\xC9" "CLAIRS"},            // not in the lexicon: as typed
+      {"\xC9" "clairs", "\xC9" "clairs"},            // fewer capitals win
+      {"\xE9" "clairs", "\xE9" "clairs"},
+      {"\xC9" "CLAIRS", "\xE9" "clairs"},            // the same bytes as before
+      {"eclairs", "eclairs"},                        // another word
+      {"HOUSE", "house"},
+      {"House", "house"},
+      {"HOUSE", "house"},
+  };
+  for (const auto& [word, form] : typed) EXPECT_EQ(s->GetPreferredForm(word), form) << word;
+}

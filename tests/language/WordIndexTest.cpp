@@ -107,3 +107,71 @@ TEST_F(WordIndexTest, WordsOfTheCountAndTheLongestPhrase) {
   EXPECT_EQ(longest, 33u);
 }
 
+
+// Each word is followed by the phrases that start with it, shortest first. A hyphen keeps a
+// phrase from ending before it or starting after it, a bracket ends the phrases across it, and
+// from any word the phrases reach 32 words further at most.
+TEST_F(WordIndexTest, EachWordComesWithThePhrasesThatStartWithIt) {
+  std::string words;
+  for (int i = 0; i < 35; ++i) words += "w" + std::to_string(i) + " ";
+  struct TCase {
+    std::string Text;
+    std::vector<std::string> Entries;
+  };
+  const std::vector<TCase> cases = {
+      {"red cat. Big house", {"red", "[red cat]", "cat", "big", "[big house]", "house"}},
+      {"big red-cat house",
+       {"big", "[big red-cat]", "[big red-cat house]", "red", "[red-cat]", "[red-cat house]", "cat", "house"}},
+      {"the big [red] cat", {"the", "[the big]", "big", "red", "cat"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Entries(*Par(c.Text)), c.Entries) << c.Text;
+  const std::vector<std::string> longText = Entries(*Par(words));
+  auto from = [&longText](const std::string& word) {
+    std::vector<std::string> phrases;
+    for (const std::string& entry : longText)
+      if (entry.rfind("[" + word + " ", 0) == 0) phrases.push_back(entry);
+    return phrases;
+  };
+  std::string longest = "[w2";
+  for (int i = 3; i < 35; ++i) longest += " w" + std::to_string(i);
+  ASSERT_EQ(from("w0").size(), 32u);
+  EXPECT_EQ(from("w0").back().substr(from("w0").back().size() - 5), " w32]");
+  ASSERT_EQ(from("w2").size(), 32u);
+  EXPECT_EQ(from("w2").back(), longest + "]");
+  ASSERT_EQ(from("w30").size(), 4u);
+  EXPECT_EQ(from("w30").front(), "[w30 w31]");
+}
+
+// The sorted keys are in byte order, each with its entry's position, and follow a rebuild.
+TEST_F(WordIndexTest, TheSortedKeysFollowTheEntries) {
+  TPar* par = Par("the red house. A red cat");
+  TWordIndex& index = BuildWordIndex(*Doc, *par, par->Index);
+  const TWordList& sorted = index.EntriesSorted();
+  ASSERT_EQ(sorted.Count(), index.Count());
+  std::vector<bool> seen(static_cast<size_t>(index.Count()), false);
+  for (int k = 0; k < sorted.Count(); ++k) {
+    if (k > 0) {
+      EXPECT_LE(sorted[k - 1], sorted[k]);
+    }
+    const int32_t at = sorted.Items[static_cast<size_t>(k)].Value;
+    ASSERT_TRUE(at >= 0 && at < index.Count());
+    EXPECT_EQ(sorted[k], index.Entries[static_cast<size_t>(at)]);
+    seen[static_cast<size_t>(at)] = true;
+  }
+  EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
+  // Two "red" entries: the earlier one first.
+  const auto red = std::find_if(sorted.Items.begin(), sorted.Items.end(), [](const auto& item) { return item.Text == "red"; });
+  ASSERT_NE(red, sorted.Items.end());
+  ASSERT_EQ((red + 1)->Text, "red");
+  EXPECT_LT(red->Value, (red + 1)->Value);
+  // The first "red" made "bed": rebuilt, the sorted keys hold it and one "red".
+  par->ReplacePlainChar(par->CharToOffset(4), 4, 'b');
+  par->Flags &= static_cast<uint8_t>(~pfSpellingValid);
+  BuildWordIndex(*Doc, *par, par->Index);
+  const TWordList& again = index.EntriesSorted();
+  ASSERT_EQ(again.Count(), index.Count());
+  EXPECT_EQ(std::count_if(again.Items.begin(), again.Items.end(), [](const auto& item) { return item.Text == "red"; }), 1);
+  const auto bed = std::find_if(again.Items.begin(), again.Items.end(), [](const auto& item) { return item.Text == "bed"; });
+  ASSERT_NE(bed, again.Items.end());
+  EXPECT_EQ(index.Entries[static_cast<size_t>(bed->Value)], "bed");
+}

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The main text as the Word file carries it, from the model: special characters as their Word
-// characters; field instructions and marks, pictures, note references and optional hyphens are
+// characters, a paragraph mark after a table at the end; field instructions and marks, pictures, note references and optional hyphens are
 // left out on both sides.
 char16_t WordCharOf(uint8_t code) {
   switch (code) {
@@ -58,6 +58,11 @@ std::u16string ModelMainText(TDoc& doc) {
       }
     }
     if (!ended) text += u'\r';
+  }
+  // The main text ends with a paragraph mark, also after a table that ends the document.
+  if (last >= 0) {
+    const uint8_t end = doc.ParAt(last)->LastCharCode();
+    if (end == ccCellEnd || end == ccRowEnd) text += u'\r';
   }
   return text;
 }

@@ -38,8 +38,6 @@ const std::map<std::string, std::string> kReviewed = {
     {"rtf/list_multiparagraph.rtf", "0 vs 1 styles"},
     {"rtf/table_error_codes.rtf", "0 vs 1 styles"},
     {"rtf/table_nested.rtf", "0 vs 1 styles"},
-    {"rtf/table_nested_malformed_itap.rtf", "0 vs 1 styles"},
-    {"rtf/table_simple.rtf", "0 vs 1 styles"},
     {"rtf/testFontAfterBufferedText.rtf", "0 vs 1 styles"},
     {"rtf/testRTFTIKA_2500.rtf", "0 vs 1 styles"},
     {"rtf/testRTFTIKA_2883.rtf", "0 vs 1 styles"},
@@ -75,15 +73,11 @@ const std::map<std::string, std::string> kReviewed = {
     {"docx/pandoc-golden-lists_continuing.docx", "style 1: name "},
     {"docx/pandoc-golden-lists_restarting.docx", "style 1: name "},
     {"docx/pandoc-golden-notes.docx", "style 1: name "},
-    {"docx/pandoc-golden-table_one_row.docx", "style 1: name "},
-    {"docx/pandoc-golden-tables.docx", "style 1: name "},
     {"docx/pandoc-golden-task_list.docx", "style 1: name "},
     {"docx/pandoc-golden-track_changes_insertion.docx", "style 1: name "},
     {"docx/pandoc-golden-track_changes_move.docx", "style 1: name "},
     {"docx/pandoc-golden-unicode.docx", "style 1: name "},
-    {"docx/raw-blocks.docx", "style 1: name "},
     {"docx/special_punctuation.docx", "style 1: name "},
-    {"docx/tables-default-widths.docx", "style 1: name "},
     {"rtf/testRTFJapanese.rtf", "style 1: name "},
     // A sheet whose first style is not Normal: a Word file's first style is always Normal (istd 0,
     // the style every other stands on), so the reading has Normal before the document's styles.
@@ -104,6 +98,15 @@ const std::map<std::string, std::string> kReviewed = {
     // A last paragraph without a paragraph mark (an empty body in the DOCX reading) gets one:
     // every paragraph of a Word file ends in a mark.
     {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
+    // A document that ends with a table: the main text of a Word file ends with a paragraph mark,
+    // which follows the table and reads back as an empty paragraph after it. (Their style sheets
+    // differ as those above do: no style sheet in the RTF, pandoc's style names in the DOCX.)
+    {"docx/pandoc-golden-table_one_row.docx", "story 0: 4 vs 5 paragraphs"},
+    {"docx/pandoc-golden-tables.docx", "story 0: 39 vs 40 paragraphs"},
+    {"docx/raw-blocks.docx", "story 0: 4 vs 5 paragraphs"},
+    {"docx/tables-default-widths.docx", "story 0: 39 vs 40 paragraphs"},
+    {"rtf/table_nested_malformed_itap.rtf", "story 0: 5 vs 6 paragraphs"},
+    {"rtf/table_simple.rtf", "story 0: 11 vs 12 paragraphs"},
     {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
     // Bookmarks meeting at one position: a Word file holds the positions where each starts and
     // ends, not their order at one position, so one that ends where another starts comes back

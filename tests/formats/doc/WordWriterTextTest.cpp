@@ -86,6 +86,59 @@ TEST_F(WordWriterText, SavedRangesEndWithAParagraphMark) {
   }
 }
 
+// The main text of a Word file ends with a paragraph mark, also when the document or the saved
+// range ends with a table: the mark follows the table and belongs to no table (a text that ends
+// in a row mark is no table to other readers).
+TEST_F(WordWriterText, ATableAtTheEndIsFollowedByAParagraphMarkOutsideIt) {
+  const std::string table = "\\trowd\\trleft0\\cellx2000\\cellx4000\\pard\\intbl\\qc a\\cell b\\cell\\row";
+  struct Case {
+    const char* Name;
+    std::string Body;
+    int32_t EndPar;  // -1: the document's end, else the range ends with this paragraph
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"the document ends with the table", table, -1, "a{7}b{7}{7}|"},
+      {"two rows at the end", table + table, -1, "a{7}b{7}{7}a{7}b{7}{7}|"},
+      {"the range ends with the row", table + "\\pard After", 2, "a{7}b{7}{7}|"},
+      {"the range ends in a cell: the row is completed", table + "\\pard After", 1, "a{7}b{7}{7}|"},
+      {"text after the table", table + "\\pard After", -1, "a{7}b{7}{7}After|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto doc = DocFromRtf(Rtf(c.Body));
+    const int32_t last = doc->StoryEnd(stMain);
+    if (c.EndPar < 0 && c.Body.back() == 'w') {
+      ASSERT_TRUE(doc->IsRowEndPar(last)) << "the document itself ends with the row";
+    }
+    TDocRange range = MainTextRange(*doc);
+    if (c.EndPar >= 0) {
+      range.End.Par = c.EndPar;
+      range.End.Char = doc->ParAt(c.EndPar)->CharCount();
+    }
+    const TBytes bytes = WriteWord(*doc, &range);
+    TWordFile file(bytes);
+    ASSERT_TRUE(file.Ok);
+    EXPECT_EQ(file.Shown(), c.Shown);
+    EXPECT_EQ(file.Fib32(wfCcpText), file.Text().size()) << "the mark is main text";
+    // The paragraph of the last mark is in no table and ends no row.
+    const std::vector<TRun> runs = file.Runs(true);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().FcLim, file.Fib32(wfFcMac));
+    const std::vector<TSprm> sprms = Sprms(runs.back().Grpprl, 2);
+    EXPECT_EQ(FindSprm(sprms, 0x2416), nullptr);
+    EXPECT_EQ(FindSprm(sprms, 0x2417), nullptr);
+    EXPECT_EQ(FindSprm(sprms, 0xD608), nullptr);
+    // Read back, the rows are rows of cells again, and the text after them ends the document.
+    TDoc again(true);
+    ASSERT_TRUE(ReadWordBack(again, bytes));
+    const int32_t end = again.StoryEnd(stMain);
+    ASSERT_GE(end, 3);
+    EXPECT_TRUE(again.IsRowEndPar(2));
+    EXPECT_FALSE(again.IsTablePar(end));
+  }
+}
+
 TEST_F(WordWriterText, SectionBreaksBecomeSectionMarksButTheLastOne) {
   auto doc = DocFromRtf(Rtf("One\\sect\\sectd\\landscape\\pgwsxn15840\\pghsxn12240 Two\\sect Three"));
   ASSERT_GE(doc->SectionCount(), 3);
