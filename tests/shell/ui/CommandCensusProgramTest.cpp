@@ -1,5 +1,6 @@
-// The census of the running program: every command a person can reach through the menu bar,
-// the document window's context menus, the toolbars and the bound keys is either listed as not
+// The census of the running program: every command a person can reach through the menu bar
+// (with the items of its generated lists: recent documents, favourites, open windows), the
+// document window's context menus, the toolbars and the bound keys is either listed as not
 // built yet (and then disabled everywhere, with nothing behind it) or enabled and doing something
 // a person can see: the document changes, a dialog or window opens, the view or the selection
 // moves, a file is written, the clipboard changes, a message shows or another program is asked.
@@ -79,11 +80,17 @@ const char* PlaceName(TPlace place) {
 constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field,   TPlace::Note,
                                   TPlace::NoteRef, TPlace::Picture, TPlace::Heading, TPlace::Cells};
 
+// The list commands whose items the menus generate from the recent documents and the
+// favourites; an item runs no command number of its own, so the census counts it under its list.
+constexpr int32_t kFavoritesList = 1250;
+constexpr int32_t kRecentDocumentsList = 1300;
+
 // Commands whose work shows only where the text differs from what they make: the heading
 // paragraph is centred, indented, with a hanging first line, one and a half lines apart and
 // partly italic by direct formatting; the format pasting commands paste the body text's format
 // copied before them; merging needs more than one cell; the census document's window is the
-// second, so activating it needs the first one active.
+// second, so activating it needs the first one active; so does choosing it from the recent
+// documents.
 TPlace PlaceOf(int32_t command, TPlace offered) {
   switch (command) {
     case 3511:
@@ -96,7 +103,8 @@ TPlace PlaceOf(int32_t command, TPlace offered) {
     case 12040:
     case 12320: return TPlace::Heading;
     case 16110: return TPlace::Cells;
-    case 90106: return TPlace::OtherDocument;
+    case 90106:
+    case kRecentDocumentsList: return TPlace::OtherDocument;
     default: return offered;
   }
 }
@@ -108,6 +116,12 @@ struct TReach {
   QPointer<QAction> Action;
   QPointer<QAbstractButton> Button;
   uint32_t Key = 0;
+  // An item of a generated list (recent documents, favourites, open windows): the menu makes it
+  // again whenever its list changes, so it is found again by its tag (and, for the recent
+  // documents and the favourites, its kind) each time it is used.
+  bool Generated = false;
+  int32_t Tag = 0;
+  const char* Kind = nullptr;  // "Recent", "Favorite" or none
 };
 
 struct TCensusEntry {
@@ -146,6 +160,7 @@ struct TLook {
   size_t Messages = 0;
   std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Files;
   int CommandState = 1;
+  QByteArray Lists;  // the menus' generated lists: recent documents, favourites, windows
   std::set<QWidget*> Windows;
   uintmax_t DesktopLog = 0;
 };
@@ -453,6 +468,13 @@ protected:
       look.Files[it->path().string()] = {it->file_size(error), it->last_write_time(error)};
     }
     look.CommandState = CommandManager().GetCommandState(command);
+    QCryptographicHash lists(QCryptographicHash::Sha1);
+    ForEachGeneratedItem([&](QAction& action) {
+      if (!action.isVisible()) return;
+      lists.addData(action.text().toUtf8());
+      lists.addData(QByteArrayView(action.isEnabled() ? "+\n" : "-\n"));
+    });
+    look.Lists = lists.result();
     look.Windows = OtherWindows();
     look.DesktopLog = DesktopLogSize();
     return look;
@@ -543,7 +565,8 @@ protected:
     const bool documentChanged = after.DocDigest != before.DocDigest || after.UndoSerial != before.UndoSerial ||
                                  after.RedoSerial != before.RedoSerial || after.Modified != before.Modified;
     if (after.DocCount != before.DocCount || after.Active != before.Active || after.Zoom != before.Zoom ||
-        after.ViewMode != before.ViewMode || (after.Picture != before.Picture && !documentChanged))
+        after.ViewMode != before.ViewMode || (after.Picture != before.Picture && !documentChanged) ||
+        after.Lists != before.Lists)
       dirty = TDirty::Windows;
     else if (documentChanged && dirty == TDirty::No)
       dirty = TDirty::Document;
@@ -577,6 +600,7 @@ protected:
       }
     }
     if (after.CommandState != before.CommandState) effects.push_back("check mark changed");
+    if (effects.empty() && after.Lists != before.Lists) effects.push_back("menu list changed");
     if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
     if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
     if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
@@ -657,11 +681,49 @@ protected:
         AddMenuReaches(*submenu, path + " > " + caption, place, census);
         continue;
       }
-      if (action->property("Generated").toBool()) continue;
       const int32_t tag = action->data().toInt();
-      if (tag <= 0 || !IsOrdinaryMenuTag(tag) || IsListCommand(tag)) continue;
+      if (action->property("Generated").toBool()) {
+        // A list's item: a recent document or a favourite counts under its list, an open
+        // window's item under its own command.
+        const char* kind = action->property("Recent").toBool()     ? "Recent"
+                           : action->property("Favorite").toBool() ? "Favorite"
+                                                                   : nullptr;
+        const int32_t command = kind ? (std::string(kind) == "Recent" ? kRecentDocumentsList : kFavoritesList) : tag;
+        if (!kind && (tag <= 0 || !IsOrdinaryMenuTag(tag))) continue;  // separators, markers, "(Empty)"
+        TReach reach{path + " > " + caption, place, action, nullptr, 0};
+        reach.Generated = true;
+        reach.Tag = tag;
+        reach.Kind = kind;
+        census[command].Reaches.push_back(reach);
+        continue;
+      }
+      if (tag <= 0 || !IsOrdinaryMenuTag(tag)) continue;
       census[tag].Reaches.push_back({path + " > " + caption, place, action, nullptr, 0});
     }
+  }
+
+  // Every item of the main menu's generated lists, submenus first.
+  static void ForEachGeneratedItem(const std::function<void(QAction&)>& visit) {
+    std::function<void(QMenu&)> walk = [&](QMenu& menu) {
+      for (QAction* action : menu.actions()) {
+        if (QMenu* submenu = action->menu()) walk(*submenu);
+        else if (action->property("Generated").toBool()) visit(*action);
+      }
+    };
+    for (QAction* top : MainForm().menuBar()->actions())
+      if (QMenu* menu = top->menu()) walk(*menu);
+  }
+
+  // The reach as it stands now: a generated list's item is looked up again in the menus.
+  static TReach Current(const TReach& reach) {
+    if (!reach.Generated) return reach;
+    TReach current = reach;
+    current.Action = nullptr;
+    ForEachGeneratedItem([&](QAction& action) {
+      if (!current.Action && action.data().toInt() == reach.Tag && (!reach.Kind || action.property(reach.Kind).toBool()))
+        current.Action = &action;
+    });
+    return current;
   }
 
   // A picture of a menu as it opens.
@@ -703,6 +765,7 @@ protected:
 
   // The reach is there for a person to use: shown and enabled.
   static bool Usable(int32_t command, const TReach& reach) {
+    if (reach.Generated && !reach.Action) return false;  // the list no longer holds the item
     if (reach.Action) return reach.Action->isVisible() && reach.Action->isEnabled();
     if (reach.Button) return reach.Button->isVisible() && reach.Button->isEnabled();
     return CommandDispatcher().IsCommandEnabled(command);
@@ -731,7 +794,15 @@ protected:
 void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std::string& part) {
   // Something another program copied waits on the clipboard, so the paste commands have work.
   QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
+  fs::create_directories(work.Path());
+  fs::copy_file(source, work / "gone.rtf", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Documents().OpenDocumentFile(work / "gone.rtf", kFormatDetect, omOrdinary));
+  fs::remove(work / "gone.rtf");
   OpenFresh();
+  // The menus' generated lists hold items: a favourite (a copy of the census document), and
+  // among the recent documents the census document and one whose file has gone since.
+  fs::copy_file(source, work / "favourite.rtf", fs::copy_options::overwrite_existing);
+  CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{work / "favourite.rtf", ""});
 
   std::map<int32_t, TCensusEntry> census;
   MainForm().UpdateCommandStates();
@@ -759,13 +830,21 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     QApplication::processEvents();
   }
   for (auto* button : MainForm().findChildren<TToolbarButton*>())
-    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons && !IsListCommand(button->Tag()))
+    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons)
       census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});
   for (int32_t command : HotKeyManager().CommandsWithKeys())
     for (uint32_t key : HotKeyManager().GetKeysOfCommand(command))
       census[command].Reaches.push_back({"key " + THotKeyManager::HotKeyToText(key), TPlace::Text, nullptr, nullptr, key});
   census.erase(0);  // the first strokes of two-stroke keys
   ASSERT_GT(census.size(), 200u) << "the census found too few commands to be looking at the real program";
+  // The list commands are reached too: the generated lists' items and the items whose caption
+  // the program supplies.
+  for (int32_t list : {kFavoritesList, kRecentDocumentsList, 660, 90105, 90400}) {
+    const auto found = census.find(list);
+    ASSERT_TRUE(found != census.end() && std::any_of(found->second.Reaches.begin(), found->second.Reaches.end(),
+                                                     [](const TReach& reach) { return reach.Action != nullptr; }))
+        << "no menu item of the list command " << list << " \"" << Caption(list) << "\" was found";
+  }
   std::erase_if(census, [&](const auto& entry) { return entry.first < first || entry.first > last; });
 
   std::vector<std::string> failures;
@@ -779,9 +858,10 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     if (notBuilt) {
       // Disabled wherever it is offered, and nothing behind it.
       OpenFreshIfNeeded();
-      for (const TReach& reach : entry.Reaches) {
-        Place(reach.Place);
+      for (const TReach& offered : entry.Reaches) {
+        Place(offered.Place);
         RefreshStates();
+        const TReach reach = Current(offered);
         if (Usable(command, reach))
           failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is listed as not built but enabled (" +
                              reach.Where + ")");
@@ -803,10 +883,11 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
       entry.Effect = "not built yet: " + std::string(notBuilt->Feature) + " (issue " + std::to_string(notBuilt->Issue) + ")";
       enabledText = "no";
     } else {
-      for (const TReach& reach : entry.Reaches) {
+      for (const TReach& offered : entry.Reaches) {
         OpenFreshIfNeeded();
-        PlaceFor(reach, PlaceOf(command, reach.Place));
+        PlaceFor(offered, PlaceOf(command, offered.Place));
         RefreshStates();
+        const TReach reach = Current(offered);
         if (!Usable(command, reach)) continue;
         entry.EnabledSomewhere = true;
         entry.Effect = RunAndDescribe(command, reach);
