@@ -85,7 +85,7 @@ void TFileFamilyExecutor::ExecuteCommand(int32_t command) {
   try {
     Run(command);
   } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
+    ShowErrorMsg(RichLiteral(error.what()));  // it may name a file
   }
   FDocuments.Host().InvalidateCommandStates();
 }
@@ -117,6 +117,8 @@ void TFileFamilyExecutor::Run(int32_t command) {
     case 343:
       dropList(holder.RecentDocs, command == 343);
       CommandManager().Flags |= kRecentMenuStale;
+      // The menus show the list the dispatcher's host hands them: it takes the shortened one.
+      FDocuments.Host().DocListsChanged();
       return;
     case 345:
     case 346: dropList(holder.InsertDoc_Files, command == 346); return;

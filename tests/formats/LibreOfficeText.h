@@ -279,16 +279,12 @@ inline constexpr const char* kTextBoxes =
 inline constexpr const char* kWordyLabels =
     "LibreOffice writes list labels that hold words or stand on a line of their own, which no label rule can tell "
     "from text";
-inline constexpr const char* kEndnoteNumbers =
-    "the plain text numbers automatic note marks 1, 2, 3 across footnotes and endnotes; LibreOffice numbers "
-    "endnotes on their own in lower-case Roman numerals";
 
 inline const std::map<std::string, std::string>& DocxTextExceptions() {
   static const std::map<std::string, std::string> exceptions = {
       {"0_level_headers.docx", kWordyLabels},
       {"58067.docx", kTrackedDeletions},
-      {"Bug54849.docx", std::string(kEndnoteNumbers) +
-                            "; and LibreOffice drops the line break inside a plain-text content control"},
+      {"Bug54849.docx", "LibreOffice drops the line break inside a plain-text content control"},
       {"Numbering.docx", kWordyLabels},
       {"NumberingWOverrides.docx", kWordyLabels},
       {"Tika-792.docx", kWordyLabels},
@@ -302,8 +298,7 @@ inline const std::map<std::string, std::string>& DocxTextExceptions() {
       {"stress010.docx", kTextBoxes},
       {"stress014.docx", kTextBoxes},
       {"stress023.docx", kTrackedDeletions},
-      {"testWORD_embedded_pics.docx", std::string(kTrackedDeletions) + "; and " + kEndnoteNumbers},
-      {"testWORD_endnote_table.docx", kEndnoteNumbers},
+      {"testWORD_embedded_pics.docx", kTrackedDeletions},
       {"testWORD_features.docx", kTrackedDeletions},
       {"testWORD_override_list_numbering.docx", kWordyLabels},
       {"testWORD_sdtInTextBox.docx", kTextBoxes},
@@ -325,9 +320,6 @@ inline const std::map<std::string, std::string>& OdtTextExceptions() {
   return exceptions;
 }
 
-inline constexpr const char* kFontCharsets =
-    "the 8-bit text is in the character set of its font (Cyrillic, Macintosh), which our reader takes from the "
-    "font table once it reads one; until then every run is in the default font's Western code page";
 inline constexpr const char* kFieldsWorkedOut =
     "LibreOffice works the field out again (today's date, the file name); our reader shows the result the file "
     "holds";
@@ -337,15 +329,13 @@ inline const std::map<std::string, std::string>& DocTextExceptions() {
       {"53446.doc", kTrackedDeletions},
       {"Bug52032_3.doc", kTrackedDeletions},
       {"Bug60942.doc", kFieldsWorkedOut},
-      {"TestInvertedClassID.doc", kFontCharsets},
       {"TestSectionDictionary.doc", kFieldsWorkedOut},
       {"TestShiftJIS.doc", kWordyLabels},
-      {"endingnote.doc", kEndnoteNumbers},
-      {"footnote.doc", kEndnoteNumbers},
       {"poi-test.doc",
        "a dropped capital: Word keeps the letter in a framed paragraph of its own, LibreOffice joins it to the "
        "paragraph it drops into"},
-      {"test-fields.doc", kEndnoteNumbers},
+      {"test-fields.doc",
+       "LibreOffice's text export leaves out text boxes; our reader places a text box's paragraphs at its anchor"},
       {"testControlCharacters.doc", kWordyLabels},
       {"testWORD_features.doc", kTrackedDeletions},
       {"testWORD_various.doc",

@@ -369,11 +369,14 @@ TEST_F(FileFamilyCommandsTest, ListAndStatisticsCommandsClearWhatTheyName) {
   TFileList& recent = OptionsHolder().RecentDocs;
   recent.Add((home / "gone.rtf").string(), 10);
   recent.Add(kept.string(), 10);
+  const int listChanges = host.ListChanges;
   commands.ExecuteCommand(340);
   EXPECT_EQ(recent.Paths(), std::vector<std::string>{kept.string()});
   EXPECT_TRUE(CommandManager().Flags & 0x40);
+  EXPECT_EQ(host.ListChanges, listChanges + 1) << "the menus are not handed the shortened list";
   commands.ExecuteCommand(343);
   EXPECT_TRUE(recent.Paths().empty());
+  EXPECT_EQ(host.ListChanges, listChanges + 2) << "the menus are not handed the emptied list";
 
   TDoc& first = NewDoc();
   TDoc& second = NewDoc();

@@ -16,6 +16,7 @@
 #include "document/ContentStream.h"
 #include "document/Par.h"
 #include "files/LoadFixups.h"
+#include "../SaveSupport.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
@@ -102,6 +103,39 @@ TEST(RtfPlainText, CorpusTextEqualsTheTextAnotherProgramExtracts) {
     ++compared;
   }
   EXPECT_GE(compared, 30);
+}
+
+// The text the comparisons take from a document: automatic note numbers as another program shows
+// them (footnotes and endnotes counted apart, each in its number format) and 8-bit text in its
+// font's code page, Macintosh fonts included.
+TEST(RtfPlainText, TheMainTextShowsNoteNumbersAndFontPagesAsAnotherProgramDoes) {
+  TFontEnvironment fonts;
+  fonts.System.AddFace("Geneva", 77);  // a Macintosh face
+  const std::string footnote = "{\\chftn{\\footnote\\pard\\plain{\\chftn} Foot}}";
+  const std::string endnote = "{\\chftn{\\footnote\\ftnalt\\pard\\plain{\\chftn} End}}";
+  struct TCase {
+    const char* Name;
+    std::string Body;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"footnotes count on their own", "A" + footnote + " B" + endnote + " C" + footnote, "A1 Bi C2"},
+      {"endnotes in lower-case roman by default", "A" + endnote + " B" + endnote + " C" + endnote, "Ai Bii Ciii"},
+      {"endnotes in the document's format", "\\aftnnar\\ftnnalc A" + footnote + " B" + endnote + " C" + footnote,
+       "Aa B1 Cb"},
+      {"Western text", "{\\fonttbl{\\f0 Times New Roman;}}l\\'92auteur \\'95", "l\u2019auteur \u2022"},
+  };
+  for (const TCase& test : cases) {
+    TRtfRun run(rtftest::Rtf(test.Body));
+    ASSERT_TRUE(run.Ok) << test.Name;
+    RunLoadFixups(run.Document, *run.State);
+    EXPECT_EQ(rtftest::MainPlainText(run.Document), test.Text) << test.Name;
+  }
+  // Our RTF reader takes a Macintosh font for a Western one; a Word file keeps its character set.
+  TDoc doc(true);
+  savetest::SetMainText(doc, {"l\xD5" "auteur \xA5", "l\xD5" "auteur \xA5"});
+  doc.ParAt(0)->InsertRecord(0, 0, fonts.Font("Geneva", 77));
+  EXPECT_EQ(rtftest::MainPlainText(doc), "l\u2019auteur \u2022 l\u00D5auteur \u00A5");
 }
 
 TEST(RtfPlainText, EveryExceptionNamesACorpusFile) {

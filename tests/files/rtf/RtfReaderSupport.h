@@ -7,7 +7,11 @@
 
 #include "../LoadFakes.h"
 #include "document/ContentStream.h"
+#include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/Section.h"
 #include "files/DocLoadTarget.h"
 #include "document/FormatDefaults.h"
 #include "files/LoadState.h"
@@ -101,11 +105,18 @@ private:
 };
 
 // The text of paragraphs as UTF-8, the way a reader of the document sees it: plain bytes in the
-// code page of the font in force, UTF-16 characters, special characters as their characters,
-// automatic note numbers counted from 1, and a line break after every paragraph.
-inline std::string PlainTextOf(const std::vector<const TPar*>& pars) {
+// code page of the font in force (Western, Central European to Vietnamese, or Macintosh),
+// UTF-16 characters, special characters as their characters, and a line break after every
+// paragraph. Automatic note numbers: with the document given, footnotes and endnotes are numbered
+// apart, each in its number format (endnotes i, ii, iii by default), as another program shows
+// them; without it, all are counted 1, 2, 3.
+inline std::string PlainTextOf(const std::vector<const TPar*>& pars, const TDoc* doc = nullptr) {
   WideString text;
   int32_t notes = 0;
+  const TSection* first = doc != nullptr && doc->SectionCount() > 0 ? doc->SectionAt(0) : nullptr;
+  int32_t footnotes = first != nullptr ? first->Footnotes.FirstNumber : 1;
+  int32_t endnotes = first != nullptr ? first->Endnotes.FirstNumber : 1;
+  const TField* reference = nullptr;
   for (const TPar* par : pars) {
     int32_t font = 0;
     TStreamWalker walker(par->Stream);
@@ -114,7 +125,7 @@ inline std::string PlainTextOf(const std::vector<const TPar*>& pars) {
       if (item.Kind == TStreamItemKind::Text) {
         int32_t charset = FontManager != nullptr ? FontManager->CharsetOf(font) : 0;
         int32_t codePage = CharsetCodePage(charset);
-        if (charset == 2 || codePage < 1250 || codePage > 1258) codePage = 1252;
+        if (charset == 2 || ((codePage < 1250 || codePage > 1258) && codePage != kCodePageMacRoman)) codePage = 1252;
         WideString part;
         AnsiToWideCP(AnsiString(reinterpret_cast<const char*>(par->Stream.Data()) + item.Offset,
                                 static_cast<size_t>(item.Length)),
@@ -124,11 +135,23 @@ inline std::string PlainTextOf(const std::vector<const TPar*>& pars) {
       }
       if (item.Kind != TStreamItemKind::Record) continue;
       if (item.Code == 0) font = item.Value;
+      if (item.Code == rcRangeStart) {
+        const TField* field = FieldFromHandle(static_cast<uint32_t>(item.Value));
+        if (field != nullptr && field->Type == rtNoteRef) reference = field;
+      }
       if (item.Code == rcWideChar) text.push_back(static_cast<char16_t>(item.Value));
       if (item.Code == rcSpecialChar) {
         switch (item.Value) {
           case ccNoteRef: {
-            const std::string number = std::to_string(++notes);
+            std::string number;
+            if (doc == nullptr || reference == nullptr) {
+              number = std::to_string(++notes);
+            } else {
+              const bool endnote = reference->NoteText != nullptr && reference->NoteText->Endnote;
+              const int32_t format = first == nullptr ? 0 : endnote ? first->Endnotes.NumberFormat : first->Footnotes.NumberFormat;
+              number = FormatNoteNumber((endnote ? endnotes : footnotes)++, format);
+            }
+            reference = nullptr;
             text.append(number.begin(), number.end());
             break;
           }
@@ -230,7 +253,7 @@ inline std::string StoryChars(const TDoc& doc, int story) {
 inline std::string MainPlainText(const TDoc& doc) {
   std::vector<const TPar*> pars;
   for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) pars.push_back(doc.ParAt(i));
-  return NormalizeWhiteSpace(PlainTextOf(pars));
+  return NormalizeWhiteSpace(PlainTextOf(pars, &doc));
 }
 
 }  // namespace rtftest

@@ -1,8 +1,10 @@
-// The census of the running program: every command a person can reach through the menu bar,
-// the document window's context menus, the toolbars and the bound keys is either listed as not
-// built yet (and then disabled everywhere, with nothing behind it) or enabled and doing something
-// a person can see: the document changes, a dialog or window opens, the view or the selection
-// moves, a file is written, the clipboard changes, a message shows or another program is asked.
+// The census of the running program: every command a person can reach through the menu bar
+// (with the items of its generated lists: recent documents, favourites, open windows), the
+// document window's context menus, the toolbars (with their buttons' drop-downs) and the bound
+// keys is either listed as not built yet (and then disabled everywhere, with nothing behind it)
+// or enabled and doing something a person can see: the document changes, a dialog or window
+// opens, the view or the selection moves, a file is written, the clipboard changes, a menu's
+// list changes, a message shows or another program is asked.
 // Each command runs on a fresh copy of a document holding text, a heading, a table, a field, a
 // note and a picture, in the place its menu is offered for. The report goes to
 // command-census.md beside the other test pictures; the menus' pictures beside it.
@@ -37,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LangManager.h"
 #include "core/Memory.h"
 #include "core/SystemRoutines.h"
 #include "document/Doc.h"
@@ -56,6 +59,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MenuGrid.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
@@ -79,11 +83,21 @@ const char* PlaceName(TPlace place) {
 constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field,   TPlace::Note,
                                   TPlace::NoteRef, TPlace::Picture, TPlace::Heading, TPlace::Cells};
 
+// The list commands whose items the menus generate from the recent documents and the
+// favourites; an item runs no command number of its own, so the census counts it under its list.
+constexpr int32_t kFavoritesList = 1250;
+constexpr int32_t kRecentDocumentsList = 1300;
+// A toolbar button's drop-down list (recent files, formats, languages, styles of underlining,
+// column layouts, list styles, the clipboard history ...) counts as one entry beside its button's
+// command: this number plus the command's.
+constexpr int32_t kDropDownList = 1000000000;
+
 // Commands whose work shows only where the text differs from what they make: the heading
 // paragraph is centred, indented, with a hanging first line, one and a half lines apart and
 // partly italic by direct formatting; the format pasting commands paste the body text's format
 // copied before them; merging needs more than one cell; the census document's window is the
-// second, so activating it needs the first one active.
+// second, so activating it needs the first one active; so does choosing it from the recent
+// documents.
 TPlace PlaceOf(int32_t command, TPlace offered) {
   switch (command) {
     case 3511:
@@ -96,7 +110,8 @@ TPlace PlaceOf(int32_t command, TPlace offered) {
     case 12040:
     case 12320: return TPlace::Heading;
     case 16110: return TPlace::Cells;
-    case 90106: return TPlace::OtherDocument;
+    case 90106:
+    case kRecentDocumentsList: return TPlace::OtherDocument;
     default: return offered;
   }
 }
@@ -108,6 +123,18 @@ struct TReach {
   QPointer<QAction> Action;
   QPointer<QAbstractButton> Button;
   uint32_t Key = 0;
+  // An item of a generated list (recent documents, favourites, open windows): the menu makes it
+  // again whenever its list changes, so it is found again by its tag (and, for the recent
+  // documents and the favourites, its kind) each time it is used.
+  bool Generated = false;
+  int32_t Tag = 0;
+  const char* Kind = nullptr;  // "Recent", "Favorite" or none
+  // An item of a toolbar button's drop-down, which the button builds afresh as it opens: found
+  // again by its data and its place (or text) in the drop-down of a button of the command
+  // opened once more.
+  int32_t Opener = 0;
+  QString ItemText = QString();
+  int ItemIndex = 0;
 };
 
 struct TCensusEntry {
@@ -146,6 +173,7 @@ struct TLook {
   size_t Messages = 0;
   std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Files;
   int CommandState = 1;
+  QByteArray Lists;  // the menus' generated lists: recent documents, favourites, windows
   std::set<QWidget*> Windows;
   uintmax_t DesktopLog = 0;
 };
@@ -453,6 +481,13 @@ protected:
       look.Files[it->path().string()] = {it->file_size(error), it->last_write_time(error)};
     }
     look.CommandState = CommandManager().GetCommandState(command);
+    QCryptographicHash lists(QCryptographicHash::Sha1);
+    ForEachGeneratedItem([&](QAction& action) {
+      if (!action.isVisible()) return;
+      lists.addData(action.text().toUtf8());
+      lists.addData(QByteArrayView(action.isEnabled() ? "+\n" : "-\n"));
+    });
+    look.Lists = lists.result();
     look.Windows = OtherWindows();
     look.DesktopLog = DesktopLogSize();
     return look;
@@ -543,7 +578,8 @@ protected:
     const bool documentChanged = after.DocDigest != before.DocDigest || after.UndoSerial != before.UndoSerial ||
                                  after.RedoSerial != before.RedoSerial || after.Modified != before.Modified;
     if (after.DocCount != before.DocCount || after.Active != before.Active || after.Zoom != before.Zoom ||
-        after.ViewMode != before.ViewMode || (after.Picture != before.Picture && !documentChanged))
+        after.ViewMode != before.ViewMode || (after.Picture != before.Picture && !documentChanged) ||
+        after.Lists != before.Lists)
       dirty = TDirty::Windows;
     else if (documentChanged && dirty == TDirty::No)
       dirty = TDirty::Document;
@@ -577,6 +613,7 @@ protected:
       }
     }
     if (after.CommandState != before.CommandState) effects.push_back("check mark changed");
+    if (effects.empty() && after.Lists != before.Lists) effects.push_back("menu list changed");
     if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
     if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
     if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
@@ -642,6 +679,7 @@ protected:
 
   // The caption a person reads for a command.
   static std::string Caption(int32_t command) {
+    if (command >= kDropDownList) return "drop-down of " + Caption(command - kDropDownList);
     std::string caption = CommandManager().GetMenuCaption(command, false);
     for (char& c : caption)
       if (c == '|') c = '/';
@@ -657,11 +695,95 @@ protected:
         AddMenuReaches(*submenu, path + " > " + caption, place, census);
         continue;
       }
-      if (action->property("Generated").toBool()) continue;
       const int32_t tag = action->data().toInt();
-      if (tag <= 0 || !IsOrdinaryMenuTag(tag) || IsListCommand(tag)) continue;
+      if (action->property("Generated").toBool()) {
+        // A list's item: a recent document or a favourite counts under its list, an open
+        // window's item under its own command.
+        const char* kind = action->property("Recent").toBool()     ? "Recent"
+                           : action->property("Favorite").toBool() ? "Favorite"
+                                                                   : nullptr;
+        const int32_t command = kind ? (std::string(kind) == "Recent" ? kRecentDocumentsList : kFavoritesList) : tag;
+        if (!kind && (tag <= 0 || !IsOrdinaryMenuTag(tag))) continue;  // separators, markers, "(Empty)"
+        TReach reach{path + " > " + caption, place, action, nullptr, 0};
+        reach.Generated = true;
+        reach.Tag = tag;
+        reach.Kind = kind;
+        census[command].Reaches.push_back(reach);
+        continue;
+      }
+      if (tag <= 0 || !IsOrdinaryMenuTag(tag)) continue;
       census[tag].Reaches.push_back({path + " > " + caption, place, action, nullptr, 0});
     }
+  }
+
+  // Every item of the main menu's generated lists, submenus first.
+  static void ForEachGeneratedItem(const std::function<void(QAction&)>& visit) {
+    std::function<void(QMenu&)> walk = [&](QMenu& menu) {
+      for (QAction* action : menu.actions()) {
+        if (QMenu* submenu = action->menu()) walk(*submenu);
+        else if (action->property("Generated").toBool()) visit(*action);
+      }
+    };
+    for (QAction* top : MainForm().menuBar()->actions())
+      if (QMenu* menu = top->menu()) walk(*menu);
+  }
+
+  // A toolbar button's drop-down as the arrow opens it: the button tells its menu that it is the
+  // opener, and the menu builds its items.
+  static QMenu* OpenDropDown(TToolbarButton& button) {
+    QMenu* menu = button.menu();
+    if (!menu) return nullptr;
+    if (button.OnMenuArrowPressed) button.OnMenuArrowPressed(button);
+    emit menu->aboutToShow();
+    return menu;
+  }
+
+  // The usable leaf items of a menu, submenus first, each with its place among them; a menu
+  // shown as a grid of cells holds its items in the grid.
+  static void ForEachItem(QMenu& menu, const std::function<void(QAction&, int)>& visit) {
+    int index = 0;
+    std::function<void(QMenu&)> walk = [&](QMenu& level) {
+      std::vector<QAction*> actions;
+      if (const TMenuGrid* grid = MenuGridOf(level))
+        for (int i = 0; i < grid->ItemCount(); ++i) actions.push_back(grid->Item(i));
+      else
+        for (QAction* action : level.actions()) actions.push_back(action);
+      for (QAction* action : actions) {
+        if (QMenu* submenu = action->menu()) {
+          emit submenu->aboutToShow();
+          walk(*submenu);
+        } else if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+          visit(*action, index++);
+        }
+      }
+    };
+    walk(menu);
+  }
+
+  // The reach as it stands now: a generated list's item is looked up again in the menus, a
+  // drop-down's item in the drop-down opened again.
+  static TReach Current(const TReach& reach) {
+    if (!reach.Generated) return reach;
+    TReach current = reach;
+    current.Action = nullptr;
+    if (reach.Opener) {
+      TToolbarButton* opener = nullptr;
+      for (auto* button : MainForm().findChildren<TToolbarButton*>())
+        if (button->Tag() == reach.Opener && button->menu() && (!opener || button->isVisible())) opener = button;
+      if (QMenu* menu = opener ? OpenDropDown(*opener) : nullptr)
+        ForEachItem(*menu, [&](QAction& action, int index) {
+          // Texts such as the current time change between two openings; the places stay.
+          if (!current.Action && action.data().toInt() == reach.Tag &&
+              (index == reach.ItemIndex || action.text() == reach.ItemText))
+            current.Action = &action;
+        });
+      return current;
+    }
+    ForEachGeneratedItem([&](QAction& action) {
+      if (!current.Action && action.data().toInt() == reach.Tag && (!reach.Kind || action.property(reach.Kind).toBool()))
+        current.Action = &action;
+    });
+    return current;
   }
 
   // A picture of a menu as it opens.
@@ -703,6 +825,7 @@ protected:
 
   // The reach is there for a person to use: shown and enabled.
   static bool Usable(int32_t command, const TReach& reach) {
+    if (reach.Generated && !reach.Action) return false;  // the list no longer holds the item
     if (reach.Action) return reach.Action->isVisible() && reach.Action->isEnabled();
     if (reach.Button) return reach.Button->isVisible() && reach.Button->isEnabled();
     return CommandDispatcher().IsCommandEnabled(command);
@@ -731,7 +854,18 @@ protected:
 void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std::string& part) {
   // Something another program copied waits on the clipboard, so the paste commands have work.
   QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
+  fs::create_directories(work.Path());
+  fs::copy_file(source, work / "gone.rtf", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Documents().OpenDocumentFile(work / "gone.rtf", kFormatDetect, omOrdinary));
+  fs::remove(work / "gone.rtf");
   OpenFresh();
+  // The menus' generated lists hold items: a favourite (a copy of the census document), and
+  // among the recent documents the census document and one whose file has gone since.
+  fs::copy_file(source, work / "favourite.rtf", fs::copy_options::overwrite_existing);
+  CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{work / "favourite.rtf", ""});
+  // French leads the recent languages, as the language dialog leaves them once French was chosen:
+  // the language drop-down then offers a language the census document's text does not have.
+  LangManager().AddToHistory(0x040C);
 
   std::map<int32_t, TCensusEntry> census;
   MainForm().UpdateCommandStates();
@@ -759,14 +893,45 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     QApplication::processEvents();
   }
   for (auto* button : MainForm().findChildren<TToolbarButton*>())
-    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons && !IsListCommand(button->Tag()))
+    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons)
       census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});
+  // The items of the shown buttons' drop-downs, once per command.
+  Place(TPlace::Text);
+  std::set<int32_t> droppedDown;
+  for (auto* button : MainForm().findChildren<TToolbarButton*>()) {
+    const int32_t tag = button->Tag();
+    if (tag <= 0 || tag >= kCommandMoreButtons || !button->menu() || !button->isVisible() || !droppedDown.insert(tag).second)
+      continue;
+    QMenu* menu = OpenDropDown(*button);
+    ForEachItem(*menu, [&](QAction& action, int index) {
+      TReach reach{"drop-down " + Caption(tag) + " > " + FromQtText(action.text().remove(QLatin1Char('&'))), TPlace::Text,
+                   &action, nullptr, 0};
+      reach.Generated = true;
+      reach.Tag = action.data().toInt();
+      reach.Opener = tag;
+      reach.ItemText = action.text();
+      reach.ItemIndex = index;
+      census[kDropDownList + tag].Reaches.push_back(reach);
+    });
+  }
   for (int32_t command : HotKeyManager().CommandsWithKeys())
     for (uint32_t key : HotKeyManager().GetKeysOfCommand(command))
       census[command].Reaches.push_back({"key " + THotKeyManager::HotKeyToText(key), TPlace::Text, nullptr, nullptr, key});
   census.erase(0);  // the first strokes of two-stroke keys
   ASSERT_GT(census.size(), 200u) << "the census found too few commands to be looking at the real program";
-  std::erase_if(census, [&](const auto& entry) { return entry.first < first || entry.first > last; });
+  // The list commands are reached too: the generated lists' items and the items whose caption
+  // the program supplies.
+  for (int32_t list : {kFavoritesList, kRecentDocumentsList, 660, 90105, 90400}) {
+    const auto found = census.find(list);
+    ASSERT_TRUE(found != census.end() && std::any_of(found->second.Reaches.begin(), found->second.Reaches.end(),
+                                                     [](const TReach& reach) { return reach.Action != nullptr; }))
+        << "no menu item of the list command " << list << " \"" << Caption(list) << "\" was found";
+  }
+  ASSERT_TRUE(census.count(kDropDownList + 120)) << "the census did not open the drop-down of the Open button";
+  std::erase_if(census, [&](const auto& entry) {
+    const int32_t command = entry.first >= kDropDownList ? entry.first - kDropDownList : entry.first;
+    return command < first || command > last;
+  });
 
   std::vector<std::string> failures;
   std::ostringstream report;
@@ -779,9 +944,10 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     if (notBuilt) {
       // Disabled wherever it is offered, and nothing behind it.
       OpenFreshIfNeeded();
-      for (const TReach& reach : entry.Reaches) {
-        Place(reach.Place);
+      for (const TReach& offered : entry.Reaches) {
+        Place(offered.Place);
         RefreshStates();
+        const TReach reach = Current(offered);
         if (Usable(command, reach))
           failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is listed as not built but enabled (" +
                              reach.Where + ")");
@@ -803,10 +969,11 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
       entry.Effect = "not built yet: " + std::string(notBuilt->Feature) + " (issue " + std::to_string(notBuilt->Issue) + ")";
       enabledText = "no";
     } else {
-      for (const TReach& reach : entry.Reaches) {
+      for (const TReach& offered : entry.Reaches) {
         OpenFreshIfNeeded();
-        PlaceFor(reach, PlaceOf(command, reach.Place));
+        PlaceFor(offered, PlaceOf(command, offered.Place));
         RefreshStates();
+        const TReach reach = Current(offered);
         if (!Usable(command, reach)) continue;
         entry.EnabledSomewhere = true;
         entry.Effect = RunAndDescribe(command, reach);
@@ -816,8 +983,9 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
         }
       }
       // Nothing where it is offered: the command's work may need another place of the document.
+      // (A drop-down has no number of its own to run.)
       for (TPlace place : kEveryPlace) {
-        if (!entry.Effect.empty()) break;
+        if (!entry.Effect.empty() || command >= kDropDownList) break;
         OpenFreshIfNeeded();
         Place(place);
         if (!CommandDispatcher().IsCommandEnabled(command)) continue;

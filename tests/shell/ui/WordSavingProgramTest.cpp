@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Messages.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "files/rtf/RtfReaderSupport.h"
@@ -69,6 +75,17 @@ std::u16string WordMainText(const fs::path& file) {
     }
   }
   return text;
+}
+
+// True when a main-text paragraph of the document holds a record of the code.
+bool MainTextHolds(const TDoc& doc, uint8_t code) {
+  for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) {
+    TStreamWalker walker(doc.ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item))
+      if (item.Kind == TStreamItemKind::Record && item.Code == code) return true;
+  }
+  return false;
 }
 
 class WordSavingProgramTest : public programtest::TProgramTest {
@@ -157,6 +174,53 @@ TEST_F(WordSavingProgramTest, SaveAsWordWritesTheFileAndCtrlSWritesItAgain) {
   for (int32_t i = 0; i < opened->StoryCount(stMain); ++i) pars.push_back(opened->ParAt(i));
   EXPECT_EQ(rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars)), "Quarterly report: sales grew. Costs fell.");
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/word-reopened-program.png")));
+}
+
+// A document holding an embedded object, saved as a Word file: before it writes, the save names
+// what the file cannot keep (the object goes in as its picture); the file read back shows the
+// picture where the object was.
+TEST_F(WordSavingProgramTest, SavingAnEmbeddedObjectAsWordNamesTheLossAndKeepsItsPicture) {
+  QImage image(48, 32, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  const fs::path source = home / "sources" / "chart.rtf";
+  fs::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi Before {\\object\\objemb{\\*\\objclass Paint.Picture}\\objw720\\objh480"
+                                      "{\\*\\objdata 01020304}{\\result{\\pict\\pngblip\\picwgoal720\\pichgoal480 " +
+                                          png.toHex().toStdString() + "}}} after.\\par}");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(MainTextHolds(*doc, rcObject)) << "the RTF file's object is an embedded object";
+
+  presenter.Click(mbkYes);  // "Yes" saves in the format chosen
+  AnswerSaveDialogs(QStringLiteral("MS Word DOC (*.doc)"), QStringLiteral("chart.doc"));
+  CommandDispatcher().ExecuteCommand(200);  // File > Save Document As
+  QTest::qWait(50);
+  const fs::path saved = home / "chart.doc";
+  ASSERT_TRUE(fs::exists(saved)) << "save dialog: " << FSaveTitle;
+  const auto warning = std::find_if(presenter.Shown.begin(), presenter.Shown.end(), [](const TMessageRequest& shown) {
+    return shown.Text.find("contains formatting which will be lost") != std::string::npos;
+  });
+  ASSERT_NE(warning, presenter.Shown.end()) << "the save names what the Word file loses";
+  EXPECT_NE(warning->Text.find("The following formatting will be lost:\r\r\n* Embedded objects (saved as pictures).\r"),
+            std::string::npos)
+      << warning->Text;
+  EXPECT_EQ(warning->Text.find("highlight"), std::string::npos) << warning->Text;
+  EXPECT_EQ(doc->FormatId, 1);
+  EXPECT_EQ(WordMainText(saved).substr(0, 7), u"Before ");
+
+  // Read back: the picture stands where the object was.
+  const fs::path again = home / "copies" / "chart-again.doc";
+  fs::create_directories(again.parent_path());
+  fs::copy_file(saved, again);
+  TDoc* opened = OpenCopyWithCtrlO(again);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(MainTextHolds(*opened, rcPicture));
+  EXPECT_FALSE(MainTextHolds(*opened, rcObject));
+  KeepPicture(MainForm(), "word-saved-object-program.png");
 }
 
 }  // namespace
