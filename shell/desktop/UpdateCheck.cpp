@@ -254,8 +254,11 @@ TUpdateInfo ParseUpdateInfo(std::string_view text) {
     int64_t date = 0;
     if (SmallNumber(value(name, "release_date", "0"), date) && date > 0) release.ReleaseDate = static_cast<int32_t>(date);
     std::string details = value(name, "details", "");
-    for (size_t at = details.find("||"); at != std::string::npos; at = details.find("||", at + 2))
-      details.replace(at, 2, "\r\n");
+    // Two characters for two: the line break is written in place.
+    for (size_t at = details.find("||"); at != std::string::npos; at = details.find("||", at + 2)) {
+      details[at] = '\r';
+      details[at + 1] = '\n';
+    }
     release.Details = std::move(details);
     info.Releases.push_back(std::move(release));
   }
