@@ -6,6 +6,7 @@
 #include "core/FontSubstitutes.h"
 #include "core/KerningPairs.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "platform/SfntTables.h"
 
 TFontManager* FontManager = nullptr;
@@ -330,7 +331,8 @@ bool TFontManager::ValidateFontName(int32_t& fontIndex, const std::string& name,
   }
   // The system's list: the installed families (and the fonts already in the table).
   if (IndexOfFamily(name) == -1 && IndexOfFont(name) == -1 && (!name.empty() || set)) {
-    const std::string text = "The \"" + name + "\" font is absent from the System Font List. Use this font anyway?";
+    const std::string text =
+        "The \"" + RichLiteral(name) + "\" font is absent from the System Font List. Use this font anyway?";
     if (!messages.AskOptional(10, text)) return false;
   }
   if (set || !name.empty()) {

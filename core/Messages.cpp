@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MessageServices.h"
+#include "core/RichMessage.h"
 #include "core/TextRoutines.h"
 
 TMessageDlgInfo MessageDlgInfo;
@@ -34,7 +35,7 @@ bool InSet(uint16_t buttons, uint8_t kind) { return kind < kMsgButtonKinds && (b
 class TConsolePresenter : public IMessagePresenter {
 public:
   TMessageAnswer ShowMessageDialog(const TMessageRequest& request) override {
-    std::fprintf(stderr, "%s: %s\n", request.Caption.c_str(), request.Text.c_str());
+    std::fprintf(stderr, "%s: %s\n", request.Caption.c_str(), RichMessagePlainText(request.Text).c_str());
     return {};
   }
   void ShowPlainMessage(const std::string& title, const std::string& text) override {
@@ -209,7 +210,7 @@ int ShowMessageDlg(const std::string& msg, uint8_t dlgType, uint16_t buttons) {
 
   int result = mrCancel;
   if (terminating) {
-    gPresenter->ShowPlainMessage(shell.ApplicationTitle(), msg);
+    gPresenter->ShowPlainMessage(shell.ApplicationTitle(), RichMessagePlainText(msg));
   } else {
     MessageDlgInfo.Text = EscapeAmpersands(msg);
     MessageDlgInfo.DlgType = dlgType;
@@ -219,7 +220,7 @@ int ShowMessageDlg(const std::string& msg, uint8_t dlgType, uint16_t buttons) {
     } catch (...) {
       result = mrCancel;
       try {
-        gPresenter->ShowPlainMessage(shell.ApplicationTitle(), msg);
+        gPresenter->ShowPlainMessage(shell.ApplicationTitle(), RichMessagePlainText(msg));
       } catch (...) {
         // Nothing more can be shown; the caller still gets Cancel.
       }

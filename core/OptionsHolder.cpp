@@ -13,6 +13,7 @@
 #include "core/OptionRecords.h"
 #include "core/OptionsHost.h"
 #include "core/RegistryEx.h"
+#include "core/RichMessage.h"
 #include "core/SettingsStorage.h"
 #include "core/TextLines.h"
 #include "core/TextRoutines.h"
@@ -82,7 +83,7 @@ TSettingsStorage& TOptionsHolder::GetStorage() {
         FStorage = std::make_unique<TIniFile>(file, TIniFile::ReadMode);
       } else {
         FStorage = std::make_unique<TSettingsStorage>();
-        FHost.ReportError("Cannot open file \"" + file + "\".");
+        FHost.ReportError(FillInValues("Cannot open file \"%s\".", {file}));
       }
     } else if (FCommandLine.HasSwitch(swLoadSettingsFromReg)) {
       FStorage = std::make_unique<TRegistryEx>(RegistryFile());
@@ -486,7 +487,7 @@ bool TOptionsHolder::SaveSettings() {
   if (error == 0) return true;
   if (!FSaveFailureReported) {
     FSaveFailureReported = true;
-    FHost.ReportError("The settings could not be saved to \"" + target + "\" (" + std::strerror(error) +
+    FHost.ReportError("The settings could not be saved to \"" + RichLiteral(target) + "\" (" + std::strerror(error) +
                       "). The previous settings are kept.");
   }
   return false;

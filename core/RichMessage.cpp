@@ -84,6 +84,16 @@ std::string RichLiteral(std::string_view value) {
   return out;
 }
 
+std::u16string RichLiteral(std::u16string_view value) {
+  std::u16string out;
+  out.reserve(value.size());
+  for (const char16_t c : value) {
+    out += c;
+    if (c == u'^') out += u'^';
+  }
+  return out;
+}
+
 std::string FillInValues(std::string_view text, std::initializer_list<std::string_view> values) {
   std::string out;
   out.reserve(text.size());

@@ -31,8 +31,10 @@ struct TRichRun {
 uint32_t RichColorValue(char code);
 
 std::vector<TRichRun> ParseRichMessage(std::string_view text);
-// The value as a message text shows it literally: every "^" doubled.
+// The value as a message text shows it literally: every "^" doubled. The UTF-16 form serves
+// messages built as wide text.
 std::string RichLiteral(std::string_view value);
+std::u16string RichLiteral(std::u16string_view value);
 // The message with each "%s" taking the next value, in order, as RichLiteral shows it. One pass
 // over the message: a value is never scanned again, so a "%s" or "%%" in a value stays as typed
 // and never takes a later value; a "%s" left without a value stays, and so does any other "%".

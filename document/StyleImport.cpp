@@ -8,6 +8,7 @@
 #include "core/CodePages.h"
 #include "core/LangCompare.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
 
@@ -90,8 +91,7 @@ private:
     if (!FAsk) return true;
     std::string name;
     WideToUtf8(TextLocaleToWide(source.DisplayName.data(), source.DisplayName.size()), name);
-    std::string question = kReplaceStyleQuestion;
-    question.replace(question.find("%s"), 2, name);
+    const std::string question = FillInValues(kReplaceStyleQuestion, {name});
     MessageDlgInfo.LastButton = mbkCancel;
     switch (ShowMessageDlg(question, mtConfirmation, mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll)) {
       case mrYes:

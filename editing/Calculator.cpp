@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/TextRoutines.h"
 #include "document/CompoundFragment.h"
 #include "document/Doc.h"
@@ -356,7 +357,7 @@ void CalculateSelection(TDoc& doc) {
         SetSelection(doc, p, start, 0, start + context.ErrorLength, p);
         MoveCaret(doc, p, start, 0, -1);
         if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(1);
-        ShowErrorMsg("Calculation error: " + context.ErrorText + ".");
+        ShowErrorMsg("Calculation error: " + RichLiteral(context.ErrorText) + ".");  // it quotes the typed text
         failed = true;
         break;
       }

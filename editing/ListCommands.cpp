@@ -9,6 +9,7 @@
 #include "core/FontManager.h"
 #include "core/Messages.h"
 #include "core/GlobalObjects.h"
+#include "core/RichMessage.h"
 #include "document/AutoList.h"
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
@@ -659,15 +660,14 @@ bool CanFormatListDirectly(TDoc& doc) {
   const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
   const TStyle* style = par ? StyleOfPar(doc, *par) : nullptr;
   if (!style || !style->HasList()) return true;
-  std::string message =
+  const std::string_view message =
       "The list format of the selected paragraphs is style-controlled. Direct formatting cannot be used to override "
       "style-controlled list formatting.\r\rIf you want to change the list formatting characteristics of the selected "
       "paragraphs, please open the \"Format | Style...\" dialog, select the associated \"%s\" style, click \"Modify > "
       "List\", and adjust the list formatting characteristics of this style to your liking.\r\rWould you like to adjust "
       "the list formatting characteristics of the \"%s\" style right now?";
-  for (size_t at = message.find("%s"); at != std::string::npos; at = message.find("%s", at + style->Name.size()))
-    message.replace(at, 2, style->Name);
-  if (ShowMessageDlg(message, mtConfirmation, mbYesNo) == mrYes) EditStyleListFormat(doc, style->Index());
+  if (ShowMessageDlg(FillInValues(message, {style->Name, style->Name}), mtConfirmation, mbYesNo) == mrYes)
+    EditStyleListFormat(doc, style->Index());
   return false;
 }
 

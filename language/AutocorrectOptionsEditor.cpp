@@ -6,6 +6,7 @@
 #include "core/CodePages.h"
 #include "core/LangCase.h"
 #include "core/OptionalMessageTable.h"
+#include "core/RichMessage.h"
 #include "core/TextRoutines.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
@@ -147,9 +148,7 @@ std::string TAutocorrectOptionsEditor::CloseQuestion() const {
   if (!CanAdd()) return {};
   AnsiString typed;
   WideToUtf8(FReplace, typed);
-  std::string question = OptionalMessageText(kOptMsgCloseWithoutAdding);
-  if (const size_t at = question.find("%s"); at != std::string::npos) question.replace(at, 2, typed);
-  return question;
+  return FillInValues(OptionalMessageText(kOptMsgCloseWithoutAdding), {typed});
 }
 
 void TAutocorrectOptionsEditor::Ok() {

@@ -10,6 +10,7 @@
 #include "core/LangManager.h"
 #include "core/Messages.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "core/SettingsStorage.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ std::string HyphLanguageName(int32_t language) {
 }  // namespace
 
 std::string HyphModuleDamagedMessage(const std::string& path) {
-  return "The current Quillora hyphenation module (\"" + path +
+  return "The current Quillora hyphenation module (\"" + RichLiteral(path) +
          "\") is of a wrong version, or is corrupted. Please use the setup of Quillora to re-install the "
          "hyphenation module.";
 }
@@ -66,7 +67,7 @@ bool THyphManager::Open() {
   }
   FModule = std::fopen(FPath.c_str(), "rb");
   if (!FModule) {
-    PostDeferredMessage("Cannot open file \"" + FPath.string() + "\".", mtError, mbOK, kNoIndex);
+    PostDeferredMessage(FillInValues("Cannot open file \"%s\".", {FPath.string()}), mtError, mbOK, kNoIndex);
     return false;
   }
   uint8_t head[4];

@@ -332,7 +332,7 @@ void TSpellchecker::LoadLexicon(std::vector<TLexiconItem>& list, int index, bool
     }
     if (!made) {
       const int answer = ShowMessageDlg(
-          "Error loading spellcheck dictionary \"" + name +
+          "Error loading spellcheck dictionary \"" + RichLiteral(name) +
               "\".\r\rDo you wish to retain this dictionary and make another attempt later?",
           mtWarning, mbYesNo);
       if (answer != mrYes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -93,7 +94,8 @@ AnsiString TStringListEditor::SaveText() const {
 
 std::string TStringListEditor::CloseQuestion() const {
   if (!CanAdd()) return {};
-  return "Are you sure that you want close this dialog without adding \"" + WideToCodePage(kCodePageUtf8, FEntry) +
+  return "Are you sure that you want close this dialog without adding \"" +
+         RichLiteral(WideToCodePage(kCodePageUtf8, FEntry)) +
          "\" to the list?";
 }
 

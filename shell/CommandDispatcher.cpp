@@ -9,6 +9,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
@@ -105,7 +106,7 @@ void TCommandDispatcher::ReportException(const std::string& message) {
   if (OnException)
     OnException(message);
   else
-    ShowErrorMsg("Exception:\r" + message);
+    ShowErrorMsg("Exception:\r" + RichLiteral(message));
 }
 
 void TCommandDispatcher::ExecuteCommandWithText(int32_t command, const AnsiString& text) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
@@ -371,7 +372,8 @@ void TMenuEditorModel::CheckDuplicates(const TMenuPath& parent) {
   }
   if (repeated.empty()) return;
   AnsiString names;
-  for (int32_t command : repeated) names += "\r" + CommandManager().GetCommandHint(command, false, false, false);
+  for (int32_t command : repeated)
+    names += "\r" + RichLiteral(CommandManager().GetCommandHint(command, false, false, false));
   ShowInfoMsg("The current menu contains the following duplicate command(s):\r" + names +
               "\r\rYou might wish to remove duplicate entries.");
 }

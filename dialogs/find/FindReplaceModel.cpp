@@ -7,6 +7,7 @@
 
 #include "core/LangCompare.h"
 #include "core/Memory.h"
+#include "core/RichMessage.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -229,7 +230,7 @@ bool TFindReplaceModel::ValidateInput(bool silent) {
                               : FPatterns.CompileFind(FindText, Wildcards(), WholeWords());
     if (compiled) return true;
     message = u"The \"Find what\" pattern is invalid.";
-    if (!FPatterns.ErrorDetail.empty()) message += u"\r\r" + FPatterns.ErrorDetail;
+    if (!FPatterns.ErrorDetail.empty()) message += u"\r\r" + RichLiteral(FPatterns.ErrorDetail);
   }
   FHost.FocusPatternBox(true);
   if (!silent) FHost.ShowInformation(message);
@@ -243,7 +244,7 @@ bool TFindReplaceModel::ValidateReplace() {
   }
   FHost.FocusPatternBox(false);
   WideString message = u"The \"Replace with\" pattern is invalid.";
-  if (!FPatterns.ErrorDetail.empty()) message += u"\r\r" + FPatterns.ErrorDetail;
+  if (!FPatterns.ErrorDetail.empty()) message += u"\r\r" + RichLiteral(FPatterns.ErrorDetail);
   FHost.ShowInformation(message);
   return false;
 }

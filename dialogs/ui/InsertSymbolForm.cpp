@@ -26,6 +26,7 @@
 #include "core/MeasureUnits.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "core/StringList.h"
 #include "core/TextRoutines.h"
 #include "core/UnicodeRanges.h"
@@ -53,9 +54,7 @@ int VirtualKeyOf(int qtKey) {
 }
 
 AnsiString WithCode(const char* text, const std::string& code) {
-  AnsiString message = text;
-  message.replace(message.find("%s"), 2, code);
-  return message;
+  return FillInValues(text, {code});  // the code as typed
 }
 
 }  // namespace

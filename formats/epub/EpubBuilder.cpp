@@ -20,6 +20,7 @@
 #include "document/Section.h"
 #include "document/StyleList.h"
 #include "core/MeasureUnits.h"
+#include "core/RichMessage.h"
 #include "editing/WordFrequencies.h"
 #include "formats/epub/EpubBook.h"
 #include "formats/zip/ZipFile.h"
@@ -38,9 +39,7 @@ AnsiString ToAnsi(const WideString& text) {
 bool IsEmptyField(const WideString& text) { return ToAnsi(text).empty(); }
 
 std::string WriteErrorText(const std::filesystem::path& file) {
-  std::string text = kEpubWriteError;
-  text.replace(text.find("%s"), 2, file.string());
-  return text;
+  return FillInValues(kEpubWriteError, {file.string()});
 }
 
 std::string Xml(const WideString& text) { return EpubXmlText(text); }

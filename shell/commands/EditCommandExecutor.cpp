@@ -11,6 +11,7 @@
 #include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
@@ -189,7 +190,7 @@ void Guarded(Body body) {
   try {
     body();
   } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
+    ShowErrorMsg(RichLiteral(error.what()));  // it may name a file
   }
 }
 

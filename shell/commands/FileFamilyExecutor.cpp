@@ -85,7 +85,7 @@ void TFileFamilyExecutor::ExecuteCommand(int32_t command) {
   try {
     Run(command);
   } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
+    ShowErrorMsg(RichLiteral(error.what()));  // it may name a file
   }
   FDocuments.Host().InvalidateCommandStates();
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/Types.h"
 #include "document/Doc.h"
 #include "editing/Selection.h"
@@ -29,7 +30,7 @@ void RunOnCommandDoc(const std::function<void(TDoc&)>& run) {
   try {
     run(*doc);
   } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
+    ShowErrorMsg(RichLiteral(error.what()));  // it may name a file
   }
   if (doc->Edit.HasSelection()) UpdateCurrentFormat(*doc);
 }

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/Memory.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/DocObject.h"
@@ -72,17 +73,6 @@ void RemoveLists(TDoc& doc) {
   ::ExecuteCommand(doc, args);
 }
 
-std::string FillTwice(std::string text, const std::string& first, const std::string& rest) {
-  size_t at = text.find("%s");
-  bool firstDone = false;
-  while (at != std::string::npos) {
-    const std::string& value = firstDone ? rest : first;
-    text.replace(at, 2, value);
-    firstDone = true;
-    at = text.find("%s", at + value.size());
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -395,7 +385,7 @@ void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {
       if (doc.Styles()[i]->ParFormat[psList] == first->Format[psList]) style = doc.Styles()[i];
   if (style) {
     const std::string hint = CommandManager().GetCommandHint(command, false, false, false);
-    const std::string question = FillTwice(kStyleControlledBulletsQuestion, hint, style->Name);
+    const std::string question = FillInValues(kStyleControlledBulletsQuestion, {hint, style->Name, style->Name});
     if (ShowMessageDlg(question, mtConfirmation, mbYesNo) == mrYes) EditStyleListFormat(doc, style->Index());
     return;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -87,8 +88,7 @@ bool ApplyStyleByName(TDoc& doc, const AnsiString& name) {
   auto info = std::make_unique<TFormatStyleListInfo>();
   bool newSheet = false;
   if (index < 0) {
-    AnsiString question = kAbsentStyleQuestion;
-    question.replace(question.find("%s"), 2, trimmed);
+    const AnsiString question = FillInValues(kAbsentStyleQuestion, {trimmed});
     if (AskOptionalYesNo(question, 9) != mrYes) return false;
     info = StyleFromSelection(doc, trimmed);
     newSheet = true;

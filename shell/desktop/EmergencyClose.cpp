@@ -1,7 +1,7 @@
 #include "shell/desktop/EmergencyClose.h"
 
 #include "core/Messages.h"
-#include <initializer_list>
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "shell/documents/DocDispatcher.h"
 
@@ -14,21 +14,6 @@ const char* const kMsgClosing =
 const char* const kMsgOfferSave =
     "Document \"%s\" was modified. Quillora could try to save it under a different name. Would you like to save "
     "this document under a different name?";
-
-// Each "%s" in turn takes the next value (values are not scanned again).
-std::string Format(const char* pattern, std::initializer_list<std::string> values) {
-  std::string text;
-  auto value = values.begin();
-  for (const char* p = pattern; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's' && value != values.end()) {
-      text += *value++;
-      ++p;
-    } else {
-      text += *p;
-    }
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -59,9 +44,9 @@ void TEmergencyClose::RunPending() {
   }
   FHost.MinimizeMainWindow();
   const std::string fileName = doc->FileName.string();
-  ShowErrorMsg(Format(kMsgClosing, {FMessage, fileName}));
+  ShowErrorMsg(FillInValues(kMsgClosing, {FMessage, fileName}));
   if (doc->Modified && !vavuroRuze &&
-      ShowMessageDlg(Format(kMsgOfferSave, {fileName}), mtError, mbYesNo) == mrYes) {
+      ShowMessageDlg(FillInValues(kMsgOfferSave, {fileName}), mtError, mbYesNo) == mrYes) {
     try {
       FHost.SaveDocumentAs(*doc, EmergencyName(doc->FileName));
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "core/DataLocations.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "shell/desktop/FileAssociations.h"
 #include "shell/desktop/InstallLog.h"
 
@@ -51,6 +52,7 @@ bool UninstallProgram(TFileAssociations& associations, bool anotherInstanceRuns)
   }
   RemoveFolder(GetConfigFolder());
   RemoveFolder(GetDataFolder(3));
-  ShowInfoMsg("Uninstallation complete.\rYou might need to remove the following folder manually:\r\r" + GetDataFolder(4));
+  ShowInfoMsg("Uninstallation complete.\rYou might need to remove the following folder manually:\r\r" +
+              RichLiteral(GetDataFolder(4)));
   return true;
 }

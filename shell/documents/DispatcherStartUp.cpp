@@ -7,6 +7,7 @@
 #include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "files/DocFormats.h"
 #include "files/SafeCopies.h"
@@ -68,10 +69,8 @@ void OfferToMendAssociation(TDocDispatcher& dispatcher, const std::vector<std::s
   const std::string extension = fs::path(files[1]).extension().string();
   if (extension.size() < 2 || !IsDocumentExtension(extension.substr(1))) return;
   if (ProgramLocation().PortableMode) return;
-  std::string question = kBrokenAssociationQuestion;
-  for (size_t at = question.find("%s"); at != std::string::npos; at = question.find("%s", at + extension.size()))
-    question.replace(at, 2, extension);
-  if (ShowMessageDlg(question, mtConfirmation, mbYesNo) == mrYes) dispatcher.Host().AssociateExtension(extension);
+  if (ShowMessageDlg(FillInValues(kBrokenAssociationQuestion, {extension, extension}), mtConfirmation, mbYesNo) == mrYes)
+    dispatcher.Host().AssociateExtension(extension);
 }
 
 }  // namespace

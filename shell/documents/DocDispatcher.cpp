@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "core/Shortcuts.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -229,7 +230,7 @@ bool TDocDispatcher::OpenDocumentFile(const fs::path& given, int32_t formatId, u
     const bool untouched = open->Modified == 0 && !open->Flag(dfNewDocument) && !entry.Save.RestoredFromSafeCopy;
     bool reverted = false;
     if (!(Flags & dfStartingUp) && !untouched) {
-      const std::string question = ReplaceEach(kRevertQuestion, "%s", path);
+      const std::string question = FillInValues(kRevertQuestion, {path, path});
       if (AskOptionalYesNo(question, 1) == mrYes) {
         CloseDocument(*open);
         reverted = true;

@@ -17,6 +17,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/Resources.h"
+#include "core/RichMessage.h"
 #include "core/ui/DesktopServices.h"
 #include "platform/HttpDownload.h"
 #include "shell/sounds/SoundManager.h"
@@ -253,8 +254,8 @@ void TCheckUpdateForm::ShowFetched() {
   if (!BetaOffered(FInfo, VersionToNumber(kProgramVersion))) {
     ShowInfoMsg(kMsgLatest);
   } else {
-    std::string question = kMsgBeta;
-    question.replace(question.find("%s"), 2, FInfo.BetaVersion);
+    // The version comes from the update server: shown as it stands.
+    const std::string question = FillInValues(kMsgBeta, {FInfo.BetaVersion});
     if (ShowMessageDlg(question, mtConfirmation, mbYesNo) == mrYes) {
       const std::string address = UpdateServerAddress(FInfo.BetaUrl, FServer.Host);
       if (!address.empty()) OpenUrlOnDesktop(address);

@@ -7,6 +7,7 @@
 #include "platform/ServiceBitmap.h"
 #include "core/FontSubstitutes.h"
 #include "core/KerningPairs.h"
+#include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "platform/FakeFontSystem.h"
 #include "support/RecordingFontMessages.h"
@@ -297,6 +298,25 @@ TEST_F(FontManagerTest, FontNamesAndValidation) {
   messages.Answer = true;
   EXPECT_TRUE(m.ValidateFontName(index, "Wingdings", messages));
   EXPECT_EQ(m.FontName(index), "Wingdings");
+}
+
+// The question names the font as it is typed, carets and all.
+TEST_F(FontManagerTest, TheAbsentFontQuestionNamesTheFontAsTyped) {
+  TFontManager& m = Make();
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  for (const char* name : {"Wing^bdings", "^p", "Dings^^%s"}) {
+    SCOPED_TRACE(name);
+    presenter.Shown.clear();
+    int32_t index = 0;
+    presenter.Click(mbkNo);
+    EXPECT_FALSE(m.ValidateFontName(index, name));
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(presenter.Shown[0].Text),
+              "The \"" + std::string(name) + "\" font is absent from the System Font List. Use this font anyway?");
+  }
+  SetMessagePresenter(nullptr);
+  ResetMessageFacility();
 }
 
 TEST_F(FontManagerTest, ValidationAsksThroughTheMessageFacility) {

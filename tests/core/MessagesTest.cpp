@@ -211,6 +211,24 @@ TEST_F(MessageFacility, AFailingDialogFallsBackToThePlainBox) {
   EXPECT_TRUE(options.AsYouType);  // the state is restored all the same
 }
 
+// The plain box reads no markup: it shows the message's text, a name in it as typed.
+TEST_F(MessageFacility, ThePlainBoxShowsTheTextWithoutMarkup) {
+  for (const char* name : {"a^b.rtf", "^p^^", "plain.rtf"}) {
+    SCOPED_TRACE(name);
+    const std::string message = FillIn("Cannot open ^b\"%s\"^b.^pTry again.", name);
+    const std::string shown = "Cannot open \"" + std::string(name) + "\".\nTry again.";
+    presenter.PlainShown.clear();
+    shell.IsTerminating = true;
+    ShowErrorMsg(message);
+    shell.IsTerminating = false;
+    presenter.Fail();
+    ShowErrorMsg(message);
+    ASSERT_EQ(presenter.PlainShown.size(), 2u);
+    EXPECT_EQ(presenter.PlainShown[0].second, shown) << "while terminating";
+    EXPECT_EQ(presenter.PlainShown[1].second, shown) << "after the dialog failed";
+  }
+}
+
 TEST_F(MessageFacility, SpellcheckAsYouTypePausesWhileTheDialogIsUp) {
   presenter.During([&] { options.DuringDialog.emplace_back(options.AsYouType, options.Suspended); });
   ShowInfoMsg("i");

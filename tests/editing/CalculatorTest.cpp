@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "core/RichMessage.h"
 #include "editing/Calculator.h"
 #include "editing/EditingHost.h"
 #include "editing/UndoHistory.h"
@@ -119,6 +120,22 @@ TEST_F(CalculateCommandTest, AnErrorSelectsItsPartAndLeavesTheClipboardAlone) {
   CalculateSelection(*division);
   EXPECT_EQ(division->Edit.Caret.Par, 0);
   EXPECT_EQ(division->Edit.Caret.Char, 9);
+}
+
+// The error quotes the selected text as it stands, carets and all.
+TEST_F(CalculateCommandTest, TheErrorQuotesTheTypedTextAsItStands) {
+  const std::pair<const char*, const char*> cases[] = {{"1 + 2^b3", "2^b3"}, {"^p5", "^p5"}, {"10 - 3^u", "3^u"}};
+  for (const auto& [text, number] : cases) {
+    SCOPED_TRACE(text);
+    Messages.Presenter.Shown.clear();
+    auto doc = MakeDoc({text});
+    doc->Edit.Selection.SetRange(0, 0, 0, static_cast<int32_t>(std::string(text).size()));
+    CalculateSelection(*doc);
+    ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(Messages.Presenter.Shown[0].Text),
+              "Calculation error: invalid number \"" + std::string(number) + "\".");
+    EXPECT_TRUE(Clipboard.Results.empty());
+  }
 }
 
 TEST_F(CalculateCommandTest, TheLongestExpressionAroundTheCaretIsSelected) {

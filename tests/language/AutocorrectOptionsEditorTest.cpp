@@ -3,6 +3,8 @@
 // spacing signs and the language flags; the rule sets stored and reloaded.
 #include <gtest/gtest.h>
 
+#include "core/RichMessage.h"
+
 #include "core/CharClasses.h"
 #include "core/Options.h"
 #include "core/RegistryEx.h"
@@ -118,6 +120,13 @@ TEST_F(AutocorrectOptionsEditorTest, OkAsksBeforeClosingWithAPairNotAdded) {
   EXPECT_EQ(editor.CloseQuestion(), "Are you sure that you want close this dialog without adding \"qzx\" to the list?");
   editor.SetReplaceText(u"(c)");  // already a left text: nothing to add
   EXPECT_EQ(editor.CloseQuestion(), "");
+  // The typed text shows as typed in the question.
+  for (const char16_t* typed : {u"q^bz", u"^p^^", u"x%sy"}) {
+    editor.SetReplaceText(typed);
+    const std::string shown(typed, typed + std::char_traits<char16_t>::length(typed));
+    EXPECT_EQ(RichMessagePlainText(editor.CloseQuestion()),
+              "Are you sure that you want close this dialog without adding \"" + shown + "\" to the list?");
+  }
 }
 
 TEST_F(AutocorrectOptionsEditorTest, EachLanguageShowsItsOwnControls) {

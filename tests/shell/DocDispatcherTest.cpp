@@ -9,6 +9,7 @@
 #include "core/Shortcuts.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -68,6 +69,26 @@ TEST_F(DocDispatcherTest, ADraggedTabMovesItsDocumentInTheList) {
   for (const auto& [from, to] : std::vector<std::pair<int, int>>{{-1, 0}, {0, 3}, {1, 1}}) dispatcher.MoveDoc(from, to);
   EXPECT_EQ(order(), docs) << "out of range or in place: nothing moves";
   EXPECT_EQ(dispatcher.ActiveDoc(), docs[2]);
+}
+
+// The revert question names the file twice, as it is named.
+TEST_F(DocDispatcherTest, TheRevertQuestionNamesTheFileAsTyped) {
+  for (const char* name : {"a^b.rtf", "^p%s.rtf", "x^^.rtf"}) {
+    SCOPED_TRACE(name);
+    presenter.Shown.clear();
+    const fs::path file = Write(name, "{\\rtf1 Alpha\\par}");
+    ASSERT_TRUE(dispatcher.OpenPath(file.string()));
+    dispatcher.ActiveDoc()->Modified = 1;
+    presenter.Click(mbkNo);
+    EXPECT_FALSE(dispatcher.OpenPath(file.string()));
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(presenter.Shown[0].Text),
+              "You are trying to open \"" + file.string() +
+                  "\". This document is already being edited in Quillora.\rDo you want to ignore all possible changes "
+                  "made to the currently open document and revert to the version of \"" + file.string() +
+                  "\" that was last saved on your hard drive?");
+    dispatcher.ActiveDoc()->Modified = 0;
+  }
 }
 
 TEST_F(DocDispatcherTest, AnOpenUntouchedDocumentIsOnlyActivatedAndMovesUpTheRecentList) {

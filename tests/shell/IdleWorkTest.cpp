@@ -19,6 +19,7 @@
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "shell/CommandFamilyFixture.h"
+#include "core/RichMessage.h"
 #include "shell/desktop/EmergencyClose.h"
 #include "shell/documents/ShellDocHost.h"
 #include "shell/StatusBarValues.h"
@@ -531,6 +532,31 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationInTheVavuroRuzeFreesIt) {
   EXPECT_NE(presenter.Shown[0].Text.find("raised while executing sensitive operation"), std::string::npos);
   EXPECT_TRUE(emergencyHost.Saved.empty());
   EXPECT_FALSE(dispatcher.InSensitiveOperation());
+  RegisterDocHost(nullptr);
+}
+
+// The closing message quotes the exception's text and names the document as they stand: a file
+// name or an error holding carets or a placeholder shows them.
+TEST_F(IdleWorkTest, TheEmergencyMessageQuotesErrorAndDocumentAsTheyStand) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"no room for \"a^b.rtf\"", "plain.rtf"}, {"broken", "x^p%s.rtf"}, {"%s at ^^", "y^b.rtf"}};
+  TShellDocHost host(dispatcher);
+  host.Emergency = &emergency;
+  RegisterDocHost(&host);
+  for (const auto& [error, name] : cases) {
+    SCOPED_TRACE(name);
+    TDoc& doc = Open(name, commandfamily::RtfOfParagraphs(1));
+    presenter.Shown.clear();
+    dispatcher.EnterSensitiveOperation(doc);
+    OpenDocList().SensitiveOperationFailed(doc, error);
+    presenter.Click(mbkOK);
+    const fs::path file = doc.FileName;
+    idle.IdleHandler();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(presenter.Shown[0].Text),
+              "Exception with message\r\"" + std::string(error) +
+                  "\"\rraised while executing sensitive operation. Document \"" + file.string() + "\" will be closed.");
+  }
   RegisterDocHost(nullptr);
 }
 

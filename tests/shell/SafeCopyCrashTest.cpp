@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A run that wrote a Safe Copy of a typed-into document and is still alive (holding its copy).
+// It is given two minutes, by the clock, to get there: a loaded machine with the sanitizers is slow
+// to start a program, and the test fails (never hangs) when the run does not make it.
 class TCrashingRun {
 public:
   TCrashingRun(const fs::path& home, const fs::path& document) {
@@ -35,16 +37,29 @@ public:
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&FPid, helper.c_str(), nullptr, nullptr, argv.data(), environ) != 0) FPid = -1;
-    for (int waited = 0; FPid > 0 && waited < 600 && !fs::exists(marker); ++waited) {
+    if (posix_spawn(&FPid, helper.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      FPid = -1;
+      Outcome = "the helper could not be started";
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!fs::exists(marker)) {
       int status = 0;
       if (waitpid(FPid, &status, WNOHANG) == FPid) {
-        FPid = -1;  // ended before it wrote its copy
-        break;
+        FPid = -1;
+        Outcome = "the helper ended before it wrote its copy, " +
+                  (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                     : "signal " + std::to_string(WTERMSIG(status)));
+        return;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (std::chrono::steady_clock::now() > deadline) {
+        Outcome = "the helper wrote no copy within two minutes";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (fs::exists(marker)) Copy = testsupport::ReadFileBytes(marker);
+    Copy = testsupport::ReadFileBytes(marker);
+    Outcome = Copy.empty() ? "the marker named no copy" : "written";
   }
   ~TCrashingRun() { Kill(); }
   void Kill() {
@@ -53,7 +68,8 @@ public:
     waitpid(FPid, nullptr, 0);
     FPid = -1;
   }
-  std::string Copy;  // the Safe Copy's path; empty when the run failed
+  std::string Copy;     // the Safe Copy's path; empty when the run failed
+  std::string Outcome;  // what happened, for a failing test's message
 
 private:
   pid_t FPid = -1;
@@ -72,7 +88,7 @@ protected:
 TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
   TCrashingRun run(home.Path(), a);
-  ASSERT_FALSE(run.Copy.empty());
+  ASSERT_FALSE(run.Copy.empty()) << run.Outcome;
   // A copy another live run holds is neither offered nor deleted.
   EXPECT_FALSE(FindSafeCopies(dispatcher));
   EXPECT_TRUE(fs::exists(run.Copy));
@@ -111,7 +127,7 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
 TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) {
   const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
   TCrashingRun run(home.Path(), a);
-  ASSERT_FALSE(run.Copy.empty());
+  ASSERT_FALSE(run.Copy.empty()) << run.Outcome;
   run.Kill();
   presenter.Click(mbkYes);
   ASSERT_TRUE(FindSafeCopies(dispatcher));
@@ -136,7 +152,7 @@ TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) 
 TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
   const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
   TCrashingRun run(home.Path(), a);
-  ASSERT_FALSE(run.Copy.empty());
+  ASSERT_FALSE(run.Copy.empty()) << run.Outcome;
   run.Kill();
   ASSERT_TRUE(FindSafeCopies(dispatcher));
   presenter.Click(mbkNo);

@@ -36,6 +36,7 @@
 #include <exception>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/ui/ScrollBar95.h"
 #include "document/Doc.h"
 #include "platform/CodePage.h"
@@ -111,7 +112,7 @@ void GuardedStep(TStep step) {
   try {
     step();
   } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
+    ShowErrorMsg(RichLiteral(error.what()));  // it may name a file
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/OptionsHolder.h"
 #include "core/OverusedWordsData.h"
+#include "core/RichMessage.h"
 #include "editing/WordFrequencies.h"
 #include "language/SpellcheckManager.h"
 #include "shell/documents/DocProjects.h"
@@ -28,7 +29,7 @@ void MakeBackgroundWork(TShell& shell) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
     else
-      ShowErrorMsg("Exception:\r" + message);
+      ShowErrorMsg("Exception:\r" + RichLiteral(message));
   });
   // An error escaping an event handler while a sensitive operation runs closes its document too.
   if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))

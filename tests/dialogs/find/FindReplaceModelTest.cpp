@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <algorithm>
+#include "core/RichMessage.h"
 #include "dialogs/find/FindReplaceModel.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/UndoHistory.h"
@@ -239,6 +240,42 @@ TEST_F(FindReplaceModelTest, RefusalsAndEmptyInputAreReported) {
   Model.ReplaceAll(false);
   EXPECT_EQ(Host.Messages.back(), "The \"Replace with\" pattern is invalid.\r\r\"\\1\" is not allowed.");
   EXPECT_EQ(Text(), "abc<2>\n");
+}
+
+// A refused pattern is quoted in the message as typed: its carets are the pattern's special
+// characters, not the message's markup.
+TEST_F(FindReplaceModelTest, ARefusedPatternIsQuotedAsTyped) {
+  struct TCase {
+    const char16_t* Find;
+    const char16_t* Replace;  // null: only a search
+    bool Wildcards;
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {u"^u", nullptr, false, "The \"Find what\" pattern is invalid.\r\r\"^u\" is not allowed."},
+      {u"x^b^c", nullptr, false, "The \"Find what\" pattern is invalid.\r\r\"^c\" is not allowed."},
+      {u"ab^", nullptr, false,
+       "The \"Find what\" pattern is invalid.\r\r\"^\" must be followed by a character to form a valid special "
+       "character."},
+      {u"[^t-z]", nullptr, true, "The \"Find what\" pattern is invalid.\r\r\"[^...-\" is not allowed."},
+      {u"(a)(b)", u"^&\\1", true, "The \"Replace with\" pattern is invalid.\r\r\"^&...\\n\" is not allowed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    Make({"abc"});
+    Host.Messages.clear();
+    Model.Options = c.Wildcards ? foWildcards : 0;
+    Model.FindText = c.Find;
+    if (c.Replace) {
+      Model.ReplaceText = c.Replace;
+      Model.ReplaceAll(false);
+    } else {
+      Model.FindNext();
+    }
+    ASSERT_EQ(Host.Messages.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(Host.Messages[0]), c.Shown);
+    EXPECT_EQ(Text(), "abc<2>\n") << "nothing changed";
+  }
 }
 
 TEST_F(FindReplaceModelTest, AFormatOnlyReplacementFormatsAndNeverRefusesMarks) {

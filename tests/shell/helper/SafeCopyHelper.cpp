@@ -1,6 +1,6 @@
 // A program run that crashes: it opens a document with the document dispatcher, types into it,
-// writes the document's Safe Copy, types more, says so through a marker file and waits to be
-// killed.
+// writes the document's Safe Copy, types more, says so through a marker file (put in place whole,
+// by a rename) and waits to be killed.
 //
 //   tests_shell_safe_copy_helper <home> <document> <marker>
 #include <unistd.h>
@@ -56,6 +56,14 @@ int main(int argc, char** argv) {
   static const char kLater[] = "Later ";
   if (!par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kLater), 6))
     return Failed(6, "typing after the copy");
-  std::ofstream(argv[3]) << entry.SafeCopy.FileName.string();
+  // The marker appears whole or not at all: the test reads it as soon as it exists.
+  const std::string marker = argv[3];
+  const std::string part = marker + ".part";
+  {
+    std::ofstream out(part);
+    out << entry.SafeCopy.FileName.string();
+    if (!out.flush()) return Failed(7, "writing the marker");
+  }
+  if (std::rename(part.c_str(), marker.c_str()) != 0) return Failed(8, "putting the marker in place");
   for (;;) pause();
 }

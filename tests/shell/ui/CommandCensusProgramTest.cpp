@@ -1,9 +1,10 @@
 // The census of the running program: every command a person can reach through the menu bar
 // (with the items of its generated lists: recent documents, favourites, open windows), the
-// document window's context menus, the toolbars and the bound keys is either listed as not
-// built yet (and then disabled everywhere, with nothing behind it) or enabled and doing something
-// a person can see: the document changes, a dialog or window opens, the view or the selection
-// moves, a file is written, the clipboard changes, a message shows or another program is asked.
+// document window's context menus, the toolbars (with their buttons' drop-downs) and the bound
+// keys is either listed as not built yet (and then disabled everywhere, with nothing behind it)
+// or enabled and doing something a person can see: the document changes, a dialog or window
+// opens, the view or the selection moves, a file is written, the clipboard changes, a menu's
+// list changes, a message shows or another program is asked.
 // Each command runs on a fresh copy of a document holding text, a heading, a table, a field, a
 // note and a picture, in the place its menu is offered for. The report goes to
 // command-census.md beside the other test pictures; the menus' pictures beside it.
@@ -38,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LangManager.h"
 #include "core/Memory.h"
 #include "core/SystemRoutines.h"
 #include "document/Doc.h"
@@ -57,6 +59,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MenuGrid.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
@@ -84,6 +87,10 @@ constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Fiel
 // favourites; an item runs no command number of its own, so the census counts it under its list.
 constexpr int32_t kFavoritesList = 1250;
 constexpr int32_t kRecentDocumentsList = 1300;
+// A toolbar button's drop-down list (recent files, formats, languages, styles of underlining,
+// column layouts, list styles, the clipboard history ...) counts as one entry beside its button's
+// command: this number plus the command's.
+constexpr int32_t kDropDownList = 1000000000;
 
 // Commands whose work shows only where the text differs from what they make: the heading
 // paragraph is centred, indented, with a hanging first line, one and a half lines apart and
@@ -122,6 +129,12 @@ struct TReach {
   bool Generated = false;
   int32_t Tag = 0;
   const char* Kind = nullptr;  // "Recent", "Favorite" or none
+  // An item of a toolbar button's drop-down, which the button builds afresh as it opens: found
+  // again by its data and its place (or text) in the drop-down of a button of the command
+  // opened once more.
+  int32_t Opener = 0;
+  QString ItemText = QString();
+  int ItemIndex = 0;
 };
 
 struct TCensusEntry {
@@ -666,6 +679,7 @@ protected:
 
   // The caption a person reads for a command.
   static std::string Caption(int32_t command) {
+    if (command >= kDropDownList) return "drop-down of " + Caption(command - kDropDownList);
     std::string caption = CommandManager().GetMenuCaption(command, false);
     for (char& c : caption)
       if (c == '|') c = '/';
@@ -714,11 +728,57 @@ protected:
       if (QMenu* menu = top->menu()) walk(*menu);
   }
 
-  // The reach as it stands now: a generated list's item is looked up again in the menus.
+  // A toolbar button's drop-down as the arrow opens it: the button tells its menu that it is the
+  // opener, and the menu builds its items.
+  static QMenu* OpenDropDown(TToolbarButton& button) {
+    QMenu* menu = button.menu();
+    if (!menu) return nullptr;
+    if (button.OnMenuArrowPressed) button.OnMenuArrowPressed(button);
+    emit menu->aboutToShow();
+    return menu;
+  }
+
+  // The usable leaf items of a menu, submenus first, each with its place among them; a menu
+  // shown as a grid of cells holds its items in the grid.
+  static void ForEachItem(QMenu& menu, const std::function<void(QAction&, int)>& visit) {
+    int index = 0;
+    std::function<void(QMenu&)> walk = [&](QMenu& level) {
+      std::vector<QAction*> actions;
+      if (const TMenuGrid* grid = MenuGridOf(level))
+        for (int i = 0; i < grid->ItemCount(); ++i) actions.push_back(grid->Item(i));
+      else
+        for (QAction* action : level.actions()) actions.push_back(action);
+      for (QAction* action : actions) {
+        if (QMenu* submenu = action->menu()) {
+          emit submenu->aboutToShow();
+          walk(*submenu);
+        } else if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+          visit(*action, index++);
+        }
+      }
+    };
+    walk(menu);
+  }
+
+  // The reach as it stands now: a generated list's item is looked up again in the menus, a
+  // drop-down's item in the drop-down opened again.
   static TReach Current(const TReach& reach) {
     if (!reach.Generated) return reach;
     TReach current = reach;
     current.Action = nullptr;
+    if (reach.Opener) {
+      TToolbarButton* opener = nullptr;
+      for (auto* button : MainForm().findChildren<TToolbarButton*>())
+        if (button->Tag() == reach.Opener && button->menu() && (!opener || button->isVisible())) opener = button;
+      if (QMenu* menu = opener ? OpenDropDown(*opener) : nullptr)
+        ForEachItem(*menu, [&](QAction& action, int index) {
+          // Texts such as the current time change between two openings; the places stay.
+          if (!current.Action && action.data().toInt() == reach.Tag &&
+              (index == reach.ItemIndex || action.text() == reach.ItemText))
+            current.Action = &action;
+        });
+      return current;
+    }
     ForEachGeneratedItem([&](QAction& action) {
       if (!current.Action && action.data().toInt() == reach.Tag && (!reach.Kind || action.property(reach.Kind).toBool()))
         current.Action = &action;
@@ -803,6 +863,9 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
   // among the recent documents the census document and one whose file has gone since.
   fs::copy_file(source, work / "favourite.rtf", fs::copy_options::overwrite_existing);
   CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{work / "favourite.rtf", ""});
+  // French leads the recent languages, as the language dialog leaves them once French was chosen:
+  // the language drop-down then offers a language the census document's text does not have.
+  LangManager().AddToHistory(0x040C);
 
   std::map<int32_t, TCensusEntry> census;
   MainForm().UpdateCommandStates();
@@ -832,6 +895,25 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
   for (auto* button : MainForm().findChildren<TToolbarButton*>())
     if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons)
       census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});
+  // The items of the shown buttons' drop-downs, once per command.
+  Place(TPlace::Text);
+  std::set<int32_t> droppedDown;
+  for (auto* button : MainForm().findChildren<TToolbarButton*>()) {
+    const int32_t tag = button->Tag();
+    if (tag <= 0 || tag >= kCommandMoreButtons || !button->menu() || !button->isVisible() || !droppedDown.insert(tag).second)
+      continue;
+    QMenu* menu = OpenDropDown(*button);
+    ForEachItem(*menu, [&](QAction& action, int index) {
+      TReach reach{"drop-down " + Caption(tag) + " > " + FromQtText(action.text().remove(QLatin1Char('&'))), TPlace::Text,
+                   &action, nullptr, 0};
+      reach.Generated = true;
+      reach.Tag = action.data().toInt();
+      reach.Opener = tag;
+      reach.ItemText = action.text();
+      reach.ItemIndex = index;
+      census[kDropDownList + tag].Reaches.push_back(reach);
+    });
+  }
   for (int32_t command : HotKeyManager().CommandsWithKeys())
     for (uint32_t key : HotKeyManager().GetKeysOfCommand(command))
       census[command].Reaches.push_back({"key " + THotKeyManager::HotKeyToText(key), TPlace::Text, nullptr, nullptr, key});
@@ -845,7 +927,11 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
                                                      [](const TReach& reach) { return reach.Action != nullptr; }))
         << "no menu item of the list command " << list << " \"" << Caption(list) << "\" was found";
   }
-  std::erase_if(census, [&](const auto& entry) { return entry.first < first || entry.first > last; });
+  ASSERT_TRUE(census.count(kDropDownList + 120)) << "the census did not open the drop-down of the Open button";
+  std::erase_if(census, [&](const auto& entry) {
+    const int32_t command = entry.first >= kDropDownList ? entry.first - kDropDownList : entry.first;
+    return command < first || command > last;
+  });
 
   std::vector<std::string> failures;
   std::ostringstream report;
@@ -897,8 +983,9 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
         }
       }
       // Nothing where it is offered: the command's work may need another place of the document.
+      // (A drop-down has no number of its own to run.)
       for (TPlace place : kEveryPlace) {
-        if (!entry.Effect.empty()) break;
+        if (!entry.Effect.empty() || command >= kDropDownList) break;
         OpenFreshIfNeeded();
         Place(place);
         if (!CommandDispatcher().IsCommandEnabled(command)) continue;

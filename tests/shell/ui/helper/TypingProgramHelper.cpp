@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -69,6 +70,14 @@ int main(int argc, char** argv) {
       return 6 + round;
     ++round;
   }
-  std::ofstream(argv[3]) << copy.FileName.string();
+  // The marker appears whole or not at all (a rename): the test reads it as soon as it exists.
+  const std::string marker = argv[3];
+  const std::string part = marker + ".part";
+  {
+    std::ofstream out(part);
+    out << copy.FileName.string();
+    if (!out.flush()) return 8;
+  }
+  if (std::rename(part.c_str(), marker.c_str()) != 0) return 9;
   for (;;) pause();
 }
