@@ -279,7 +279,11 @@ bool IsRemovableDrive(const std::string& fileName) {
 
 std::string ShortenStoredPath(const std::string& path) {
   const std::string docs = GetDataFolder(4);
-  if (StartsWith(path, docs)) return "%" + path.substr(docs.size());
+  if (StartsWith(path, docs)) {
+    std::string shortened(1, '%');
+    shortened.append(path, docs.size(), std::string::npos);
+    return shortened;
+  }
   const TState& s = State();
   const std::string& drive = s.Location.ProgramDrive;
   if (s.Location.PortableMode && !s.PortableSettingsCopy && !drive.empty() && StartsWith(path, drive + "/"))

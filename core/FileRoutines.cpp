@@ -30,9 +30,15 @@ std::string Grouped(double value, int decimals, char decimalSeparator) {
   size_t dot = text.find('.');
   if (dot != std::string::npos) text[dot] = decimalSeparator;
   else dot = text.size();
+  // Built front to back: a blank before every third digit counted back from the separator.
   const size_t digitsStart = text[0] == '-' ? 1 : 0;
-  for (size_t i = dot; i > digitsStart + 3; i -= 3) text.insert(i - 3, " ");
-  return text;
+  std::string grouped(text, 0, digitsStart);
+  for (size_t i = digitsStart; i < dot; ++i) {
+    if (i > digitsStart && (dot - i) % 3 == 0) grouped += ' ';
+    grouped += text[i];
+  }
+  grouped.append(text, dot, std::string::npos);
+  return grouped;
 }
 
 double LocalDateTime(std::time_t t, bool dosResolution) {

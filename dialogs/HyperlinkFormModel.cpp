@@ -57,7 +57,10 @@ THyperlinkFormModel::THyperlinkFormModel(TDoc& doc, TField* link) : FDoc(doc), F
     ParseHyperlinkInstruction(FLink->Text, target, bookmark, tooltip);
     Tip = HyperlinkTargetText(tooltip);
     Url = HyperlinkTargetText(target);
-    if (!bookmark.empty()) Url += u"#" + HyperlinkTargetText(bookmark);
+    if (!bookmark.empty()) {
+      Url += u'#';
+      Url += HyperlinkTargetText(bookmark);
+    }
   } else {
     if (doc.Edit.HasSelection() && FSingleRange) {
       // The closing paragraph mark is no part of a link.

@@ -124,7 +124,7 @@ public:
       case nfUpperLetter: return ::FormatNumber(number, nsUpperLetters);
       case nfLowerLetter: return ::FormatNumber(number, nsLowerLetters);
       case nfDecimalLeadingZero:
-        return number >= 0 && number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+        return (number >= 0 && number < 10 ? std::string(1, '0') : std::string()).append(std::to_string(number));
       default: return std::to_string(number);
     }
   }

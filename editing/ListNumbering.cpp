@@ -198,7 +198,7 @@ WideString FormatListNumber(int32_t number, int32_t format, int32_t language) {
     case 6: return ListWiden(IntToCardText(magnitude, primary));
     case 7: return ListWiden(IntToOrdText(magnitude, primary));
     case nfArabicLeadingZero:
-      return ListWiden((number >= 0 && number <= 9 ? "0" : "") + std::to_string(number));
+      return ListWiden((number >= 0 && number <= 9 ? std::string(1, '0') : std::string()).append(std::to_string(number)));
     default: return WideString();
   }
 }

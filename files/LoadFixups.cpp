@@ -290,7 +290,10 @@ void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
       // A local file: relative names are read against the document's own folder.
       std::filesystem::path path;
       if (parts.IsFileUrl) {
-        path = "/" + (parts.Host.empty() ? std::string() : parts.Host + "/") + parts.Path;
+        std::string local(1, '/');
+        if (!parts.Host.empty()) local.append(parts.Host).append(1, '/');
+        local += parts.Path;
+        path = local;
       } else {
         AnsiString local = target;
         std::replace(local.begin(), local.end(), '\\', '/');

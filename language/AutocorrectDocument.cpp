@@ -205,7 +205,7 @@ WideString DescribeAutocorrectCase(int caseNumber, const TAutocorrectReport& rep
     case acReplace: {
       if (report.RightRaw.find(u"^^") != WideString::npos) return u"Superscript the abbreviated part";
       WideString right = report.RightRaw;
-      for (size_t at; (at = right.find(u"^s^")) != WideString::npos;) right.replace(at, 3, u"\u00B0");
+      for (size_t at; (at = right.find(u"^s^")) != WideString::npos;) right.replace(at, 3, 1, u'\u00B0');
       WideString left;
       for (const char c : report.Left) left += static_cast<char16_t>(static_cast<uint8_t>(c));
       return u"Replace\r\"" + left + u"\" with\r\"" + right + u"\"";

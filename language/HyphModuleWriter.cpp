@@ -8,7 +8,9 @@
 namespace {
 
 void PutHyphInt32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                            static_cast<uint8_t>(value >> 24)};
+  out.insert(out.end(), bytes, bytes + 4);
 }
 
 size_t MaskBytes(size_t length) { return length <= 8 ? 1 : length <= 16 ? 2 : length <= 24 ? 3 : 4; }
@@ -41,6 +43,7 @@ std::vector<uint8_t> EncodeHyphBlock(const std::string& patterns, std::vector<TH
     previous = word.Word;
   }
   std::vector<uint8_t> block;
+  block.reserve(12 + patterns.size() + exceptions.size() + 4 * words.size());
   PutHyphInt32(block, static_cast<uint32_t>(patterns.size()));
   block.insert(block.end(), patterns.begin(), patterns.end());
   PutHyphInt32(block, static_cast<uint32_t>(exceptions.size()));

@@ -299,7 +299,7 @@ void TSpellcheckRun::ReportMissingSpellchecker(int32_t language, const TWordSpan
   Doc.Edit.Selection.SetRange(span.Par, span.Start, span.Par, span.End());
   Doc.Edit.Caret = TDocPos{span.Par, span.End(), 0, 0};
   std::u16string name;
-  if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) name = u"?";
+  if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) name = std::u16string(1, u'?');
   // A language the user has not been offered a dictionary for yet is offered one; once every
   // such language was offered, the warning names the language.
   std::vector<int32_t>& offered = OfferedLanguages();

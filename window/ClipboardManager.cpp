@@ -260,7 +260,7 @@ bool TClipboardManager::PasteIntoVavuroRuze(bool plainText) {
   // Its own paragraph, unless the Vavuro Ruze is empty or the content replaces its selection.
   if (!vavuroRuze.IsEmpty() && !doc.Edit.HasSelection()) {
     TTypeTextArgs newParagraph;
-    newParagraph.Text = u"\r\n";
+    newParagraph.Text = WideString(u"\r\n");
     ExecuteCommand(doc, newParagraph);
   }
   if (!Options().Edit.VavuroRuzeCollectsPlainText) ApplyTemplatesFirstStyle(doc, plainText);

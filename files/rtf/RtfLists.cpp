@@ -318,7 +318,7 @@ void TRtfReader::MergeOldStyleLists() {
       TListLevel& definition = old.List->Levels[level];
       if (definition.NumberFormat >= nfBullet) continue;
       AnsiString after = old.After[level];
-      if (old.Before[level].empty() && after.empty()) after = ".";
+      if (old.Before[level].empty() && after.empty()) after = AnsiString(1, '.');
       WideString before;
       WideString behind;
       const int32_t codePage = UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252;

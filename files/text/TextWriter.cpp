@@ -159,7 +159,7 @@ void WriteListNumber(TSaveContext& context, TPar& par, bool unicode) {
   if (list == nullptr || list->Level(par.Format[psListLevel]).NumberFormat == nfNone) return;
   WideString text;
   if (IsBulletFormat(list->Level(par.Format[psListLevel]).NumberFormat)) {
-    text = u"*";
+    text = WideString(1, u'*');
   } else {
     text = par.GetListNumberText();
     while (!text.empty() && text.back() == u' ') text.pop_back();

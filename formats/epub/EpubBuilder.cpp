@@ -424,7 +424,7 @@ void TEpubBook::MergeSmallPages() {
   const auto merge = [&](size_t from, size_t to) {  // pages after from up to to - 1
     for (size_t j = from + 1; j < to; ++j) {
       AnchorStarts.insert(Pages[j].First);
-      Pages[j].Name = "#";
+      Pages[j].Name = std::string(1, '#');
     }
   };
   // 1: every run fits.

@@ -299,7 +299,7 @@ void OdtReader::ResolveOutlineLinks() {
   int32_t number = 0;
   auto nextName = [&] {
     AnsiString name;
-    do name = "h" + std::to_string(++number);
+    do name = AnsiString(1, 'h').append(std::to_string(++number));
     while (std::binary_search(names.begin(), names.end(), name));
     return name;
   };

@@ -97,7 +97,10 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   FDirectory.clear();
   FFileName = fileName;
   const std::filesystem::path folder = fileName.has_parent_path() ? fileName.parent_path() : ".";
-  std::string pattern = (folder / ("." + fileName.filename().string() + ".XXXXXX")).string();
+  std::string name(1, '.');
+  name += fileName.filename().string();
+  name += ".XXXXXX";
+  std::string pattern = (folder / name).string();
   FFile = ::mkstemp(pattern.data());
   if (FFile < 0) return false;
   FTempName = pattern;

@@ -13,6 +13,7 @@
 #include "core/DataLocations.h"
 #include "core/DateTime.h"
 #include "core/FileRoutines.h"
+#include "core/RichMessage.h"
 #include "platform/AtomicFile.h"
 #include "platform/WholeFiles.h"
 #include "shell/desktop/DownloadFile.h"
@@ -254,8 +255,11 @@ TUpdateInfo ParseUpdateInfo(std::string_view text) {
     int64_t date = 0;
     if (SmallNumber(value(name, "release_date", "0"), date) && date > 0) release.ReleaseDate = static_cast<int32_t>(date);
     std::string details = value(name, "details", "");
-    for (size_t at = details.find("||"); at != std::string::npos; at = details.find("||", at + 2))
-      details.replace(at, 2, "\r\n");
+    // Two characters for two: the line break is written in place.
+    for (size_t at = details.find("||"); at != std::string::npos; at = details.find("||", at + 2)) {
+      details[at] = '\r';
+      details[at + 1] = '\n';
+    }
     release.Details = std::move(details);
     info.Releases.push_back(std::move(release));
   }
@@ -303,7 +307,7 @@ TUpdateFetch FetchUpdateInfo(const TUpdateServer& server, TDownloadThreadStatus*
 }
 
 std::string UnsignedUpdateInfoMessage(const std::string& host) {
-  return "The update information from " + host +
+  return "The update information from " + RichLiteral(host) +
          " does not carry the signature of Quillora's maker, so it was not used.\r\rPlease try checking at a later date.";
 }
 

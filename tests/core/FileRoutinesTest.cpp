@@ -25,6 +25,7 @@ TEST(FileRoutines, FileSizeTexts) {
       {0, '.', "0 bytes"},           {1000, '.', "1 000 bytes"},        {65534, '.', "65 534 bytes"},
       {65535, '.', "64 KB"},         {2097152, '.', "2 MB"},            {2097153, '.', "2 048 KB"},
       {16777215, ',', "16,00 MB"},   {16777215, '.', "16.00 MB"},       {5368709120, '.', "5 120.00 MB"},
+      {999, '.', "999 bytes"},       {1234567890, '.', "1 177.38 MB"},  {1099511627776, ',', "1 048 576,00 MB"},
   };
   for (const Case& c : cases) EXPECT_EQ(FileSizeText(c.size, c.separator), c.text) << c.size;
 }

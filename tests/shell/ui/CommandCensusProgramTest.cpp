@@ -772,9 +772,11 @@ protected:
         if (button->Tag() == reach.Opener && button->menu() && (!opener || button->isVisible())) opener = button;
       if (QMenu* menu = opener ? OpenDropDown(*opener) : nullptr)
         ForEachItem(*menu, [&](QAction& action, int index) {
-          // Texts such as the current time change between two openings; the places stay.
+          // Texts such as the current time change between two openings and the places stay; a
+          // recent file or a favourite is the same item only under the same name.
+          const bool named = action.property("Recent").toBool() || action.property("Favorite").toBool();
           if (!current.Action && action.data().toInt() == reach.Tag &&
-              (index == reach.ItemIndex || action.text() == reach.ItemText))
+              (action.text() == reach.ItemText || (!named && index == reach.ItemIndex)))
             current.Action = &action;
         });
       return current;
