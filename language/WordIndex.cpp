@@ -39,6 +39,12 @@ struct TSentenceWord {
   bool Numeral = false;
 };
 
+struct TSentence {
+  std::vector<TSentenceWord> Words;
+  std::vector<AnsiString> Separators;
+  int32_t Number = 0;
+};
+
 // The index as it is built: entries in sentence order and, within a sentence, by start (a word,
 // then the phrases that start with it, shortest first).
 struct TIndexOutput {
@@ -94,7 +100,11 @@ private:
     Separators.push_back(separator);
     Separator.clear();
   }
-  void FinishSentence(TIndexOutput& out);
+  void FinishSentence();
+  // Calls visit(i, j, key, numeral, phrase) for each entry of the sentence in order: word i
+  // (j == i), then the phrases from word i to word j.
+  template <typename TVisit>
+  void VisitEntries(const TSentence& sentence, TVisit visit);
   // The spellchecker of the current language, looked up once per language met.
   TSpellchecker* Spellchecker() {
     if (CheckerLanguage != Language) {
@@ -115,6 +125,7 @@ private:
   std::vector<TSentenceWord> Words;
   std::vector<AnsiString> Separators;  // Separators[k]: between word k and word k + 1
   int32_t SentenceNumber = 0;
+  std::vector<TSentence> Finished;  // the sentences with words, to be entered once all are known
   TSpellchecker* Checker = nullptr;
   int32_t CheckerLanguage = -1;
   // The sentence's keys joined as its phrases join them, and where each key stands in it.
@@ -152,46 +163,49 @@ void TIndexBuilder::EndWord() {
   Words.push_back({spellchecker ? spellchecker->GetPreferredForm(word) : word, start, end, numeral});
 }
 
-void TIndexBuilder::FinishSentence(TIndexOutput& out) {
+void TIndexBuilder::FinishSentence() {
   EndWord();
   if (!Words.empty()) {
     StorePendingSeparator();
-    auto before = [&](size_t j) -> const AnsiString& { return Separators[j - 1]; };
-    // A phrase is its first key followed by every later non-empty key with the separator before
-    // it: the slice of the joined keys from its first key to its last.
-    Joined.clear();
-    KeySpans.assign(Words.size(), {0, 0});
-    for (size_t k = 0; k < Words.size(); ++k) {
-      if (Words[k].Key.empty()) continue;
-      if (k > 0) Joined += before(k);
-      KeySpans[k].first = Joined.size();
-      Joined += Words[k].Key;
-      KeySpans[k].second = Joined.size();
-    }
-    for (size_t i = 0; i < Words.size(); ++i) {
-      const TSentenceWord& word = Words[i];
-      out.Entries.push_back(word.Key);
-      out.Sentences.push_back(SentenceNumber);
-      out.Records.push_back({ParIndex, word.Start, word.End, static_cast<uint8_t>(word.Numeral), 0, 0, 0});
-      if (i + 1 == Words.size() || word.Key.empty() || (i > 0 && before(i)[0] == '-')) continue;
-      bool numeral = word.Numeral;
-      for (size_t j = i + 1; j < Words.size() && j <= i + kMaxPhraseWords - 1; ++j) {
-        const AnsiString& separator = before(j);
-        if (std::any_of(separator.begin(), separator.end(), IsPhraseBreak)) break;
-        if (Words[j].Key.empty()) continue;
-        numeral = numeral || Words[j].Numeral;
-        const bool hyphenAfter = j < Separators.size() && !Separators[j].empty() && Separators[j][0] == '-';
-        if (hyphenAfter) continue;
-        out.Entries.push_back(std::string_view(Joined).substr(KeySpans[i].first, KeySpans[j].second - KeySpans[i].first));
-        out.Sentences.push_back(SentenceNumber);
-        out.Records.push_back({ParIndex, word.Start, Words[j].End, static_cast<uint8_t>(numeral), 1, 0, 0});
-      }
-    }
+    Finished.push_back({std::move(Words), std::move(Separators), SentenceNumber});
   }
   ++SentenceNumber;
   Words.clear();
   Separators.clear();
   Separator.clear();
+}
+
+template <typename TVisit>
+void TIndexBuilder::VisitEntries(const TSentence& sentence, TVisit visit) {
+  const std::vector<TSentenceWord>& words = sentence.Words;
+  const std::vector<AnsiString>& separators = sentence.Separators;
+  auto before = [&](size_t j) -> const AnsiString& { return separators[j - 1]; };
+  // A phrase is its first key followed by every later non-empty key with the separator before
+  // it: the slice of the joined keys from its first key to its last.
+  Joined.clear();
+  KeySpans.assign(words.size(), {0, 0});
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (words[k].Key.empty()) continue;
+    if (k > 0) Joined += before(k);
+    KeySpans[k].first = Joined.size();
+    Joined += words[k].Key;
+    KeySpans[k].second = Joined.size();
+  }
+  for (size_t i = 0; i < words.size(); ++i) {
+    const TSentenceWord& word = words[i];
+    visit(i, i, std::string_view(word.Key), word.Numeral, false);
+    if (i + 1 == words.size() || word.Key.empty() || (i > 0 && before(i)[0] == '-')) continue;
+    bool numeral = word.Numeral;
+    for (size_t j = i + 1; j < words.size() && j <= i + kMaxPhraseWords - 1; ++j) {
+      const AnsiString& separator = before(j);
+      if (std::any_of(separator.begin(), separator.end(), IsPhraseBreak)) break;
+      if (words[j].Key.empty()) continue;
+      numeral = numeral || words[j].Numeral;
+      const bool hyphenAfter = j < separators.size() && !separators[j].empty() && separators[j][0] == '-';
+      if (hyphenAfter) continue;
+      visit(i, j, std::string_view(Joined).substr(KeySpans[i].first, KeySpans[j].second - KeySpans[i].first), numeral, true);
+    }
+  }
 }
 
 void TIndexBuilder::Build(TIndexOutput& out) {
@@ -204,7 +218,7 @@ void TIndexBuilder::Build(TIndexOutput& out) {
   auto afterPosition = [&] {
     ++Position;
     while (sentence < ends.size() && Position >= ends[sentence]) {
-      FinishSentence(out);
+      FinishSentence();
       ++sentence;
     }
   };
@@ -247,7 +261,25 @@ void TIndexBuilder::Build(TIndexOutput& out) {
       }
     }
   }
-  if (!Words.empty() || !Word.empty()) FinishSentence(out);
+  if (!Words.empty() || !Word.empty()) FinishSentence();
+  // Sized once: a paragraph's entries and their keys are many.
+  size_t entries = 0;
+  size_t bytes = 0;
+  for (const TSentence& sentence : Finished)
+    VisitEntries(sentence, [&](size_t, size_t, std::string_view key, bool, bool) {
+      ++entries;
+      bytes += key.size();
+    });
+  out.Entries.reserve(entries, bytes);
+  out.Sentences.reserve(entries);
+  out.Records.reserve(entries);
+  for (const TSentence& sentence : Finished)
+    VisitEntries(sentence, [&](size_t i, size_t j, std::string_view key, bool numeral, bool phrase) {
+      out.Entries.push_back(key);
+      out.Sentences.push_back(sentence.Number);
+      out.Records.push_back({ParIndex, sentence.Words[i].Start, sentence.Words[j].End, static_cast<uint8_t>(numeral),
+                             static_cast<uint8_t>(phrase), 0, 0});
+    });
 }
 
 }  // namespace

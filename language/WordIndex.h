@@ -67,6 +67,10 @@ public:
     FBuffer.clear();
     FStarts.assign(1, 0);
   }
+  void reserve(size_t keys, size_t bytes) {
+    FBuffer.reserve(bytes);
+    FStarts.reserve(keys + 1);
+  }
   void Replace(size_t k, std::string_view text);
   // All the keys' bytes, and where each key starts (one more at the end).
   const std::string& Buffer() const { return FBuffer; }
