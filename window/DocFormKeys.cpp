@@ -5,6 +5,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -255,9 +256,7 @@ void TDocForm::InsertCharByCode(const AnsiString& text) {
   else
     found = editing.FindFontForChar(*FDoc, parsed->Code, font);
   if (!found) {
-    char message[160];
-    std::snprintf(message, sizeof message, "Sorry but no font on your system has a character with code %s.", text.c_str());
-    ShowErrorMsg(message);
+    ShowErrorMsg(FillInValues("Sorry but no font on your system has a character with code %s.", {text}));
     return;
   }
   editing.InsertSymbol(*FDoc, parsed->Code, font, parsed->Kind);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "dialogs/AddressBookDialogs.h"
 #include "dialogs/ui/EditAddrForm.h"
 #include "dialogs/ui/ManageAddrBookForm.h"
@@ -25,10 +26,8 @@ void OfferToStoreDeliveryAddress(const std::string& text) {
     for (const TEnvAddress& entry : list)
       if (SameAddressText(entry.Address, address)) return;
   }
-  std::vector<char> message(address.size() + 1024);
-  std::snprintf(message.data(), message.size(), kStoreDeliveryAddress, address.c_str());
   MessageDlgInfo.OptionalMsgIndex = 13;
-  const int answer = ShowMessageDlg(message.data(), mtConfirmation, mbYesNo);
+  const int answer = ShowMessageDlg(FillInValues(kStoreDeliveryAddress, {address}), mtConfirmation, mbYesNo);
   MessageDlgInfo.OptionalMsgIndex = kNoIndex;
   if (answer != mrYes) return;
   EnsureAddressBooks();

@@ -12,6 +12,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "core/ui/DlgButtons.h"
 #include "platform/WholeFiles.h"
 
@@ -148,9 +149,7 @@ bool ImportCsvAddresses(const std::filesystem::path& file, TAddressList& result)
   TImportCSVModel model;
   std::string bytes;
   if (!ReadWholeFile(file, kMaxAddressFileBytes, bytes) || !model.Load(bytes)) {
-    char text[1024];
-    std::snprintf(text, sizeof text, kInvalidCsvFile, file.filename().string().c_str());
-    ShowInfoMsg(text);
+    ShowInfoMsg(FillInValues(kInvalidCsvFile, {file.filename().string()}));
     return false;
   }
   TEnvelopeOptions& options = Options().Internal.Envelopes;

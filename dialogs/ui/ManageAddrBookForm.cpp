@@ -12,6 +12,7 @@
 #include "core/FileDialogs.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "core/ui/DesktopServices.h"
 #include "dialogs/ui/EditAddrBookForm.h"
 
@@ -95,9 +96,7 @@ void TManageAddrBookFrm::NewBook() {
       Refresh(created);
       return;
     }
-    char text[2048];
-    std::snprintf(text, sizeof text, kBooksOnlyInTheirFolder, FModel.Folder.c_str());
-    ShowInfoMsg(text);
+    ShowInfoMsg(FillInValues(kBooksOnlyInTheirFolder, {FModel.Folder}));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/Messages.h"
 #include "core/PredefinedPages.h"
+#include "core/RichMessage.h"
 #include "core/ui/DlgButtons.h"
 #include "printing/ui/FormText.h"
 
@@ -211,9 +212,7 @@ bool TPrintForm::EnsureTwoSidedProfile() {
   if (!FModel.TwoSided) return true;
   const std::string printer = FModel.PrinterName();
   if (FModel.HasProfile(printer)) return true;
-  char text[1024];
-  std::snprintf(text, sizeof text, kTwoSidedProfileMissing, printer.c_str());
-  ShowInfoMsg(text);
+  ShowInfoMsg(FillInValues(kTwoSidedProfileMissing, {printer}));
   return EditTwoSidedProfile();
 }
 

@@ -13,6 +13,7 @@
 #include "core/DataLocations.h"
 #include "core/DateTime.h"
 #include "core/FileRoutines.h"
+#include "core/RichMessage.h"
 #include "platform/AtomicFile.h"
 #include "platform/WholeFiles.h"
 #include "shell/desktop/DownloadFile.h"
@@ -306,7 +307,7 @@ TUpdateFetch FetchUpdateInfo(const TUpdateServer& server, TDownloadThreadStatus*
 }
 
 std::string UnsignedUpdateInfoMessage(const std::string& host) {
-  return "The update information from " + host +
+  return "The update information from " + RichLiteral(host) +
          " does not carry the signature of Quillora's maker, so it was not used.\r\rPlease try checking at a later date.";
 }
 

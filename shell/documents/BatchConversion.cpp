@@ -12,6 +12,7 @@
 #include "core/CodePages.h"
 #include "core/DateTime.h"
 #include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "editing/ListNumbering.h"
 #include "files/DocLoadTarget.h"
@@ -264,9 +265,8 @@ TBatchReport RunBatchConversion(const TBatchRequest& request, const std::vector<
       continue;
     }
     if (const auto taken = made.find(targetPath); taken != made.end()) {
-      report.LeftOut.emplace_back(file, FormatMessage(FormatMessage(kBatchMsgSameTarget, file.string(),
-                                                                    targetPath.string()),
-                                                      taken->second.string()));
+      report.LeftOut.emplace_back(
+          file, FillInValues(kBatchMsgSameTarget, {file.string(), targetPath.string(), taken->second.string()}));
       continue;
     }
     services.Host->ShowBatchProgress(ProgressText(i + 1, count, file));

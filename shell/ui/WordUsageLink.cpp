@@ -14,10 +14,21 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   TPar* paragraph = doc.ParAt(par);
   if (!paragraph) return;
   const TWordIndex& index = BuildWordIndex(doc, *paragraph, par);
-  list.Items.reserve(static_cast<size_t>(index.Count()));
-  list.Occurrences.reserve(static_cast<size_t>(index.Count()));
+  const auto count = static_cast<size_t>(index.Count());
+  list.Items.resize(count);
+  list.Occurrences.reserve(count);
+  // The texts one after the other in one buffer: a paragraph's many phrases cost one allocation.
+  size_t bytes = 0;
+  for (const AnsiString& entry : index.Entries) bytes += entry.size();
+  list.Buffer.reserve(bytes);
+  list.TextStarts.reserve(count + 1);
+  for (size_t i = 0; i < count; ++i) {
+    list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
+    list.Buffer += index.Entries[i];
+    list.Items[i].Group = index.Sentences[i];
+  }
+  list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
   for (int32_t i = 0; i < index.Count(); ++i) {
-    list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
     const TWordRecord record = index.Record(i);
     TWordOccurrence occurrence;
     occurrence.Par = record.Par;

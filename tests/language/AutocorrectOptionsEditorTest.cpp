@@ -3,11 +3,10 @@
 // spacing signs and the language flags; the rule sets stored and reloaded.
 #include <gtest/gtest.h>
 
-#include "core/RichMessage.h"
-
 #include "core/CharClasses.h"
 #include "core/Options.h"
 #include "core/RegistryEx.h"
+#include "core/RichMessage.h"
 #include "core/SettingsStorage.h"
 #include "language/AutocorrectManager.h"
 #include "language/AutocorrectOptionsEditor.h"

@@ -17,6 +17,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "editing/EditingTestSupport.h"
 #include "files/DocLoadTarget.h"
@@ -384,6 +385,24 @@ TEST_F(BatchConversionTest, TwoSourcesOfOneTargetConvertTheFirstAndNameTheSecond
   EXPECT_NE(message.find((in / "a.docx").string()), std::string::npos);
   EXPECT_NE(message.find((in / "a.doc\"").string()), std::string::npos) << message;
   EXPECT_EQ(messages.Presenter.Shown[0].DlgType, mtInformation);
+}
+
+// The reason names the three files each in its place, as they are named: a placeholder or markup
+// in a name never takes the next name.
+TEST_F(BatchConversionTest, TheSecondSourceOfOneTargetIsNamedAsTyped) {
+  request.Masks = {"*.doc", "*.docx"};
+  for (const std::string stem : {"a%s", "x^b%s", "p%%", "^p"}) {
+    SCOPED_TRACE(stem);
+    fs::remove_all(in);
+    fs::remove_all(out);
+    Touch(in / (stem + ".doc"), Rtf("From the doc.\\par"));
+    Touch(in / (stem + ".docx"), Rtf("From the docx.\\par"));
+    const TBatchReport report = Run();
+    ASSERT_EQ(report.LeftOut.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(report.LeftOut[0].second),
+              "\"" + (in / (stem + ".docx")).string() + "\": its converted file \"" + (out / (stem + ".rtf")).string() +
+                  "\" is already made from \"" + (in / (stem + ".doc")).string() + "\".");
+  }
 }
 
 TEST_F(BatchConversionTest, PlainTextTargetsAskTheFormatLossQuestionPerDocument) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "core/Options.h"
+#include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/ImportCSVForm.h"
@@ -59,6 +60,20 @@ TEST_F(ImportCSVFormTest, AnInvalidFileSaysSoWithoutTheDialog) {
             "Quillora cannot import addresses from \"one-line.csv\" because it is not a valid CSV file, or it contains no "
             "information to import.");
   EXPECT_TRUE(result.empty());
+}
+
+TEST_F(ImportCSVFormTest, TheRefusalNamesTheFileAsTyped) {
+  for (const std::string name : {"a^b.csv", "^p%s.csv", "x^^.csv"}) {
+    SCOPED_TRACE(name);
+    Presenter.Shown.clear();
+    testsupport::WriteFileBytes(dir / name, "Name,Street\r\n");
+    TAddressList result;
+    EXPECT_FALSE(ImportCsvAddresses(dir / name, result));
+    ASSERT_EQ(Presenter.Shown.size(), 1u);
+    EXPECT_EQ(RichMessagePlainText(Presenter.Shown[0].Text),
+              "Quillora cannot import addresses from \"" + name +
+                  "\" because it is not a valid CSV file, or it contains no information to import.");
+  }
 }
 
 TEST_F(ImportCSVFormTest, ColumnsAreTickedDraggedAndImported) {
