@@ -233,19 +233,22 @@ private:
       if (FoldedAsciiHash(FItems[k].Text, hash)) hashes.emplace_back(hash, static_cast<uint32_t>(k));
     }
     SortHashes(hashes);
-    std::vector<uint8_t> lone(FItems.size(), 0);
-    for (size_t k = 0; k < hashes.size(); ++k) {
-      const bool single = (k == 0 || hashes[k - 1].first != hashes[k].first) &&
-                          (k + 1 == hashes.size() || hashes[k + 1].first != hashes[k].first);
-      if (!single) continue;
-      const TListItem& item = FItems[hashes[k].second];
-      if (!OccurrenceOf(item).Phrase) continue;
-      FText.assign(item.Text);
-      if (!FUsage.IsKeptWord(language, FText)) lone[hashes[k].second] = 1;
-    }
+    std::vector<uint8_t> single(FItems.size(), 0);
+    for (size_t k = 0; k < hashes.size(); ++k)
+      if ((k == 0 || hashes[k - 1].first != hashes[k].first) && (k + 1 == hashes.size() || hashes[k + 1].first != hashes[k].first))
+        single[hashes[k].second] = 1;
+    hashes = {};
+    // In the items' order, which follows the paragraphs' lists through memory.
     size_t kept = 0;
-    for (size_t k = 0; k < FItems.size(); ++k)
-      if (!lone[k] && !FItems[k].Text.empty()) FItems[kept++] = FItems[k];
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      const TListItem& item = FItems[k];
+      if (item.Text.empty()) continue;
+      if (single[k] && OccurrenceOf(item).Phrase) {
+        FText.assign(item.Text);
+        if (!FUsage.IsKeptWord(language, FText)) continue;
+      }
+      FItems[kept++] = item;
+    }
     FItems.resize(kept);
   }
 

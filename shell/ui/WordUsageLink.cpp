@@ -17,17 +17,10 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   const auto count = static_cast<size_t>(index.Count());
   list.Items.resize(count);
   list.Occurrences.reserve(count);
-  // The texts one after the other in one buffer: a paragraph's many phrases cost one allocation.
-  size_t bytes = 0;
-  for (const AnsiString& entry : index.Entries) bytes += entry.size();
-  list.Buffer.reserve(bytes);
-  list.TextStarts.reserve(count + 1);
-  for (size_t i = 0; i < count; ++i) {
-    list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
-    list.Buffer += index.Entries[i];
-    list.Items[i].Group = index.Sentences[i];
-  }
-  list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
+  // The texts one after the other in one buffer, as the index keeps them.
+  list.Buffer = index.Entries.Buffer();
+  list.TextStarts = index.Entries.Starts();
+  for (size_t i = 0; i < count; ++i) list.Items[i].Group = index.Sentences[i];
   for (int32_t i = 0; i < index.Count(); ++i) {
     const TWordRecord record = index.Record(i);
     TWordOccurrence occurrence;
