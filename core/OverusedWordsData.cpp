@@ -229,8 +229,37 @@ std::vector<AnsiString> LoadFamilyList(const TOverusedWordsLangData& data, TWord
   return lines;
 }
 
+namespace {
+
+bool IsAsciiText(const AnsiString& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
+// The code page reads bytes below 0x80 as those characters (then ASCII text is its own UTF-8).
+bool KeepsAscii(int codePage) {
+  thread_local int lastCodePage = 0;
+  thread_local bool lastKeeps = false;
+  if (codePage != lastCodePage || lastCodePage == 0) {
+    std::string ascii(0x80, '\0');
+    for (int c = 0; c < 0x80; ++c) ascii[static_cast<size_t>(c)] = static_cast<char>(c);
+    WideString wide;
+    AnsiToWideCP(ascii, codePage, wide);
+    lastKeeps = wide.size() == ascii.size();
+    for (size_t c = 0; lastKeeps && c < wide.size(); ++c) lastKeeps = wide[c] == static_cast<char16_t>(c);
+    lastCodePage = codePage;
+  }
+  return lastKeeps;
+}
+
+}  // namespace
+
 int TOverusedWordsLangData::Compare(const AnsiString& a, const AnsiString& b) const {
+  if (a == b) return 0;
   const int codePage = LocaleCodePage(Language);
+  // ASCII words (most of them) go to the same collator as they are, unconverted.
+  if (IsAsciiText(a) && IsAsciiText(b) && KeepsAscii(codePage))
+    if (const UCollator* collator = StringSortCollator(Language, kCompareIgnoreCase | kCompareStringSort))
+      return CollateUtf8(collator, a, b);
   WideString wideA, wideB;
   AnsiToWideCP(a, codePage, wideA);
   AnsiToWideCP(b, codePage, wideB);

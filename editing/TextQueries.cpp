@@ -472,10 +472,10 @@ bool IsEnumerationWord(TDoc& doc, const TDocSpan& span, std::string_view text) {
 bool IsSentenceStart(TDoc& doc, const TDocPos& pos) {
   const TParText text(doc, pos.Par);
   if (!text.Valid()) return true;
-  const bool spanish = IsSpanish(LanguageAt(*text.Par, pos.Char - 1));
+  // The language is looked up only for an inverted mark (finding it walks the paragraph).
   auto isOpening = [&](int32_t i) {
     const uint8_t c = text.At(i);
-    return InQuoteCharSet(c) || (spanish && InInvertedPunctuationSet(c));
+    return InQuoteCharSet(c) || (InInvertedPunctuationSet(c) && IsSpanish(LanguageAt(*text.Par, pos.Char - 1)));
   };
   int32_t c = std::clamp(pos.Char, 0, text.Count);
   while (c > 0 && isOpening(c - 1)) --c;

@@ -1,6 +1,8 @@
 #include "editing/WordFrequencies.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cctype>
 #include <numeric>
 #include <string>
@@ -60,7 +62,7 @@ bool IsSkippablePhrase(const AnsiString& text, int32_t language) {
 
 // One item of the sorted list of the count.
 struct TListItem {
-  const AnsiString* Text = nullptr;
+  std::string_view Text;  // in its paragraph's list
   int32_t Par = 0;
   int32_t Item = 0;
   int32_t Entry = -1;  // its group's first entry; -1 when dropped or not the group's first item
@@ -68,19 +70,45 @@ struct TListItem {
 };
 
 // The text as the locale compares it: up to its first zero.
-std::string_view ComparedText(const AnsiString& text) { return std::string_view(text.c_str()); }
+std::string_view ComparedText(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-// A hash of the lower-cased form of printable ASCII text, under which texts the locale could
-// call equal (case ignored) always meet; false for any other text.
+// A hash of the lower-cased form of the text up to its first zero (as the locale compares it)
+// when that is printable ASCII, under which texts the locale could call equal (case ignored)
+// always meet; false for any other text. Eight bytes at a time: a byte outside 0x20..0x7E
+// marks its chunk, whose first such byte then ends the text (a zero) or refuses it.
 bool FoldedAsciiHash(std::string_view text, uint64_t& hash) {
-  uint64_t h = 14695981039346656037ull;
-  for (char c : text) {
-    auto b = static_cast<uint8_t>(c);
-    if (b < 0x20 || b > 0x7E) return false;
-    if (b >= 'A' && b <= 'Z') b = static_cast<uint8_t>(b - 'A' + 'a');
-    h = (h ^ b) * 1099511628211ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  size_t length = text.size();
+  for (size_t k = 0; k < length;) {
+    const size_t n = std::min<size_t>(8, length - k);
+    uint64_t chunk = 0;  // the bytes in order from the lowest, zeros after the n bytes
+    if (n == 8 && std::endian::native == std::endian::little) {
+      std::memcpy(&chunk, text.data() + k, 8);
+    } else {
+      for (size_t i = 0; i < n; ++i) chunk |= static_cast<uint64_t>(static_cast<uint8_t>(text[k + i])) << (8 * i);
+    }
+    const uint64_t inChunk = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    // Flags at or above a byte below 0x20 or above 0x7E; the lowest flag is always such a byte.
+    const uint64_t outside = (((chunk - 0x20 * kOnes) & ~chunk) | ((chunk + kOnes) | chunk)) & kHigh & inChunk;
+    if (outside != 0) {
+      size_t i = 0;
+      while (i < n && static_cast<uint8_t>(text[k + i]) >= 0x20 && static_cast<uint8_t>(text[k + i]) <= 0x7E) ++i;
+      if (text[k + i] != '\0') return false;
+      length = k + i;  // the rest of this chunk goes again, shortened
+      continue;
+    }
+    // Capitals (0x41..0x5A) get 0x20 added: no byte carries into the next below 0x7F.
+    const uint64_t fromA = chunk + (0x80 - 'A') * kOnes;
+    const uint64_t afterZ = chunk + (0x80 - 'Z' - 1) * kOnes;
+    chunk |= (fromA & ~afterZ & kHigh) >> 2;
+    h = (h ^ chunk) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    k += n;
   }
-  hash = h ^ (h >> 29) ^ text.size();
+  h = (h ^ length) * 0x94D049BB133111EBull;
+  hash = h ^ (h >> 32);
   return true;
 }
 
@@ -113,6 +141,24 @@ bool AsciiFoldIsFaithful(const UCollator* collator) {
   return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
 }
 
+// Sorts the pairs so that equal hashes stand together: spread over buckets by their top bits
+// first, so that each bucket is sorted within the cache.
+void SortHashes(std::vector<std::pair<uint64_t, uint32_t>>& hashes) {
+  constexpr int kBucketBits = 12;
+  if (hashes.size() < (size_t{1} << 16)) {
+    std::sort(hashes.begin(), hashes.end());
+    return;
+  }
+  std::vector<uint32_t> starts((size_t{1} << kBucketBits) + 1, 0);
+  for (const auto& h : hashes) ++starts[(h.first >> (64 - kBucketBits)) + 1];
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  std::vector<std::pair<uint64_t, uint32_t>> spread(hashes.size());
+  for (const auto& h : hashes) spread[next[h.first >> (64 - kBucketBits)]++] = h;
+  for (size_t b = 0; b + 1 < starts.size(); ++b) std::sort(spread.begin() + starts[b], spread.begin() + starts[b + 1]);
+  hashes = std::move(spread);
+}
+
 struct TEntry {
   TWordOccurrence Occurrence;
   int32_t Count = 0;  // valid in a group's first entry
@@ -141,7 +187,7 @@ public:
     for (int32_t p = last; p >= 0; --p) {
       const auto& items = FLists[static_cast<size_t>(p)].Items;
       for (int32_t k = static_cast<int32_t>(items.size()) - 1; k >= 0; --k)
-        FItems.push_back(TListItem{&items[static_cast<size_t>(k)].Text, p, k, -1});
+        FItems.push_back(TListItem{FLists[static_cast<size_t>(p)].TextAt(static_cast<size_t>(k)), p, k, -1});
     }
     if (!Poll()) return false;
     const int32_t language = PredominantLanguage(FDoc);
@@ -159,7 +205,7 @@ public:
     for (const TListItem& item : FItems) {
       if (item.Entry < 0) continue;
       TWordFrequencyItem out;
-      out.Text = *item.Text;
+      out.Text.assign(item.Text);
       const int32_t count = FEntries[static_cast<size_t>(item.Entry)].Count;
       for (int32_t k = 0; k < count; ++k) out.Occurrences.push_back(FEntries[static_cast<size_t>(item.Entry + k)].Occurrence);
       result.Items.push_back(std::move(out));
@@ -175,7 +221,7 @@ private:
   void DropLonePhrases(int32_t language) {
     const UCollator* collator = StringSortCollator(TextLocale(), kCompareStringSort | kCompareIgnoreCase);
     if (!AsciiFoldIsFaithful(collator)) {
-      FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const TListItem& item) { return item.Text->empty(); }),
+      FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const TListItem& item) { return item.Text.empty(); }),
                    FItems.end());
       return;
     }
@@ -184,20 +230,25 @@ private:
     hashes.reserve(FItems.size());
     for (size_t k = 0; k < FItems.size(); ++k) {
       uint64_t hash = 0;
-      if (FoldedAsciiHash(ComparedText(*FItems[k].Text), hash)) hashes.emplace_back(hash, static_cast<uint32_t>(k));
+      if (FoldedAsciiHash(FItems[k].Text, hash)) hashes.emplace_back(hash, static_cast<uint32_t>(k));
     }
-    std::sort(hashes.begin(), hashes.end());
-    std::vector<uint8_t> lone(FItems.size(), 0);
-    for (size_t k = 0; k < hashes.size(); ++k) {
-      const bool single = (k == 0 || hashes[k - 1].first != hashes[k].first) &&
-                          (k + 1 == hashes.size() || hashes[k + 1].first != hashes[k].first);
-      if (!single) continue;
-      const TListItem& item = FItems[hashes[k].second];
-      if (OccurrenceOf(item).Phrase && !FUsage.IsKeptWord(language, *item.Text)) lone[hashes[k].second] = 1;
-    }
+    SortHashes(hashes);
+    std::vector<uint8_t> single(FItems.size(), 0);
+    for (size_t k = 0; k < hashes.size(); ++k)
+      if ((k == 0 || hashes[k - 1].first != hashes[k].first) && (k + 1 == hashes.size() || hashes[k + 1].first != hashes[k].first))
+        single[hashes[k].second] = 1;
+    hashes = {};
+    // In the items' order, which follows the paragraphs' lists through memory.
     size_t kept = 0;
-    for (size_t k = 0; k < FItems.size(); ++k)
-      if (!lone[k] && !FItems[k].Text->empty()) FItems[kept++] = FItems[k];
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      const TListItem& item = FItems[k];
+      if (item.Text.empty()) continue;
+      if (single[k] && OccurrenceOf(item).Phrase) {
+        FText.assign(item.Text);
+        if (!FUsage.IsKeptWord(language, FText)) continue;
+      }
+      FItems[kept++] = item;
+    }
     FItems.resize(kept);
   }
 
@@ -209,7 +260,7 @@ private:
     FClassOf.reserve(FItems.size());
     std::vector<std::string_view> distinct;
     for (TListItem& item : FItems) {
-      const auto [at, added] = FClassOf.emplace(ComparedText(*item.Text), static_cast<int32_t>(distinct.size()));
+      const auto [at, added] = FClassOf.emplace(ComparedText(item.Text), static_cast<int32_t>(distinct.size()));
       if (added) distinct.push_back(at->first);
       item.Class = at->second;
     }
@@ -235,7 +286,7 @@ private:
 
   // Equal texts as the count groups them: the same length, equal to the locale.
   static bool SameItemText(const TListItem& a, const TListItem& b) {
-    return a.Class == b.Class && a.Text->size() == b.Text->size();
+    return a.Class == b.Class && a.Text.size() == b.Text.size();
   }
 
   const TWordOccurrence& OccurrenceOf(const TListItem& item) const {
@@ -250,7 +301,7 @@ private:
 
   void Group() {
     for (size_t i = 0; i < FItems.size();) {
-      if (FItems[i].Text->empty()) {
+      if (FItems[i].Text.empty()) {
         ++i;
         continue;
       }
@@ -279,12 +330,13 @@ private:
       TListItem& item = FItems[static_cast<size_t>(j)];
       if (item.Entry < 0) continue;
       TEntry& entry = FEntries[static_cast<size_t>(item.Entry)];
-      if (FUsage.IsKeptWord(language, *item.Text)) {
+      FText.assign(item.Text);
+      if (FUsage.IsKeptWord(language, FText)) {
         entry.Occurrence.Listed = 1;
         continue;
       }
       if (!entry.Occurrence.Phrase) continue;
-      if (entry.Count == 1 || IsSkippablePhrase(*item.Text, language)) {
+      if (entry.Count == 1 || IsSkippablePhrase(FText, language)) {
         item.Entry = -1;
         continue;
       }
@@ -306,8 +358,9 @@ private:
     const TParWordList& list = FLists[static_cast<size_t>(t.Par)];
     int32_t at = -1;
     for (size_t index = 0; index < list.Items.size(); ++index) {
-      const AnsiString& text = list.Items[index].Text;
-      if (list.Occurrences[index].Start == t.Start && (text == *phrase.Text || SameText(text, *phrase.Text))) {
+      if (list.Occurrences[index].Start != t.Start) continue;
+      const std::string_view text = list.TextAt(index);
+      if (text == phrase.Text || (text.size() == phrase.Text.size() && SameText(AnsiString(text), AnsiString(phrase.Text)))) {
         at = static_cast<int32_t>(index);
         break;
       }
@@ -320,7 +373,9 @@ private:
         const TWordOccurrence& occurrence = list.Occurrences[static_cast<size_t>(k)];
         if (occurrence.Start > t.Start || item.Group != group) break;
         if (occurrence.End < t.End) continue;
-        if (item.Text.size() > phrase.Text->size() && Contains(item.Text, phrase.Entry, count)) return true;
+        if (list.TextAt(static_cast<size_t>(k)).size() > phrase.Text.size() &&
+            Contains(list.TextAt(static_cast<size_t>(k)), phrase.Entry, count))
+          return true;
       }
     }
     return false;
@@ -328,12 +383,12 @@ private:
 
   // The longer text's group occurs at least count times and its first count occurrences hold
   // those of the phrase (whose group starts at entry), one for one.
-  bool Contains(const AnsiString& text, int32_t entry, int32_t count) const {
+  bool Contains(std::string_view text, int32_t entry, int32_t count) const {
     // A text that left before the ordering occurs once: never as often as the phrase.
     const auto known = FClassOf.find(ComparedText(text));
     if (known == FClassOf.end()) return false;
     const TListItem& found = FItems[static_cast<size_t>(FClassFirst[static_cast<size_t>(known->second)])];
-    if (found.Text->size() != text.size() || found.Entry < 0) return false;
+    if (found.Text.size() != text.size() || found.Entry < 0) return false;
     const TEntry& longer = FEntries[static_cast<size_t>(found.Entry)];
     if (longer.Count < count) return false;
     for (int32_t k = 0; k < count; ++k) {
@@ -355,6 +410,7 @@ private:
   std::vector<TEntry> FEntries;
   std::unordered_map<std::string_view, int32_t> FClassOf;  // distinct text: its rank
   std::vector<int32_t> FClassFirst;                         // rank: its first item
+  AnsiString FText;                                         // an item's text, to look it up
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 // the undo history moved.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Types.h"
@@ -31,6 +33,16 @@ struct TParWordList {
   };
   std::vector<TItem> Items;
   std::vector<TWordOccurrence> Occurrences;  // one per item
+  // A builder with many texts may keep them together instead: with TextStarts (one per item and
+  // one more), item k's text is Buffer's bytes from TextStarts[k] to TextStarts[k + 1], and its
+  // own Text is left empty.
+  std::string Buffer;
+  std::vector<uint32_t> TextStarts;
+
+  std::string_view TextAt(size_t k) const {
+    if (TextStarts.empty()) return Items[k].Text;
+    return std::string_view(Buffer).substr(TextStarts[k], TextStarts[k + 1] - TextStarts[k]);
+  }
 };
 
 // The language tools' word lists of a paragraph. Built-in: the words between word delimiters,

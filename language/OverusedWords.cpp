@@ -420,6 +420,20 @@ WideString FrequencyListText(const std::vector<TFrequencyEntry>& list, int32_t c
   return text;
 }
 
+AnsiString FrequencyListBytes(const std::vector<TFrequencyEntry>& list) {
+  AnsiString text;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i) text += "\r\n";
+    text += list[i].Text + "\t" + std::to_string(list[i].Occurrences.size());
+  }
+  return text;
+}
+
+AnsiString FrequencyListCharset(int32_t codePage) {
+  if (codePage == 874 || (codePage >= 1250 && codePage <= 1258)) return "windows-" + std::to_string(codePage);
+  return {};
+}
+
 namespace {
 
 int32_t SentenceWords(TDoc& doc, const TDocRange& sentence) {

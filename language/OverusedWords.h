@@ -49,6 +49,11 @@ std::vector<TFrequencyEntry> BuildFrequencyList(TDoc& doc, TOverusedWordsStore& 
 // The list as text for the clipboard: each line the entry, a tab and its count, lines joined by CR
 // LF (empty for an empty list).
 WideString FrequencyListText(const std::vector<TFrequencyEntry>& list, int32_t codePage);
+// The same as 8-bit text in the code page the entries are kept in, for programs that read it.
+AnsiString FrequencyListBytes(const std::vector<TFrequencyEntry>& list);
+// The name programs know the text's 8-bit form under ("windows-1252"): the single-byte Windows
+// code pages only; empty for any other.
+AnsiString FrequencyListCharset(int32_t codePage);
 
 // The next (or previous) sentence of at least minWords words from a position; its word count in
 // words. False when there is none.

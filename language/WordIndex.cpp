@@ -42,7 +42,7 @@ struct TSentenceWord {
 // The index as it is built: entries in sentence order and, within a sentence, by start (a word,
 // then the phrases that start with it, shortest first).
 struct TIndexOutput {
-  std::vector<AnsiString>& Entries;
+  TWordIndexKeys& Entries;
   std::vector<int32_t>& Sentences;
   std::vector<TWordRecord> Records;
 };
@@ -182,7 +182,7 @@ void TIndexBuilder::FinishSentence(TIndexOutput& out) {
         numeral = numeral || Words[j].Numeral;
         const bool hyphenAfter = j < Separators.size() && !Separators[j].empty() && Separators[j][0] == '-';
         if (hyphenAfter) continue;
-        out.Entries.emplace_back(Joined, KeySpans[i].first, KeySpans[j].second - KeySpans[i].first);
+        out.Entries.push_back(std::string_view(Joined).substr(KeySpans[i].first, KeySpans[j].second - KeySpans[i].first));
         out.Sentences.push_back(SentenceNumber);
         out.Records.push_back({ParIndex, word.Start, Words[j].End, static_cast<uint8_t>(numeral), 1, 0, 0});
       }
@@ -264,15 +264,25 @@ AnsiString GetPreferredFormForLang(TDoc&, const AnsiString& word, int32_t langua
   return spellchecker ? spellchecker->GetPreferredForm(word) : word;
 }
 
+void TWordIndexKeys::Replace(size_t k, std::string_view text) {
+  const AnsiString replacement(text);  // the text may lie in the buffer
+  const size_t start = FStarts[k];
+  const size_t length = FStarts[k + 1] - start;
+  FBuffer.replace(start, length, replacement);
+  const auto delta = static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(length);
+  for (size_t i = k + 1; i < FStarts.size(); ++i) FStarts[i] = static_cast<uint32_t>(FStarts[i] + delta);
+}
+
 const TWordList& TWordIndex::EntriesSorted() {
   if (!FSortedValid) {
-    std::vector<int32_t> order(Entries.size());
+    const TWordIndexKeys& keys = Entries;
+    std::vector<int32_t> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [this](int32_t a, int32_t b) { return Entries[static_cast<size_t>(a)] < Entries[static_cast<size_t>(b)]; });
+                     [&keys](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
     FSorted.Clear();
     FSorted.Items.reserve(order.size());
-    for (const int32_t k : order) FSorted.Items.push_back({Entries[static_cast<size_t>(k)], k});
+    for (const int32_t k : order) FSorted.Items.push_back({AnsiString(keys[static_cast<size_t>(k)]), k});
     FSortedValid = true;
   }
   return FSorted;

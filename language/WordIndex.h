@@ -3,6 +3,9 @@
 // overused-words tool. Built on demand and kept until the paragraph's text changes (the model
 // clears pfSpellingValid then).
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Memory.h"
@@ -24,9 +27,59 @@ struct TWordRecord {
 };
 static_assert(sizeof(TWordRecord) == 16);
 
+// The keys of a paragraph's entries, one after the other in one buffer: a paragraph's many
+// phrases cost no allocation each. Read as a list of strings.
+class TWordIndexKeys {
+public:
+  // One key, read and replaced as a string.
+  class TKey {
+  public:
+    TKey(TWordIndexKeys& keys, size_t index) : FKeys(keys), FIndex(index) {}
+    std::string_view View() const { return static_cast<const TWordIndexKeys&>(FKeys)[FIndex]; }
+    operator AnsiString() const { return AnsiString(View()); }
+    TKey& operator=(std::string_view text) {
+      FKeys.Replace(FIndex, text);
+      return *this;
+    }
+    const char* begin() const { return View().data(); }
+    const char* end() const { return View().data() + View().size(); }
+    size_t size() const { return View().size(); }
+    friend bool operator==(const TKey& key, std::string_view text) { return key.View() == text; }
+    friend AnsiString operator+(const TKey& key, std::string_view text) { return AnsiString(key.View()).append(text); }
+    friend std::ostream& operator<<(std::ostream& out, const TKey& key) { return out << key.View(); }
+
+  private:
+    TWordIndexKeys& FKeys;
+    size_t FIndex;
+  };
+
+  size_t size() const { return FStarts.size() - 1; }
+  bool empty() const { return size() == 0; }
+  std::string_view operator[](size_t k) const {
+    return std::string_view(FBuffer).substr(FStarts[k], FStarts[k + 1] - FStarts[k]);
+  }
+  TKey operator[](size_t k) { return TKey(*this, k); }
+  void push_back(std::string_view text) {
+    FBuffer.append(text);
+    FStarts.push_back(static_cast<uint32_t>(FBuffer.size()));
+  }
+  void clear() {
+    FBuffer.clear();
+    FStarts.assign(1, 0);
+  }
+  void Replace(size_t k, std::string_view text);
+  // All the keys' bytes, and where each key starts (one more at the end).
+  const std::string& Buffer() const { return FBuffer; }
+  const std::vector<uint32_t>& Starts() const { return FStarts; }
+
+private:
+  std::string FBuffer;
+  std::vector<uint32_t> FStarts{0};
+};
+
 class TWordIndex final : public TLangMarks {
 public:
-  std::vector<AnsiString> Entries;    // in sentence order, then by start
+  TWordIndexKeys Entries;             // in sentence order, then by start
   std::vector<int32_t> Sentences;     // the sentence of each entry
   TMemory Records;                    // one TWordRecord per entry
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -509,8 +510,18 @@ void TOverusedWordsForm::SelectAllOccurrences() {
 void TOverusedWordsForm::SendToClipboard() {
   TDoc* doc = FHost.ActiveDoc ? FHost.ActiveDoc() : nullptr;
   const int32_t language = doc ? PredominantLanguage(*doc) : 1033;
-  const WideString text = FrequencyListText(FList, LocaleCodePage(static_cast<uint32_t>(language)));
-  QApplication::clipboard()->setText(QString::fromStdU16String(text));
+  const int32_t codePage = LocaleCodePage(static_cast<uint32_t>(language));
+  // The text as Unicode, and as the 8-bit text of the language's code page for the programs that
+  // ask for that form by name.
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdU16String(FrequencyListText(FList, codePage)));
+  const AnsiString charset = FrequencyListCharset(codePage);
+  if (!charset.empty()) {
+    const AnsiString bytes = FrequencyListBytes(FList);
+    data->setData(QStringLiteral("text/plain;charset=") + QString::fromStdString(charset),
+                  QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  }
+  QApplication::clipboard()->setMimeData(data);
 }
 
 void TOverusedWordsForm::ToggleUnwanted(bool add) {

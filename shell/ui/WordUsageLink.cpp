@@ -14,10 +14,14 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   TPar* paragraph = doc.ParAt(par);
   if (!paragraph) return;
   const TWordIndex& index = BuildWordIndex(doc, *paragraph, par);
-  list.Items.reserve(static_cast<size_t>(index.Count()));
-  list.Occurrences.reserve(static_cast<size_t>(index.Count()));
+  const auto count = static_cast<size_t>(index.Count());
+  list.Items.resize(count);
+  list.Occurrences.reserve(count);
+  // The texts one after the other in one buffer, as the index keeps them.
+  list.Buffer = index.Entries.Buffer();
+  list.TextStarts = index.Entries.Starts();
+  for (size_t i = 0; i < count; ++i) list.Items[i].Group = index.Sentences[i];
   for (int32_t i = 0; i < index.Count(); ++i) {
-    list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
     const TWordRecord record = index.Record(i);
     TWordOccurrence occurrence;
     occurrence.Par = record.Par;

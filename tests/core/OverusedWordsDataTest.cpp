@@ -10,10 +10,33 @@
 #include <iterator>
 
 #include "core/DataLocations.h"
+#include "core/CodePages.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "platform/Collation.h"
 
 namespace {
+
+// Words compare as the language's collation (case ignored) compares their characters, whether
+// they are ASCII or not.
+TEST(OverusedWordsData, WordsCompareAsTheLanguagesCollationComparesThem) {
+  const std::vector<std::pair<AnsiString, AnsiString>> pairs = {
+      {"close", "close"}, {"Close", "cLOSE"}, {"close", "closes"}, {"co-op", "coop"}, {"coop", "co-op"},
+      {"it's", "its"},    {"a b", "ab"},      {"Zebra", "apple"},  {"", "a"},          {"été", "ete"},
+      {"ÉTÉ", "été"}, {"straß" "e", "strasse"}, {"x1", "x10"}, {"~tilde", "tilde"}};
+  for (const uint32_t language : {1033u, 1031u, 1036u}) {
+    const TOverusedWordsLangData data(language);
+    const int codePage = LocaleCodePage(language);
+    for (const auto& [a, b] : pairs) {
+      WideString wideA, wideB;
+      AnsiToWideCP(a, codePage, wideA);
+      AnsiToWideCP(b, codePage, wideB);
+      const int expected = CompareStringLocale(language, wideA, wideB, kCompareIgnoreCase | kCompareStringSort);
+      const int got = data.Compare(a, b);
+      EXPECT_EQ((got > 0) - (got < 0), (expected > 0) - (expected < 0)) << language << ": " << a << " / " << b;
+    }
+  }
+}
 
 TEST(OverusedWordsData, FamiliesSharingAWordBecomeOneLineAndTheNextLineIsStillIndexed) {
   TOverusedWordsLangData data(9);

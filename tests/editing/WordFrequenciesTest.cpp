@@ -267,3 +267,62 @@ TEST_F(WordFrequenciesTest, ThePredominantLanguageIsTheMostFrequentParagraphLang
 }
 
 }  // namespace
+
+// A phrase met once in each case is one text met twice, wherever its capitals stand (in the
+// first or last of its bytes, either side of every eighth); characters next to the capitals in
+// the code table are not capitals. The same whether the texts come one by one or packed.
+TEST_F(WordFrequenciesTest, APhraseInTwoCasesIsMetTwiceWhereverItsCapitalsStand) {
+  struct TCase {
+    std::string Upper;  // met once in this form and once lower-cased
+    size_t Occurrences;
+  };
+  const std::vector<TCase> cases = {
+      {"Ab cdef", 2},  {"ab cdefG", 2},        {"abcdefg H", 2},         {"ABCDEFGH IJKLMNOP", 2},
+      {"abcdefgh ijklmnoQ", 2}, {"abcdefghijklmnop Q", 2}, {"a@b [z]", 1}, {"Ab\xE9 cd", 2},
+  };
+  for (const bool packed : {false, true}) {
+    Builder.Packed = packed;
+    for (const TCase& c : cases) {
+      std::string lower = c.Upper;
+      for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      // "a@b [z]" and "a`b {z}": the bytes 32 above '@', '[' and ']' are other characters.
+      if (c.Upper == "a@b [z]") lower = "a`b {z}";
+      Builder.Phrases = {c.Upper, lower};
+      auto doc = InLanguage({"one " + c.Upper + " two", "three " + lower + " four"}, 1031);
+      ASSERT_TRUE(CountWordFrequencies(*doc)) << c.Upper;
+      const TWordFrequencies& list = *WordFrequenciesOf(*doc);
+      const auto found = std::find_if(list.Items.begin(), list.Items.end(), [&](const auto& item) { return LangSameText(item.Text, c.Upper); });
+      if (c.Occurrences == 1) {
+        EXPECT_EQ(found, list.Items.end()) << c.Upper << (packed ? " packed" : "");
+        continue;
+      }
+      ASSERT_NE(found, list.Items.end()) << c.Upper << (packed ? " packed" : "");
+      EXPECT_EQ(found->Occurrences.size(), c.Occurrences) << c.Upper;
+    }
+  }
+}
+
+// Packed texts give the same list as texts one by one.
+TEST_F(WordFrequenciesTest, PackedTextsCountAsTextsOneByOne) {
+  Builder.Phrases = {"the big house", "big house", "Big House", "rare phrase", "to go home", "to go"};
+  const std::vector<std::string> pars = {"see the big house", "the Big House again", "at the big house",
+                                         "rare phrase", "to go home now", "to go home", "BIG house"};
+  std::vector<std::vector<std::string>> lists;
+  for (const bool packed : {false, true}) {
+    Builder.Packed = packed;
+    auto doc = English(pars);
+    ASSERT_TRUE(CountWordFrequencies(*doc));
+    std::vector<std::string> texts;
+    for (const auto& item : WordFrequenciesOf(*doc)->Items) {
+      std::string line = item.Text;
+      for (const TWordOccurrence& o : item.Occurrences)
+        line += " " + std::to_string(o.Par) + ":" + std::to_string(o.Start) + "-" + std::to_string(o.End) +
+                (o.Phrase ? "p" : "") + (o.Number ? "n" : "");
+      texts.push_back(line);
+    }
+    lists.push_back(texts);
+  }
+  EXPECT_FALSE(lists[0].empty());
+  EXPECT_EQ(lists[1], lists[0]);
+}

@@ -218,3 +218,20 @@ TEST_F(OverusedWordsTest, ASentenceOfExactlyTheSizeIsOverlong) {
 }
 
 }  // namespace
+
+// The clipboard's 8-bit form holds the entries' own bytes, lines as in the Unicode text; only
+// a single-byte Windows code page gives it a name.
+TEST(OverusedWordsClipboardTest, TheEightBitFormKeepsTheCodePageBytes) {
+  std::vector<TFrequencyEntry> list(2);
+  list[0].Text = "caf\xE9 / caf\xE9s";
+  list[0].Occurrences.resize(12);
+  list[1].Text = "na\xEFve";
+  list[1].Occurrences.resize(1);
+  EXPECT_EQ(FrequencyListBytes(list), "caf\xE9 / caf\xE9s\t12\r\nna\xEFve\t1");
+  EXPECT_EQ(FrequencyListText(list, 1252), u"caf\u00E9 / caf\u00E9s\t12\r\nna\u00EFve\t1");
+  EXPECT_EQ(FrequencyListBytes({}), "");
+  const std::vector<std::pair<int32_t, std::string>> charsets = {
+      {1252, "windows-1252"}, {1250, "windows-1250"}, {1258, "windows-1258"}, {874, "windows-874"},
+      {932, ""}, {65001, ""}, {1249, ""}, {1259, ""}};
+  for (const auto& [page, name] : charsets) EXPECT_EQ(FrequencyListCharset(page), name) << page;
+}

@@ -175,3 +175,26 @@ TEST_F(WordIndexTest, TheSortedKeysFollowTheEntries) {
   ASSERT_NE(bed, again.Items.end());
   EXPECT_EQ(index.Entries[static_cast<size_t>(bed->Value)], "bed");
 }
+
+// The keys kept in one buffer read and change one by one; a key replaced by another key's text
+// (which lies in the same buffer) gets that text.
+TEST(WordIndexKeysTest, AKeyReplacedLeavesTheOthersAsTheyWere) {
+  TWordIndexKeys keys;
+  for (const char* key : {"a", "bb", "ccc"}) keys.push_back(key);
+  const auto all = [&keys] {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < keys.size(); ++k) out.emplace_back(static_cast<const TWordIndexKeys&>(keys)[k]);
+    return out;
+  };
+  keys[1] = "xxxx";
+  EXPECT_EQ(all(), (std::vector<std::string>{"a", "xxxx", "ccc"}));
+  keys[0] = "";
+  EXPECT_EQ(all(), (std::vector<std::string>{"", "xxxx", "ccc"}));
+  keys[2] = static_cast<const TWordIndexKeys&>(keys)[1];
+  EXPECT_EQ(all(), (std::vector<std::string>{"", "xxxx", "xxxx"}));
+  keys[1] = static_cast<const TWordIndexKeys&>(keys)[2].substr(1);
+  EXPECT_EQ(all(), (std::vector<std::string>{"", "xxx", "xxxx"}));
+  EXPECT_EQ(keys.Buffer(), "xxxxxxx");
+  keys.clear();
+  EXPECT_TRUE(keys.empty());
+}

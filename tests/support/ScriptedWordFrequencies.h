@@ -2,7 +2,8 @@
 // What a word-frequency count asks of the language tools, as a test scripts it.
 // Phrase lists: the built-in words of a paragraph and, as phrases, every occurrence of the
 // Phrases texts (found in the paragraph's text with a record character as "<code>"), in
-// paragraph order (the longer first at one start), the paragraph one group.
+// paragraph order (the longer first at one start), the paragraph one group; with Packed, the
+// texts kept together in the list's buffer.
 // Kept words: the Words listed, compared as the language compares text.
 // Polling: runs During (when set) at each poll and answers Cancel.
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace testsupport {
 class TScriptedPhraseLists final : public TWordListBuilder {
 public:
   std::vector<std::string> Phrases;
+  bool Packed = false;
 
   void BuildWordList(TDoc& doc, int32_t par, TParWordList& list) const override {
     TWordListBuilder::BuildWordList(doc, par, list);
@@ -50,6 +52,13 @@ public:
       sorted.Occurrences.push_back(list.Occurrences[k]);
     }
     list = std::move(sorted);
+    if (!Packed) return;
+    for (TParWordList::TItem& item : list.Items) {
+      list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
+      list.Buffer += item.Text;
+      item.Text.clear();
+    }
+    list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
   }
 
 private:

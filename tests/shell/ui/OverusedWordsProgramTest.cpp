@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -185,6 +186,11 @@ TEST_F(OverusedWordsProgramTest, RepetitionsSentencesAndFrequenciesOfADocument) 
   const QString text = QApplication::clipboard()->text();
   EXPECT_TRUE(text.contains(QStringLiteral("cell\t2"))) << text.toStdString();
   EXPECT_EQ(text.split(QStringLiteral("\r\n")).size(), list.count());
+  // Also as the 8-bit text of the document's code page.
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const QByteArray bytes = data->data(QStringLiteral("text/plain;charset=windows-1252"));
+  EXPECT_EQ(QString::fromLatin1(bytes), text);
 }
 
 TEST_F(OverusedWordsProgramTest, NextSelectsARepetitionInARealDocument) {
