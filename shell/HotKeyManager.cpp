@@ -387,6 +387,9 @@ int THotKeyManager::KeyUp(uint8_t shift, uint8_t virtualKey) {
 }
 
 int THotKeyManager::SysKeyDown(uint8_t shift, uint8_t virtualKey, bool numLockOn) {
+  // The toolbars' double-Ctrl watch sees every key: a key pressed with Alt (also under Ctrl, as
+  // AltGr characters are typed) is another key between two Ctrl presses.
+  if (FHost) FHost->ToolbarKeyDown(virtualKey, shift);
   FFlags &= ~kRanBinding;
   const bool altDown = shift & 2;
   const bool keypadNavigation = virtualKey == kVkClear || virtualKey == 45 || (virtualKey >= 33 && virtualKey <= 40);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/HotKeyServices.h"
@@ -142,6 +143,57 @@ TEST_F(HotKeyManagerTest, EscapeLeavesFullScreen) {
   EXPECT_EQ(Host.TakeLog(), "command 7000");
   Host.FullScreenOn = false;
   EXPECT_EQ(Press(0, kVkEscape), 0);
+}
+
+// Pressing Ctrl twice switches the toolbar sets; a key pressed between the two presses, Alt and
+// the keys pressed with it included, keeps them apart. The key events come as the main window's
+// key filter passes them on: a stroke with Alt down goes to the system-key entries.
+TEST_F(HotKeyManagerTest, OnlyTwoBareCtrlPressesSwitchTheToolbars) {
+  Host.Doc = kSomeDoc;
+  const auto bareCtrl = [&] {
+    Manager.KeyDown(kCtrl, kVkControl);
+    Manager.KeyUp(0, kVkControl);
+  };
+  const auto ctrlKey = [&](uint8_t key) {
+    Manager.KeyDown(kCtrl, kVkControl);
+    Manager.KeyDown(kCtrl, key);
+    Manager.KeyUp(kCtrl, key);
+    Manager.KeyUp(0, kVkControl);
+  };
+  // Ctrl+Alt+key, as AltGr characters arrive on many keyboards.
+  const auto ctrlAltKey = [&](uint8_t key) {
+    Manager.KeyDown(kCtrl, kVkControl);
+    Manager.SysKeyDown(kCtrl | kAlt, kVkMenu, false);
+    Manager.SysKeyDown(kCtrl | kAlt, key, false);
+    Manager.SysKeyUp(key);
+    Manager.SysKeyUp(kVkMenu);
+    Manager.KeyUp(0, kVkControl);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> type;
+    int switches;
+  } cases[] = {
+      {"Ctrl, Ctrl", [&] { bareCtrl(); bareCtrl(); }, 1},
+      {"Ctrl+C, Ctrl+V", [&] { ctrlKey('C'); ctrlKey('V'); }, 0},
+      {"Ctrl+Alt+Q, Ctrl+Alt+Q", [&] { ctrlAltKey('Q'); ctrlAltKey('Q'); }, 0},
+      {"Ctrl+Alt+Q, Ctrl", [&] { ctrlAltKey('Q'); bareCtrl(); }, 0},
+      {"Ctrl, Alt+F, Ctrl", [&] {
+         bareCtrl();
+         Manager.SysKeyDown(kAlt, kVkMenu, false);
+         Manager.SysKeyDown(kAlt, 'F', false);
+         Manager.SysKeyUp('F');
+         Manager.SysKeyUp(kVkMenu);
+         bareCtrl();
+       }, 0},
+  };
+  for (const auto& c : cases) {
+    Host.CtrlWatch.Reset();
+    Host.ToolbarSwitches = 0;
+    c.type();
+    EXPECT_EQ(Host.ToolbarSwitches, c.switches) << c.name;
+    Host.TakeLog();
+  }
 }
 
 TEST_F(HotKeyManagerTest, AltKeypadCodes) {

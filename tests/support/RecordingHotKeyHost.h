@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/HotKeyManager.h"
+#include "shell/toolbars/DoubleCtrlWatch.h"
 #include "support/ScriptedStateSource.h"
 
 namespace testsupport {
@@ -16,6 +17,9 @@ public:
   bool AltGr = false;
   uint32_t StyleKey = 0;  // the key bound to style 3
   std::vector<AnsiString> Log;
+  TDoubleCtrlWatch CtrlWatch;
+  uint32_t Tick = 0;
+  int ToolbarSwitches = 0;
 
   // IHotKeyHost
   bool IsDocWindowLive(TDoc&) override { return true; }
@@ -30,8 +34,11 @@ public:
   void SetToolColor(bool highlight, int32_t color) override {
     Log.push_back(AnsiString(highlight ? "highlight " : "font colour ") + std::to_string(color));
   }
-  void ToolbarKeyDown(uint8_t, uint8_t) override {}
-  void ToolbarKeyUp(uint8_t, uint8_t) override {}
+  // The key events the toolbars see go through a double-Ctrl watch, every release at Tick.
+  void ToolbarKeyDown(uint8_t key, uint8_t shift) override { CtrlWatch.KeyDown(key, shift, true, false); }
+  void ToolbarKeyUp(uint8_t key, uint8_t shift) override {
+    if (CtrlWatch.KeyUp(key, shift, Tick, 500)) ++ToolbarSwitches;
+  }
   void RegisterGlobalKey(int32_t id, uint32_t key) override {
     Log.push_back("global " + std::to_string(id) + " " + std::to_string(key));
   }

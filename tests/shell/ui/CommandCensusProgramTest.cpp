@@ -174,6 +174,7 @@ struct TLook {
   std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Files;
   int CommandState = 1;
   QByteArray Lists;  // the menus' generated lists: recent documents, favourites, windows
+  std::vector<int32_t> Toolbars;  // the shown toolbar buttons' commands
   std::set<QWidget*> Windows;
   uintmax_t DesktopLog = 0;
 };
@@ -488,6 +489,8 @@ protected:
       lists.addData(QByteArrayView(action.isEnabled() ? "+\n" : "-\n"));
     });
     look.Lists = lists.result();
+    for (auto* button : MainForm().findChildren<TToolbarButton*>())
+      if (button->isVisible()) look.Toolbars.push_back(button->Tag());
     look.Windows = OtherWindows();
     look.DesktopLog = DesktopLogSize();
     return look;
@@ -579,7 +582,7 @@ protected:
                                  after.RedoSerial != before.RedoSerial || after.Modified != before.Modified;
     if (after.DocCount != before.DocCount || after.Active != before.Active || after.Zoom != before.Zoom ||
         after.ViewMode != before.ViewMode || (after.Picture != before.Picture && !documentChanged) ||
-        after.Lists != before.Lists)
+        after.Lists != before.Lists || after.Toolbars != before.Toolbars)
       dirty = TDirty::Windows;
     else if (documentChanged && dirty == TDirty::No)
       dirty = TDirty::Document;
@@ -614,6 +617,7 @@ protected:
     }
     if (after.CommandState != before.CommandState) effects.push_back("check mark changed");
     if (effects.empty() && after.Lists != before.Lists) effects.push_back("menu list changed");
+    if (effects.empty() && after.Toolbars != before.Toolbars) effects.push_back("toolbars changed");
     if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
     if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
     if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
