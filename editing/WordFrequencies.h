@@ -35,13 +35,13 @@ struct TParWordList {
   std::vector<TWordOccurrence> Occurrences;  // one per item
   // A builder with many texts may keep them together instead: with TextStarts (one per item and
   // one more), item k's text is Buffer's bytes from TextStarts[k] to TextStarts[k + 1], and its
-  // own Text is left empty.
-  std::string Buffer;
+  // own Text is left empty. The buffer may be shared with the builder's own store.
+  std::shared_ptr<const std::string> Buffer;
   std::vector<uint32_t> TextStarts;
 
   std::string_view TextAt(size_t k) const {
     if (TextStarts.empty()) return Items[k].Text;
-    return std::string_view(Buffer).substr(TextStarts[k], TextStarts[k + 1] - TextStarts[k]);
+    return std::string_view(*Buffer).substr(TextStarts[k], TextStarts[k + 1] - TextStarts[k]);
   }
 };
 

@@ -300,7 +300,7 @@ void TWordIndexKeys::Replace(size_t k, std::string_view text) {
   const AnsiString replacement(text);  // the text may lie in the buffer
   const size_t start = FStarts[k];
   const size_t length = FStarts[k + 1] - start;
-  FBuffer.replace(start, length, replacement);
+  Owned().replace(start, length, replacement);
   const auto delta = static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(length);
   for (size_t i = k + 1; i < FStarts.size(); ++i) FStarts[i] = static_cast<uint32_t>(FStarts[i] + delta);
 }

@@ -3,6 +3,7 @@
 // overused-words tool. Built on demand and kept until the paragraph's text changes (the model
 // clears pfSpellingValid then).
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -56,28 +57,36 @@ public:
   size_t size() const { return FStarts.size() - 1; }
   bool empty() const { return size() == 0; }
   std::string_view operator[](size_t k) const {
-    return std::string_view(FBuffer).substr(FStarts[k], FStarts[k + 1] - FStarts[k]);
+    return std::string_view(*FBuffer).substr(FStarts[k], FStarts[k + 1] - FStarts[k]);
   }
   TKey operator[](size_t k) { return TKey(*this, k); }
   void push_back(std::string_view text) {
-    FBuffer.append(text);
-    FStarts.push_back(static_cast<uint32_t>(FBuffer.size()));
+    Owned().append(text);
+    FStarts.push_back(static_cast<uint32_t>(FBuffer->size()));
   }
   void clear() {
-    FBuffer.clear();
+    if (FBuffer.use_count() > 1) FBuffer = std::make_shared<std::string>();
+    FBuffer->clear();
     FStarts.assign(1, 0);
   }
   void reserve(size_t keys, size_t bytes) {
-    FBuffer.reserve(bytes);
+    Owned().reserve(bytes);
     FStarts.reserve(keys + 1);
   }
   void Replace(size_t k, std::string_view text);
-  // All the keys' bytes, and where each key starts (one more at the end).
-  const std::string& Buffer() const { return FBuffer; }
+  // All the keys' bytes, and where each key starts (one more at the end). A reader may share the
+  // bytes: the keys change a copy of them then.
+  const std::string& Buffer() const { return *FBuffer; }
+  std::shared_ptr<const std::string> SharedBuffer() const { return FBuffer; }
   const std::vector<uint32_t>& Starts() const { return FStarts; }
 
 private:
-  std::string FBuffer;
+  std::string& Owned() {
+    if (FBuffer.use_count() > 1) FBuffer = std::make_shared<std::string>(*FBuffer);
+    return *FBuffer;
+  }
+
+  std::shared_ptr<std::string> FBuffer = std::make_shared<std::string>();
   std::vector<uint32_t> FStarts{0};
 };
 

@@ -17,8 +17,8 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   const auto count = static_cast<size_t>(index.Count());
   list.Items.resize(count);
   list.Occurrences.reserve(count);
-  // The texts one after the other in one buffer, as the index keeps them.
-  list.Buffer = index.Entries.Buffer();
+  // The texts one after the other in one buffer: the index's own, shared.
+  list.Buffer = index.Entries.SharedBuffer();
   list.TextStarts = index.Entries.Starts();
   for (size_t i = 0; i < count; ++i) list.Items[i].Group = index.Sentences[i];
   for (int32_t i = 0; i < index.Count(); ++i) {

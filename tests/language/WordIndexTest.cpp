@@ -198,3 +198,20 @@ TEST(WordIndexKeysTest, AKeyReplacedLeavesTheOthersAsTheyWere) {
   keys.clear();
   EXPECT_TRUE(keys.empty());
 }
+
+// A reader sharing the keys' bytes keeps them as they were when the keys change or are emptied
+// for a rebuild.
+TEST(WordIndexKeysTest, SharedKeysStayAsTheyWereWhenTheIndexChanges) {
+  TWordIndexKeys keys;
+  for (const char* key : {"red", "red cat", "cat"}) keys.push_back(key);
+  const std::shared_ptr<const std::string> shared = keys.SharedBuffer();
+  keys[1] = "big";
+  EXPECT_EQ(*shared, "redred catcat");
+  EXPECT_EQ(keys.Buffer(), "redbigcat");
+  const std::shared_ptr<const std::string> again = keys.SharedBuffer();
+  keys.clear();
+  keys.push_back("house");
+  EXPECT_EQ(*again, "redbigcat");
+  EXPECT_EQ(*shared, "redred catcat");
+  EXPECT_EQ(keys.Buffer(), "house");
+}

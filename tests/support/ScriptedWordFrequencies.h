@@ -8,6 +8,7 @@
 // Polling: runs During (when set) at each poll and answers Cancel.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -53,12 +54,14 @@ public:
     }
     list = std::move(sorted);
     if (!Packed) return;
+    std::string buffer;
     for (TParWordList::TItem& item : list.Items) {
-      list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
-      list.Buffer += item.Text;
+      list.TextStarts.push_back(static_cast<uint32_t>(buffer.size()));
+      buffer += item.Text;
       item.Text.clear();
     }
-    list.TextStarts.push_back(static_cast<uint32_t>(list.Buffer.size()));
+    list.TextStarts.push_back(static_cast<uint32_t>(buffer.size()));
+    list.Buffer = std::make_shared<const std::string>(std::move(buffer));
   }
 
 private:
