@@ -12,6 +12,7 @@
 #include "core/RichMessage.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "shell/commands/FormatCommandRuns.h"
@@ -30,6 +31,41 @@ bool In(int32_t command, int32_t first, int32_t last) { return command >= first 
 template <size_t N>
 bool OneOf(int32_t command, const int32_t (&list)[N]) {
   return std::find(std::begin(list), std::end(list), command) != std::end(list);
+}
+
+bool InList(const TPar* par) { return par && IsDefined(par->Format[psList]) && par->Format[psList] != 0; }
+
+// Some paragraph the selection touches (or the caret's) stands in a list below its first level,
+// so promoting moves it.
+bool CanPromoteListItem(TDoc& doc) {
+  const auto belowFirst = [&doc](int32_t par) {
+    const TPar* p = doc.ParAt(par);
+    return InList(p) && IsDefined(p->Format[psListLevel]) && p->Format[psListLevel] > 0;
+  };
+  if (!doc.Edit.HasSelection()) return belowFirst(doc.Edit.Caret.Par);
+  for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k) {
+    const TDocRange& range = *doc.Edit.Selection.GetRange(k);
+    for (int32_t par = std::min(range.Start.Par, range.End.Par); par <= std::max(range.Start.Par, range.End.Par); ++par)
+      if (belowFirst(par)) return true;
+  }
+  return false;
+}
+
+// A paragraph before the caret's, in its story, belongs to a list equal to the caret's list but
+// not the same one: the list resuming it takes that one's numbers.
+bool HasEqualListBefore(TDoc& doc) {
+  const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
+  if (!InList(caret)) return false;
+  const TAutoList* list = doc.ListOfHandle(caret->Format[psList]);
+  if (!list) return false;
+  const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
+  for (int32_t par = doc.Edit.Caret.Par - 1; par >= doc.StoryStart(story); --par) {
+    const TPar* before = doc.ParAt(par);
+    if (!InList(before) || before->Format[psList] == caret->Format[psList]) continue;
+    const TAutoList* other = doc.ListOfHandle(before->Format[psList]);
+    if (other && other->SameAs(*list, true)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -415,6 +451,8 @@ bool TCommandDispatcher::ParagraphTest(int32_t command, TDoc* doc) {
   }
   if (command == 9601 || command == 9609 || command == 9610 || command == 9615 || command == 9620)
     return environment.HighlightedStyle(*doc) >= 0;
+  if (command == 9340) return environment.HasLists(*doc) && CanPromoteListItem(*doc);
+  if (command == 9351) return environment.HasLists(*doc) && HasEqualListBefore(*doc);
   if (In(command, 9340, 9380) || In(command, 9530, 9535)) return environment.HasLists(*doc);
   return true;
 }

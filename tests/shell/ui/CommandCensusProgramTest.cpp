@@ -1,13 +1,14 @@
 // The census of the running program: every command a person can reach through the menu bar
 // (with the items of its generated lists: recent documents, favourites, open windows), the
-// document window's context menus, the toolbars (with their buttons' drop-downs) and the bound
-// keys is either listed as not built yet (and then disabled everywhere, with nothing behind it)
-// or enabled and doing something a person can see: the document changes, a dialog or window
-// opens, the view or the selection moves, a file is written, the clipboard changes, a menu's
-// list changes, a message shows or another program is asked.
+// document window's context menus, the status bar's menus, the toolbars (with their buttons'
+// drop-downs) and the bound keys is either listed as not built yet (and then disabled everywhere,
+// with nothing behind it) or enabled and doing something a person can see: the document changes,
+// a dialog or window opens, the view or the selection moves, a file is written, the clipboard
+// changes, a menu's list changes, a message shows or another program is asked.
 // Each command runs on a fresh copy of a document holding text, a heading, a table, a field, a
-// note and a picture, in the place its menu is offered for. The report goes to
-// command-census.md beside the other test pictures; the menus' pictures beside it.
+// note, a picture, a list, a hyperlink and a misspelt word, in the place its menu is offered for.
+// The report goes to command-census.md beside the other test pictures; the menus' pictures
+// beside it.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -40,8 +43,10 @@
 #include <vector>
 
 #include "core/LangManager.h"
+#include "core/ui/DlgButtons.h"
 #include "core/Memory.h"
 #include "core/SystemRoutines.h"
+#include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
@@ -74,14 +79,33 @@ using namespace programtest;
 namespace fs = std::filesystem;
 
 // Where in the census document a command is run: the place its menu is offered for.
-enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument };
+enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument, List, Link };
 const char* PlaceName(TPlace place) {
-  static const char* const kNames[] = {"text",    "table",   "field", "note", "note reference",
-                                       "picture", "heading", "cells", "other document"};
+  static const char* const kNames[] = {"text",    "table",   "field", "note",           "note reference", "picture",
+                                       "heading", "cells",   "other document", "list", "hyperlink"};
   return kNames[static_cast<int>(place)];
 }
-constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field,   TPlace::Note,
-                                  TPlace::NoteRef, TPlace::Picture, TPlace::Heading, TPlace::Cells};
+constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field, TPlace::Note, TPlace::NoteRef,
+                                  TPlace::Picture, TPlace::Heading, TPlace::Cells, TPlace::List, TPlace::Link};
+
+// The census document with what only the census needs: a list (its table before the first
+// paragraph), a hyperlink and a misspelt word, in paragraphs of their own after the others.
+std::string ExtendedCensusText(const std::string& rtf) {
+  std::string text = rtf;
+  const size_t body = text.find("\\pard");
+  const size_t end = text.rfind('}');
+  if (body == std::string::npos || end == std::string::npos || end < body) return {};
+  text.insert(end,
+              "\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720 A listed line.\\par\n"
+              "\\pard\\plain Read {\\field{\\*\\fldinst HYPERLINK \"http://example.org/guide.html\"}{\\fldrslt{\\ul the "
+              "guide}}} now.\\par\n"
+              "\\pard\\plain One wrod misspelt.\\par\n");
+  text.insert(body,
+              "{\\*\\listtable{\\list\\listtemplateid101{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelstartat1"
+              "\\levelfollow0{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\fi-360\\li720}{\\listname ;}\\listid1}}\n"
+              "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n");
+  return text;
+}
 
 // The list commands whose items the menus generate from the recent documents and the
 // favourites; an item runs no command number of its own, so the census counts it under its list.
@@ -203,7 +227,14 @@ protected:
       std::ofstream(script) << "#!/bin/sh\necho \"" << name << " $*\" >> \"" << (desktopBin / "calls.log").string() << "\"\n";
       fs::permissions(script, fs::perms::owner_all);
     }
-    source = CensusDocument();
+    // The census runs on its own copy of the shared command document, extended.
+    fs::create_directories(extended.Path());
+    source = extended / "census.rtf";
+    {
+      std::ifstream in(CensusDocument(), std::ios::binary);
+      const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::ofstream(source, std::ios::binary) << ExtendedCensusText(rtf);
+    }
     savedPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (desktopBin.Path().string() + ":" + savedPath).c_str(), 1);
     TProgramTest::SetUp();
@@ -379,6 +410,16 @@ protected:
         SetSelection(doc, par, at + 11, 0, at + 12, par);
         break;
       }
+      case TPlace::List: {
+        const auto [par, at] = Find("A listed line");
+        SetCaretPos(doc, TDocPos{par, at + 3}, cmDeselect);
+        break;
+      }
+      case TPlace::Link: {
+        const auto [par, at] = Find("the guide");
+        SetCaretPos(doc, TDocPos{par, at + 5}, cmDeselect);
+        break;
+      }
     }
     Settle();
   }
@@ -436,7 +477,8 @@ protected:
       hash.addData(QByteArrayView(label->isVisible() ? "1" : "0"));
       if (!label->isVisible()) continue;
       hash.addData(label->text().toUtf8());
-      hash.addData(PaintedDigest(*label, statusPicture, label->rect()));
+      // (A panel cut off at the window's right edge has no area to paint.)
+      if (!label->rect().isEmpty()) hash.addData(PaintedDigest(*label, statusPicture, label->rect()));
     }
     return hash.result();
   }
@@ -807,6 +849,22 @@ protected:
     return programtest::OpenContextMenu(Doc());
   }
 
+  // The menu a right click on a status bar panel opens; a pop-up that is not one of the status
+  // bar's menus (the bookmarks' list) is closed and gives none.
+  static QMenu* OpenStatusBarMenu(QLabel& panel) {
+    const QPoint at = panel.rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
+    QApplication::sendEvent(&panel, &click);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* menu = qobject_cast<QMenu*>(popup);
+    for (const char* name : {"STATBAR", "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA"})
+      if (menu && menu == MainForm().GetPopupMenu(name)) return menu;
+    if (popup) popup->close();
+    QApplication::processEvents();
+    return nullptr;
+  }
+
   // The place, made ready for the reach as a person makes it: an item of a context menu is
   // chosen from the menu opened there (the menu takes in what it was opened over: the field,
   // the hyperlink, the notes), every other reach needs the place only.
@@ -824,7 +882,8 @@ protected:
   // The menus, the context menus' parts and the toolbars follow the document's state now.
   void RefreshStates() {
     MainForm().UpdateCommandStates();
-    for (const char* part : {"CLIPBRD", "TXTFMT", "OBJ", "FIELD", "HLINK", "TOC", "NOTEREF", "NOTE", "LIST", "TABLE"})
+    for (const char* part : {"CLIPBRD", "TXTFMT", "OBJ", "FIELD", "HLINK", "TOC", "NOTEREF", "NOTE", "LIST", "TABLE", "STATBAR",
+                             "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA"})
       if (QMenu* menu = MainForm().GetPopupMenu(part)) emit menu->aboutToShow();
     Toolbars().UpdateStates();
   }
@@ -851,6 +910,7 @@ protected:
   void RunCensus(int32_t first, int32_t last, const std::string& part);
   testsupport::TempDir work;
   testsupport::TempDir desktopBin;
+  testsupport::TempDir extended;
   std::string savedPath;
   fs::path source;  // the census document, found before the program moves the current folder
   TCloseCatcher closeCatcher;
@@ -872,6 +932,19 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
   // French leads the recent languages, as the language dialog leaves them once French was chosen:
   // the language drop-down then offers a language the census document's text does not have.
   LangManager().AddToHistory(0x040C);
+  // Every status bar panel shows, as the status bar's dialog leaves them once each is ticked: the
+  // writing panels' menu is offered then as well.
+  {
+    bool ticked = false;
+    TOnNextModal<TCustomizeStatusBar> tick([&](TCustomizeStatusBar& form) {
+      for (int i = 0; i < form.ChkLstBx->count(); ++i) form.ChkLstBx->item(i)->setCheckState(Qt::Checked);
+      ticked = true;
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    CommandDispatcher().ExecuteCommand(644);
+    ASSERT_TRUE(ticked) << "the status bar's dialog did not open";
+    Settle();
+  }
 
   std::map<int32_t, TCensusEntry> census;
   MainForm().UpdateCommandStates();
@@ -885,7 +958,8 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     if (first == 0) SaveMenuPicture(*menu, "census-menu-" + std::to_string(menuIndex) + "-" + name + ".png");
     AddMenuReaches(*menu, "menu " + name, TPlace::Text, census);
   }
-  for (TPlace place : {TPlace::Text, TPlace::Table, TPlace::Field, TPlace::Note, TPlace::NoteRef, TPlace::Picture}) {
+  for (TPlace place : {TPlace::Text, TPlace::Table, TPlace::Field, TPlace::Note, TPlace::NoteRef, TPlace::Picture,
+                       TPlace::List, TPlace::Link}) {
     QMenu* menu = OpenContextMenu(place);
     ASSERT_NE(menu, nullptr) << "no context menu at the " << PlaceName(place);
     std::string file = std::string("census-context-") + PlaceName(place) + ".png";
@@ -898,6 +972,32 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     menu->hide();
     QApplication::processEvents();
   }
+  // The status bar's menus, as a right click on each shown panel opens them, in a window wide
+  // enough for every panel.
+  Place(TPlace::Text);
+  const QSize windowSize = MainForm().size();
+  MainForm().resize(2000, windowSize.height());
+  Settle();
+  std::set<QMenu*> statusMenus;
+  for (QLabel* panel : MainForm().statusBar()->findChildren<QLabel*>()) {
+    if (!panel->isVisible() || !panel->objectName().startsWith(QStringLiteral("StatusPanel"))) continue;
+    QMenu* menu = OpenStatusBarMenu(*panel);
+    if (!menu) continue;
+    const std::string where = "status bar " + FromQtText(panel->objectName()) + " menu";
+    if (statusMenus.insert(menu).second) {
+      if (first == 0) {
+        EXPECT_TRUE(menu->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/census-" +
+                                                             FromQtText(panel->objectName()) + "-menu.png")));
+      }
+      AddMenuReaches(*menu, where, TPlace::Text, census);
+    }
+    menu->hide();
+    QApplication::processEvents();
+  }
+  MainForm().resize(windowSize);
+  Settle();
+  for (const char* name : {"STATBAR", "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA"})
+    EXPECT_TRUE(statusMenus.count(MainForm().GetPopupMenu(name))) << "no right click on a panel opened the menu " << name;
   for (auto* button : MainForm().findChildren<TToolbarButton*>())
     if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons)
       census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});

@@ -311,6 +311,52 @@ TEST_F(ContextMenuStatesProgramTest, ListAndHyphenationCommandsShowTheDocumentsS
   EXPECT_TRUE(CommandManager().IsCommandChecked(875));
 }
 
+// The list menu offers Promote only on an item below its list's first level, and Resume Previous
+// List only after an earlier list equal to the item's; chosen there, each changes the item.
+TEST_F(ContextMenuStatesProgramTest, PromoteAndResumeAreOfferedOnlyWhereTheyChangeTheItem) {
+  TDoc& doc = Open(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid3}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid3\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid3\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls2}}"
+      "\\pard\\plain\\ls1\\ilvl0 First top\\par"
+      "\\pard\\plain\\ls1\\ilvl1 First inner\\par"
+      "\\pard\\plain Between\\par"
+      "\\pard\\plain\\ls2\\ilvl0 Second top\\par}");
+  const int32_t firstList = doc.ParAt(Find(doc, "First top").Par)->Format[psList];
+  ASSERT_NE(firstList, doc.ParAt(Find(doc, "Second top").Par)->Format[psList]) << "two lists";
+  struct TCase {
+    const char* Text;
+    bool Promote, Resume;
+  };
+  const TCase cases[] = {
+      {"First top", false, false},   // on the first level, in the first list
+      {"First inner", true, false},  // below the first level
+      {"Second top", false, true},   // after an equal list
+  };
+  for (const TCase& c : cases) {
+    SetCaretPos(doc, TDocPos{Find(doc, c.Text).Par, 2, 0, 0}, cmDeselect);
+    QMenu* menu = OpenContextMenu(doc);
+    ASSERT_NE(menu, nullptr) << c.Text;
+    EXPECT_EQ(Offered(*menu, 9340), c.Promote) << c.Text;
+    EXPECT_EQ(Offered(*menu, 9351), c.Resume) << c.Text;
+    EXPECT_TRUE(Offered(*menu, 9341)) << c.Text;
+    menu->hide();
+    QApplication::processEvents();
+  }
+  SetCaretPos(doc, TDocPos{Find(doc, "First inner").Par, 2, 0, 0}, cmDeselect);
+  QMenu* menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  Choose(*menu, 9340);
+  EXPECT_EQ(doc.ParAt(Find(doc, "First inner").Par)->Format[psListLevel], 0);
+  SetCaretPos(doc, TDocPos{Find(doc, "Second top").Par, 2, 0, 0}, cmDeselect);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  Choose(*menu, 9351);
+  EXPECT_EQ(doc.ParAt(Find(doc, "Second top").Par)->Format[psList], firstList) << "the item goes on with the first list";
+}
+
 // Same as Previous shows whether the edited header is an earlier section's: entering the second
 // section's header gives it one of its own (unchecked); Same as Previous then shows the first
 // section's again (checked). The first section's header is always its own.
