@@ -177,7 +177,7 @@ public:
     size_t total = 0;
     for (int32_t p = last; p >= 0; --p) {
       FBuilder.BuildWordList(FDoc, p, FLists[static_cast<size_t>(p)]);
-      total += FLists[static_cast<size_t>(p)].Items.size();
+      total += FLists[static_cast<size_t>(p)].Count();
       if (p % 50 == 0) {
         if (!Poll()) return false;
         EditingHost().StepProgress(static_cast<int32_t>(static_cast<int64_t>(last - p) * 100 / std::max(1, last)));
@@ -185,9 +185,9 @@ public:
     }
     FItems.reserve(total);
     for (int32_t p = last; p >= 0; --p) {
-      const auto& items = FLists[static_cast<size_t>(p)].Items;
-      for (int32_t k = static_cast<int32_t>(items.size()) - 1; k >= 0; --k)
-        FItems.push_back(TListItem{FLists[static_cast<size_t>(p)].TextAt(static_cast<size_t>(k)), p, k, -1});
+      const TParWordList& list = FLists[static_cast<size_t>(p)];
+      for (int32_t k = static_cast<int32_t>(list.Count()) - 1; k >= 0; --k)
+        FItems.push_back(TListItem{list.TextAt(static_cast<size_t>(k)), p, k, -1});
     }
     if (!Poll()) return false;
     const int32_t language = PredominantLanguage(FDoc);
@@ -357,7 +357,7 @@ private:
     const TWordOccurrence& t = entry.Occurrence;
     const TParWordList& list = FLists[static_cast<size_t>(t.Par)];
     int32_t at = -1;
-    for (size_t index = 0; index < list.Items.size(); ++index) {
+    for (size_t index = 0; index < list.Count(); ++index) {
       if (list.Occurrences[index].Start != t.Start) continue;
       const std::string_view text = list.TextAt(index);
       if (text == phrase.Text || (text.size() == phrase.Text.size() && SameText(AnsiString(text), AnsiString(phrase.Text)))) {
@@ -366,12 +366,11 @@ private:
       }
     }
     if (at < 0) return false;
-    const int32_t group = list.Items[static_cast<size_t>(at)].Group;
+    const int32_t group = list.GroupAt(static_cast<size_t>(at));
     for (int32_t step : {-1, 1}) {
-      for (int32_t k = at + step; k >= 0 && k < static_cast<int32_t>(list.Items.size()); k += step) {
-        const auto& item = list.Items[static_cast<size_t>(k)];
+      for (int32_t k = at + step; k >= 0 && k < static_cast<int32_t>(list.Count()); k += step) {
         const TWordOccurrence& occurrence = list.Occurrences[static_cast<size_t>(k)];
-        if (occurrence.Start > t.Start || item.Group != group) break;
+        if (occurrence.Start > t.Start || list.GroupAt(static_cast<size_t>(k)) != group) break;
         if (occurrence.End < t.End) continue;
         if (list.TextAt(static_cast<size_t>(k)).size() > phrase.Text.size() &&
             Contains(list.TextAt(static_cast<size_t>(k)), phrase.Entry, count))

@@ -34,15 +34,18 @@ struct TParWordList {
   std::vector<TItem> Items;
   std::vector<TWordOccurrence> Occurrences;  // one per item
   // A builder with many texts may keep them together instead: with TextStarts (one per item and
-  // one more), item k's text is Buffer's bytes from TextStarts[k] to TextStarts[k + 1], and its
-  // own Text is left empty. The buffer may be shared with the builder's own store.
+  // one more), item k's text is Buffer's bytes from TextStarts[k] to TextStarts[k + 1], its group
+  // Groups[k], and Items stays empty. The buffer may be shared with the builder's own store.
   std::shared_ptr<const std::string> Buffer;
   std::vector<uint32_t> TextStarts;
+  std::vector<int32_t> Groups;
 
+  size_t Count() const { return Occurrences.size(); }
   std::string_view TextAt(size_t k) const {
     if (TextStarts.empty()) return Items[k].Text;
     return std::string_view(*Buffer).substr(TextStarts[k], TextStarts[k + 1] - TextStarts[k]);
   }
+  int32_t GroupAt(size_t k) const { return TextStarts.empty() ? Items[k].Group : Groups[k]; }
 };
 
 // The language tools' word lists of a paragraph. Built-in: the words between word delimiters,

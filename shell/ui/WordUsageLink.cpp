@@ -15,12 +15,11 @@ void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& lis
   if (!paragraph) return;
   const TWordIndex& index = BuildWordIndex(doc, *paragraph, par);
   const auto count = static_cast<size_t>(index.Count());
-  list.Items.resize(count);
   list.Occurrences.reserve(count);
   // The texts one after the other in one buffer: the index's own, shared.
   list.Buffer = index.Entries.SharedBuffer();
   list.TextStarts = index.Entries.Starts();
-  for (size_t i = 0; i < count; ++i) list.Items[i].Group = index.Sentences[i];
+  list.Groups = index.Sentences;
   for (int32_t i = 0; i < index.Count(); ++i) {
     const TWordRecord record = index.Record(i);
     TWordOccurrence occurrence;

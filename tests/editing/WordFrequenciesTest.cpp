@@ -303,26 +303,42 @@ TEST_F(WordFrequenciesTest, APhraseInTwoCasesIsMetTwiceWhereverItsCapitalsStand)
   }
 }
 
-// Packed texts give the same list as texts one by one.
+// Packed texts give the same list as texts one by one: phrases met once, function-word phrases
+// and phrases inside longer ones dropped alike.
 TEST_F(WordFrequenciesTest, PackedTextsCountAsTextsOneByOne) {
-  Builder.Phrases = {"the big house", "big house", "Big House", "rare phrase", "to go home", "to go"};
-  const std::vector<std::string> pars = {"see the big house", "the Big House again", "at the big house",
-                                         "rare phrase", "to go home now", "to go home", "BIG house"};
-  std::vector<std::vector<std::string>> lists;
-  for (const bool packed : {false, true}) {
-    Builder.Packed = packed;
-    auto doc = English(pars);
-    ASSERT_TRUE(CountWordFrequencies(*doc));
-    std::vector<std::string> texts;
-    for (const auto& item : WordFrequenciesOf(*doc)->Items) {
-      std::string line = item.Text;
-      for (const TWordOccurrence& o : item.Occurrences)
-        line += " " + std::to_string(o.Par) + ":" + std::to_string(o.Start) + "-" + std::to_string(o.End) +
-                (o.Phrase ? "p" : "") + (o.Number ? "n" : "");
-      texts.push_back(line);
+  struct TCase {
+    int32_t Language;
+    std::vector<std::string> Phrases;
+    std::vector<std::string> Pars;
+  };
+  const std::vector<TCase> cases = {
+      {1033,
+       {"the big house", "big house", "Big House", "rare phrase", "to go home", "to go"},
+       {"see the big house", "the Big House again", "at the big house", "rare phrase", "to go home now", "to go home",
+        "BIG house"}},
+      {1031,
+       {"das gro\xDF" "e Haus", "gro\xDF" "e Haus"},
+       {"sieh das gro\xDF" "e Haus", "das gro\xDF" "e Haus wieder", "am das gro\xDF" "e Haus", "ein gro\xDF" "e Haus"}},
+      {1031, {"das gro\xDF" "e Haus", "gro\xDF" "e Haus"}, {"sieh das gro\xDF" "e Haus", "das gro\xDF" "e Haus wieder"}},
+  };
+  for (const TCase& c : cases) {
+    Builder.Phrases = c.Phrases;
+    std::vector<std::vector<std::string>> lists;
+    for (const bool packed : {false, true}) {
+      Builder.Packed = packed;
+      auto doc = InLanguage(c.Pars, c.Language);
+      ASSERT_TRUE(CountWordFrequencies(*doc));
+      std::vector<std::string> texts;
+      for (const auto& item : WordFrequenciesOf(*doc)->Items) {
+        std::string line = item.Text;
+        for (const TWordOccurrence& o : item.Occurrences)
+          line += " " + std::to_string(o.Par) + ":" + std::to_string(o.Start) + "-" + std::to_string(o.End) +
+                  (o.Phrase ? "p" : "") + (o.Number ? "n" : "");
+        texts.push_back(line);
+      }
+      lists.push_back(texts);
     }
-    lists.push_back(texts);
+    EXPECT_FALSE(lists[0].empty()) << c.Pars[0];
+    EXPECT_EQ(lists[1], lists[0]) << c.Pars[0];
   }
-  EXPECT_FALSE(lists[0].empty());
-  EXPECT_EQ(lists[1], lists[0]);
 }

@@ -55,11 +55,12 @@ public:
     list = std::move(sorted);
     if (!Packed) return;
     std::string buffer;
-    for (TParWordList::TItem& item : list.Items) {
+    for (const TParWordList::TItem& item : list.Items) {
       list.TextStarts.push_back(static_cast<uint32_t>(buffer.size()));
       buffer += item.Text;
-      item.Text.clear();
+      list.Groups.push_back(item.Group);
     }
+    list.Items.clear();
     list.TextStarts.push_back(static_cast<uint32_t>(buffer.size()));
     list.Buffer = std::make_shared<const std::string>(std::move(buffer));
   }
