@@ -79,17 +79,19 @@ using namespace programtest;
 namespace fs = std::filesystem;
 
 // Where in the census document a command is run: the place its menu is offered for.
-enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument, List, Link };
+enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument, List, Link, Map, FoldedMap };
 const char* PlaceName(TPlace place) {
   static const char* const kNames[] = {"text",    "table",   "field", "note",           "note reference", "picture",
-                                       "heading", "cells",   "other document", "list", "hyperlink"};
+                                       "heading", "cells",   "other document", "list", "hyperlink",
+                                       "document map", "folded document map"};
   return kNames[static_cast<int>(place)];
 }
 constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field, TPlace::Note, TPlace::NoteRef,
                                   TPlace::Picture, TPlace::Heading, TPlace::Cells, TPlace::List, TPlace::Link};
 
 // The census document with what only the census needs: a list (its table before the first
-// paragraph), a hyperlink and a misspelt word, in paragraphs of their own after the others.
+// paragraph), a hyperlink, a misspelt word and a heading under the first one (which the document
+// map then shows and hides), in paragraphs of their own after the others.
 std::string ExtendedCensusText(const std::string& rtf) {
   std::string text = rtf;
   const size_t body = text.find("\\pard");
@@ -99,7 +101,8 @@ std::string ExtendedCensusText(const std::string& rtf) {
               "\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720 A listed line.\\par\n"
               "\\pard\\plain Read {\\field{\\*\\fldinst HYPERLINK \"http://example.org/guide.html\"}{\\fldrslt{\\ul the "
               "guide}}} now.\\par\n"
-              "\\pard\\plain One wrod misspelt.\\par\n");
+              "\\pard\\plain One wrod misspelt.\\par\n"
+              "\\pard\\plain\\outlinelevel1\\b A lower heading\\par\n");
   text.insert(body,
               "{\\*\\listtable{\\list\\listtemplateid101{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelstartat1"
               "\\levelfollow0{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\fi-360\\li720}{\\listname ;}\\listid1}}\n"
@@ -121,7 +124,7 @@ constexpr int32_t kDropDownList = 1000000000;
 // partly italic by direct formatting; the format pasting commands paste the body text's format
 // copied before them; merging needs more than one cell; the census document's window is the
 // second, so activating it needs the first one active; so does choosing it from the recent
-// documents.
+// documents; the document map's Expand All needs a folded map.
 TPlace PlaceOf(int32_t command, TPlace offered) {
   switch (command) {
     case 3511:
@@ -134,6 +137,7 @@ TPlace PlaceOf(int32_t command, TPlace offered) {
     case 12040:
     case 12320: return TPlace::Heading;
     case 16110: return TPlace::Cells;
+    case 6550: return TPlace::FoldedMap;
     case 90106:
     case kRecentDocumentsList: return TPlace::OtherDocument;
     default: return offered;
@@ -363,9 +367,21 @@ protected:
     throw std::runtime_error("the census document lacks \"" + text + "\"");
   }
 
+  // The document map beside the document, shown or hidden as its command switches it.
+  void ShowDocumentMap(bool shown) {
+    const QWidget* map = MainForm().findChild<QWidget*>(QStringLiteral("DocumentMap"));
+    if ((map && map->isVisible()) == shown) return;
+    CommandDispatcher().ExecuteCommand(6500);
+    Settle();
+  }
+
   void Place(TPlace place) {
     TDoc& doc = Doc();
+    ShowDocumentMap(place == TPlace::Map || place == TPlace::FoldedMap);
+    if (place == TPlace::FoldedMap) CommandDispatcher().ExecuteCommand(6551);
     switch (place) {
+      case TPlace::Map:
+      case TPlace::FoldedMap:
       case TPlace::Text: {
         const auto [par, at] = Find("The quick");
         SetSelection(doc, par, at, 0, at + 9, par);
@@ -883,7 +899,7 @@ protected:
   void RefreshStates() {
     MainForm().UpdateCommandStates();
     for (const char* part : {"CLIPBRD", "TXTFMT", "OBJ", "FIELD", "HLINK", "TOC", "NOTEREF", "NOTE", "LIST", "TABLE", "STATBAR",
-                             "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA"})
+                             "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA", "DOCMAP"})
       if (QMenu* menu = MainForm().GetPopupMenu(part)) emit menu->aboutToShow();
     Toolbars().UpdateStates();
   }
@@ -998,6 +1014,31 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
   Settle();
   for (const char* name : {"STATBAR", "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA"})
     EXPECT_TRUE(statusMenus.count(MainForm().GetPopupMenu(name))) << "no right click on a panel opened the menu " << name;
+  // The document map's menu, as the right button opens it over the map.
+  Place(TPlace::Map);
+  {
+    QWidget* map = MainForm().findChild<QWidget*>(QStringLiteral("DocumentMap"));
+    ASSERT_TRUE(map && map->isVisible()) << "the document map did not show";
+    QPointer<QMenu> mapMenu;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        mapMenu = menu;
+        if (first == 0) {
+          EXPECT_TRUE(menu->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/census-map-menu.png")));
+        }
+        menu->close();
+      }
+    });
+    watch.start(20);
+    QTest::mousePress(map, Qt::RightButton, {}, QPoint(10, 10));
+    watch.stop();
+    QTest::mouseRelease(map, Qt::RightButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(mapMenu) << "the right button over the document map opened no menu";
+    emit mapMenu->aboutToShow();
+    AddMenuReaches(*mapMenu, "document map menu", TPlace::Map, census);
+  }
+  Place(TPlace::Text);
   for (auto* button : MainForm().findChildren<TToolbarButton*>())
     if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons)
       census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});
