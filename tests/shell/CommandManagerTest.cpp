@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -71,6 +72,25 @@ TEST_F(CommandManagerTest, ParameterisedCaptions) {
   EXPECT_EQ(Manager.GetParamCommandCaption(3, "", int32_t(0xFF000000)), "Highlight color ((None))");
 }
 
+// Every command a menu offers has a hint for the status bar (never "Unknown command").
+TEST_F(CommandManagerTest, EveryMenuCommandHasAHint) {
+  std::vector<std::string> unknown;
+  for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() / "resources" / "sources" / "menus")) {
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t tab = line.rfind('\t');
+      if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+      const std::string caption = line.substr(line.find_first_not_of(' '), tab - line.find_first_not_of(' '));
+      const int32_t command = std::stoi(line.substr(tab + 1));
+      if (caption == "-" || caption == "?" || command == 0 || command == 1000002000) continue;
+      if (Manager.GetCommandHint(command, false, true, false).empty())
+        unknown.push_back(entry.path().filename().string() + " " + std::to_string(command));
+    }
+  }
+  EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
 // Every typed-in row comes back from the packed table it was generated into.
 TEST_F(CommandManagerTest, EveryTypedInRowComesBackFromItsTable) {
   for (const char* name : {"COMMANDHINTS", "MENUCOMMANDS"}) {
@@ -87,7 +107,7 @@ TEST_F(CommandManagerTest, EveryTypedInRowComesBackFromItsTable) {
       EXPECT_EQ(GetPackedString(*table, std::stoi(line.substr(0, tab))), line.substr(tab + 1));
       ++rows;
     }
-    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 430 : 286);
+    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 511 : 286);
     EXPECT_EQ(GetPackedString(*table, 2000000001), "");
     EXPECT_EQ(GetPackedString(*table, -5), "");
   }
