@@ -37,7 +37,7 @@ enum TDocFlag : uint8_t {
   dfReaderState = 55,
   dfWindowless = 60,
   dfOwnWindow = 61,
-  dfTemporaryCopy = 67,
+  dfTemporaryCopy = 67,       // works on a copy of its file, which another program holds
   dfPainted = 69,
   dfBusy = 72,
   dfStoredAttrs = 84,        // attribute queries answer the stored attributes, unadjusted at range ends
@@ -65,6 +65,7 @@ enum TDocFlag : uint8_t {
   dfNoSelectionHighlight = 124,
   dfKeepHyperlinkState = 131,  // selection changes keep the remembered hyperlink and table ranges
   dfTableGridlines = 139,
+  dfScratchCopy = 140,       // holds copied content (a selection's copy, the Vavuro Ruze): tables keep their boundaries
 };
 
 // View modes.

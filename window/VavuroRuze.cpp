@@ -80,6 +80,7 @@ TDocRange ContentRangeOf(TDoc& doc) {
 std::unique_ptr<TDoc> MakeHeldDocument() {
   auto doc = std::make_unique<TDoc>(false);
   doc->SetFlag(dfFreeWindowWithDoc, true);
+  doc->SetFlag(dfScratchCopy, true);
   OpenDocWindow(*doc);
   // The view mode of new documents.
   if (TDocView* view = FirstView(*doc))
@@ -231,6 +232,7 @@ void ClearOtherStories(TDoc& doc) {
 TVavuroRuze::TVavuroRuze(TDoc* source)
     : FSource(source), FDoc(source ? std::make_unique<TDoc>(false) : MakeHeldDocument()) {
   TDoc& doc = *FDoc;
+  doc.SetFlag(dfScratchCopy, true);
   if (!source) {
     // The Vavuro Ruze starts as its template: its content, styles and page.
     TMemory text;
@@ -282,9 +284,11 @@ void TVavuroRuze::AddSelection(TDoc& source) {
   // The ranges are assembled in a document of their own, one after another, each on a new line
   // unless the selection is one range (whole columns: the table of those columns).
   auto assembly = std::make_unique<TDoc>(false);
+  assembly->SetFlag(dfScratchCopy, true);
   if (!AddSelectedColumns(source, *assembly)) {
     assembly = std::make_unique<TDoc>(false);
     TDoc& scratch = *assembly;
+    scratch.SetFlag(dfScratchCopy, true);
     scratch.InitNew();
     const TCompoundFragment& selection = source.Edit.Selection;
     const bool oneRange = HasSingleSelection(source);

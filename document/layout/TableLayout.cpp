@@ -299,7 +299,9 @@ void PrepareTableRows(TDoc& doc, const std::vector<TTableRow*>& rows, int32_t wi
     }
   }
   if (!changed) return;
-  RescaleTableRows(rows, width, doc.Flag(dfTemporaryCopy));
+  // Copied content keeps the boundaries it was copied with; a document read from a copy of its
+  // file (another program holds it) is laid out as when it is read from the file itself.
+  RescaleTableRows(rows, width, doc.Flag(dfScratchCopy));
 
   // Vertical boundaries: each position keeps the largest own space of the borders on it.
   std::vector<std::pair<int32_t, int32_t>> positions;  // position, largest own space

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "document/DocFlags.h"
 #include "document/layout/TableLayout.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
@@ -87,6 +88,28 @@ TEST_F(TableLayoutTest, RescalingSkipsRowsWithoutWidth) {
   row->ScaledWidth = 0;
   RescaleTableRows({row}, 16000, true);
   EXPECT_EQ(row->Cells[1].RightBoundary, 4000);
+}
+
+// Preparing a table scales a percent-width table to the width, except in a document that holds
+// copied content; a document read from a copy of its file is no such document.
+TEST_F(TableLayoutTest, OnlyCopiedContentKeepsItsTableBoundaries) {
+  const struct {
+    const char* name;
+    int flag;  // -1: none
+    int32_t right;
+  } cases[] = {{"a document of its own", -1, 4000}, {"read from a copy of its file", dfTemporaryCopy, 4000},
+               {"copied content", dfScratchCopy, 2000}};
+  for (const auto& c : cases) {
+    FreshDoc();
+    if (c.flag >= 0) Doc->SetFlag(c.flag, true);
+    TTableRow* row = Doc->NewTableRow();
+    row->CellCount = 2;
+    row->PreferredWidth = 2500;
+    row->Cells[0].RightBoundary = 1000;
+    row->Cells[1].RightBoundary = 2000;
+    PrepareTableRows(*Doc, {row}, 8000);
+    EXPECT_EQ(row->Cells[1].RightBoundary, c.right) << c.name;
+  }
 }
 
 TEST_F(TableLayoutTest, ARowThatCannotSplitMovesWhole) {

@@ -12,8 +12,10 @@
 #include "core/FontManager.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
 #include "document/DocTestSupport.h"
 #include "document/layout/LayoutDump.h"
 #include "document/layout/LineFormatter.h"
@@ -156,6 +158,36 @@ TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
   TDoc third(true);
   ASSERT_TRUE(ReadDocumentFile(third, file));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(third.ParAt(0)->CharCodes().Data()), 11), "shared text");
+}
+
+// A file that another program holds for writing is read from a copy of it, and lays out as the
+// file itself does: a table as wide as the text (a percent width) is scaled to the text either way.
+TEST(DocumentServices, AFileReadFromACopyLaysOutAsTheFileItself) {
+  const TDocumentServices services;
+  const testsupport::TempDir folder;
+  const fs::path file = folder / "table.rtf";
+  testsupport::WriteFileBytes(file,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw12240\\margl1440\\margr1440\n"
+                              "\\trowd\\trftsWidth2\\trwWidth5000\\cellx1000\\cellx2000\\cellx3000\n"
+                              "\\pard\\intbl a\\cell b\\cell c\\cell\\row\\pard after\\par}");
+  const auto laidOut = [&](TDoc& doc) {
+    EXPECT_TRUE(ReadDocumentFile(doc, file));
+    doc.Paginate(0, TDoc::kPaginateAll);
+    return DumpLayout(doc, 1);
+  };
+  TDoc own(true);
+  const std::string fromFile = laidOut(own);
+  ASSERT_FALSE(own.Flag(dfTemporaryCopy));
+  const TTableRow* row = own.GetTableRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Cells[2].RightBoundary, 9360);  // the text's width, from 3000 twips of cells
+
+  TFileOpenResult program = SystemFileService().OpenReadWrite(file);
+  ASSERT_EQ(program.Status, TFileOpenStatus::Ok);
+  TDoc copy(true);
+  const std::string fromCopy = laidOut(copy);
+  EXPECT_TRUE(copy.Flag(dfTemporaryCopy));
+  EXPECT_EQ(fromCopy, fromFile);
 }
 
 // A document opened as the program and the tools open it, without the line formatter or the
