@@ -362,8 +362,10 @@ public:
   TMouseState& MouseState() { return FMouse; }
 
   // A misspelled or doubled word, or a word whose language has no spellchecker, stands at the
-  // caret of a collapsed selection (kept as the finding of the spelling menu).
-  bool CheckSpellingAtCaret();
+  // caret of a collapsed selection (kept as the finding of the spelling menu). With selectedWord
+  // the selection may also be one range within that word: the word the next-misspelling search
+  // selected.
+  bool CheckSpellingAtCaret(bool selectedWord = false);
   const TSpellingFinding& SpellingFinding() const { return FSpelling; }
   // The spelling pop-up menu of the finding; the caret then stands at the position
   // (DocFormSpellingMenu.cpp).

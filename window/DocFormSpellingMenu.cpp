@@ -140,18 +140,23 @@ TSpellingMenu ComposeSpellingMenu(const std::vector<TMenuNode>& layout, const TS
   return menu;
 }
 
-bool TDocForm::CheckSpellingAtCaret() {
+bool TDocForm::CheckSpellingAtCaret(bool selectedWord) {
   TDoc& doc = *FDoc;
   const TCompoundFragment& selection = doc.Edit.Selection;
   FSpelling = {};
-  if (selection.Count() > 1 || doc.Edit.HasSelection()) return false;
+  const bool hasSelection = doc.Edit.HasSelection();
+  if (selection.Count() > 1 || (hasSelection && !selectedWord)) return false;
+  TDocRange selected{};
+  if (hasSelection) selection.GetBounds(selected);
   const int32_t flags = Options().SpellFlags2;
   if (!(flags & kSpellingAsYouType) || !(flags & kUnderlineMisspellings)) return false;
   const TDocPos caret = doc.Edit.Caret;
   TSpellingFinding finding;
   const bool found = TypingHelpers().MisspelledAtCaret(doc, finding) && finding.Problem != spNone &&
                      finding.Language != kNoLanguage && ComparePositions(finding.Word.Start, finding.Word.End) < 0 &&
-                     PosInClosedRange(caret, finding.Word);
+                     PosInClosedRange(caret, finding.Word) &&
+                     (!hasSelection || (PosInClosedRange(selected.Start, finding.Word) &&
+                                        PosInClosedRange(selected.End, finding.Word)));
   if (!found) {
     doc.Edit.Caret = caret;
     return false;

@@ -584,5 +584,6 @@ void TSpellingLink::ShowNextMisspelling() {
     return;
   }
   auto* form = dynamic_cast<TDocForm*>(doc->Window());
-  if (form && form->CheckSpellingAtCaret()) form->ShowSpellingMenu(doc->Edit.Caret);
+  // The search selected the word it found: its menu opens there.
+  if (form && form->CheckSpellingAtCaret(true)) form->ShowSpellingMenu(doc->Edit.Caret);
 }

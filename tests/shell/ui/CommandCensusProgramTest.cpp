@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
@@ -50,6 +51,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "editing/AttributeQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/Selection.h"
 #include "editing/UndoHistory.h"
@@ -57,6 +59,12 @@
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "files/SavingOptions.h"
+#include "language/AutoSpell.h"
+#include "language/AutocorrectLangOptions.h"
+#include "language/AutocorrectManager.h"
+#include "language/SpellcheckLexicon.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
 #include "platform/ui/KeyEvents.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -69,6 +77,7 @@
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "support/TestSupport.h"
+#include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
@@ -499,6 +508,14 @@ protected:
     return hash.result();
   }
 
+  // The window without its status bar, whose counts and clock the background work refreshes.
+  QByteArray WindowPictureDigest() {
+    QStatusBar* status = MainForm().statusBar();
+    const bool statusShown = status && status->isVisible();
+    return PaintedDigest(MainForm(), windowPicture,
+                         QRect(0, 0, MainForm().width(), statusShown ? status->geometry().top() : MainForm().height()));
+  }
+
   TLook Look(int32_t command) {
     TLook look;
     look.DocCount = Documents().DocCount();
@@ -524,11 +541,9 @@ protected:
       if (const TDocView* view = FirstView(*doc)) look.Zoom = view->ZoomPercent;
       look.ViewMode = doc->ViewMode();
     }
-    // The window without its status bar, whose counts and clock the background work refreshes.
     QStatusBar* status = MainForm().statusBar();
     const bool statusShown = status && status->isVisible();
-    look.Picture = PaintedDigest(MainForm(), windowPicture,
-                                 QRect(0, 0, MainForm().width(), statusShown ? status->geometry().top() : MainForm().height()));
+    look.Picture = WindowPictureDigest();
     if (statusShown) look.StatusBar = StatusDigest(*status);
     // Commands whose enabling shows what a copy or a clip left behind.
     for (int32_t other : {3460, 3480, 3511, 3860, 9040, 12040}) look.Enabled.push_back(CommandDispatcher().IsCommandEnabled(other));
@@ -555,7 +570,9 @@ protected:
   }
 
   // Runs one reach with a watch for dialogs and pop-up menus, which are closed with Escape.
-  std::string RunAndDescribe(int32_t command, const TReach& reach) {
+  // pictureWait: how long (ms) a change of the window's picture is waited for as well, for work
+  // that shows once the background spelling pass has been through the text again.
+  std::string RunAndDescribe(int32_t command, const TReach& reach, int pictureWait = 0) {
     // The paste commands paste what another program copied, not what the commands before them
     // copied from the very place they paste over.
     if (command == 3360 || (command >= 3380 && command <= 3400)) {
@@ -610,15 +627,16 @@ protected:
     std::vector<std::string> effects = Effects(before, after, dialogs, popups);
     // Another program started by the command notes its call a moment later, and a dialog or a
     // message may come from the event loop's next turn: with nothing to show yet, the test waits
-    // (half a second at most) for one of those and then looks again. The watch keeps closing what
-    // opens meanwhile.
+    // (half a second at most, or as long as the picture is waited for) for one of those and then
+    // looks again. The watch keeps closing what opens meanwhile.
     if (effects.empty() &&
         QTest::qWaitFor(
             [&] {
               return !dialogs.empty() || !popups.empty() || DesktopLogSize() != before.DesktopLog ||
-                     MessageCount() != before.Messages || OtherWindows() != before.Windows;
+                     MessageCount() != before.Messages || OtherWindows() != before.Windows ||
+                     (pictureWait > 0 && WindowPictureDigest() != before.Picture);
             },
-            500)) {
+            std::max(500, pictureWait))) {
       Settle();
       after = Look(command);
       effects = Effects(before, after, dialogs, popups);
@@ -924,6 +942,141 @@ protected:
   QImage windowPicture, statusPicture;
 
   void RunCensus(int32_t first, int32_t last, const std::string& part);
+
+  // ---- the spelling pop-up
+
+  // The window point in the middle of the census document's misspelt word, where a person
+  // right-clicks it.
+  QPoint MisspeltWordPoint() {
+    Place(TPlace::Text);
+    TDoc& doc = Doc();
+    const auto [par, at] = Find(kMisspeltWord);
+    SetCaretPos(doc, TDocPos{par, at + 2}, cmDeselect);
+    Settle();
+    TDocForm& form = *DocFormWidgetOf(doc)->Form();
+    TDocView& view = form.View();
+    view.UpdateCaretShape();
+    view.CalcCaretPoint();
+    const TPoint point = form.DocToWindowPoint({view.CaretX, view.CaretY});
+    return {point.X + view.CaretShape.XOffset + 1, point.Y + std::max(1, view.CaretShape.Height / 2)};
+  }
+
+  // The spelling pop-up a right click on the misspelt word opens; none when no menu or another
+  // menu opens.
+  QMenu* OpenSpellingPopup() {
+    const QPoint at = MisspeltWordPoint();
+    TDocFormWidget& window = *DocFormWidgetOf(Doc());
+    if (!window.Surface().rect().contains(at)) {
+      ADD_FAILURE() << "the misspelt word lies outside the window";
+      return nullptr;
+    }
+    QTest::mouseClick(&window.Surface(), Qt::RightButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    QMenu* menu = window.LastPopup();
+    if (!menu || !menu->isVisible()) return nullptr;
+    if (!MenuActionOf(*menu, kIgnoreAll)) {
+      menu->hide();
+      QApplication::processEvents();
+      return nullptr;
+    }
+    return menu;
+  }
+
+  // An item of the spelling pop-up: the captions from the top, and its command (suggestions and
+  // languages have none of their own).
+  struct TSpellingItem {
+    std::vector<QString> Path;
+    int32_t Tag = 0;
+    bool Checked = false;
+    std::string Where() const {
+      std::string where = "spelling pop-up";
+      for (const QString& caption : Path) where += " > " + FromQtText(QString(caption).remove(QLatin1Char('&')));
+      return where;
+    }
+  };
+  static void CollectSpellingItems(QMenu& menu, const std::vector<QString>& path, std::vector<TSpellingItem>& items) {
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) continue;
+      std::vector<QString> itemPath = path;
+      itemPath.push_back(action->text());
+      if (QMenu* submenu = action->menu()) {
+        emit submenu->aboutToShow();
+        CollectSpellingItems(*submenu, itemPath, items);
+        continue;
+      }
+      items.push_back({itemPath, action->data().toInt(), action->isChecked()});
+    }
+  }
+  // The item in a pop-up opened again: a command by its number, the others by their captions.
+  static QAction* FindSpellingItem(QMenu& menu, const TSpellingItem& item) {
+    if (item.Tag > 0) return MenuActionOf(menu, item.Tag);
+    QMenu* level = &menu;
+    for (size_t i = 0; i < item.Path.size(); ++i) {
+      QAction* found = nullptr;
+      for (QAction* action : level->actions())
+        if (!action->isSeparator() && action->text() == item.Path[i]) found = action;
+      if (!found) return nullptr;
+      if (i + 1 == item.Path.size()) return found->menu() ? nullptr : found;
+      if (!found->menu()) return nullptr;
+      level = found->menu();
+      emit level->aboutToShow();
+    }
+    return nullptr;
+  }
+
+  // The word lists the spelling pop-up changes (each spellchecker's Ignore All list and user
+  // dictionaries, the AutoCorrect rule of the misspelt word, the recent languages), kept so that
+  // each item finds them as the first one did and the later tests as they were.
+  struct TSpellingLists {
+    std::map<std::string, TWordList> Words;
+    std::vector<uint32_t> Languages;
+    int32_t Language = 0;
+    bool HadRule = false;
+  };
+  static std::string ListKey(size_t spellchecker, const std::string& name) {
+    return std::to_string(spellchecker) + ":" + name;
+  }
+  TSpellingLists KeepSpellingLists() {
+    TSpellingLists kept;
+    TSpellcheckManager& manager = SpellcheckManager();
+    for (size_t i = 0; i < manager.Spellcheckers.size(); ++i) {
+      TSpellchecker& spellchecker = *manager.Spellcheckers[i];
+      if (spellchecker.IgnoreAllList) kept.Words[ListKey(i, "")] = spellchecker.IgnoreAllList->Words;
+      for (const TSpellchecker::TLexiconItem& item : spellchecker.EditableLexicons)
+        if (item.Lexicon) kept.Words[ListKey(i, item.FileName)] = item.Lexicon->Words;
+    }
+    kept.Languages = LangManager().History;
+    const auto [par, at] = Find(kMisspeltWord);
+    kept.Language = GetLanguageAt(Doc(), par, at);
+    kept.HadRule = AutocorrectManager().GetLangOptions(kept.Language).IndexOfLeft(kMisspeltWord) >= 0;
+    return kept;
+  }
+  void RestoreSpellingLists(const TSpellingLists& kept) {
+    TSpellcheckManager& manager = SpellcheckManager();
+    for (size_t i = 0; i < manager.Spellcheckers.size(); ++i) {
+      TSpellchecker& spellchecker = *manager.Spellcheckers[i];
+      const auto restore = [&](TSpellcheckLexicon& lexicon, const std::string& name) {
+        const auto found = kept.Words.find(ListKey(i, name));
+        if (found != kept.Words.end()) lexicon.Words = found->second;
+        else lexicon.Words.Clear();  // a user dictionary the item made
+      };
+      if (spellchecker.IgnoreAllList) restore(*spellchecker.IgnoreAllList, "");
+      for (const TSpellchecker::TLexiconItem& item : spellchecker.EditableLexicons)
+        if (item.Lexicon) restore(*item.Lexicon, item.FileName);
+    }
+    LangManager().History = kept.Languages;
+    TAutocorrectLangOptions& rules = AutocorrectManager().GetLangOptions(kept.Language);
+    const int rule = rules.IndexOfLeft(kMisspeltWord);
+    if (rule >= 0 && !kept.HadRule) {
+      rules.DeletePair(rule);
+      AutocorrectManager().RulesChanged(kept.Language);
+    }
+    manager.InvalidateResults();
+    if (TDoc* doc = Documents().ActiveDoc()) RepaintSpellMarks(*doc);
+    Settle();
+  }
+  static constexpr const char* kMisspeltWord = "wrod";
+  static constexpr int32_t kIgnoreAll = 813;
   testsupport::TempDir work;
   testsupport::TempDir desktopBin;
   testsupport::TempDir extended;
@@ -1164,6 +1317,111 @@ TEST_F(CommandCensusProgramTest, ViewParagraphAndFontCommandsAreNotBuiltOrDoSome
 }
 TEST_F(CommandCensusProgramTest, TableWindowAndHelpCommandsAreNotBuiltOrDoSomething) {
   RunCensus(15000, INT32_MAX, "table-window-help");
+}
+
+// Every item of the spelling pop-up that a right click on a misspelt word opens does something a
+// person sees: each runs on a fresh copy of the census document, from the pop-up opened again
+// over the same misspelt word, with the word lists as they were before the first item (an Ignore
+// All or an Add to Dictionary would otherwise leave no misspelt word for the items after it).
+// The report goes to command-census-spelling.md; the pop-up's picture beside it.
+TEST_F(CommandCensusProgramTest, SpellingPopupItemsDoSomething) {
+  QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
+  // French leads the recent languages, so that the pop-up offers a language besides the word's
+  // own; the recent languages are as they were once the test ends.
+  struct TKeptLanguages {
+    std::vector<uint32_t> Languages = LangManager().History;
+    ~TKeptLanguages() { LangManager().History = Languages; }
+  } keptLanguages;
+  LangManager().AddToHistory(0x040C);
+  OpenFresh();
+  const TSpellingLists kept = KeepSpellingLists();
+  QMenu* menu = OpenSpellingPopup();
+  ASSERT_NE(menu, nullptr) << "a right click on the misspelt word opened no spelling pop-up";
+  {
+    QImage shot = MainForm().grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(MainForm().mapFromGlobal(menu->geometry().topLeft()), menu->grab());
+    painter.end();
+    EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/census-spelling-popup.png")));
+  }
+  std::vector<TSpellingItem> items;
+  CollectSpellingItems(*menu, {}, items);
+  menu->hide();
+  QApplication::processEvents();
+  const auto has = [&](const std::function<bool(const TSpellingItem&)>& test) {
+    return std::any_of(items.begin(), items.end(), test);
+  };
+  ASSERT_TRUE(has([](const TSpellingItem& item) { return item.Tag == 816; })) << "no Add to Dictionary";
+  ASSERT_TRUE(has([](const TSpellingItem& item) { return item.Tag < 0 && item.Path.size() == 1; }))
+      << "no suggestion for the misspelt word";
+  ASSERT_TRUE(has([](const TSpellingItem& item) { return item.Tag < 0 && item.Path.size() == 2 && item.Checked; }))
+      << "no language item checked for the word's own";
+
+  std::vector<std::string> failures;
+  std::ostringstream report;
+  report << "| item | command | effect |\n|---|---|---|\n";
+  for (const TSpellingItem& item : items) {
+    OpenFreshIfNeeded();
+    std::string effect;
+    QMenu* again = OpenSpellingPopup();
+    QAction* action = again ? FindSpellingItem(*again, item) : nullptr;
+    const bool enabled = action && action->isEnabled();
+    if (again) {
+      // A person's click closes the pop-up before its item runs.
+      again->hide();
+      QApplication::processEvents();
+    }
+    if (!action) {
+      failures.push_back(item.Where() + " is not offered when the pop-up opens again");
+    } else if (!enabled) {
+      effect = "disabled";
+    } else {
+      const TReach reach{item.Where(), TPlace::Text, action, nullptr, 0};
+      effect = RunAndDescribe(item.Tag > 0 ? item.Tag : 0, reach, 5000);
+      // The word's own language chosen again leaves the word as it is: nothing to see.
+      if (effect.empty() && !item.Checked) failures.push_back(item.Where() + " is enabled and does nothing");
+    }
+    RestoreSpellingLists(kept);
+    // The word lists restored mean the window repaints: the next item starts from a fresh copy.
+    dirty = TDirty::Windows;
+    report << "| " << item.Where() << " | " << (item.Tag > 0 ? std::to_string(item.Tag) : std::string("-")) << " | "
+           << (effect.empty() ? "-" : effect) << " |\n";
+  }
+  std::ofstream(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/command-census-spelling.md") << report.str();
+  std::string all;
+  for (const std::string& failure : failures) all += "\n  " + failure;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " spelling pop-up items fail the census:" << all;
+}
+
+// Show Next Misspelling chosen from the spelling panel's menu as soon as a document has opened,
+// before the background check has been through its text, shows the pop-up of the document's
+// misspelt word once the check gets there.
+TEST_F(CommandCensusProgramTest, ShowNextMisspellingRightAfterOpeningShowsTheMisspeltWord) {
+  OpenFresh();
+  QLabel* panel = MainForm().statusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel6"));
+  ASSERT_TRUE(panel && panel->isVisible()) << "the spelling panel is not shown";
+  QMenu* menu = OpenStatusBarMenu(*panel);
+  ASSERT_NE(menu, nullptr) << "a right click on the spelling panel opened no menu";
+  QAction* next = MenuActionOf(*menu, 845);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(next->isEnabled());
+  menu->hide();
+  QApplication::processEvents();
+  next->trigger();
+  TDocFormWidget& window = *DocFormWidgetOf(Doc());
+  const auto shown = [&] {
+    QMenu* popup = window.LastPopup();
+    return popup && popup->isVisible() && MenuActionOf(*popup, kIgnoreAll);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(shown, 10000)) << "no spelling pop-up came";
+  // At the misspelt word, which the search selected.
+  const auto [par, at] = Find(kMisspeltWord);
+  EXPECT_EQ(Doc().Edit.Caret.Par, par);
+  EXPECT_EQ(Doc().Edit.Caret.Char, at + 4);
+  TDocRange selected{};
+  Doc().Edit.Selection.GetBounds(selected);
+  EXPECT_EQ(selected.Start.Char, at) << "the misspelt word is selected";
+  if (QMenu* popup = window.LastPopup()) popup->hide();
 }
 
 }  // namespace
