@@ -2,6 +2,7 @@
 // its open path, commands run through its dispatcher.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -768,6 +769,46 @@ TEST_F(ToolbarProgramTest, TheFontBoxPreviewShowsTheSelectionInTheFont) {
   EXPECT_TRUE(named.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/font-preview-name.png")));
   EXPECT_NE(selected, named);
   Options().Edit.FmtWithoutSel = savedWithoutSelection;
+}
+
+// The zoom box zooms the document window to a percentage typed into it (Enter) or to the item a
+// click chooses from its list, and then shows that zoom.
+TEST_F(ToolbarProgramTest, TheZoomBoxZoomsTheDocumentToATypedOrChosenPercentage) {
+  OpenText("zoom.rtf", kTwoParagraphs);
+  auto* window = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+  ASSERT_NE(window, nullptr);
+  const TDocView& view = window->Form()->View();
+  auto* zoom = Control<TToolbarBoxPanel>(206100);
+  ASSERT_TRUE(zoom && zoom->isVisible()) << "no zoom box on the toolbars";
+  ASSERT_EQ(view.ZoomPercent, 100);
+  QLineEdit* edit = zoom->Box->lineEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("150"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(view.ZoomPercent, 150) << "the typed percentage";
+  EXPECT_EQ(zoom->Box->currentText(), QStringLiteral("150%"));
+
+  // A percentage of the list other than 100 and 150, clicked in the opened list.
+  int item = -1;
+  for (int i = 0; i < zoom->Box->count() && item < 0; ++i) {
+    const QString text = zoom->Box->itemText(i);
+    if (text.endsWith(QLatin1Char('%')) && text != QStringLiteral("100%") && text != QStringLiteral("150%")) item = i;
+  }
+  ASSERT_GE(item, 0) << "the zoom box lists no other percentage";
+  const QString chosen = zoom->Box->itemText(item);
+  zoom->Box->showPopup();
+  QAbstractItemView* list = zoom->Box->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000)) << "the zoom box's list did not open";
+  const QModelIndex index = list->model()->index(item, zoom->Box->modelColumn(), list->rootIndex());
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 5000)) << "the click did not close the list";
+  QApplication::processEvents();
+  EXPECT_EQ(view.ZoomPercent, chosen.chopped(1).toInt()) << "the chosen " << chosen.toStdString();
+  EXPECT_EQ(zoom->Box->currentText(), chosen);
 }
 
 TEST_F(ToolbarProgramTest, TheSizeAndFontBoxesFormatTheSelection) {
