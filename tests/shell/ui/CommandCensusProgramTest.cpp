@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <climits>
@@ -38,6 +39,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,7 +72,10 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
+#include "shell/toolbars/ControlBoardModel.h"
 #include "shell/commands/NotBuiltCommands.h"
+#include "shell/ui/ControlBoard.h"
+#include "shell/ui/FormatPalManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MenuGrid.h"
 #include "shell/ui/Startup.h"
@@ -88,11 +93,12 @@ using namespace programtest;
 namespace fs = std::filesystem;
 
 // Where in the census document a command is run: the place its menu is offered for.
-enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument, List, Link, Map, FoldedMap };
+enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument, List, Link, Map, FoldedMap,
+                    FormatPalette };
 const char* PlaceName(TPlace place) {
   static const char* const kNames[] = {"text",    "table",   "field", "note",           "note reference", "picture",
                                        "heading", "cells",   "other document", "list", "hyperlink",
-                                       "document map", "folded document map"};
+                                       "document map", "folded document map", "format palette"};
   return kNames[static_cast<int>(place)];
 }
 constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field, TPlace::Note, TPlace::NoteRef,
@@ -376,19 +382,39 @@ protected:
     throw std::runtime_error("the census document lacks \"" + text + "\"");
   }
 
-  // The document map beside the document, shown or hidden as its command switches it.
-  void ShowDocumentMap(bool shown) {
-    const QWidget* map = MainForm().findChild<QWidget*>(QStringLiteral("DocumentMap"));
-    if ((map && map->isVisible()) == shown) return;
-    CommandDispatcher().ExecuteCommand(6500);
-    Settle();
+  static TControlBoard* Board() {
+    return dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+  }
+  // The side panel beside the document at the page (none: hidden), as its command switches it
+  // and its page buttons choose the page.
+  void ShowBoardPage(std::optional<int32_t> page) {
+    TControlBoard* board = Board();
+    if ((board && board->isVisible()) != page.has_value()) {
+      CommandDispatcher().ExecuteCommand(6500);
+      Settle();
+      board = Board();
+    }
+    if (page && board && board->Page() != *page) {
+      QTest::mouseClick(board->PageButton(*page), Qt::LeftButton);
+      Settle();
+    }
   }
 
   void Place(TPlace place) {
     TDoc& doc = Doc();
-    ShowDocumentMap(place == TPlace::Map || place == TPlace::FoldedMap);
+    ShowBoardPage(place == TPlace::Map || place == TPlace::FoldedMap ? std::optional<int32_t>(cbpHeadings)
+                  : place == TPlace::FormatPalette                    ? std::optional<int32_t>(cbpFormatPalette)
+                                                                      : std::nullopt);
     if (place == TPlace::FoldedMap) CommandDispatcher().ExecuteCommand(6551);
     switch (place) {
+      case TPlace::FormatPalette:
+        // The palette's first format highlighted, as a click on it leaves it.
+        if (TControlBoard* board = Board())
+          if (auto* palette = dynamic_cast<TFormatPalManager*>(board->PageContent(cbpFormatPalette))) {
+            const QRect first = palette->ListBox->visualItemRect(palette->ListBox->item(0));
+            QTest::mouseClick(palette->ListBox->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+          }
+        [[fallthrough]];
       case TPlace::Map:
       case TPlace::FoldedMap:
       case TPlace::Text: {
@@ -868,6 +894,17 @@ protected:
     return current;
   }
 
+  // Where a toolbar button shows: on the side panel's format palette or headings page, else on
+  // the main window's toolbars.
+  static TPlace ButtonPlace(const QWidget& button) {
+    const TControlBoard* board = Board();
+    if (!board) return TPlace::Text;
+    if (const QToolBar* bar = board->PageToolbar(cbpFormatPalette); bar && bar->isAncestorOf(&button))
+      return TPlace::FormatPalette;
+    if (const QToolBar* bar = board->PageToolbar(cbpHeadings); bar && bar->isAncestorOf(&button)) return TPlace::Map;
+    return TPlace::Text;
+  }
+
   // A picture of a menu as it opens.
   static void SaveMenuPicture(QMenu& menu, const std::string& name) {
     menu.popup(MainForm().mapToGlobal(QPoint(20, 40)));
@@ -1191,20 +1228,32 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     emit mapMenu->aboutToShow();
     AddMenuReaches(*mapMenu, "document map menu", TPlace::Map, census);
   }
+  // The side panel's format palette page makes its buttons the first time it shows.
+  Place(TPlace::FormatPalette);
   Place(TPlace::Text);
   for (auto* button : MainForm().findChildren<TToolbarButton*>())
-    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons)
-      census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});
+    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons) {
+      const TPlace place = ButtonPlace(*button);
+      census[button->Tag()].Reaches.push_back(
+          {place == TPlace::Text ? "toolbar" : std::string("side panel ") + PlaceName(place), place, nullptr, button, 0});
+    }
   // The items of the shown buttons' drop-downs, once per command.
   Place(TPlace::Text);
   std::set<int32_t> droppedDown;
   for (auto* button : MainForm().findChildren<TToolbarButton*>()) {
     const int32_t tag = button->Tag();
-    if (tag <= 0 || tag >= kCommandMoreButtons || !button->menu() || !button->isVisible() || !droppedDown.insert(tag).second)
+    if (tag <= 0 || tag >= kCommandMoreButtons || !button->menu() || droppedDown.count(tag)) continue;
+    // (A side panel's button shows with its page.)
+    const TPlace place = ButtonPlace(*button);
+    if (place != TPlace::Text) Place(place);
+    if (!button->isVisible()) {
+      if (place != TPlace::Text) Place(TPlace::Text);
       continue;
+    }
+    droppedDown.insert(tag);
     QMenu* menu = OpenDropDown(*button);
     ForEachItem(*menu, [&](QAction& action, int index) {
-      TReach reach{"drop-down " + Caption(tag) + " > " + FromQtText(action.text().remove(QLatin1Char('&'))), TPlace::Text,
+      TReach reach{"drop-down " + Caption(tag) + " > " + FromQtText(action.text().remove(QLatin1Char('&'))), place,
                    &action, nullptr, 0};
       reach.Generated = true;
       reach.Tag = action.data().toInt();
@@ -1213,6 +1262,7 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
       reach.ItemIndex = index;
       census[kDropDownList + tag].Reaches.push_back(reach);
     });
+    if (place != TPlace::Text) Place(TPlace::Text);
   }
   for (int32_t command : HotKeyManager().CommandsWithKeys())
     for (uint32_t key : HotKeyManager().GetKeysOfCommand(command))

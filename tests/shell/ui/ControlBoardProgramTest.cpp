@@ -10,12 +10,14 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/MeasureUnits.h"
@@ -121,6 +123,52 @@ TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSw
   Press(Qt::Key_F6);
   EXPECT_FALSE(board->isVisible());
   EXPECT_FALSE(Options().View.ControlBoard);
+}
+
+// A page button whose command stands only for the items of its drop-down (the format palette's
+// Edit properties, the sections page's Insert section break) opens that drop-down when clicked.
+TEST_F(ControlBoardProgramTest, AClickOnADropDownOnlyButtonOpensItsDropDown) {
+  struct TCase {
+    int32_t Page;
+    int32_t Command;
+    std::vector<int32_t> Items;
+  };
+  const TCase cases[] = {
+      {cbpFormatPalette, 15810, {15811, 15812, 15813, 15814}},
+      {cbpSections, 15670, {3080, 3081, 3082, 3083}},
+  };
+  if (!Options().View.ControlBoard) Press(Qt::Key_F6);
+  TControlBoard* board = Board();
+  ASSERT_TRUE(board && board->isVisible());
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Command);
+    QTest::mouseClick(board->PageButton(each.Page), Qt::LeftButton);
+    ASSERT_EQ(board->Page(), each.Page);
+    MainForm().UpdateCommandStates();
+    QToolButton* button = board->ToolbarButton(each.Page, each.Command);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    // The drop-down runs its own event loop: a watch notes its items and closes it.
+    std::vector<int32_t> items;
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      opened = true;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible()) items.push_back(action->data().toInt());
+      if (each.Page == cbpFormatPalette) Shot(*menu, "control-board-format-edit-menu.png");
+      menu->close();
+    });
+    watch.start(20);
+    // (The click on the button's face, left of its arrow.)
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activePopupWidget(); }, 5000))
+        << "the click opened no drop-down";
+    watch.stop();
+    EXPECT_EQ(items, each.Items);
+  }
 }
 
 TEST_F(ControlBoardProgramTest, AnotherPageEndsTheFormatPickerButTheFormatPalettePageKeepsIt) {
