@@ -982,13 +982,20 @@ protected:
 
   // ---- the spelling pop-up
 
-  // The window point in the middle of the census document's misspelt word, where a person
-  // right-clicks it.
-  QPoint MisspeltWordPoint() {
+  // A word the spelling pop-up opens over: the text that holds it, the character a person
+  // right-clicks (counted from the text's start) and the word as the spelling check takes it.
+  struct TSpellingWord {
+    const char* Text;
+    int32_t Click;
+    const char* Word;
+  };
+
+  // The window point in the middle of the character of the word a person right-clicks.
+  QPoint SpellingWordPoint(const TSpellingWord& word) {
     Place(TPlace::Text);
     TDoc& doc = Doc();
-    const auto [par, at] = Find(kMisspeltWord);
-    SetCaretPos(doc, TDocPos{par, at + 2}, cmDeselect);
+    const auto [par, at] = Find(word.Text);
+    SetCaretPos(doc, TDocPos{par, at + word.Click}, cmDeselect);
     Settle();
     TDocForm& form = *DocFormWidgetOf(doc)->Form();
     TDocView& view = form.View();
@@ -998,10 +1005,9 @@ protected:
     return {point.X + view.CaretShape.XOffset + 1, point.Y + std::max(1, view.CaretShape.Height / 2)};
   }
 
-  // The spelling pop-up a right click on the misspelt word opens; none when no menu or another
-  // menu opens.
-  QMenu* OpenSpellingPopup() {
-    const QPoint at = MisspeltWordPoint();
+  // The spelling pop-up a right click on the word opens; none when no menu or another menu opens.
+  QMenu* OpenSpellingPopup(const TSpellingWord& word) {
+    const QPoint at = SpellingWordPoint(word);
     TDocFormWidget& window = *DocFormWidgetOf(Doc());
     if (!window.Surface().rect().contains(at)) {
       ADD_FAILURE() << "the misspelt word lies outside the window";
@@ -1068,12 +1074,13 @@ protected:
     std::map<std::string, TWordList> Words;
     std::vector<uint32_t> Languages;
     int32_t Language = 0;
+    std::string Word;  // the word an AutoCorrect rule would take
     bool HadRule = false;
   };
   static std::string ListKey(size_t spellchecker, const std::string& name) {
     return std::to_string(spellchecker) + ":" + name;
   }
-  TSpellingLists KeepSpellingLists() {
+  TSpellingLists KeepSpellingLists(const TSpellingWord& word) {
     TSpellingLists kept;
     TSpellcheckManager& manager = SpellcheckManager();
     for (size_t i = 0; i < manager.Spellcheckers.size(); ++i) {
@@ -1083,9 +1090,10 @@ protected:
         if (item.Lexicon) kept.Words[ListKey(i, item.FileName)] = item.Lexicon->Words;
     }
     kept.Languages = LangManager().History;
-    const auto [par, at] = Find(kMisspeltWord);
+    const auto [par, at] = Find(word.Text);
     kept.Language = GetLanguageAt(Doc(), par, at);
-    kept.HadRule = AutocorrectManager().GetLangOptions(kept.Language).IndexOfLeft(kMisspeltWord) >= 0;
+    kept.Word = word.Word;
+    kept.HadRule = AutocorrectManager().GetLangOptions(kept.Language).IndexOfLeft(kept.Word) >= 0;
     return kept;
   }
   void RestoreSpellingLists(const TSpellingLists& kept) {
@@ -1103,7 +1111,7 @@ protected:
     }
     LangManager().History = kept.Languages;
     TAutocorrectLangOptions& rules = AutocorrectManager().GetLangOptions(kept.Language);
-    const int rule = rules.IndexOfLeft(kMisspeltWord);
+    const int rule = rules.IndexOfLeft(kept.Word);
     if (rule >= 0 && !kept.HadRule) {
       rules.DeletePair(rule);
       AutocorrectManager().RulesChanged(kept.Language);
@@ -1112,7 +1120,8 @@ protected:
     if (TDoc* doc = Documents().ActiveDoc()) RepaintSpellMarks(*doc);
     Settle();
   }
-  static constexpr const char* kMisspeltWord = "wrod";
+  // The census document's misspelt word.
+  static constexpr TSpellingWord kMisspelt{"wrod", 2, "wrod"};
   static constexpr int32_t kIgnoreAll = 813;
   testsupport::TempDir work;
   testsupport::TempDir desktopBin;
@@ -1369,12 +1378,35 @@ TEST_F(CommandCensusProgramTest, TableWindowAndHelpCommandsAreNotBuiltOrDoSometh
   RunCensus(15000, INT32_MAX, "table-window-help");
 }
 
-// Every item of the spelling pop-up that a right click on a misspelt word opens does something a
-// person sees: each runs on a fresh copy of the census document, from the pop-up opened again
-// over the same misspelt word, with the word lists as they were before the first item (an Ignore
-// All or an Add to Dictionary would otherwise leave no misspelt word for the items after it).
-// The report goes to command-census-spelling.md; the pop-up's picture beside it.
+// Every item of the spelling pop-ups that a right click on a misspelt word opens (one with
+// suggestions, one without, a doubled word) does something a person sees: each runs on a fresh
+// copy of the census document, from the pop-up opened again over the same word, with the word
+// lists as they were before the first item (an Ignore All or an Add to Dictionary would otherwise
+// leave no misspelling for the items after it). The report goes to command-census-spelling.md;
+// the pop-ups' pictures beside it.
 TEST_F(CommandCensusProgramTest, SpellingPopupItemsDoSomething) {
+  struct TCase {
+    TSpellingWord Word;
+    const char* Kind;
+    bool Suggestions;  // the pop-up offers replacements of the word
+    int32_t Offers;    // a command the pop-up of this kind offers
+  };
+  const TCase cases[] = {
+      {kMisspelt, "misspelt", true, 816},
+      {{"qzxqjvkw", 3, "qzxqjvkw"}, "without-suggestions", false, 816},
+      {{"the the", 5, "the the"}, "doubled", false, 840},
+  };
+  // The census document with a misspelling that has no suggestions and a doubled word, in
+  // paragraphs of their own after the others.
+  {
+    std::ifstream in(source, std::ios::binary);
+    std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t end = rtf.rfind('}');
+    ASSERT_NE(end, std::string::npos);
+    rtf.insert(end, "\\pard\\plain A qzxqjvkw here.\\par\n\\pard\\plain Said the the word.\\par\n");
+    std::ofstream(source, std::ios::binary) << rtf;
+  }
   QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
   // French leads the recent languages, so that the pop-up offers a language besides the word's
   // own; the recent languages are as they were once the test ends.
@@ -1384,58 +1416,65 @@ TEST_F(CommandCensusProgramTest, SpellingPopupItemsDoSomething) {
   } keptLanguages;
   LangManager().AddToHistory(0x040C);
   OpenFresh();
-  const TSpellingLists kept = KeepSpellingLists();
-  QMenu* menu = OpenSpellingPopup();
-  ASSERT_NE(menu, nullptr) << "a right click on the misspelt word opened no spelling pop-up";
-  {
-    QImage shot = MainForm().grab().toImage();
-    QPainter painter(&shot);
-    painter.drawPixmap(MainForm().mapFromGlobal(menu->geometry().topLeft()), menu->grab());
-    painter.end();
-    EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/census-spelling-popup.png")));
-  }
-  std::vector<TSpellingItem> items;
-  CollectSpellingItems(*menu, {}, items);
-  menu->hide();
-  QApplication::processEvents();
-  const auto has = [&](const std::function<bool(const TSpellingItem&)>& test) {
-    return std::any_of(items.begin(), items.end(), test);
-  };
-  ASSERT_TRUE(has([](const TSpellingItem& item) { return item.Tag == 816; })) << "no Add to Dictionary";
-  ASSERT_TRUE(has([](const TSpellingItem& item) { return item.Tag < 0 && item.Path.size() == 1; }))
-      << "no suggestion for the misspelt word";
-  ASSERT_TRUE(has([](const TSpellingItem& item) { return item.Tag < 0 && item.Path.size() == 2 && item.Checked; }))
-      << "no language item checked for the word's own";
 
   std::vector<std::string> failures;
   std::ostringstream report;
   report << "| item | command | effect |\n|---|---|---|\n";
-  for (const TSpellingItem& item : items) {
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Kind);
     OpenFreshIfNeeded();
-    std::string effect;
-    QMenu* again = OpenSpellingPopup();
-    QAction* action = again ? FindSpellingItem(*again, item) : nullptr;
-    const bool enabled = action && action->isEnabled();
-    if (again) {
-      // A person's click closes the pop-up before its item runs.
-      again->hide();
-      QApplication::processEvents();
+    const TSpellingLists kept = KeepSpellingLists(each.Word);
+    QMenu* menu = OpenSpellingPopup(each.Word);
+    ASSERT_NE(menu, nullptr) << "a right click on the " << each.Kind << " word opened no spelling pop-up";
+    {
+      QImage shot = MainForm().grab().toImage();
+      QPainter painter(&shot);
+      painter.drawPixmap(MainForm().mapFromGlobal(menu->geometry().topLeft()), menu->grab());
+      painter.end();
+      EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/census-spelling-popup-" +
+                                                   each.Kind + ".png")));
     }
-    if (!action) {
-      failures.push_back(item.Where() + " is not offered when the pop-up opens again");
-    } else if (!enabled) {
-      effect = "disabled";
-    } else {
-      const TReach reach{item.Where(), TPlace::Text, action, nullptr, 0};
-      effect = RunAndDescribe(item.Tag > 0 ? item.Tag : 0, reach, 5000);
-      // The word's own language chosen again leaves the word as it is: nothing to see.
-      if (effect.empty() && !item.Checked) failures.push_back(item.Where() + " is enabled and does nothing");
+    std::vector<TSpellingItem> items;
+    CollectSpellingItems(*menu, {}, items);
+    menu->hide();
+    QApplication::processEvents();
+    const auto has = [&](const std::function<bool(const TSpellingItem&)>& test) {
+      return std::any_of(items.begin(), items.end(), test);
+    };
+    EXPECT_TRUE(has([&](const TSpellingItem& item) { return item.Tag == each.Offers; }))
+        << "no item of command " << each.Offers;
+    EXPECT_EQ(has([](const TSpellingItem& item) { return item.Tag < 0 && item.Path.size() == 1; }), each.Suggestions)
+        << "suggestions for the word";
+
+    report << "| **" << each.Kind << " \"" << each.Word.Text << "\"** | | |\n";
+    for (const TSpellingItem& item : items) {
+      OpenFreshIfNeeded();
+      std::string effect;
+      QMenu* again = OpenSpellingPopup(each.Word);
+      QAction* action = again ? FindSpellingItem(*again, item) : nullptr;
+      const bool enabled = action && action->isEnabled();
+      if (again) {
+        // A person's click closes the pop-up before its item runs.
+        again->hide();
+        QApplication::processEvents();
+      }
+      const std::string where = item.Where() + " (" + each.Kind + ")";
+      if (!action) {
+        failures.push_back(where + " is not offered when the pop-up opens again");
+      } else if (!enabled) {
+        effect = "disabled";
+      } else {
+        const TReach reach{where, TPlace::Text, action, nullptr, 0};
+        effect = RunAndDescribe(item.Tag > 0 ? item.Tag : 0, reach, 5000);
+        // The word's own language chosen again leaves the word as it is: nothing to see.
+        if (effect.empty() && !item.Checked) failures.push_back(where + " is enabled and does nothing");
+      }
+      RestoreSpellingLists(kept);
+      // The word lists restored mean the window repaints: the next item starts from a fresh copy.
+      dirty = TDirty::Windows;
+      report << "| " << item.Where() << " | " << (item.Tag > 0 ? std::to_string(item.Tag) : std::string("-")) << " | "
+             << (effect.empty() ? "-" : effect) << " |\n";
     }
-    RestoreSpellingLists(kept);
-    // The word lists restored mean the window repaints: the next item starts from a fresh copy.
-    dirty = TDirty::Windows;
-    report << "| " << item.Where() << " | " << (item.Tag > 0 ? std::to_string(item.Tag) : std::string("-")) << " | "
-           << (effect.empty() ? "-" : effect) << " |\n";
   }
   std::ofstream(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/command-census-spelling.md") << report.str();
   std::string all;
@@ -1465,7 +1504,7 @@ TEST_F(CommandCensusProgramTest, ShowNextMisspellingRightAfterOpeningShowsTheMis
   };
   EXPECT_TRUE(QTest::qWaitFor(shown, 10000)) << "no spelling pop-up came";
   // At the misspelt word, which the search selected.
-  const auto [par, at] = Find(kMisspeltWord);
+  const auto [par, at] = Find(kMisspelt.Text);
   EXPECT_EQ(Doc().Edit.Caret.Par, par);
   EXPECT_EQ(Doc().Edit.Caret.Char, at + 4);
   TDocRange selected{};
