@@ -288,6 +288,22 @@ bool ParsInSameList(const TDoc& doc, int32_t a, int32_t b) {
          first->Format[psList] == second->Format[psList];
 }
 
+int32_t PreviousEqualList(const TDoc& doc, int32_t par) {
+  const auto listOf = [](const TPar* p) {
+    return p && p->Format[psList] != 0 && IsDefined(p->Format[psList]) ? p->Format[psList] : 0;
+  };
+  const int32_t own = listOf(doc.ParAt(par));
+  const TAutoList* list = own ? doc.ListOfHandle(static_cast<uint32_t>(own)) : nullptr;
+  if (!list) return 0;
+  for (int32_t p = par - 1; p >= doc.StoryStart(doc.StoryOfPar(par)); --p) {
+    const int32_t other = listOf(doc.ParAt(p));
+    if (other == 0 || other == own) continue;
+    const TAutoList* candidate = doc.ListOfHandle(static_cast<uint32_t>(other));
+    if (candidate && candidate->SameAs(*list, true)) return other;
+  }
+  return 0;
+}
+
 bool IsWholeListSelected(TDoc& doc, const TAutoList& list, int32_t level) {
   const std::vector<int32_t> selected = SelectedParagraphs(doc);
   bool any = false;

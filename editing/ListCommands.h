@@ -69,6 +69,10 @@ void JoinPastedLists(TDoc& doc, const TDocRange* range);
 bool IsListUsedByStyle(const TDoc& doc, const TAutoList& list);
 // Both paragraphs belong to one list.
 bool ParsInSameList(const TDoc& doc, int32_t a, int32_t b);
+// The list a paragraph's list may resume: the handle of the nearest list before the paragraph, in
+// its story, that equals the paragraph's list but is another one; 0 when there is none or the
+// paragraph is in no list.
+int32_t PreviousEqualList(const TDoc& doc, int32_t par);
 // Every paragraph of the list at the level (kAnyListLevel: any) lies in the selection, and there
 // is one at least.
 inline constexpr int32_t kAnyListLevel = static_cast<int32_t>(0x80000000);

@@ -15,6 +15,7 @@
 #include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/ListCommands.h"
 #include "shell/commands/FormatCommandRuns.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/commands/ObjectCommands.h"
@@ -47,23 +48,6 @@ bool CanPromoteListItem(TDoc& doc) {
     const TDocRange& range = *doc.Edit.Selection.GetRange(k);
     for (int32_t par = std::min(range.Start.Par, range.End.Par); par <= std::max(range.Start.Par, range.End.Par); ++par)
       if (belowFirst(par)) return true;
-  }
-  return false;
-}
-
-// A paragraph before the caret's, in its story, belongs to a list equal to the caret's list but
-// not the same one: the list resuming it takes that one's numbers.
-bool HasEqualListBefore(TDoc& doc) {
-  const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
-  if (!InList(caret)) return false;
-  const TAutoList* list = doc.ListOfHandle(caret->Format[psList]);
-  if (!list) return false;
-  const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
-  for (int32_t par = doc.Edit.Caret.Par - 1; par >= doc.StoryStart(story); --par) {
-    const TPar* before = doc.ParAt(par);
-    if (!InList(before) || before->Format[psList] == caret->Format[psList]) continue;
-    const TAutoList* other = doc.ListOfHandle(before->Format[psList]);
-    if (other && other->SameAs(*list, true)) return true;
   }
   return false;
 }
@@ -452,7 +436,7 @@ bool TCommandDispatcher::ParagraphTest(int32_t command, TDoc* doc) {
   if (command == 9601 || command == 9609 || command == 9610 || command == 9615 || command == 9620)
     return environment.HighlightedStyle(*doc) >= 0;
   if (command == 9340) return environment.HasLists(*doc) && CanPromoteListItem(*doc);
-  if (command == 9351) return environment.HasLists(*doc) && HasEqualListBefore(*doc);
+  if (command == 9351) return environment.HasLists(*doc) && PreviousEqualList(*doc, doc->Edit.Caret.Par) != 0;
   if (In(command, 9340, 9380) || In(command, 9530, 9535)) return environment.HasLists(*doc);
   return true;
 }

@@ -203,15 +203,9 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
         restarted->AssignForDoc(*list, doc);
         changes[psList] = static_cast<int32_t>(restarted->Handle);
       } else {
-        for (int32_t p = doc.Edit.Caret.Par - 1; p >= doc.StoryStart(story) && !IsDefined(changes[psList]); --p) {
-          const TPar* before = doc.ParAt(p);
-          if (!IsDefined(before->Format[psList]) || before->Format[psList] == 0 ||
-              before->Format[psList] == caret->Format[psList])
-            continue;
-          const TAutoList* other = doc.ListOfHandle(before->Format[psList]);
-          if (other && other->SameAs(*list, true)) changes[psList] = before->Format[psList];
-        }
-        if (!IsDefined(changes[psList])) return;
+        const int32_t resumed = PreviousEqualList(doc, doc.Edit.Caret.Par);
+        if (resumed == 0) return;
+        changes[psList] = resumed;
       }
       if (doc.Edit.HasSelection()) break;
       // Without a selection the rest of the list (9350) or all of it (9351) changes.

@@ -135,14 +135,11 @@ void TControlBoard::MakeToolbar(int32_t page) {
         if (FillDropDown) FillDropDown(*menu, command, button);
       });
     }
-    connect(button, &QToolButton::clicked, this, [this, command, button] {
-      // A button whose command stands only for its drop-down's items opens the drop-down.
-      if (TControlBoardModel::HasOwnDropDown(command) && button->menu()) {
-        button->showMenu();
-        return;
-      }
-      FDispatcher.ExecuteCommand(command);
-    });
+    // A button whose command stands only for its drop-down's items opens the drop-down.
+    if (TControlBoardModel::HasOwnDropDown(command))
+      connect(button, &QToolButton::clicked, button, &QToolButton::showMenu);
+    else
+      connect(button, &QToolButton::clicked, this, [this, command] { FDispatcher.ExecuteCommand(command); });
     bar->addWidget(button);
   }
   static_cast<QVBoxLayout*>(FSheets[page]->layout())->addWidget(bar);
