@@ -192,6 +192,32 @@ bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
   return true;
 }
 
+std::vector<int32_t> DuplicateParagraphs(const TDoc& doc, int32_t first, int32_t last) {
+  std::vector<int32_t> found;
+  for (int32_t p = std::max(first, 0) + 1; p <= last && p < doc.ParCount(); ++p) {
+    const TPar* a = doc.ParAt(p - 1);
+    const TPar* b = doc.ParAt(p);
+    if (!a || !b || a->CharCount() != b->CharCount()) continue;
+    if (std::equal(a->CharCodes().Data(), a->CharCodes().Data() + a->CharCount(), b->CharCodes().Data()))
+      found.push_back(p);
+  }
+  return found;
+}
+
+void OfferDuplicateSelection(TDoc& doc, int32_t first, int32_t last) {
+  const std::vector<int32_t> duplicates = DuplicateParagraphs(doc, first, last);
+  if (duplicates.empty()) return;
+  if (ShowOptionalMessage("The current selection includes several paragraphs with identical text. Would you like "
+                          "Quillora to select all the duplicate items?",
+                          mtConfirmation, 43) != mrYes)
+    return;
+  TCompoundFragment selection;
+  WholeParagraphRanges(doc, duplicates, selection);
+  doc.Edit.Selection.Assign(selection);
+  SetCaretPos(doc, TDocPos{duplicates.front(), 0, 0, 0}, 0);
+  RepaintFragment(doc, selection);
+}
+
 void MoveParagraphs(TDoc& doc, int32_t direction) {
   TCompoundFragment block;
   const bool selected = HasSelection(doc);
@@ -292,6 +318,10 @@ void RegisterParagraphCommandActions() {
   RegisterEditAction<TJoinParagraphsArgs>([](TDoc& doc, TJoinParagraphsArgs& a) { JoinParagraphs(doc, a.First, a.Last); });
   RegisterEditAction<TSplitParagraphsArgs>([](TDoc& doc, TSplitParagraphsArgs& a) { SplitParagraphs(doc, a.First, a.Last); });
   RegisterEditAction<TSortParagraphsArgs>(
-      [](TDoc& doc, TSortParagraphsArgs& a) { a.Sorted = SortParagraphs(doc, a.First, a.Last, a.Descending != 0); });
+      [](TDoc& doc, TSortParagraphsArgs& a) { a.Sorted = SortParagraphs(doc, a.First, a.Last, a.Descending != 0); },
+      {},
+      [](TDoc& doc, TSortParagraphsArgs& a) {
+        if (a.Sorted) OfferDuplicateSelection(doc, a.First, a.Last);
+      });
   RegisterEditAction<TMoveParagraphsArgs>([](TDoc& doc, TMoveParagraphsArgs& a) { MoveParagraphs(doc, a.Direction); });
 }
