@@ -12,6 +12,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/Deleting.h"
@@ -218,6 +219,17 @@ void OfferDuplicateSelection(TDoc& doc, int32_t first, int32_t last) {
   RepaintFragment(doc, selection);
 }
 
+namespace {
+
+// The caret keeps its place in the window through the post-edit work, when it is in view now.
+void HoldCaretInWindow(TDoc& doc) {
+  TDocView* view = FirstView(doc);
+  if (!view || !view->Window() || !view->IsCaretVisible()) return;
+  UndoHistory(doc).HeldCaretOffset = view->CaretY - view->ScrollY;
+}
+
+}  // namespace
+
 void MoveParagraphs(TDoc& doc, int32_t direction) {
   TCompoundFragment block;
   const bool selected = HasSelection(doc);
@@ -275,6 +287,7 @@ void MoveParagraphs(TDoc& doc, int32_t direction) {
     if (doc.IsTablePar(s + c)) target = doc.GetRowRange(s + c).End.Par + 1;
   }
   const int32_t caretChar = doc.Edit.Caret.Char;
+  HoldCaretInWindow(doc);
   // The record takes the block's first index after the move.
   const int32_t to = target > s ? target - c : target;
   auto record = std::make_unique<TMoveParsOperation>(doc, s, c, to, 0, static_cast<uint8_t>(story),

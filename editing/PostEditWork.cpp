@@ -193,7 +193,11 @@ void RunPostActions(TDoc& doc) {
   // A table whose rows were moved or resized shows the corner that was dragged rather than
   // the caret.
   bool targeted = false;
-  if (scroll && post.ScrollTarget.X != kUndefined)
+  if (view && history.HeldCaretOffset != kUndefined && !doc.Flag(dfHoldView)) {
+    // A command that asked for it keeps the caret at its place in the window.
+    view->ScrollToY(view->CaretY - history.HeldCaretOffset, scrolling);
+    targeted = true;
+  } else if (scroll && post.ScrollTarget.X != kUndefined)
     targeted = view->ScrollPointIntoView(post.ScrollTarget.Line, post.ScrollTarget.X, post.ScrollTarget.Y, scrolling);
   if (scroll && !targeted) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0, scrolling);
 
@@ -217,4 +221,5 @@ void RunPostActions(TDoc& doc) {
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
   ViewNotifications().InvalidateCommandStates();
   history.KeepCaret = false;
+  history.HeldCaretOffset = kUndefined;
 }
