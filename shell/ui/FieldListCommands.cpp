@@ -8,6 +8,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/JumpHistory.h"
 #include "editing/Selection.h"
 #include "shell/CommandManager.h"
 #include "shell/MenuObjects.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int32_t kListCommands[][2] = {{4550, 4555}, {4640, 4645}, {4910, 4915}};
-constexpr int32_t kOpenHyperlink = 4545;
+constexpr int32_t kOpenHyperlink = 4545, kBack = 4546, kForward = 4547, kConvertToUrl = 4561;
 constexpr int32_t kUpdateField = 4900;
 constexpr int32_t kFirstNoteCommand = 5055, kLastNoteCommand = 5062;
 
@@ -29,10 +30,13 @@ void CaretTo(TDoc& doc, const TDocPos& pos) {
 
 }  // namespace
 
-TFieldListCommands::TFieldListCommands(TCommandDispatcher& commands) : FCommands(commands) {
+TFieldListCommands::TFieldListCommands(TCommandDispatcher& commands, THyperlinkServices& hyperlinks)
+    : FCommands(commands), FHyperlinks(hyperlinks) {
   for (const auto& pair : kListCommands)
     for (const int32_t command : pair) FCommands.RegisterExecutor(command, command, this);
   FCommands.RegisterExecutor(kOpenHyperlink, kOpenHyperlink, this);
+  FCommands.RegisterExecutor(kBack, kForward, this);
+  FCommands.RegisterExecutor(kConvertToUrl, kConvertToUrl, this);
   FCommands.RegisterExecutor(kUpdateField, kUpdateField, this);
   FCommands.RegisterExecutor(kFirstNoteCommand, kLastNoteCommand, this);
 }
@@ -41,6 +45,19 @@ TFieldListCommands::~TFieldListCommands() { FCommands.UnregisterExecutor(this); 
 
 void TFieldListCommands::ExecuteCommand(int32_t command) {
   TDoc* doc = CommandManager().CommandDoc();
+  if (doc && command == kBack) {
+    JumpBack(*doc);
+    return;
+  }
+  if (doc && command == kForward) {
+    JumpForward(*doc, FHyperlinks);
+    return;
+  }
+  if (doc && command == kConvertToUrl) {
+    TShowHyperlinkTargetsArgs show;
+    ::ExecuteCommand(*doc, show);
+    return;
+  }
   auto* form = doc ? dynamic_cast<TDocForm*>(doc->Window()) : nullptr;
   if (!form) return;
   const TDocFormObjects& objects = form->Objects();
