@@ -330,6 +330,7 @@ void MakeToolCommands(TShell& shell) {
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
+  made.Link(shell.SymbolHost.ClipLibrary, &shell.ClipLibrary);
   made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
   made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
   made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
