@@ -194,6 +194,9 @@ void MakeViewCommands(TShell& shell) {
     panel.RememberedStyle = [&shell](TDoc& doc) -> int32_t& {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Highlighted;
     };
+    panel.RememberedTop = [&shell](TDoc& doc) -> int32_t& {
+      return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Top;
+    };
     panel.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
     panel.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
     panel.ImportStyles = [&shell](TStyleSheetEdit& sheet, int32_t& highlighted) {
