@@ -32,6 +32,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
 #include "platform/ui/QtClipboard.h"
+#include "platform/ui/QtSystemColors.h"
 #include "services/DocumentServices.h"
 #include "shell/commands/ClipCommands.h"
 #include "shell/CommandDispatcher.h"
@@ -144,6 +145,7 @@ struct TShell {
   std::unique_ptr<TSoundManager> Sounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
+  TQtSystemColors SystemColors;
   // The mounts and program starts of installing a copy.
   TSystemInstallHost InstallHost;
   // Addresses in the text are told from file names by the option store's domain list.
