@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestSupport.h"
+#include "document/DeviceUnits.h"
 #include "editing/EditFlags.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
@@ -333,6 +334,48 @@ TEST_F(TableRestructureTest, MergingRowsBesideAMergedColumnKeepsTheirShownHeight
   SelectCells(*plain, {CellPar(3, 0, 0), CellPar(3, 0, 1), CellPar(3, 1, 0), CellPar(3, 1, 1)});
   RunAndCheckUndo(*plain, args);
   EXPECT_EQ(plainMap.Rows[0].Row->RowHeight, 0);
+}
+
+// A table whose width is a share of the available width keeps the share its new boundaries give
+// after its rows are formatted, and undo gives back the old share; a table of fixed boundaries
+// keeps none.
+TEST_F(TableRestructureTest, FormattedRowsKeepTheShareOfTheWidthTheirBoundariesGive) {
+  for (const int32_t share : {5000, 0}) {
+    SCOPED_TRACE(share);
+    auto doc = MakeDoc({"before"});
+    std::vector<TTableRow*> rows;
+    rows.push_back(AppendRow(*doc, {1000, 2000, 3000}, {"a", "b", "c"}));
+    rows.push_back(AppendRow(*doc, {1000, 2000, 3000}, {"d", "e", "f"}));
+    AppendPlain(*doc, "after");
+    for (TTableRow* row : rows) row->PreferredWidth = share;
+    doc->Paginate(0, TDoc::kPaginateAll);
+    const int32_t width = rows[0]->LaidOutWidth;
+    ASSERT_GT(width, 3000);
+    const int32_t left = rows[0]->LeftEdge;
+    const int32_t last = rows[0]->Cells[2].RightBoundary;
+    Caret(*doc, 1);
+    // Every boundary halfway towards the left edge: half as wide.
+    TRowFormatRecord record;
+    record.Rows = rows;
+    record.TablePar = 1;
+    for (TTableRow* row : rows) {
+      TTableRowFormat format = *row;
+      for (int32_t c = 0; c < 3; ++c) format.Cells[c].RightBoundary = left + (format.Cells[c].RightBoundary - left) / 2;
+      record.Formats.push_back(format);
+    }
+    TFormatRowsArgs args;
+    args.Record = &record;
+    ExecuteCommand(*doc, args);
+    const int32_t expected = share == 0 ? 0 : MulDiv((last - left) / 2, 5000, width);
+    for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
+    if (share != 0) {
+      EXPECT_NEAR(expected, 2500, 3) << "the table filled the width before";
+    }
+    Undo(*doc);
+    for (const TTableRow* row : rows) EXPECT_EQ(row->PreferredWidth, share);
+    Redo(*doc);
+    for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
+  }
 }
 
 }  // namespace
