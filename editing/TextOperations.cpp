@@ -186,6 +186,11 @@ TFormatRowsOperation::~TFormatRowsOperation() = default;
 
 void TFormatRowsOperation::KeepRelativeWidths() {
   if (Rows.empty() || Rows[0]->LaidOutWidth <= 0) return;
+  // Only a change of the whole table: the share is the table's, and rows left out would be
+  // scaled to the new share by the next layout.
+  if (Rows.front()->PrevRow || Rows.back()->NextRow) return;
+  for (size_t i = 0; i + 1 < Rows.size(); ++i)
+    if (Rows[i]->NextRow != Rows[i + 1]) return;
   // The table's span: from the leftmost edge to the rightmost last boundary of the rows.
   int32_t left = 0x7FFFFFFF, right = 0;
   for (const TTableRow* row : Rows) {

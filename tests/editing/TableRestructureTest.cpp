@@ -337,17 +337,22 @@ TEST_F(TableRestructureTest, MergingRowsBesideAMergedColumnKeepsTheirShownHeight
 }
 
 // A table whose width is a share of the available width keeps the share its new boundaries give
-// after its rows are formatted, and undo gives back the old share; a table of fixed boundaries
-// keeps none.
+// after all its rows are formatted, and undo gives back the old share; a table of fixed
+// boundaries keeps none, and a change of some rows only leaves the table's share alone.
 TEST_F(TableRestructureTest, FormattedRowsKeepTheShareOfTheWidthTheirBoundariesGive) {
-  for (const int32_t share : {5000, 0}) {
-    SCOPED_TRACE(share);
+  struct TCase {
+    int32_t Share;
+    size_t Formatted;  // rows given new boundaries, from the first
+    bool Changes;
+  };
+  for (const TCase& c : {TCase{5000, 2, true}, TCase{0, 2, false}, TCase{5000, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.Share << " " << c.Formatted);
     auto doc = MakeDoc({"before"});
     std::vector<TTableRow*> rows;
     rows.push_back(AppendRow(*doc, {1000, 2000, 3000}, {"a", "b", "c"}));
     rows.push_back(AppendRow(*doc, {1000, 2000, 3000}, {"d", "e", "f"}));
     AppendPlain(*doc, "after");
-    for (TTableRow* row : rows) row->PreferredWidth = share;
+    for (TTableRow* row : rows) row->PreferredWidth = c.Share;
     doc->Paginate(0, TDoc::kPaginateAll);
     const int32_t width = rows[0]->LaidOutWidth;
     ASSERT_GT(width, 3000);
@@ -356,23 +361,24 @@ TEST_F(TableRestructureTest, FormattedRowsKeepTheShareOfTheWidthTheirBoundariesG
     Caret(*doc, 1);
     // Every boundary halfway towards the left edge: half as wide.
     TRowFormatRecord record;
-    record.Rows = rows;
     record.TablePar = 1;
-    for (TTableRow* row : rows) {
-      TTableRowFormat format = *row;
-      for (int32_t c = 0; c < 3; ++c) format.Cells[c].RightBoundary = left + (format.Cells[c].RightBoundary - left) / 2;
+    for (size_t r = 0; r < c.Formatted; ++r) {
+      record.Rows.push_back(rows[r]);
+      TTableRowFormat format = *rows[r];
+      for (int32_t k = 0; k < 3; ++k) format.Cells[k].RightBoundary = left + (format.Cells[k].RightBoundary - left) / 2;
       record.Formats.push_back(format);
     }
     TFormatRowsArgs args;
     args.Record = &record;
     ExecuteCommand(*doc, args);
-    const int32_t expected = share == 0 ? 0 : MulDiv((last - left) / 2, 5000, width);
-    for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
-    if (share != 0) {
+    ASSERT_TRUE(CanUndo(*doc));
+    const int32_t expected = c.Changes ? MulDiv((last - left) / 2, 5000, width) : c.Share;
+    if (c.Changes) {
       EXPECT_NEAR(expected, 2500, 3) << "the table filled the width before";
     }
+    for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
     Undo(*doc);
-    for (const TTableRow* row : rows) EXPECT_EQ(row->PreferredWidth, share);
+    for (const TTableRow* row : rows) EXPECT_EQ(row->PreferredWidth, c.Share);
     Redo(*doc);
     for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
   }
