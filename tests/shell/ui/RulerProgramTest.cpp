@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/HintWindow.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/PageFormatForm.h"
 #include "document/Doc.h"
@@ -134,8 +136,24 @@ TEST_F(RulerProgramTest, TheRulersShowTheCaretsParagraphAndPageInPageLayoutAndDr
   // Hovering the left indent's box shows its value.
   const QPoint box(CorePoint(ruler, 720).x(), g.Band.Bottom + 3);
   QHelpEvent hover(QEvent::ToolTip, box, ruler.mapToGlobal(box));
+  QCursor::setPos(ruler.mapToGlobal(box));
   QApplication::sendEvent(&ruler, &hover);
-  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Left indent ("))) << QToolTip::text().toStdString();
+  const auto shownHint = [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* hint = qobject_cast<THintWindow*>(top); hint && hint->isVisible())
+        return QString::fromUtf16(hint->Text().data(), static_cast<qsizetype>(hint->Text().size()));
+    return QString();
+  };
+  EXPECT_TRUE(shownHint().startsWith(QStringLiteral("Left indent ("))) << shownHint().toStdString();
+  // The ruler asks for its hint again while the pointer moves on: over the left margin the hint
+  // names the margin without another pause of the pointer.
+  const QPoint margin((g.FirstMargin.Left + g.FirstMargin.Right) / 2, (g.Band.Top + g.Band.Bottom) / 2);
+  ASSERT_EQ(ruler.Ruler().HitTest({margin.x(), margin.y()}).Kind, rhLeftMargin);
+  QCursor::setPos(ruler.mapToGlobal(margin));
+  for (int i = 0; i < 50 && !shownHint().startsWith(QStringLiteral("Page left margin (")); ++i) QTest::qWait(20);
+  EXPECT_TRUE(shownHint().startsWith(QStringLiteral("Page left margin ("))) << shownHint().toStdString();
+  QTest::keyClick(&ruler, Qt::Key_Escape);
+  EXPECT_TRUE(shownHint().isEmpty()) << "a key ends the hint";
   // Moving the caret to the second paragraph shows its indents.
   PressInDocument(Qt::Key_Down, Qt::NoModifier);
   PressInDocument(Qt::Key_Down, Qt::NoModifier);
