@@ -175,9 +175,9 @@ void TConvertNotesOperation::Undo() {
 
 // ---- table rows
 
-TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& before,
-                                           const TDocPos& after)
-    : TSubOperation(doc), Rows(std::move(rows)), AnchorBefore(before), AnchorAfter(after) {
+TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& anchor,
+                                           TPoint before, TPoint after)
+    : TSubOperation(doc), Rows(std::move(rows)), Anchor(anchor), ScrollBefore(before), ScrollAfter(after) {
   for (const TTableRow* row : Rows) Saved.push_back(std::make_unique<TTableRowFormat>(*row));
 }
 
@@ -199,11 +199,13 @@ void TFormatRowsOperation::Undo() {
     Rows[i]->LayoutDirty = 1;
     *Saved[i] = current;
   }
-  const TDocPos& anchor = UndoHistory(Doc).Undoing ? AnchorBefore : AnchorAfter;
-  MarkRepaginateFrom(Doc, anchor.Par);
+  MarkRepaginateFrom(Doc, Anchor.Par);
+  const TPoint& offset = UndoHistory(Doc).Undoing ? ScrollBefore : ScrollAfter;
   TPostActions& post = GetPostActions(Doc);
-  post.ScrollTarget.X = 0;
-  post.ScrollTarget.Y = 0;
-  post.ScrollTarget.Line = anchor;
+  if (offset.X != kUndefined) {
+    post.ScrollTarget.X = offset.X;
+    post.ScrollTarget.Y = offset.Y;
+    post.ScrollTarget.Line = Anchor;
+  }
   Doc.ClearTableIndex();
 }

@@ -2,7 +2,11 @@
 // as the window shows it, and where a new child window is placed.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DocFormFixture.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditingStartUp.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "support/RecordingRulerFeedback.h"
@@ -318,6 +322,38 @@ TEST_F(PageHintTest, TheCaretShowsOnlyWhenNothingIsSelectedAndTheWindowHasTheFoc
   Doc->Edit.Selection.SetRange(0, 3, 0, 3);
   Host().Focused = false;
   EXPECT_FALSE(Form().CanShowCaret());
+}
+
+// Moving a paragraph up or down keeps the caret, and with it the moved paragraph, at the same
+// height in the window: the text around it scrolls past.
+class MoveParagraphScrollTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    StartEditing();
+    RegisterWindowEditing(nullptr);
+  }
+};
+
+TEST_F(MoveParagraphScrollTest, TheMovedParagraphKeepsItsPlaceInTheWindow) {
+  for (int i = 0; i < 80; ++i) Par("line of text " + std::to_string(i));
+  Show(40, 2);
+  TDocView& view = Form().View();
+  const int32_t height = Form().TextArea().Height();
+  view.ScrollTo(0, view.CaretY - height / 3);
+  ASSERT_TRUE(view.IsCaretVisible());
+  const int32_t offset = view.CaretY - view.ScrollY;
+  int32_t par = 40;
+  for (int32_t direction : {1, 1, -1, 1}) {
+    const int32_t scrolled = view.ScrollY;
+    TMoveParagraphsArgs args;
+    args.Direction = direction;
+    ExecuteCommand(*Doc, args);
+    par += direction;
+    ASSERT_EQ(Doc->Edit.Caret.Par, par) << direction;
+    EXPECT_EQ(view.CaretY - view.ScrollY, offset) << "the caret stays at its height, moving " << direction;
+    EXPECT_EQ(direction > 0, view.ScrollY > scrolled) << "the view follows the paragraph";
+  }
 }
 
 }  // namespace
