@@ -13,6 +13,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/PostEditWork.h"
+#include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -217,6 +218,9 @@ void RunPostActions(TDoc& doc) {
   TViewFollow placing;
   placing.ScrollCaret = scroll && !targeted;
   SetCaretPos(doc, edit.Caret, 0, placing);
+  // The caret takes the format at it above; a selection's common format changed with the text
+  // (an undone language or font shows as it now is).
+  if (edit.HasSelection()) UpdateCurrentFormat(doc);
   doc.SetFlag(dfTypingAttrsPending, false);
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
   ViewNotifications().InvalidateCommandStates();

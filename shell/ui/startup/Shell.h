@@ -15,6 +15,7 @@
 #include "core/Options.h"
 #include "core/ui/DesktopServices.h"
 #include "core/ui/HintWindow.h"
+#include "core/ui/LabelAccelerators.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "printing/ui/EnvelopeFormDialog.h"
 #include "dialogs/ListGallery.h"
@@ -151,6 +152,7 @@ struct TShell {
   // Addresses in the text are told from file names by the option store's domain list.
   std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
+  TLabelAccelerators LabelAccelerators;
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -134,3 +135,45 @@ TEST_F(LanguageDialogsProgramTest, ASpellcheckRunAsksForALanguageWithTheSameChoo
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the status bar's language panel once the program has brought it up to date.
+std::string LanguagePanelText() {
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  QTest::qWait(20);
+  auto* panel = MainForm().findChild<QLabel*>(QStringLiteral("StatusPanel5"));
+  return panel ? panel->text().toStdString() : std::string("(no language panel)");
+}
+
+}  // namespace
+
+// The status bar names the language of the text at the caret after each step: the language
+// chosen, and the one before it again after Ctrl+Z takes the choice back (and Ctrl+Y brings it).
+TEST_F(LanguageDialogsProgramTest, TheStatusBarFollowsTheLanguageThroughUndoAndRedo) {
+  ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_Down, Qt::ShiftModifier);
+  const std::string before = LanguagePanelText();
+  ASSERT_EQ(before.find("French"), std::string::npos) << before;
+  ASSERT_FALSE(before.empty());
+  int shown = 0;
+  TOnNextModal<TChooseLangForm> choose([&](TChooseLangForm& form) {
+    ++shown;
+    ChooseLine(form, kFrench);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().UpdateCommandStates();
+  QAction* language = MainForm().FindMenuAction(12440);
+  ASSERT_NE(language, nullptr);
+  language->trigger();
+  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(shown, 1);
+  const std::string french = LanguagePanelText();
+  EXPECT_NE(french.find("French"), std::string::npos) << french;
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(LanguagePanelText(), before) << "after Undo";
+  PressInDocument(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(LanguagePanelText(), french) << "after Redo";
+}

@@ -1,7 +1,8 @@
 // What a person meets writing a letter in the real program: the paragraph Enter starts takes
 // the character format in force at the caret, a pasted text ending in a line break keeps the
-// break, Shift+Down keeps extending the selection line by line from a line's start, and typing,
-// Undo and Redo in quick succession always leave the text each step should give.
+// break, Shift+Down keeps extending the selection line by line from a line's start, Shift+Tab
+// promotes an outline list's item, and typing, Undo and Redo in quick succession always leave
+// the text each step should give.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParFormat.h"
 #include "editing/AttributeQueries.h"
 #include "editing/TextQueries.h"
 #include "shell/documents/DocDispatcher.h"
@@ -150,6 +154,50 @@ TEST_F(LetterWritingProgramTest, ShiftDownFromALineStartExtendsLineAfterLine) {
       EXPECT_EQ(range.End.Par, expected.Par) << "press " << press;
       EXPECT_EQ(range.End.Char, expected.Char) << "press " << press;
     }
+  }
+}
+
+// Tab at the start of an outline list's item demotes it; Shift+Tab there promotes it again, and
+// promotes an item that was lower from the start. (On the first level there is nothing to
+// promote.)
+TEST_F(LetterWritingProgramTest, ShiftTabAtAnItemsStartPromotesItInAnOutlineList) {
+  const std::filesystem::path file = home / "source" / "outline.rtf";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                         "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                         "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}"
+                         "{\\listlevel\\levelnfc2{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}}\\listid3}}"
+                         "{\\*\\listoverridetable{\\listoverride\\listid3\\listoverridecount0\\ls1}}"
+                         "\\pard\\plain\\ls1\\ilvl0 Apples\\par"
+                         "\\pard\\plain\\ls1\\ilvl0 Pears\\par"
+                         "\\pard\\plain\\ls1\\ilvl1 Plums\\par}";
+  TDoc* opened = OpenCopyWithCtrlO(file);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  const auto levelOf = [&doc](int32_t par) { return doc.ParAt(par)->Format[psListLevel]; };
+  struct TStep {
+    int32_t Par;
+    Qt::KeyboardModifiers Modifiers;
+    int32_t Level;  // after the key
+  };
+  const TStep steps[] = {
+      {1, Qt::NoModifier, 1},     // Tab demotes "Pears"
+      {1, Qt::NoModifier, 2},     // and again
+      {1, Qt::ShiftModifier, 1},  // Shift+Tab promotes it
+      {1, Qt::ShiftModifier, 0},
+      {1, Qt::ShiftModifier, 0},  // the first level stays
+      {2, Qt::ShiftModifier, 0},  // "Plums" began on the second level
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << "paragraph " << step.Par << (step.Modifiers ? " Shift+Tab" : " Tab"));
+    PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+    for (int32_t i = 0; i < step.Par; ++i) PressInDocument(Qt::Key_Down, Qt::NoModifier);
+    PressInDocument(Qt::Key_Home, Qt::NoModifier);
+    ASSERT_EQ(doc.Edit.Caret.Par, step.Par);
+    ASSERT_EQ(doc.Edit.Caret.Char, 0);
+    PressInDocument(step.Modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, step.Modifiers);
+    EXPECT_EQ(levelOf(step.Par), step.Level);
+    EXPECT_EQ(ParagraphTexts(doc), "Apples|Pears|Plums|") << "no tab typed";
   }
 }
 

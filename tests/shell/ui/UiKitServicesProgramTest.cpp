@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -106,6 +109,32 @@ TEST_F(UiKitServicesProgramTest, StartUpReadsTheScreensResolutionForSizesDesigne
   SetMessagePresenter(&presenter);
   EXPECT_EQ(ScreenLogPixelsY, dpi);
   EXPECT_EQ(ScaleToScreenDpi(48), 48 * dpi / 96);
+}
+
+TEST_F(UiKitServicesProgramTest, ALabelsAcceleratorDropsTheListOfTheComboBoxItFocuses) {
+  TDoc& doc = Open();
+  QWidget& surface = DocFormWidgetOf(doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_F, Qt::ControlModifier);
+  QTest::qWait(20);
+  TFindReplaceForm* find = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TFindReplaceForm*>(widget); form && form->isVisible()) find = form;
+  ASSERT_NE(find, nullptr);
+  if (!find->DirectionBox()->isVisible()) find->MoreLessButton()->click();
+  QApplication::processEvents();
+  QComboBox& direction = *find->DirectionBox();
+  ASSERT_TRUE(direction.isVisible());
+  const int chosen = direction.currentIndex();
+  // "Search &direction:"
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+  for (int i = 0; i < 25 && !direction.view()->isVisible(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(direction.view()->isVisible()) << "the list is dropped";
+  EXPECT_TRUE(direction.view()->hasFocus()) << "and has the keyboard";
+  EXPECT_EQ(direction.currentIndex(), chosen) << "nothing is chosen by dropping it";
+  EXPECT_TRUE(find->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/label-accelerator-drops-list.png")));
+  direction.hidePopup();
+  find->close();
 }
 
 }  // namespace
