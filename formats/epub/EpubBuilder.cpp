@@ -3,6 +3,7 @@
 #include "formats/epub/EpubBuilder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "core/CodePages.h"
@@ -38,8 +39,11 @@ AnsiString ToAnsi(const WideString& text) {
 
 bool IsEmptyField(const WideString& text) { return ToAnsi(text).empty(); }
 
-std::string WriteErrorText(const std::filesystem::path& file) {
-  return FillInValues(kEpubWriteError, {file.string()});
+// The message of a failed write, with the system's reason when there is one.
+std::string WriteErrorText(const std::filesystem::path& file, int systemError = 0) {
+  std::string text = FillInValues(kEpubWriteError, {file.string()});
+  if (systemError != 0) text += std::string("\r") + RichLiteral(std::strerror(systemError)) + ".";
+  return text;
 }
 
 std::string Xml(const WideString& text) { return EpubXmlText(text); }
@@ -720,17 +724,22 @@ TEpubFiles BuildEpub(TDoc& doc, const TSaveDocAsEbook_Options& options, const TE
   return book.Build(budget);
 }
 
-bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName) {
+bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName, int* systemError) {
   TZipFile zip;
-  if (!zip.CreateArchive(fileName)) return false;
+  const auto failed = [&] {
+    if (systemError != nullptr) *systemError = zip.SystemError;
+    return false;
+  };
+  if (!zip.CreateArchive(fileName)) return failed();
   for (const auto& [name, bytes] : files.Entries) {
     zip.Store = name == "mimetype";
     if (!zip.AddBytes(bytes, name)) {
       zip.Abandon();
-      return false;
+      return failed();
     }
   }
-  return zip.Finish();
+  if (!zip.Finish()) return failed();
+  return true;
 }
 
 bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSaveDocAsEbook_Options& options,
@@ -765,8 +774,9 @@ bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSave
     error = WriteErrorText(fileName);
     return false;
   }
-  if (!WriteEpubArchive(r.Last, fileName)) {
-    error = WriteErrorText(fileName);
+  int systemError = 0;
+  if (!WriteEpubArchive(r.Last, fileName, &systemError)) {
+    error = WriteErrorText(fileName, systemError);
     return false;
   }
   return true;

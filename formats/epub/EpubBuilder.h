@@ -82,7 +82,7 @@ bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSave
                    const TEpubSettings& settings, std::string& error, TEpubReport* report = nullptr);
 
 // Puts the files into an EPUB archive at fileName ("mimetype" stored, first).
-bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName);
+bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName, int* systemError = nullptr);
 
 // A cover candidate: fit to the page, or at least 200 pixels both ways at 96 dpi.
 bool IsEpubCoverPicture(const TDocObject* object);

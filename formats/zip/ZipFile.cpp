@@ -91,6 +91,7 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   Abandon();
   Count = 0;
   Failed = false;
+  SystemError = 0;
   FOffset = 0;
   FNames.clear();
   FFoldedNames.clear();
@@ -102,7 +103,7 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   name += ".XXXXXX";
   std::string pattern = (folder / name).string();
   FFile = ::mkstemp(pattern.data());
-  if (FFile < 0) return false;
+  if (FFile < 0) return NoteSystemError(errno);
   FTempName = pattern;
   ::fchmod(FFile, 0644);
   return true;
@@ -138,7 +139,7 @@ bool TZipFile::WriteAll(const void* data, size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(FFile, bytes, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return NoteSystemError(written < 0 ? errno : ENOSPC);
     bytes += written;
     length -= static_cast<size_t>(written);
     FOffset += static_cast<uint64_t>(written);
@@ -152,7 +153,14 @@ bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t length) {
     std::memcpy(FPending.data() + (offset - FPendingStart), data, length);
     return true;
   }
-  return ::pwrite(FFile, data, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
+  const ssize_t written = ::pwrite(FFile, data, length, static_cast<off_t>(offset));
+  if (written == static_cast<ssize_t>(length)) return true;
+  return NoteSystemError(written < 0 ? errno : ENOSPC);
+}
+
+bool TZipFile::NoteSystemError(int error) {
+  if (SystemError == 0) SystemError = error;
+  return false;
 }
 
 std::string TZipFile::FreeName(std::string_view entryName) const {
@@ -391,10 +399,10 @@ bool TZipFile::Finish() {
     Abandon();
     return ok;
   }
-  if (ok) ok = ::fsync(FFile) == 0;
-  if (::close(FFile) != 0) ok = false;
+  if (ok && ::fsync(FFile) != 0) ok = NoteSystemError(errno);
+  if (::close(FFile) != 0) ok = NoteSystemError(errno);
   FFile = -1;
-  if (ok) ok = ::rename(FTempName.c_str(), FFileName.c_str()) == 0;
+  if (ok && ::rename(FTempName.c_str(), FFileName.c_str()) != 0) ok = NoteSystemError(errno);
   if (ok) FTempName.clear();
   Abandon();
   return ok;

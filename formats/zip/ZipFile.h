@@ -44,6 +44,7 @@ public:
 
   bool Store = false;   // entries added while set are stored instead of deflated
   bool Failed = false;  // some entry of this archive failed
+  int SystemError = 0;  // errno of the first system call on the archive file that failed; 0: none
   int32_t Count = 0;
 
   // The moment stored with entries added from memory; empty: the time of adding. A fixed clock
@@ -96,6 +97,8 @@ private:
   bool FinishEntry(bool ok, const std::string& name);
   std::string FreeName(std::string_view entryName) const;
   bool WriteAll(const void* data, size_t length);
+  // Keeps the first failure's errno; false.
+  bool NoteSystemError(int error);
   bool WriteAt(uint64_t offset, const void* data, size_t length);
 
   // Sends what an entry or the directory left in FPending to the sink.
