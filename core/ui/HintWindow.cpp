@@ -139,7 +139,10 @@ bool THintFilter::ShowHint(QWidget& widget, const QPoint& globalPos) {
   const QString tip = widget.toolTip();
   if (!control && tip.isEmpty()) return false;
   // None while a button is down or a window holds the mouse.
-  if (QApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber()) return control != nullptr;
+  if (QApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber()) {
+    HideHint();
+    return control != nullptr;
+  }
   THintInfo info;
   info.HintX = globalPos.x();
   info.HintY = HintTop(globalPos.y(), kCursorHeight);

@@ -147,6 +147,16 @@ TEST(HintWindow, AControlAdjustsItsHintsTextPlaceAndData) {
   ask(QPoint(90, 20));
   EXPECT_EQ(hint.Text(), u"At 90,20");
 
+  // None while a window holds the mouse: the hint on show goes.
+  control.grabMouse();
+  ASSERT_EQ(QWidget::mouseGrabber(), &control);
+  control.Data = 9;
+  ask(QPoint(60, 20));
+  EXPECT_FALSE(hint.isVisible());
+  control.releaseMouse();
+  ask(QPoint(60, 20));
+  EXPECT_TRUE(hint.isVisible());
+
   // A control that refuses shows none.
   control.Refuse = true;
   ask(QPoint(50, 20));

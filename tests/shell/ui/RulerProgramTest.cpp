@@ -22,7 +22,6 @@
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
 #include "core/ui/DlgButtons.h"
-#include "core/ui/HintWindow.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/PageFormatForm.h"
 #include "document/Doc.h"
@@ -34,6 +33,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "support/ShownHint.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/Ruler.h"
@@ -138,12 +138,7 @@ TEST_F(RulerProgramTest, TheRulersShowTheCaretsParagraphAndPageInPageLayoutAndDr
   QHelpEvent hover(QEvent::ToolTip, box, ruler.mapToGlobal(box));
   QCursor::setPos(ruler.mapToGlobal(box));
   QApplication::sendEvent(&ruler, &hover);
-  const auto shownHint = [] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* hint = qobject_cast<THintWindow*>(top); hint && hint->isVisible())
-        return QString::fromUtf16(hint->Text().data(), static_cast<qsizetype>(hint->Text().size()));
-    return QString();
-  };
+  const auto shownHint = testsupport::ShownHintText;
   EXPECT_TRUE(shownHint().startsWith(QStringLiteral("Left indent ("))) << shownHint().toStdString();
   // The ruler asks for its hint again while the pointer moves on: over the left margin the hint
   // names the margin without another pause of the pointer.
