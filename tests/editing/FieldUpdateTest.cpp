@@ -18,6 +18,7 @@
 #include "editing/NoteCommands.h"
 #include "editing/AttributeQueries.h"
 #include "files/SavingOptions.h"
+#include "editing/CaretMoves.h"
 #include "editing/FieldUpdate.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextOperations.h"
@@ -416,8 +417,8 @@ TEST_F(FieldUpdateTest, ANoteReferenceWithTheFormatSwitchTakesTheMarksAttributes
   ExecuteCommand(*doc, bookmark);
   // One reference with the switch after "see", one without at the end.
   for (const auto& [ch, argument] : std::vector<std::pair<int32_t, AnsiString>>{{8, "nb"}, {4, "nb \\f"}}) {
-    doc->Edit.Caret = TDocPos{1, ch, 0, 0};
-    doc->Edit.Selection.SetRange(1, ch, 1, ch);
+    // Placed as a click places it: the format at the caret becomes the current one.
+    SetCaretPos(*doc, TDocPos{1, ch, 0, 0}, cmDeselect);
     TInsertNewFieldArgs insert;
     insert.FieldType = fkNoteRef;
     insert.Text = argument;
