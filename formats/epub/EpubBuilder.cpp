@@ -3,7 +3,6 @@
 #include "formats/epub/EpubBuilder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "core/CodePages.h"
@@ -23,6 +22,7 @@
 #include "core/MeasureUnits.h"
 #include "core/RichMessage.h"
 #include "editing/WordFrequencies.h"
+#include "files/SaveOutput.h"
 #include "formats/epub/EpubBook.h"
 #include "formats/zip/ZipFile.h"
 #include "document/PictureServices.h"
@@ -39,12 +39,8 @@ AnsiString ToAnsi(const WideString& text) {
 
 bool IsEmptyField(const WideString& text) { return ToAnsi(text).empty(); }
 
-// The message of a failed write, with the system's reason when there is one.
-std::string WriteErrorText(const std::filesystem::path& file, int systemError = 0) {
-  std::string text = FillInValues(kEpubWriteError, {file.string()});
-  if (systemError != 0) text += std::string("\r") + RichLiteral(std::strerror(systemError)) + ".";
-  return text;
-}
+// "Error writing file ..." with the system's reason, as every save says it.
+std::string WriteErrorText(const std::filesystem::path& file, int error) { return WriteErrorMessage(file, error); }
 
 std::string Xml(const WideString& text) { return EpubXmlText(text); }
 
@@ -724,22 +720,17 @@ TEpubFiles BuildEpub(TDoc& doc, const TSaveDocAsEbook_Options& options, const TE
   return book.Build(budget);
 }
 
-bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName, int* systemError) {
+bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName, int* error) {
   TZipFile zip;
-  const auto failed = [&] {
-    if (systemError != nullptr) *systemError = zip.SystemError;
-    return false;
-  };
-  if (!zip.CreateArchive(fileName)) return failed();
-  for (const auto& [name, bytes] : files.Entries) {
-    zip.Store = name == "mimetype";
-    if (!zip.AddBytes(bytes, name)) {
-      zip.Abandon();
-      return failed();
-    }
+  bool ok = zip.CreateArchive(fileName);
+  for (auto it = files.Entries.begin(); ok && it != files.Entries.end(); ++it) {
+    zip.Store = it->first == "mimetype";
+    ok = zip.AddBytes(it->second, it->first);
   }
-  if (!zip.Finish()) return failed();
-  return true;
+  if (ok) ok = zip.Finish();
+  else zip.Abandon();
+  if (!ok && error) *error = zip.Error;
+  return ok;
 }
 
 bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSaveDocAsEbook_Options& options,
@@ -771,12 +762,12 @@ bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSave
       ++r.Builds;
     }
   } catch (const std::exception&) {
-    error = WriteErrorText(fileName);
+    error = WriteErrorText(fileName, 0);
     return false;
   }
-  int systemError = 0;
-  if (!WriteEpubArchive(r.Last, fileName, &systemError)) {
-    error = WriteErrorText(fileName, systemError);
+  int reason = 0;
+  if (!WriteEpubArchive(r.Last, fileName, &reason)) {
+    error = WriteErrorText(fileName, reason);
     return false;
   }
   return true;

@@ -128,13 +128,13 @@ TEST(ZipFile, AFailedSystemCallKeepsItsReason) {
   TempDir dir;
   TZipFile zip;
   EXPECT_FALSE(zip.CreateArchive(dir / "no such folder" / "doc.zip"));
-  EXPECT_EQ(zip.SystemError, ENOENT);
+  EXPECT_EQ(zip.Error, ENOENT);
   // A new archive starts without the old reason.
   ASSERT_TRUE(zip.CreateArchive(dir / "doc.zip"));
-  EXPECT_EQ(zip.SystemError, 0);
+  EXPECT_EQ(zip.Error, 0);
   ASSERT_TRUE(zip.AddBytes("text", "a.txt"));
   EXPECT_TRUE(zip.Finish());
-  EXPECT_EQ(zip.SystemError, 0);
+  EXPECT_EQ(zip.Error, 0);
 }
 
 TEST(ZipFile, RefusesNamesTheFormatCannotHold) {
