@@ -35,6 +35,13 @@ constexpr int32_t kOpenHyperlink = 4545;
 constexpr int32_t kUpdateField = 4900;
 constexpr int32_t kFirstNoteCommand = 5055, kLastNoteCommand = 5062;
 
+// An edit action that takes nothing but the listed fields.
+template <class TArgs>
+void RunAction(TDoc& doc) {
+  TArgs args;
+  ::ExecuteCommand(doc, args);
+}
+
 void CaretTo(TDoc& doc, const TDocPos& pos) {
   SetCaretPos(doc, TDocPos{pos.Par, pos.Char, 0, 0}, cmDeselect);
   if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(1);
@@ -96,11 +103,9 @@ void TFieldListCommands::ExecuteCommand(int32_t command) {
 
 void TFieldListCommands::ChangeFields(TDoc& doc, int32_t command, const std::vector<TField*>& fields) {
   switch (command) {
-    case 4560: {
-      TDeactivateListedHyperlinksArgs deactivate;
-      ::ExecuteCommand(doc, deactivate);
+    case 4560:
+      RunAction<TDeactivateListedHyperlinksArgs>(doc);
       return;
-    }
     case 4620: {
       // The table is built again where it stands, keeping its own instruction and formatting.
       const TDocRange range = GetFieldRange(doc, *fields.front());
@@ -121,19 +126,16 @@ void TFieldListCommands::ChangeFields(TDoc& doc, int32_t command, const std::vec
       ::ExecuteCommand(doc, update);
       return;
     }
-    case 4650: {
-      TRemoveFieldWithLinksArgs convert;
-      ::ExecuteCommand(doc, convert);
+    case 4650:
+      RunAction<TRemoveFieldWithLinksArgs>(doc);
       return;
-    }
     case 4655: {
       // The table loses its links first (the heading bookmarks may go with them), then its
       // paragraphs go, as one step.
       const TDocRange range = GetFieldRange(doc, *fields.front());
       const int32_t first = range.Start.Par, last = range.End.Par;
       const int32_t firstIndex = doc.Edit.LastDoneIndex + 1;
-      TRemoveFieldWithLinksArgs convert;
-      ::ExecuteCommand(doc, convert);
+      RunAction<TRemoveFieldWithLinksArgs>(doc);
       if (last >= doc.ParCount()) return;
       TDeleteRangeArgs remove;
       remove.Start = TDocPos{first, 0, 0, 0};
@@ -147,11 +149,9 @@ void TFieldListCommands::ChangeFields(TDoc& doc, int32_t command, const std::vec
       if (doc.Edit.LastDoneIndex > firstIndex) LinkOperationsFrom(doc, firstIndex);
       return;
     }
-    case 4920: {
-      TRemoveFieldsArgs convert;
-      ::ExecuteCommand(doc, convert);
+    case 4920:
+      RunAction<TRemoveFieldsArgs>(doc);
       return;
-    }
     default:  // 4565, 4925
       DeleteFields(doc, fields);
       return;

@@ -20,6 +20,7 @@
 #include "files/SavingOptions.h"
 #include "editing/CaretMoves.h"
 #include "editing/FieldUpdate.h"
+#include "editing/PageNumbering.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextOperations.h"
 #include "platform/RecordingCanvas.h"
@@ -334,6 +335,27 @@ TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
     EXPECT_EQ(ParText(*doc, par), c.Typed);
     doc->EditedHeaderFooter = nullptr;
   }
+}
+
+// A new page numbering shows at once in the page numbers of the section's text, and one undo
+// takes back both the numbering and the numbers.
+TEST_F(FieldUpdateTest, ANewPageNumberingRenumbersThePageFieldsOfItsSectionInOneStep) {
+  auto doc = MakeDoc({"Page "});
+  SetCaretPos(*doc, TDocPos{0, 5, 0, 0}, cmDeselect);
+  TInsertNewFieldArgs insert;
+  insert.FieldType = fkPage;
+  ExecuteCommand(*doc, insert);
+  ASSERT_EQ(Results(*doc, fkPage), std::vector<std::string>{"1"});
+  const int32_t steps = doc->Edit.LastDoneIndex;
+  const TPageNumbering numbering{pnUpperRoman, 5};
+  TSetPageNumberingArgs args;
+  args.Numbering = &numbering;
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(Results(*doc, fkPage), std::vector<std::string>{"V"});
+  Undo(*doc);
+  EXPECT_EQ(doc->Edit.LastDoneIndex, steps) << "one step";
+  EXPECT_EQ(doc->SectionAt(0)->PageNumberFormat, pnDecimal);
+  EXPECT_EQ(Results(*doc, fkPage), std::vector<std::string>{"1"});
 }
 
 TEST_F(FieldUpdateTest, ChangedFieldPropertiesGiveTheNewKindsResultInOneStep) {

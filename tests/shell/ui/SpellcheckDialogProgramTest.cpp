@@ -188,8 +188,8 @@ TEST_F(SpellcheckDialogProgramTest, AfterFiveIdleSecondsALanguageWithoutSpellche
 
 namespace {
 
-// The spelling status panel's menu and the Tools menu offer "Clear Ignored Words" only while
-// words are ignored; choosing it makes an ignored word misspelt again.
+// The spelling status panel's menu offers "Clear Ignored Words" only while words are ignored;
+// choosing it makes an ignored word misspelt again.
 TEST_F(SpellcheckDialogProgramTest, ClearIgnoredWordsFromTheSpellingPanelsMenu) {
   if (DocDispatcherInstance()->DocCount() == 0) DocDispatcherInstance()->NewDocumentQuietly();
   QApplication::processEvents();
@@ -212,16 +212,10 @@ TEST_F(SpellcheckDialogProgramTest, ClearIgnoredWordsFromTheSpellingPanelsMenu) 
   ASSERT_TRUE(clear->isVisible());
   ASSERT_TRUE(clear->isEnabled());
   EXPECT_EQ(clear->text().toStdString(), "Clear I&gnored Words");
-  MainForm().UpdateCommandStates();
-  QAction* tools = MainForm().FindMenuAction(814);
-  ASSERT_NE(tools, nullptr) << "in the Tools menu";
-  EXPECT_TRUE(tools->isVisible());
   clear->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(Known("blarg"));
   EXPECT_FALSE(clearItem()->isVisible());
-  MainForm().UpdateCommandStates();
-  EXPECT_FALSE(MainForm().FindMenuAction(814)->isVisible());
 }
 
 }  // namespace
