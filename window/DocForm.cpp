@@ -296,6 +296,8 @@ void TDocForm::CancelMode() {
 void TDocForm::HorizontalBarChanged(int32_t position) {
   if (FBarsBeingUpdated || !IsLive()) return;
   FView->ScrollTo(position, FView->ScrollY);
+  // A list at the caret does not follow the scrolled text.
+  TypingHelpers().ClosePopups(*FDoc);
 }
 
 void TDocForm::VerticalBarChanged(int32_t position) {
@@ -307,6 +309,7 @@ void TDocForm::VerticalBarChanged(int32_t position) {
     FDoc->Paginate(count, count + count / 4);
   }
   FView->ScrollTo(FView->ScrollX, position);
+  TypingHelpers().ClosePopups(*FDoc);
 }
 
 // ---- the caret ----------------------------------------------------------------------------------

@@ -336,6 +336,8 @@ public:
   void EraseDragIcon();
   // The status bar asks where the dragged selection goes (copying: Ctrl is held).
   void ShowDragPrompt(bool copying);
+  // Ctrl went down or up during a drag of the selection.
+  void SetDragCopies(bool copies);
   // The resize frame and the drag icon leave the surface.
   void HideTransientMarks();
   // The frame of an object being resized follows the pointer (window point); each

@@ -29,6 +29,7 @@
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
+#include "window/DocFormCursors.h"
 #include "window/DocFormDragDrop.h"
 #include "support/ScriptedDragRunner.h"
 
@@ -394,4 +395,26 @@ TEST_F(DragDropTest, TheDragPromptSaysWhatADropWouldDoAndSoundsOnceForTheWindows
     EXPECT_EQ(promptSounds(), 0);
     target.DragLeave();
   }
+}
+
+TEST_F(DragDropTest, CtrlPressedOrReleasedDuringADragDecidesWhetherTheDropCopies) {
+  TDoc& doc = Open("Hello world again");
+  TDocForm& form = FormOf(doc);
+  // Ctrl held at the press, let go before the release: the text moves.
+  Select(doc, 0, 6);
+  Drag(doc, At(doc, 0, 2, 1), At(doc, 0, 17), mkControl, false);
+  form.KeyUp({vkControl, 0, false});
+  EXPECT_EQ(Host().Cursor, crDragText);
+  EXPECT_EQ(Shell.Status.back(), "Move to where?   Hold the Ctrl key down to copy");
+  form.LButtonUp({At(doc, 0, 17), 0, false, Clock += 10});
+  EXPECT_EQ(ParText(doc, 0), "world again Hello<2>");
+  // Ctrl pressed during the drag: the cursor and the prompt say copy, and the drop copies.
+  Select(doc, 0, 6);
+  Drag(doc, At(doc, 0, 2, 1), At(doc, 0, 18), 0, false);
+  EXPECT_EQ(Host().Cursor, crDragText);
+  form.KeyDown({vkControl, ksCtrl, false});
+  EXPECT_EQ(Host().Cursor, crDupText);
+  EXPECT_EQ(Shell.Status.back(), "Copy to where?");
+  form.LButtonUp({At(doc, 0, 18), mkControl, false, Clock += 10});
+  EXPECT_EQ(ParText(doc, 0), "world again Hello world<2>");
 }

@@ -52,6 +52,22 @@ TEST_F(ScrollTest, JustInsideTheBorderDoesNotScrollOnePixelFurtherScrollsByOne) 
   EXPECT_EQ(Form().View().ScrollY, 199 + 10);
 }
 
+TEST_F(ScrollTest, TheScrollBarsScrollTheViewAndCloseTheListsAtTheCaret) {
+  struct Case {
+    bool Vertical;
+    int32_t Position;
+  };
+  for (const Case& c : {Case{true, 120}, Case{false, 0}}) {
+    Helpers.ClosedFor.clear();
+    if (c.Vertical)
+      Form().VerticalBarChanged(c.Position);
+    else
+      Form().HorizontalBarChanged(c.Position);
+    EXPECT_EQ(c.Vertical ? Form().View().ScrollY : Form().View().ScrollX, c.Position);
+    EXPECT_EQ(Helpers.ClosedFor, std::vector<TDoc*>{Doc.get()}) << c.Vertical;
+  }
+}
+
 TEST_F(ScrollTest, WhileTheSelectionIsDraggedTheViewWaitsForTheMouseToRest) {
   doctest::FakeHost host;
   RegisterDocHost(&host);
