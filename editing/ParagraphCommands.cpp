@@ -212,10 +212,12 @@ void OfferDuplicateSelection(TDoc& doc, int32_t first, int32_t last) {
                           "Quillora to select all the duplicate items?",
                           mtConfirmation, 43) != mrYes)
     return;
-  TCompoundFragment selection;
+  TCompoundFragment old, selection;
+  old.Assign(doc.Edit.Selection);
   WholeParagraphRanges(doc, duplicates, selection);
   doc.Edit.Selection.Assign(selection);
   SetCaretPos(doc, TDocPos{duplicates.front(), 0, 0, 0}, 0);
+  RepaintFragment(doc, old);
   RepaintFragment(doc, selection);
 }
 

@@ -109,5 +109,11 @@ public:
   TDocPos Anchor;
   TPoint ScrollBefore;  // twips from the anchor line's box: shown after undoing
   TPoint ScrollAfter;   // shown after doing and redoing
+
   bool Undone = false;
+
+private:
+  // Rows whose width is a share of the available width keep the share their new boundaries
+  // give, so that a later layout (another width, a reopened file) keeps the table's new size.
+  void KeepRelativeWidths();
 };

@@ -6,6 +6,8 @@
 
 #include "DocFormFixture.h"
 #include "editing/EditDispatcher.h"
+#include "editing/UndoHistory.h"
+#include "document/CharFormat.h"
 #include "editing/EditingStartUp.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
@@ -375,7 +377,7 @@ TEST_F(PageHintTest, TheCaretShowsOnlyWhenNothingIsSelectedAndTheWindowHasTheFoc
 
 // Moving a paragraph up or down keeps the caret, and with it the moved paragraph, at the same
 // height in the window: the text around it scrolls past.
-class MoveParagraphScrollTest : public DocFormTest {
+class EditingWindowTest : public DocFormTest {
 protected:
   void SetUp() override {
     DocFormTest::SetUp();
@@ -384,7 +386,7 @@ protected:
   }
 };
 
-TEST_F(MoveParagraphScrollTest, TheMovedParagraphKeepsItsPlaceInTheWindow) {
+TEST_F(EditingWindowTest, TheMovedParagraphKeepsItsPlaceInTheWindow) {
   for (int i = 0; i < 80; ++i) Par("line of text " + std::to_string(i));
   Show(40, 2);
   TDocView& view = Form().View();
@@ -403,6 +405,22 @@ TEST_F(MoveParagraphScrollTest, TheMovedParagraphKeepsItsPlaceInTheWindow) {
     EXPECT_EQ(view.CaretY - view.ScrollY, offset) << "the caret stays at its height, moving " << direction;
     EXPECT_EQ(direction > 0, view.ScrollY > scrolled) << "the view follows the paragraph";
   }
+}
+
+// A larger font given to the caret alone (at a word's end nothing is selected or formatted)
+// shows at once in the caret's height, before anything is typed.
+TEST_F(EditingWindowTest, AFontSizeGivenToTheCaretAloneResizesTheCaret) {
+  Par("some words");
+  Show(0, 10);
+  TDocView& view = Form().View();
+  const int32_t before = view.CaretShape.Height;
+  ASSERT_GT(before, 1);
+  TFormatFontArgs args;
+  ClearCharFormat(args.Attrs);
+  args.Attrs[csSize] = 144;
+  ExecuteCommand(*Doc, args);
+  EXPECT_FALSE(CanUndo(*Doc)) << "nothing in the text changed";
+  EXPECT_GT(view.CaretShape.Height, before * 2);
 }
 
 }  // namespace
