@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "editing/FieldRegistry.h"
 #include "editing/UndoHistory.h"
 #include "ProgramTestSupport.h"
+#include "support/ShownHint.h"
 #include "shell/ui/MainForm.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
@@ -201,19 +201,19 @@ TEST_F(DropAndHintProgramTest, ANotesTipIsItsTextCutAt1024AndALinksTipGivesThePa
   const QPoint at(point.X, point.Y);
   QHelpEvent help(QEvent::ToolTip, at, Surface().mapToGlobal(at));
   QApplication::sendEvent(&Surface(), &help);
-  ASSERT_TRUE(QToolTip::isVisible());
-  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("p1\np2\n"))) << QToolTip::text().toStdString();
+  ASSERT_NE(testsupport::ShownHintWindow(), nullptr);
+  EXPECT_TRUE(testsupport::ShownHintText().startsWith(QStringLiteral("p1\np2\n"))) << testsupport::ShownHintText().toStdString();
   QTest::qWait(20);
   Widget->FlushPaint();
   // The window with the tip drawn where it stands.
   QImage shot = MainForm().grab().toImage();
   QPainter painter(&shot);
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("QTipLabel") && top->isVisible())
+    if (top == testsupport::ShownHintWindow())
       painter.drawPixmap(top->pos() - MainForm().mapToGlobal(QPoint(0, 0)), top->grab());
   painter.end();
   EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/note-reference-tip.png")));
-  QToolTip::hideText();
+  QTest::keyClick(&Surface(), Qt::Key_Shift);
 }
 
 }  // namespace
