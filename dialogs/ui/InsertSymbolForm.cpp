@@ -107,6 +107,21 @@ protected:
                         event->buttons(), event->modifiers());
     FGrid.mouseReleaseEvent(&release);
   }
+  // Over an enlarged favourite: its font and code, as the favourites' cells say them.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      if (FGrid.Grid.FavoritesMode() && FGrid.Grid.Count() > 0)
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("%1 (%2)").arg(FGrid.CellFamily(FGrid.Grid.Current()),
+                                                         QString::fromStdString(SymbolCodeText(FGrid.Grid.CurrentCode(), FGrid.HexCodes))),
+                           this);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    return QWidget::event(event);
+  }
 
 private:
   TCharMapWidget& FGrid;

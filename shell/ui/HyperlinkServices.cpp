@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/ui/DesktopServices.h"
 #include "pictures/PictureFormats.h"
+#include "shell/documents/DocDispatcher.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ bool TShellHyperlinkServices::IsDocumentFileName(const std::filesystem::path& fi
 int TShellHyperlinkServices::PictureFormatFromFileName(const std::filesystem::path& file) {
   const int32_t kind = PictureKindOfExtension(LowerExtension(file));
   return kind < 0 ? 255 : kind;
+}
+
+bool TShellHyperlinkServices::IsWebOrMediaFileName(const std::filesystem::path& file) {
+  return ::IsWebOrMediaFileName(file.string());
 }
 
 bool TShellHyperlinkServices::IsPictureFileName(const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -222,6 +223,21 @@ TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
   TMainForm& form = MainForm();
   int documents = 0;
   form.OpenDocumentCount = [&] { return documents; };
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
+  // Not while a modal dialog is up, nor while the active document follows the mouse.
+  {
+    QDialog modal(&form);
+    modal.setModal(true);
+    modal.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0) << "a modal dialog is up";
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
+  bool tracking = true;
+  form.ActiveDocumentTracksMouse = [&] { return tracking; };
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0) << "the document follows the mouse";
+  tracking = false;
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
   documents = 100;
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
@@ -336,6 +337,34 @@ TEST_F(SymbolPickerProgramTest, AddToClipLibrarySavesTheSymbolAsAClipInTheSymbol
   EXPECT_EQ(read(special).find("\\fs0\\"), std::string::npos) << read(special);
   EXPECT_EQ(ExpandStoredPath(Options().ClipLib.RecentClip), special);
   window->Pages->setCurrentIndex(0);
+  window->hide();
+}
+
+// The enlarged favourite names its font and code in a hint; the enlarged character of the main grid
+// has none.
+TEST_F(SymbolPickerProgramTest, TheEnlargedFavouriteNamesItsFontAndCode) {
+  ASSERT_NE(NewDocument(), nullptr);
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
+  ASSERT_NE(window, nullptr);
+  while (window->FavCharMap->Grid.Count() > 0) QTest::mouseClick(window->DelFavBtn, Qt::LeftButton);
+  window->CodeEdt->setText(QStringLiteral("937"));
+  QTest::mouseClick(window->AddToFavBtn, Qt::LeftButton);
+  ASSERT_EQ(window->FavCharMap->Grid.Count(), 1);
+  const auto hintOver = [](TCharMapWidget& grid) {
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::processEvents();
+    QWidget* preview = grid.Preview();
+    EXPECT_TRUE(grid.PreviewShown());
+    QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), preview->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(preview, &help);
+    QApplication::processEvents();
+    const QString hint = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QToolTip::hideText();
+    return hint.toStdString();
+  };
+  EXPECT_EQ(hintOver(*window->FavCharMap), "DejaVu Sans (937)");
+  EXPECT_EQ(hintOver(*window->CharMap), "");
   window->hide();
 }
 
