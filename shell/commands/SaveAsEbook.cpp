@@ -288,7 +288,10 @@ TEbookForm::TEbookForm(TDoc& doc, IEbookDialogs& dialogs, fs::path fileName)
   Covers[0].Chosen = CoverIndex == 0;
 }
 
-std::string TEbookForm::Key() const { return FDoc.FileName.empty() ? std::string() : FDoc.FileName.string(); }
+std::string TEbookForm::Key() const {
+  if (FDialogs.IsVavuroRuze(FDoc)) return kEbookVavuroRuzeKey;
+  return FDoc.FileName.empty() ? std::string() : FDoc.FileName.string();
+}
 
 void TEbookForm::SelectCover(size_t index) {
   if (index >= Covers.size()) return;

@@ -21,6 +21,8 @@
 #include <QHelpEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QDesktopServices>
 
 #include <cstdlib>
 #include <iostream>
@@ -422,6 +424,26 @@ TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
   CommandDispatcher().ExecuteCommandWithText(202500, document.string());
   Options().LoadSave.OpenHLinksInPlace = false;
   EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
+// A link to a picture kind that the program opens as a picture of its own (PNG) opens in place;
+// one of a kind it does not (".dib") goes to the desktop, not to OpenPath, which would take it
+// for a document.
+TEST_F(MainWindowTest, AHyperlinkToAPictureOpensInPlaceOnlyWhenTheProgramOpensItAsOne) {
+  StartRecordingOpens();
+  MainForm();
+  const std::filesystem::path png = home / "scan.png", dib = home / "scan.dib";
+  testsupport::WriteFileBytes(png, "png");
+  testsupport::WriteFileBytes(dib, "BM");
+  QTextBrowser desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "setSource");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  CommandDispatcher().ExecuteCommandWithText(202500, png.string());
+  CommandDispatcher().ExecuteCommandWithText(202500, dib.string());
+  Options().LoadSave.OpenHLinksInPlace = false;
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(opened, std::vector<std::string>{png.string()});
+  EXPECT_EQ(desktop.source().toLocalFile().toStdString(), dib.string());
 }
 
 TEST_F(MainWindowTest, DroppedFilesGoToOpenPath) {
