@@ -116,6 +116,11 @@ TMessageRequest BuildRequest(TMessageDlgInfo& info) {
   r.CancelKind = CancelRoleButton(info.Buttons);
   r.ShowDontAsk = info.OptionalMsgIndex != kNoIndex;
   if (r.ShowDontAsk) r.DontAskText = info.Buttons == mbOK ? "Do not &show this message again" : "Do not a&sk again";
+  if (info.OptionalMsgIndex == kOptionalMsgSaveChanges)
+    r.DontAskCaution =
+        "^p^p^b^RWarning!^d If you record ^bNo^d, Quillora will close modified documents without asking and "
+        "^Bevery later change to them will be discarded unsaved^A. Record ^bYes^d to have the changes saved "
+        "instead, or leave the box clear.";
   info.DefaultButton = kNoIndex;
   info.LastButton = kNoIndex;
   return r;

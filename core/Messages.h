@@ -62,6 +62,8 @@ extern bool MessagesSuppressed;
 
 // A stored answer byte: bit 7 set means "do not ask again", bits 0..6 the chosen button kind.
 inline constexpr uint8_t kOptionalAnswerStored = 0x80;
+// The optional question "Document ... has been modified. Save changes?".
+inline constexpr uint8_t kOptionalMsgSaveChanges = 6;
 
 int ShowMessageDlg(const std::string& msg, uint8_t dlgType, uint16_t buttons);
 // With the button set of the optional message from the optional-message table.
@@ -95,6 +97,9 @@ struct TMessageRequest {
   uint8_t CancelKind = kNoIndex;     // the kind that answers Escape
   bool ShowDontAsk = false;          // the "Do not ask again" check box
   std::string DontAskText;
+  // What the explanation under a ticked box adds for this question (rich-message markup): the
+  // consequence of an answer that loses work.
+  std::string DontAskCaution;
 };
 
 // The dialog's default button when the caller chose none: OK, else Yes, else Retry, else Cancel.

@@ -144,7 +144,7 @@ TMessageDlgForm::TMessageDlgForm(const TMessageRequest& request, QWidget* parent
       FExplanation = MessageViewer(this);
       const int32_t width = FLayout.ClientWidth - FLayout.HorizontalMargin - 4;
       FExplanation->resize(width, 1);
-      FExplanation->SetText(MessageDlgExplanation(answerNames));
+      FExplanation->SetText(MessageDlgExplanation(answerNames) + request.DontAskCaution);
       const int32_t height = FExplanation->SizeForWidth(width).height();
       FExplanation->setGeometry(FLayout.HorizontalMargin / 2 + 2, clientHeight, width, height);
       FExplanationFrame->setGeometry(FExplanation->geometry().adjusted(-2, -2, 2, 2));

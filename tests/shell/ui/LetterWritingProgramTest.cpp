@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <filesystem>
@@ -17,6 +20,13 @@
 #include <vector>
 
 #include "ProgramTestSupport.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "core/ui/MessageDlgForm.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "core/ui/RichViewerWidget.h"
+#include "files/DocFormats.h"
+#include "shell/settings/OptionalMsgModel.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "document/Line.h"
@@ -238,6 +248,74 @@ TEST_F(LetterWritingProgramTest, TypingUndoAndRedoInQuickSuccessionKeepTheTextRi
       ASSERT_EQ(ParagraphTexts(ActiveDocument()), states[at] + "|") << "after " << steps;
     }
   }
+}
+
+// "Save changes?" with "Do not ask again" ticked warns, before an answer is recorded, that No
+// discards every later change unsaved; No recorded closes modified documents without asking
+// from then on, and the Optional Messages list shows that answer, where asking again brings the
+// question back.
+TEST_F(LetterWritingProgramTest, DoNotAskAgainOnSaveChangesWarnsThatLaterChangesAreDiscarded) {
+  TQtMessagePresenter programPresenter;
+  SetMessagePresenter(&programPresenter);
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  const auto openModified = [&](const char* name) {
+    const std::filesystem::path file = home / name;
+    std::ofstream(file, std::ios::binary) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Dear Sir,\\par}";
+    EXPECT_TRUE(documents.OpenDocumentFile(file, kFormatDetect, omOrdinary));
+    QTest::qWait(20);
+    TypeInDocument("Typed ");
+    return file;
+  };
+  const std::filesystem::path first = openModified("first.rtf");
+  std::string explanation;
+  int asked = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
+    if (!box || !box->DontAskCheckBox()) return;
+    ++asked;
+    box->DontAskCheckBox()->setChecked(true);
+    QApplication::processEvents();
+    if (box->Explanation() && box->Explanation()->isVisible())
+      explanation = box->Explanation()->ShownText().toStdString();
+    KeepPicture(*box, "save-changes-do-not-ask-again.png");
+    box->ButtonOfKind(mbkNo)->click();
+  });
+  watch.start(20);
+  PressInDocument(Qt::Key_W, Qt::ControlModifier);
+  for (int i = 0; i < 100 && documents.FindDocByName(first.string(), true); ++i) QTest::qWait(20);
+  watch.stop();
+  SetMessagePresenter(&presenter);
+  ASSERT_EQ(asked, 1);
+  EXPECT_NE(explanation.find("discarded unsaved"), std::string::npos) << explanation;
+  EXPECT_EQ(documents.FindDocByName(first.string(), true), nullptr);
+
+  // Recorded: the next modified document closes without the question, its change not saved.
+  const std::filesystem::path second = openModified("second.rtf");
+  PressInDocument(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(documents.FindDocByName(second.string(), true), nullptr);
+  EXPECT_TRUE(presenter.Shown.empty());
+  std::ifstream in(second, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved.find("Typed"), std::string::npos);
+
+  // The Optional Messages list holds the question with its answer No; asked again, Ctrl+W asks.
+  TOptionalMsgModel model(Options().Internal.OptMsgs, [](const std::string& text) { return static_cast<int>(text.size()); },
+                          10000);
+  size_t row = model.Items().size();
+  for (size_t i = 0; i < model.Items().size(); ++i)
+    if (model.Items()[i].Index == kOptionalMsgSaveChanges) row = i;
+  ASSERT_LT(row, model.Items().size()) << "the question is listed";
+  EXPECT_FALSE(model.Asked(row));
+  EXPECT_EQ(model.Answer(row), mbkNo);
+  model.SetAsked(row, true);
+  Options().Internal.OptMsgs = model.Answers();
+  const std::filesystem::path third = openModified("third.rtf");
+  presenter.Click(mbkCancel);
+  PressInDocument(Qt::Key_W, Qt::ControlModifier);
+  ASSERT_EQ(presenter.Shown.size(), 1u) << "asked again";
+  EXPECT_NE(presenter.Shown[0].Text.find("Save changes?"), std::string::npos);
+  EXPECT_NE(documents.FindDocByName(third.string(), true), nullptr) << "Cancel keeps it open";
 }
 
 }  // namespace
