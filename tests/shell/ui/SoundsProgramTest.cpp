@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QTest>
 
 #include <set>

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QTest>
 
 #include <algorithm>
