@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QTest>
 
 #include <set>

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTest>
 
 #include <algorithm>
