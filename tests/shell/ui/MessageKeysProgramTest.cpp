@@ -15,6 +15,7 @@
 #include "ProgramTestSupport.h"
 #include "core/ui/MessageDlgForm.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "document/Doc.h"
 #include "files/DocFormats.h"
 #include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
