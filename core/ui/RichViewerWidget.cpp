@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Types.h"
+
 namespace {
 
 QColor FromBgr(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }

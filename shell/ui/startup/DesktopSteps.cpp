@@ -25,6 +25,7 @@ void MakeDesktopServices(TShell& shell) {
   made.Register(SetDesktopState, &shell.DesktopState);
   made.Register(SetInstallHost, &shell.InstallHost);
   qApp->installEventFilter(&shell.Hints);
+  qApp->installEventFilter(&shell.WindowPlacement);
   made.Register(SetMessageOptions, &shell.MessageOptions);
 }
 

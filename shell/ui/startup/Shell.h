@@ -16,6 +16,7 @@
 #include "core/ui/DesktopServices.h"
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/WindowPlacement.h"
 #include "printing/ui/EnvelopeFormDialog.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/HyphOptForm.h"
@@ -149,6 +150,7 @@ struct TShell {
   // Addresses in the text are told from file names by the option store's domain list.
   std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
+  TWindowPlacementGuard WindowPlacement;
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;

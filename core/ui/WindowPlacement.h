@@ -1,0 +1,28 @@
+#pragma once
+// Every dialog and tool window of the program opens whole on the screen: its outer rectangle,
+// title bar and frame included, kept inside the work area of its screen. One filter on the
+// application does it for every window, whoever made it and however it was placed, when the
+// window is shown, when the program resizes it, and once more when the window manager has
+// framed it (only then are the frame's sizes known).
+#include <QObject>
+#include <QSize>
+
+class QWidget;
+
+// The window's outer size: its frame as the window system reports it, or, before the window
+// manager has framed it, the main window's frame around the window's own size.
+QSize OuterSize(const QWidget& window);
+
+// Moves the window (and cuts it to the work area when it is larger) so that its outer rectangle
+// lies whole inside the work area of the screen under its centre. The main window,
+// maximised, minimised and full-screen windows and pop-ups are left alone.
+void KeepWholeOnScreen(QWidget& window);
+
+class TWindowPlacementGuard : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
