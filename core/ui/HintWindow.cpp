@@ -91,7 +91,12 @@ THintFilter::THintFilter(QObject* parent) : QObject(parent) {
   connect(&FHideTimer, &QTimer::timeout, this, &THintFilter::HideHint);
 }
 
-THintFilter::~THintFilter() { delete FHint; }
+THintFilter::~THintFilter() {
+  // The filter still sees the events of the window as it goes: it no longer knows it by then.
+  THintWindow* hint = FHint.data();
+  FHint = nullptr;
+  delete hint;
+}
 
 void THintFilter::HideHint() {
   FHideTimer.stop();
@@ -114,8 +119,36 @@ bool THintFilter::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+namespace {
+
+const QLatin1StringView kLiteralStart("<qt style=\"white-space:pre\">");
+const QLatin1StringView kLiteralEnd("</qt>");
+
+}  // namespace
+
+QString LiteralToolTip(const QString& text) {
+  if (text.isEmpty()) return text;
+  QString escaped = text.toHtmlEscaped();
+  escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  escaped.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  return kLiteralStart + escaped + kLiteralEnd;
+}
+
+QString HintTextOfToolTip(const QString& tip) {
+  if (!tip.startsWith(kLiteralStart) || !tip.endsWith(kLiteralEnd)) return tip;
+  QString text = tip.mid(kLiteralStart.size(), tip.size() - kLiteralStart.size() - kLiteralEnd.size());
+  // The escapes of toHtmlEscaped undone, "&amp;" last.
+  text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return text;
+}
+
 bool THintFilter::ShowHint(QWidget& widget, const QPoint& globalPos) {
-  const QString tip = widget.toolTip();
+  const QString tip = HintTextOfToolTip(widget.toolTip());
   if (tip.isEmpty() || QApplication::mouseButtons() != Qt::NoButton) return false;
   if (!FHint) FHint = new THintWindow;
   WideString text(reinterpret_cast<const char16_t*>(tip.utf16()), static_cast<size_t>(tip.size()));

@@ -78,12 +78,24 @@ void KeepWholeOnScreen(QWidget& window) {
   if (left != now.x() || top != now.y()) window.move(left, top);
 }
 
+void KeepAboveActiveToolWindow(QWidget& dialog) {
+  if (!dialog.isWindow() || !dialog.isModal() || !dialog.windowHandle()) return;
+  QWidget* active = QApplication::activeWindow();
+  if (!active || active == &dialog || active->windowType() != Qt::Tool || !active->isVisible() || !active->windowHandle())
+    return;
+  if (dialog.parentWidget() && dialog.parentWidget()->window() == active) return;
+  dialog.windowHandle()->setTransientParent(active->windowHandle());
+}
+
 bool TWindowPlacementGuard::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
     case QEvent::Resize:
       if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && widget->isVisible()) {
-        if (event->type() == QEvent::Show) widget->setProperty(kAwaitingFrame, true);
+        if (event->type() == QEvent::Show) {
+          widget->setProperty(kAwaitingFrame, true);
+          KeepAboveActiveToolWindow(*widget);
+        }
         KeepWholeOnScreen(*widget);
       }
       break;

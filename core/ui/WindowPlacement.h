@@ -3,7 +3,8 @@
 // title bar and frame included, kept inside the work area of its screen. One filter on the
 // application does it for every window, whoever made it and however it was placed, when the
 // window is shown, when the program resizes it, and once more when the window manager has
-// framed it (only then are the frame's sizes known).
+// framed it (only then are the frame's sizes known). A dialog opened from a tool window is
+// stacked above that tool window.
 #include <QObject>
 #include <QSize>
 
@@ -17,6 +18,10 @@ QSize OuterSize(const QWidget& window);
 // lies whole inside the work area of the screen under its centre. The main window,
 // maximised, minimised and full-screen windows and pop-ups are left alone.
 void KeepWholeOnScreen(QWidget& window);
+
+// A modal dialog shown while a tool window of the program is active (Find and Replace asking for
+// a format) belongs to that tool window, so the window manager stacks it above it.
+void KeepAboveActiveToolWindow(QWidget& dialog);
 
 class TWindowPlacementGuard : public QObject {
   Q_OBJECT
