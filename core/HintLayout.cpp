@@ -35,3 +35,13 @@ TEdges CalcHintRect(int32_t maxWidth, WideString& text, IHintMeasurer& measurer)
 }
 
 int32_t HintTop(int32_t cursorY, int32_t cursorHeight) { return cursorY + cursorHeight * 3 / 5; }
+
+TEdges PlaceHintRect(const THintInfo& info, const TEdges& measured, int32_t clientTop) {
+  if (info.KeepHintRect) return info.HintRect;
+  const int32_t width = measured.Right - measured.Left, height = measured.Bottom - measured.Top;
+  if (info.ShowAbove) {
+    const int32_t top = clientTop - 5 - height;
+    return {info.HintX, top, info.HintX + width, top + height};
+  }
+  return {info.HintX, info.HintY, info.HintX + width, info.HintY + height};
+}

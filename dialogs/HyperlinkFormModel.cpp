@@ -47,7 +47,7 @@ bool SameExtension(const WideString& a, const AnsiString& b) {
 THyperlinkFormModel::THyperlinkFormModel(TDoc& doc, TField* link) : FDoc(doc), FLink(link) {
   FHadSelection = doc.Edit.HasSelection();
   FSingleRange = doc.Edit.Selection.Count() <= 1;
-  for (int32_t i = 0; i < doc.FieldCount() && !FHasBookmarks; ++i) FHasBookmarks = doc.FieldAt(i)->Type == rtBookmark;
+  FHasBookmarks = DocumentHasBookmarks(doc);
 
   if (FLink) {
     const TDocRange range = GetFieldRange(doc, *FLink);
@@ -108,6 +108,12 @@ THyperlinkFormModel::THyperlinkFormModel(TDoc& doc, TField* link) : FDoc(doc), F
       if (FLink && Text == Url) Text.clear();
     }
   }
+}
+
+bool THyperlinkFormModel::DocumentHasBookmarks(const TDoc& doc) {
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i)->Type == rtBookmark) return true;
+  return false;
 }
 
 WideString THyperlinkFormModel::FileTarget(const std::filesystem::path& file, bool relative) const {

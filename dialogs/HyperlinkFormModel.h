@@ -33,6 +33,8 @@ public:
   bool TextIsSelection() const { return FTextIsSelection; }
   // The document has bookmarks to choose from.
   bool HasBookmarks() const { return FHasBookmarks; }
+  // Whether a document holds any bookmark (what the bookmark buttons offer).
+  static bool DocumentHasBookmarks(const TDoc& doc);
 
   // The edits, as a person reads them.
   WideString Text;

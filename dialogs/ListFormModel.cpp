@@ -8,6 +8,7 @@
 #include "core/NumberWords.h"
 #include "core/Options.h"
 #include "core/Resources.h"
+#include "core/TextRoutines.h"
 #include "dialogs/BulletPictureChooser.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ListPreview.h"
@@ -374,6 +375,12 @@ bool TListFormModel::TileIsDefault(int32_t tile) const {
   const std::vector<const TAutoList*> tiles = GalleryTiles();
   return FGalleryTab == 0 && tile >= 0 && tile < static_cast<int32_t>(tiles.size()) &&
          FGallery.IsDefault(tiles[static_cast<size_t>(tile)]);
+}
+
+AnsiString TListFormModel::SetDefaultHint() const {
+  const TAutoList* list = FGalleryTab == 0 ? HighlightedList() : nullptr;
+  if (!list || list->ListKind() < 0 || list->ListKind() >= kListGalleryKinds) return {};
+  return FillIn("Set as default %s list format", kListKindNames[list->ListKind()]);
 }
 
 bool TListFormModel::IsCommandEnabled(int32_t command) const {

@@ -142,6 +142,9 @@ public:
   // The "D" mark: the tile's list is its group's default.
   bool TileIsDefault(int32_t tile) const;
   bool IsCommandEnabled(int32_t command) const;
+  // The hint of "set as default": it names the kind of the highlighted list (empty: no list is
+  // highlighted, the command's own hint stands).
+  AnsiString SetDefaultHint() const;
   // Runs a command while it is enabled (asking through the message facility); false when it
   // did nothing.
   bool ExecuteCommand(int32_t command);

@@ -5,7 +5,9 @@
 #include "core/HotKeyServices.h"
 #include "core/LangCompare.h"
 #include "core/Messages.h"
+#include "dialogs/ListPreview.h"
 #include "dialogs/StyleSheetEdit.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -13,6 +15,7 @@
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/ListNumbering.h"
 #include "editing/Selection.h"
 
 namespace {
@@ -76,6 +79,32 @@ TCharFormat TStylePanelModel::ItemFormat(int32_t style) const {
   if (const TStyle* found = FStyles->At(style)) found->GetFormats(&chars, nullptr, 0);
   chars[csSize] = std::clamp(IsDefined(chars[csSize]) ? chars[csSize] : 20, 8, 28);
   return chars;
+}
+
+TStylePanelModel::TItemLabel TStylePanelModel::ItemLabel(int32_t style) const {
+  TItemLabel label;
+  const TStyle* found = FStyles->At(style);
+  if (!found || !FDoc) return label;
+  TParFormat par;
+  ClearParaFormat(par);
+  found->GetFormats(nullptr, &par, 0);
+  if (!IsDefined(par[psList]) || par[psList] == 0) return label;
+  const TAutoList* list = FDoc->ListOfHandle(static_cast<uint32_t>(par[psList]));
+  if (!list) return label;
+  const int32_t level = IsDefined(par[psListLevel]) ? std::clamp(par[psListLevel], 0, 8) : 0;
+  label.Text = FormatListLevelText(*FDoc, *list, level);
+  if (label.Text.empty()) return label;
+  TCharFormat bases[9];
+  for (TCharFormat& base : bases) base = ItemFormat(style);
+  GetLevelCharFormat(*list, level, label.Format, bases);
+  label.Format[csSize] = std::clamp(IsDefined(label.Format[csSize]) ? label.Format[csSize] : 20, 8, 28);
+  const TParFormat& imposed = list->Levels[level].ParFormat;
+  const auto indent = [&](int slot) {
+    return IsDefined(par[slot]) ? par[slot] : IsDefined(imposed[slot]) ? imposed[slot] : 0;
+  };
+  label.TextTwips = std::max(0, indent(psLeftIndent));
+  label.LabelTwips = std::max(0, label.TextTwips + indent(psFirstIndent));
+  return label;
 }
 
 AnsiString TStylePanelModel::Hint(int32_t style) const {

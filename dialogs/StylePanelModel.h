@@ -44,6 +44,17 @@ public:
   // with the size held to 4 .. 14 points.
   AnsiString ItemText(int32_t style) const;
   TCharFormat ItemFormat(int32_t style) const;
+  // A style bound to a list of the document shows its level's label (the numbers at their start
+  // values) in the label's format before the name: the label at the first-line indent, the name
+  // at the left indent (twips; the style's indents, else those the level imposes). Empty text:
+  // no label.
+  struct TItemLabel {
+    WideString Text;
+    TCharFormat Format{};
+    int32_t LabelTwips = 0;
+    int32_t TextTwips = 0;
+  };
+  TItemLabel ItemLabel(int32_t style) const;
   AnsiString Hint(int32_t style) const;
 
   // Every paragraph of the style in the part being edited (a header or footer, else the main

@@ -143,7 +143,10 @@ void ExecuteEditAction(TDoc& doc, uint8_t action, uint8_t kind, void* args) {
   doc.PopFlagsTo(depth);
   doc.SetFlag(dfPaintRequested, false);
 
-  // 10, 11. Interface steps.
+  // 10, 11. Interface steps. A character format given to the caret alone changed only what
+  // the next typing takes: the caret takes its shape from it now.
+  if ((action == 2 || action == 3 || action == 7) && doc.Flag(dfTypingAttrsPending))
+    doc.SetFlag(dfCaretRebuildRequested, true);
   if (entry->AfterAction) entry->AfterAction(doc, args);
   TDocView* view = FirstView(doc);
   if (doc.Flag(dfCaretRebuildRequested) && view && view->Window()) {

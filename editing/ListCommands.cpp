@@ -230,15 +230,6 @@ void RemoveListFormatOf(TDoc& doc, const std::vector<int32_t>& pars, bool keepIn
 }
 
 // The whole-paragraph ranges of the paragraphs, one range per paragraph.
-void WholeParagraphRanges(const TDoc& doc, const std::vector<int32_t>& pars, TCompoundFragment& fragment) {
-  fragment.SetCount(0);
-  for (const int32_t p : pars) {
-    TDocRange range;
-    MakeDocRange(p, 0, p, doc.ParAt(p)->CharCount(), range);
-    fragment.Insert(fragment.Count(), range);
-  }
-}
-
 // The candidate's paragraphs lie near the fragment's ranges.
 bool LiesNear(const std::vector<int32_t>& pars, const TCompoundFragment& fragment) {
   if (pars.empty()) return false;

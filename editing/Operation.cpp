@@ -130,6 +130,14 @@ void TOperation::Redo() { Replay(false); }
 
 void TOperation::Replay(bool undo) {
   TEditingHost& host = EditingHost();
+  // The records were made against the field results the header or footer showed when the
+  // operation ended (began, for redo); pages laid out since may show others, of another length.
+  // Those results go back first, so that every record finds its text where it left it.
+  if (const TFieldResults* results = undo ? FinalFieldResults.get() : InitialFieldResults.get()) {
+    const TDocPos caret = Doc.Edit.Caret;
+    RestoreFieldResults(Doc, *results);
+    Doc.Edit.Caret = caret;
+  }
   const bool progress = IsLong() && !host.ShowingProgress();
   const int32_t total = static_cast<int32_t>(SubOperations.size());
   if (progress) host.ShowProgress(FormatProgressText(undo ? "Undoing %s ..." : "Redoing %s ...", Name()), total);
@@ -143,9 +151,6 @@ void TOperation::Replay(bool undo) {
     if (progress) host.StepProgress(done + 1);
   }
   if (progress) host.EndProgress();
-  // A header or footer being edited shows the field results it had at that point.
-  if (const TFieldResults* results = undo ? InitialFieldResults.get() : FinalFieldResults.get())
-    RestoreFieldResults(Doc, *results);
   TPostActions& post = GetPostActions(Doc);
   post.Selection.Assign(undo ? SelectionBefore : SelectionAfter);
   post.Caret = undo ? CaretBefore : CaretAfter;

@@ -12,6 +12,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/Deleting.h"
@@ -192,6 +193,45 @@ bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
   return true;
 }
 
+std::vector<int32_t> DuplicateParagraphs(const TDoc& doc, int32_t first, int32_t last) {
+  std::vector<int32_t> found;
+  for (int32_t p = std::max(first, 0) + 1; p <= last && p < doc.ParCount(); ++p) {
+    const TPar* a = doc.ParAt(p - 1);
+    const TPar* b = doc.ParAt(p);
+    if (!a || !b || a->CharCount() != b->CharCount()) continue;
+    if (std::equal(a->CharCodes().Data(), a->CharCodes().Data() + a->CharCount(), b->CharCodes().Data()))
+      found.push_back(p);
+  }
+  return found;
+}
+
+void OfferDuplicateSelection(TDoc& doc, int32_t first, int32_t last) {
+  const std::vector<int32_t> duplicates = DuplicateParagraphs(doc, first, last);
+  if (duplicates.empty()) return;
+  if (ShowOptionalMessage("The current selection includes several paragraphs with identical text. Would you like "
+                          "Quillora to select all the duplicate items?",
+                          mtConfirmation, 43) != mrYes)
+    return;
+  TCompoundFragment old, selection;
+  old.Assign(doc.Edit.Selection);
+  WholeParagraphRanges(doc, duplicates, selection);
+  doc.Edit.Selection.Assign(selection);
+  SetCaretPos(doc, TDocPos{duplicates.front(), 0, 0, 0}, 0);
+  RepaintFragment(doc, old);
+  RepaintFragment(doc, selection);
+}
+
+namespace {
+
+// The caret keeps its place in the window through the post-edit work, when it is in view now.
+void HoldCaretInWindow(TDoc& doc) {
+  TDocView* view = FirstView(doc);
+  if (!view || !view->Window() || !view->IsCaretVisible()) return;
+  UndoHistory(doc).HeldCaretOffset = view->CaretY - view->ScrollY;
+}
+
+}  // namespace
+
 void MoveParagraphs(TDoc& doc, int32_t direction) {
   TCompoundFragment block;
   const bool selected = HasSelection(doc);
@@ -249,6 +289,7 @@ void MoveParagraphs(TDoc& doc, int32_t direction) {
     if (doc.IsTablePar(s + c)) target = doc.GetRowRange(s + c).End.Par + 1;
   }
   const int32_t caretChar = doc.Edit.Caret.Char;
+  HoldCaretInWindow(doc);
   // The record takes the block's first index after the move.
   const int32_t to = target > s ? target - c : target;
   auto record = std::make_unique<TMoveParsOperation>(doc, s, c, to, 0, static_cast<uint8_t>(story),
@@ -292,6 +333,10 @@ void RegisterParagraphCommandActions() {
   RegisterEditAction<TJoinParagraphsArgs>([](TDoc& doc, TJoinParagraphsArgs& a) { JoinParagraphs(doc, a.First, a.Last); });
   RegisterEditAction<TSplitParagraphsArgs>([](TDoc& doc, TSplitParagraphsArgs& a) { SplitParagraphs(doc, a.First, a.Last); });
   RegisterEditAction<TSortParagraphsArgs>(
-      [](TDoc& doc, TSortParagraphsArgs& a) { a.Sorted = SortParagraphs(doc, a.First, a.Last, a.Descending != 0); });
+      [](TDoc& doc, TSortParagraphsArgs& a) { a.Sorted = SortParagraphs(doc, a.First, a.Last, a.Descending != 0); },
+      {},
+      [](TDoc& doc, TSortParagraphsArgs& a) {
+        if (a.Sorted) OfferDuplicateSelection(doc, a.First, a.Last);
+      });
   RegisterEditAction<TMoveParagraphsArgs>([](TDoc& doc, TMoveParagraphsArgs& a) { MoveParagraphs(doc, a.Direction); });
 }

@@ -582,7 +582,13 @@ void InsertPasteContent(TPasteState& state, uint16_t flags) {
   const bool clipboardText = state.PlainText && state.Data.SourceKind <= psClipboardHistory;
   TScopedFlag text(doc, dfClipboardText, clipboardText || doc.Flag(dfClipboardText));
   TDoc& temp = *state.Temp;
-  const int32_t n = WholeParagraphsOf(temp);
+  int32_t n = WholeParagraphsOf(temp);
+  // Plain text that ended in a line break: the windowless clip kept its last paragraph's mark,
+  // and the break goes in with the text.
+  const int32_t lastPar = temp.StoryEnd(stMain);
+  if (state.PlainText && temp.IsWindowless() && n == temp.StoryCount(stMain) - 1 && temp.ParAt(lastPar) &&
+      temp.ParAt(lastPar)->LastCharCode() == ccParMark)
+    ++n;
   TMemory content;
   bool isText = false;
   ImportDocumentContent(doc, temp, n, content, isText);

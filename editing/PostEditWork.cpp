@@ -13,6 +13,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/PostEditWork.h"
+#include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -190,7 +191,16 @@ void RunPostActions(TDoc& doc) {
   // 10. Scroll.
   const int32_t scrollX = view ? view->ScrollX : 0, scrollY = view ? view->ScrollY : 0;
   doc.PopFlagsTo(depth + 2);
-  if (scroll) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0, scrolling);
+  // A table whose rows were moved or resized shows the corner that was dragged rather than
+  // the caret.
+  bool targeted = false;
+  if (view && history.HeldCaretOffset != kUndefined && !doc.Flag(dfHoldView)) {
+    // A command that asked for it keeps the caret at its place in the window.
+    view->ScrollToY(view->CaretY - history.HeldCaretOffset, scrolling);
+    targeted = true;
+  } else if (scroll && post.ScrollTarget.X != kUndefined)
+    targeted = view->ScrollPointIntoView(post.ScrollTarget.Line, post.ScrollTarget.X, post.ScrollTarget.Y, scrolling);
+  if (scroll && !targeted) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0, scrolling);
 
   // 11. Paint: the caret's view, scrolled, wholly; every other view wholly when the selection
   // changed, or else the changed range.
@@ -206,10 +216,14 @@ void RunPostActions(TDoc& doc) {
   // 12. The caret's place, the interface.
   doc.PopFlagsTo(depth);
   TViewFollow placing;
-  placing.ScrollCaret = scroll;
+  placing.ScrollCaret = scroll && !targeted;
   SetCaretPos(doc, edit.Caret, 0, placing);
+  // The caret takes the format at it above; a selection's common format changed with the text
+  // (an undone language or font shows as it now is).
+  if (edit.HasSelection()) UpdateCurrentFormat(doc);
   doc.SetFlag(dfTypingAttrsPending, false);
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
   ViewNotifications().InvalidateCommandStates();
   history.KeepCaret = false;
+  history.HeldCaretOffset = kUndefined;
 }

@@ -678,3 +678,12 @@ void RepaintChangedSelection(TDoc& doc, const TDocRange& old) {
   if (count >= 1) RepaintFragment(doc, first);
   if (count >= 2) RepaintFragment(doc, second);
 }
+
+void WholeParagraphRanges(const TDoc& doc, const std::vector<int32_t>& pars, TCompoundFragment& fragment) {
+  fragment.SetCount(0);
+  for (const int32_t p : pars) {
+    TDocRange range;
+    MakeDocRange(p, 0, p, doc.ParAt(p)->CharCount(), range);
+    fragment.Insert(fragment.Count(), range);
+  }
+}

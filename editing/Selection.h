@@ -26,6 +26,8 @@ bool IsInSelection(const TDoc& doc, const TDocPos& pos);
 bool HasSelection(const TDoc& doc);
 // Exactly one range and it is not empty.
 bool HasSingleSelection(const TDoc& doc);
+// One range per listed paragraph, each the whole paragraph with its mark.
+void WholeParagraphRanges(const TDoc& doc, const std::vector<int32_t>& pars, TCompoundFragment& fragment);
 
 // Clamps both ends to their paragraphs, orders them and tidies them: outside tables a start at
 // a paragraph's end moves to the next paragraph's start and an end at a paragraph's start moves

@@ -144,7 +144,9 @@ void FormatRows(TDoc& doc, TRowFormatRecord record) {
   // 4. One recorded change.
   TDocPos anchor;
   MakeDocPos(GetMergeTopPar(doc, record.TablePar), 0, anchor);
-  auto operation = std::make_unique<TFormatRowsOperation>(doc, record.Rows, anchor, anchor);
+  const bool target = record.AnchorBefore.X != kUndefined || record.AnchorAfter.X != kUndefined;
+  auto operation = std::make_unique<TFormatRowsOperation>(doc, record.Rows, target ? record.AnchorPos : anchor,
+                                                          record.AnchorBefore, record.AnchorAfter);
   for (size_t i = 0; i < n; ++i) {
     TTableRowFormat format = record.Formats[i];
     const TTableRow& row = *record.Rows[i];

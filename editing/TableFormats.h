@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/Positions.h"
 #include "document/TableRow.h"
+#include "platform/Geometry.h"
 
 class TDoc;
 class TTableMap;
@@ -16,6 +18,12 @@ struct TRowFormatRecord {
   std::vector<TTableRowFormat> Formats;  // one per row, in the same order
   int32_t ParAlignment = -1;             // -1: the paragraphs keep their alignment
   int32_t TablePar = 0;                  // a paragraph of the table
+  // Twips from the origin of the box that holds the line of AnchorPos: the point brought into
+  // view after undoing (before) and after doing or redoing (after). X kUndefined: no point, the
+  // caret is brought into view as after any edit.
+  TPoint AnchorBefore{kUndefined, 0};
+  TPoint AnchorAfter{kUndefined, 0};
+  TDocPos AnchorPos{};
 };
 
 // Equal in every part of the format (the layout caches left out).

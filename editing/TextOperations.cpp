@@ -4,6 +4,7 @@
 
 #include "core/LangCompare.h"
 #include "document/ContentStream.h"
+#include "document/DeviceUnits.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -175,13 +176,39 @@ void TConvertNotesOperation::Undo() {
 
 // ---- table rows
 
-TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& before,
-                                           const TDocPos& after)
-    : TSubOperation(doc), Rows(std::move(rows)), AnchorBefore(before), AnchorAfter(after) {
+TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& anchor,
+                                           TPoint before, TPoint after)
+    : TSubOperation(doc), Rows(std::move(rows)), Anchor(anchor), ScrollBefore(before), ScrollAfter(after) {
   for (const TTableRow* row : Rows) Saved.push_back(std::make_unique<TTableRowFormat>(*row));
 }
 
 TFormatRowsOperation::~TFormatRowsOperation() = default;
+
+void TFormatRowsOperation::KeepRelativeWidths() {
+  if (Rows.empty() || Rows[0]->LaidOutWidth <= 0) return;
+  // Only a change of the whole table: the share is the table's, and rows left out would be
+  // scaled to the new share by the next layout.
+  if (Rows.front()->PrevRow || Rows.back()->NextRow) return;
+  for (size_t i = 0; i + 1 < Rows.size(); ++i)
+    if (Rows[i]->NextRow != Rows[i + 1]) return;
+  // The table's span: from the leftmost edge to the rightmost last boundary of the rows.
+  int32_t left = 0x7FFFFFFF, right = 0;
+  for (const TTableRow* row : Rows) {
+    const int32_t n = row->UsedCells();
+    if (n == 0 || row->Cells[n - 1].RightBoundary == kUndefined) return;
+    left = std::min(left, row->LeftEdge);
+    right = std::max(right, row->Cells[n - 1].RightBoundary);
+  }
+  if (right <= left) return;
+  const int32_t reference = Rows[0]->LaidOutWidth;
+  const int32_t preferred = std::max(1, MulDiv(right - left, 5000, reference));
+  for (TTableRow* row : Rows) {
+    if (row->PreferredWidth == 0) continue;
+    row->PreferredWidth = preferred;
+    // Laid out at that width already: the layout has nothing to rescale.
+    row->ScaledWidth = MulDiv(reference, preferred, 5000);
+  }
+}
 
 int64_t TFormatRowsOperation::StoredBytes() const {
   return static_cast<int64_t>(Saved.size() * sizeof(TTableRowFormat));
@@ -199,11 +226,15 @@ void TFormatRowsOperation::Undo() {
     Rows[i]->LayoutDirty = 1;
     *Saved[i] = current;
   }
-  const TDocPos& anchor = UndoHistory(Doc).Undoing ? AnchorBefore : AnchorAfter;
-  MarkRepaginateFrom(Doc, anchor.Par);
+  // Undoing gives the rows back their saved shares unchanged.
+  if (!UndoHistory(Doc).Undoing) KeepRelativeWidths();
+  MarkRepaginateFrom(Doc, Anchor.Par);
+  const TPoint& offset = UndoHistory(Doc).Undoing ? ScrollBefore : ScrollAfter;
   TPostActions& post = GetPostActions(Doc);
-  post.ScrollTarget.X = 0;
-  post.ScrollTarget.Y = 0;
-  post.ScrollTarget.Line = anchor;
+  if (offset.X != kUndefined) {
+    post.ScrollTarget.X = offset.X;
+    post.ScrollTarget.Y = offset.Y;
+    post.ScrollTarget.Line = Anchor;
+  }
   Doc.ClearTableIndex();
 }

@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "document/Positions.h"
 #include "editing/Operation.h"
+#include "platform/Geometry.h"
 
 class TField;
 class TTableRow;
@@ -96,13 +97,23 @@ public:
 // Row formats exchanged with saved copies.
 class TFormatRowsOperation final : public TSubOperation {
 public:
-  TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& before, const TDocPos& after);
+  // anchor: a position of the table (repagination starts from it) whose line the two scroll
+  // offsets are measured from; X kUndefined: no point to bring into view.
+  TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& anchor,
+                       TPoint before = TPoint{kUndefined, 0}, TPoint after = TPoint{kUndefined, 0});
   ~TFormatRowsOperation() override;
   void Undo() override;
   int64_t StoredBytes() const override;
   std::vector<TTableRow*> Rows;
   std::vector<std::unique_ptr<TTableRowFormat>> Saved;  // the formats to exchange, one per row
-  TDocPos AnchorBefore;
-  TDocPos AnchorAfter;
+  TDocPos Anchor;
+  TPoint ScrollBefore;  // twips from the anchor line's box: shown after undoing
+  TPoint ScrollAfter;   // shown after doing and redoing
+
   bool Undone = false;
+
+private:
+  // Rows whose width is a share of the available width keep the share their new boundaries
+  // give, so that a later layout (another width, a reopened file) keeps the table's new size.
+  void KeepRelativeWidths();
 };

@@ -187,6 +187,25 @@ void PrepareSelectionForTyping(TDoc& doc) {
     selection.SetRange(first.Start.Par, first.Start.Char, end.Par, end.Char);
 }
 
+namespace {
+
+// Formats the paragraph mark at the position (recorded) where its attributes differ.
+void GiveMarkTheAttrs(TDoc& doc, const TDocPos& mark, const TCharFormat& attrs) {
+  TPar* par = doc.ParAt(mark.Par);
+  if (!par) return;
+  TCharFormat now{};
+  par->CharAttrsAt(mark.Char, now);
+  TCharFormat changes;
+  bool any = false;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) {
+    changes[slot] = attrs[slot] != kUndefined && attrs[slot] != now[slot] ? attrs[slot] : kUndefined;
+    any = any || changes[slot] != kUndefined;
+  }
+  if (any) RecordFontFormat(doc, TDocRange{mark, TDocPos{mark.Par, mark.Char + 1, 0, 0}}, changes);
+}
+
+}  // namespace
+
 void TypeText(TDoc& doc, const TEditText& text, uint16_t flags) {
   PrepareSelectionForTyping(doc);
   if (doc.Edit.HasSelection()) {
@@ -197,6 +216,7 @@ void TypeText(TDoc& doc, const TEditText& text, uint16_t flags) {
   TDocPos caret = doc.Edit.Caret;
   if (doc.IsRowEndPar(caret.Par) && caret.Par + 1 < doc.ParCount()) MakeDocPos(caret.Par + 1, 0, caret);
   UpdateTypingAttrs(doc, caret, false);
+  const TCharFormat typed = doc.Edit.TypingAttrs;
   InsertText(doc, text, caret, flags);
   const TDocPos after = GetPostActions(doc).Caret;
   const int32_t unit = SingleUnit(text, flags);
@@ -212,6 +232,9 @@ void TypeText(TDoc& doc, const TEditText& text, uint16_t flags) {
 
   // Enter at the end of a paragraph: the new paragraph takes the next style.
   if (unit == 13 && after.Par > 0 && after.Char == 0 && StandsBeforeParEnd(doc, after)) {
+    // The paragraph mark that moved into the new paragraph still carries the look it had when
+    // the paragraph was begun; what is typed next takes the format in force at the caret.
+    GiveMarkTheAttrs(doc, after, typed);
     const TPar* before = doc.ParAt(after.Par - 1);
     const TStyle* style = doc.Styles().At(before->Format[psStyle]);
     if (style && style->NextStyle >= 0 && style->NextStyle != style->Index() && doc.Styles().IsValidIndex(style->NextStyle)) {

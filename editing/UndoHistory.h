@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Types.h"
 #include "editing/Operation.h"
 
 class TDoc;
@@ -34,6 +35,10 @@ public:
   bool Replaying = false;
   bool ReplayingLinked = false;               // set on the other document of a linked pair
   bool KeepCaret = false;                     // the command placed the caret itself
+  // The post-edit work scrolls so that the caret stands this far (view units) below the top of
+  // the window again, as it did before the command (moved paragraphs stay where the eye is);
+  // kUndefined: no such request.
+  int32_t HeldCaretOffset = kUndefined;
   // What the operation being recorded touched.
   bool ChangeRecorded = false;
   bool HeaderFooterChanged = false;

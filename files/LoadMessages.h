@@ -18,6 +18,9 @@ inline constexpr std::string_view kMsgIncorrectPassword =
 inline constexpr std::string_view kMsgErrorOpeningDocument = "Error opening document \"%s\".";
 inline constexpr std::string_view kMsgEncryptedWord =
     "Document \"%s\" cannot be opened because Quillora does not support MS Word encrypted documents.";
+// An OpenDocument package whose content is encrypted with a password (its manifest says so).
+inline constexpr std::string_view kMsgEncryptedOdt =
+    "Document \"%s\" cannot be opened because Quillora does not support encrypted OpenDocument documents.";
 inline constexpr std::string_view kMsgMacroWord =
     "Document \"%s\" cannot be opened because Quillora does not support MS Word documents with macros (.docm, "
     ".dotm).";

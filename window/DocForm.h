@@ -25,6 +25,7 @@ class TField;
 class TLine;
 class TRuler;
 class TTableRow;
+struct TRowFormatRecord;
 struct TSpellingMenu;
 
 // Shift state of a key message: bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
@@ -352,6 +353,7 @@ public:
   // step (edit action 61) with the keys then held (DocFormObjectDrags.cpp).
   bool StartTableDrag(const TDocHitInfo& hit, TPoint point, uint16_t keyState);
   void EndTableDrag(uint16_t keyState);
+  void SetTableDragAnchors(const TTablePartDrag& drag, TRowFormatRecord& record) const;
   // The guide of a dragged table part follows the pointer (window point); each DrawTableGuide
   // toggles it on the surface (DocFormTableGuide.cpp).
   void TrackTablePart(int32_t x, int32_t y);

@@ -122,8 +122,17 @@ TDocForm::TOwnKey TDocForm::OwnKeyOf(uint8_t key, uint8_t shift, int32_t& comman
     return TOwnKey::None;
   }
   if (key == vkTab && plain && doc.IsTablePar(caretPar)) return (shift & ksShift) ? TOwnKey::PrevCell : TOwnKey::NextCell;
-  if (!plain || (shift & ksShift) || selected || doc.Edit.Caret.Char != 0) return TOwnKey::None;
-  // At the start of a paragraph Tab and Backspace change the list level when the setting asks.
+  if (!plain || selected || doc.Edit.Caret.Char != 0) return TOwnKey::None;
+  // At the start of a paragraph Tab and Backspace change the list level when the setting asks;
+  // Shift+Tab takes back what Tab did.
+  if ((shift & ksShift) && key == vkTab) {
+    if (Options().Edit.TabLstLvl && WindowShell().CommandEnabled(9340)) {
+      command = 9340;
+      return TOwnKey::ListLevel;
+    }
+    return TOwnKey::None;
+  }
+  if (shift & ksShift) return TOwnKey::None;
   if (Options().Edit.TabLstLvl) {
     TWindowShell& shell = WindowShell();
     if (key == vkBack && shell.CommandEnabled(9340)) command = 9340;

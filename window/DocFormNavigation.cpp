@@ -774,7 +774,9 @@ void TDocForm::NavigationKey(uint8_t key, uint8_t shift) {
     if (key != vkHome && key != vkEnd && FDoc->Edit.HasSelection() && FDoc->Edit.Selection.Count() == 1) {
       const TDocRange range = *FDoc->Edit.Selection.GetRange(0);
       const TDocPos caret = FDoc->Edit.Caret;
-      if (ComparePositions(caret, range.Start) != 0 && ComparePositions(caret, range.End) != 0) {
+      // (A caret at the start of the paragraph after the range's end stands at that end already:
+      // moved to the end of the paragraph before, the next vertical move would start from there.)
+      if (!SamePlace(*FDoc, caret, range.Start) && !SamePlace(*FDoc, caret, range.End)) {
         const bool afterAnchor = ComparePositions(caret, WindowEditing().SelectionAnchor(*FDoc)) > 0;
         PlaceCaretAt(afterAnchor ? range.End : range.Start);
       }

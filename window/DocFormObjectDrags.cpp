@@ -246,6 +246,30 @@ bool TDocForm::StartTableDrag(const TDocHitInfo& hit, TPoint point, uint16_t key
   return true;
 }
 
+// The dragged corner (the move handle's top left, the resize handle's bottom right) stays in view
+// when the change is undone and redone: its twips from the box of the table's first line before
+// the change and after it.
+void TDocForm::SetTableDragAnchors(const TTablePartDrag& drag, TRowFormatRecord& record) const {
+  const TPar* par = FDoc->ParAt(drag.TablePar);
+  if (!par || par->LineCount() == 0 || !par->Lines[0]->Box) return;
+  const TBox& box = *par->Lines[0]->Box;
+  if (box.Page) FView->PlacePage(*box.Page);
+  int32_t ox = 0, oy = 0;
+  box.PointToDoc(ox, oy);
+  const bool move = drag.Kind == tdMoveTable;
+  const TPoint corner = move ? TPoint{drag.TableRect.Left, drag.TableRect.Top}
+                             : TPoint{drag.TableRect.Right, drag.TableRect.Bottom};
+  record.AnchorPos = TDocPos{drag.TablePar, 0, 0, 0};
+  record.AnchorBefore = {FView->DevXToTwips(corner.X - ox), FView->DevToTwips(corner.Y - oy)};
+  // A moved table carries the box with it; a resized one keeps the box where it was and moves
+  // the corner by the change of width and height.
+  record.AnchorAfter = record.AnchorBefore;
+  if (!move) {
+    record.AnchorAfter.X += drag.NewWidth - drag.Width;
+    record.AnchorAfter.Y += drag.NewHeight;
+  }
+}
+
 void TDocForm::EndTableDrag(uint16_t keyState) {
   const TTablePartDrag drag = FMouse.TablePart;
   CancelMode();
@@ -306,6 +330,7 @@ void TDocForm::EndTableDrag(uint16_t keyState) {
       if (drag.Width <= 0) return bound;
       return m + static_cast<int32_t>((static_cast<int64_t>(bound - m) * drag.NewWidth + drag.Width / 2) / drag.Width);
     };
+    SetTableDragAnchors(drag, record);
     int32_t laidOut = 0;
     for (const TTableRowFormat& format : record.Formats) laidOut += std::abs(format.RowHeight);
     for (TTableRowFormat& format : record.Formats) {

@@ -1,6 +1,7 @@
 #include "core/ui/HintWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
@@ -89,19 +90,33 @@ void THintWindow::paintEvent(QPaintEvent*) {
 THintFilter::THintFilter(QObject* parent) : QObject(parent) {
   FHideTimer.setSingleShot(true);
   connect(&FHideTimer, &QTimer::timeout, this, &THintFilter::HideHint);
+  FReshowTimer.setSingleShot(true);
+  connect(&FReshowTimer, &QTimer::timeout, this, &THintFilter::AskAgain);
 }
 
 THintFilter::~THintFilter() {
-  // The filter still sees the events of the window as it goes: it no longer knows it by then.
-  THintWindow* hint = FHint.data();
+  // Let go first: the window's destruction sends events through this filter.
+  THintWindow* hint = FHint;
   FHint = nullptr;
   delete hint;
 }
 
 void THintFilter::HideHint() {
   FHideTimer.stop();
-  if (FHint) FHint->hide();
+  FReshowTimer.stop();
+  if (FHint) {
+    FHint->hide();
+    FHint->SetHintData(0);
+  }
   FControl = nullptr;
+}
+
+void THintFilter::AskAgain() {
+  QWidget* control = FControl;
+  const QPoint global = QCursor::pos();
+  if (!control || !control->isVisible() || !control->rect().contains(control->mapFromGlobal(global)) ||
+      !ShowHint(*control, global))
+    HideHint();
 }
 
 bool THintFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -148,17 +163,49 @@ QString HintTextOfToolTip(const QString& tip) {
 }
 
 bool THintFilter::ShowHint(QWidget& widget, const QPoint& globalPos) {
+  auto* control = dynamic_cast<IHintShow*>(&widget);
   const QString tip = HintTextOfToolTip(widget.toolTip());
-  if (tip.isEmpty() || QApplication::mouseButtons() != Qt::NoButton) return false;
+  if (!control && tip.isEmpty()) return false;
+  // None while a button is down or a window holds the mouse.
+  if (QApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber()) {
+    HideHint();
+    return control != nullptr;
+  }
+  THintInfo info;
+  info.HintX = globalPos.x();
+  info.HintY = HintTop(globalPos.y(), kCursorHeight);
+  info.MaxWidth = ActiveScreenRect().Width / 2;
+  const QPoint local = widget.mapFromGlobal(globalPos);
+  info.CursorX = local.x();
+  info.CursorY = local.y();
+  info.HideTimeout = kHideTimeout;
+  info.Text.assign(reinterpret_cast<const char16_t*>(tip.utf16()), static_cast<size_t>(tip.size()));
+  if (control && control->HintShow(info)) info.Text.clear();
+  if (info.Text.empty()) {
+    // A control that asks again keeps being asked while the pointer stays.
+    if (control && info.ReshowTimeout > 0 && (!FHint || !FHint->isVisible())) {
+      FControl = &widget;
+      FReshowTimer.start(info.ReshowTimeout);
+    } else {
+      HideHint();
+    }
+    return control != nullptr;
+  }
   if (!FHint) FHint = new THintWindow;
-  WideString text(reinterpret_cast<const char16_t*>(tip.utf16()), static_cast<size_t>(tip.size()));
-  const int32_t maxWidth = ActiveScreenRect().Width / 2;
-  TEdges rect = FHint->CalcHintRect(maxWidth, text);
-  const int32_t left = globalPos.x();
-  const int32_t top = HintTop(globalPos.y(), kCursorHeight);
-  rect = {left, top, left + rect.Right, top + rect.Bottom};
   FControl = &widget;
-  FHint->ActivateHint(rect, text);
-  FHideTimer.start(kHideTimeout);
+  // The same hint (by its data) is left where it stands.
+  if (info.Data == 0 || !FHint->isVisible() || FHint->HintData() != info.Data) {
+    const TEdges measured = FHint->CalcHintRect(info.MaxWidth, info.Text);
+    const TEdges rect = PlaceHintRect(info, measured, widget.mapToGlobal(widget.contentsRect().topLeft()).y());
+    QPalette colours = FHint->palette();
+    colours.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
+    FHint->setPalette(colours);
+    FHint->SetHintData(info.Data);
+    FHint->ActivateHint(rect, info.Text);
+  }
+  FHideTimer.stop();
+  FReshowTimer.stop();
+  if (info.ReshowTimeout > 0) FReshowTimer.start(info.ReshowTimeout);
+  else FHideTimer.start(info.HideTimeout);
   return true;
 }

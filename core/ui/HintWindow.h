@@ -22,12 +22,24 @@ public:
   // taking the focus.
   void ActivateHint(TEdges rect, const WideString& text);
   const WideString& Text() const { return FText; }
+  // The data of the hint on show (0 for none).
+  uintptr_t HintData() const { return FHintData; }
+  void SetHintData(uintptr_t data) { FHintData = data; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
   WideString FText;
+  uintptr_t FHintData = 0;
+};
+
+// A control that adjusts its hint before it shows: the text (its tooltip at first), the place,
+// the flags, the time-outs and the data. Answers true when no hint is to show.
+class IHintShow {
+public:
+  virtual ~IHintShow() = default;
+  virtual bool HintShow(THintInfo& info) = 0;
 };
 
 // A tooltip that shows the text as it stands, also where Qt shows it (a menu's items): every
@@ -38,7 +50,9 @@ QString LiteralToolTip(const QString& text);
 QString HintTextOfToolTip(const QString& tip);
 
 // Shows the tooltips of all widgets through a THintWindow: install it on the application.
-// Keys, clicks, the wheel and leaving the widget end a hint, as does the hide time-out.
+// Keys, clicks, the wheel and leaving the widget end a hint, as does the hide time-out. A widget
+// that is an IHintShow is asked first; with a reshow time-out it is asked again when that runs
+// out, while the pointer stays over it.
 class THintFilter : public QObject {
 public:
   explicit THintFilter(QObject* parent = nullptr);
@@ -52,8 +66,10 @@ protected:
 
 private:
   bool ShowHint(QWidget& widget, const QPoint& globalPos);
+  void AskAgain();
 
   QPointer<THintWindow> FHint;
   QPointer<QWidget> FControl;
   QTimer FHideTimer;
+  QTimer FReshowTimer;
 };

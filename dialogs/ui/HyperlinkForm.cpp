@@ -22,8 +22,11 @@ WideString LinkTyped(const QLineEdit& edit) { return edit.text().toStdU16String(
 }  // namespace
 
 THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBookmarkChooser bookmarkChooser,
-                               QWidget* parent)
-    : TStdDlgForm(parent, 406, 318), FModel(std::move(model)), FBookmarkChooser(std::move(bookmarkChooser)) {
+                               TOtherBookmarkChooser otherBookmarkChooser, QWidget* parent)
+    : TStdDlgForm(parent, 406, 318),
+      FModel(std::move(model)),
+      FBookmarkChooser(std::move(bookmarkChooser)),
+      FOtherBookmarkChooser(std::move(otherBookmarkChooser)) {
   setWindowTitle(QString::fromUtf8(FModel->Caption()));
   SetHelpTopic(8150);
   Position = TFormPosition::poScreenCenter;
@@ -58,10 +61,10 @@ THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBook
   RmvBtn->setGeometry(8, 286, 90, 24);
   RmvBtn->setVisible(FModel->Editing());
 
-  // The active document's bookmarks are picked in the "Bookmarks" dialog; picking one from a
-  // document that is not open is not offered yet, so that button stays grey.
+  // The active document's bookmarks are picked in the "Bookmarks" dialog; another document's after
+  // it was picked in the open dialog.
   BookmarkBtn->setEnabled(FBookmarkChooser && FModel->HasBookmarks());
-  OtherBookmarkBtn->setEnabled(false);
+  OtherBookmarkBtn->setEnabled(static_cast<bool>(FOtherBookmarkChooser));
 
   if (FModel->TextIsSelection()) {
     TextEdt->setText(QString::fromUtf8(kHyperlinkSelectionText));
@@ -77,6 +80,7 @@ THyperlinkForm::THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBook
 
   connect(FileBtn, &QPushButton::clicked, this, [this] { ChooseFile(); });
   connect(BookmarkBtn, &QPushButton::clicked, this, [this] { ChooseBookmark(); });
+  connect(OtherBookmarkBtn, &QPushButton::clicked, this, [this] { ChooseOtherBookmark(); });
   connect(RelPathChkBx, &QCheckBox::clicked, this,
           [this] { Options().Internal.InsHLink_RelPaths = RelPathChkBx->isChecked(); });
   connect(RmvBtn, &QPushButton::clicked, this, [this] {
@@ -109,6 +113,14 @@ void THyperlinkForm::ChooseBookmark() {
   URLEdt->setText(QStringLiteral("#") + LinkShown(HyperlinkTargetText(name)));
 }
 
+void THyperlinkForm::ChooseOtherBookmark() {
+  std::filesystem::path file;
+  AnsiString name;
+  if (!FOtherBookmarkChooser || !FOtherBookmarkChooser(file, name)) return;
+  URLEdt->setText(LinkShown(FModel->FileTarget(file, RelPathChkBx->isChecked())) + QStringLiteral("#") +
+                  LinkShown(HyperlinkTargetText(name)));
+}
+
 void THyperlinkForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (button && button->Kind() == dbkCancel) return;
@@ -125,8 +137,9 @@ void THyperlinkForm::DlgButtonsClick(QObject* sender) {
   if (!FModel->TextIsSelection()) TextEdt->setText(LinkShown(FModel->Text));
 }
 
-bool ShowHyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, THyperlinkForm::TBookmarkChooser bookmarkChooser) {
-  THyperlinkForm form(std::move(model), std::move(bookmarkChooser), MainFormWidget());
+bool ShowHyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, THyperlinkForm::TBookmarkChooser bookmarkChooser,
+                       THyperlinkForm::TOtherBookmarkChooser otherBookmarkChooser) {
+  THyperlinkForm form(std::move(model), std::move(bookmarkChooser), std::move(otherBookmarkChooser), MainFormWidget());
   if (form.ShowModal() != mrOk) {
     form.Model().Cancel();
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The "Insert Hyperlink" / "Edit Hyperlink" form over THyperlinkFormModel: the display text, the
 // tooltip, the target with its file chooser, the two bookmark choosers and "&Deactivate".
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -18,8 +19,11 @@ public:
   // bookmarkChooser: the chooser of a bookmark of a document (name out); false when cancelled.
   // Empty while the program has no chooser: both bookmark buttons are then greyed.
   using TBookmarkChooser = std::function<bool(TDoc& doc, AnsiString& name)>;
+  // otherBookmarkChooser: a document picked in the open dialog and one of its bookmarks (file and
+  // name out); false when cancelled or the document has none. Empty: that button is greyed.
+  using TOtherBookmarkChooser = std::function<bool(std::filesystem::path& file, AnsiString& name)>;
   THyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, TBookmarkChooser bookmarkChooser,
-                 QWidget* parent = nullptr);
+                 TOtherBookmarkChooser otherBookmarkChooser = {}, QWidget* parent = nullptr);
   ~THyperlinkForm() override;
 
   THyperlinkFormModel& Model() { return *FModel; }
@@ -42,13 +46,16 @@ protected:
 private:
   void ChooseFile();
   void ChooseBookmark();
+  void ChooseOtherBookmark();
   void TakeEdits();
 
   std::unique_ptr<THyperlinkFormModel> FModel;
   TBookmarkChooser FBookmarkChooser;
+  TOtherBookmarkChooser FOtherBookmarkChooser;
   bool FDeactivated = false;
 };
 
 // The dialog on the model; on OK the change is made (or the link deactivated). True when
 // something changed.
-bool ShowHyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, THyperlinkForm::TBookmarkChooser bookmarkChooser);
+bool ShowHyperlinkForm(std::unique_ptr<THyperlinkFormModel> model, THyperlinkForm::TBookmarkChooser bookmarkChooser,
+                       THyperlinkForm::TOtherBookmarkChooser otherBookmarkChooser = {});

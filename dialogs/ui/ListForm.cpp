@@ -615,7 +615,14 @@ void TListForm::FillGallery() {
 }
 
 void TListForm::UpdateGalleryButtons() {
-  for (QToolButton* button : GalleryButtons) button->setEnabled(FModel->IsCommandEnabled(button->property("Command").toInt()));
+  for (QToolButton* button : GalleryButtons) {
+    const int32_t command = button->property("Command").toInt();
+    button->setEnabled(FModel->IsCommandEnabled(command));
+    if (command == lfcSetDefault) {
+      const AnsiString hint = FModel->SetDefaultHint();
+      button->setToolTip(hint.empty() ? QStringLiteral("Set as default list format") : QString::fromStdString(hint));
+    }
+  }
   for (QToolButton* button : StyleButtons) button->setEnabled(FModel->IsCommandEnabled(button->property("Command").toInt()));
   if (FModel->GalleryChanged())
     if (TDlgButton* cancel = DlgButtons()->Buttons[dbkCancel]) cancel->setText(QStringLiteral("Close"));

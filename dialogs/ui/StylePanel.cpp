@@ -1,10 +1,14 @@
 #include "dialogs/ui/StylePanel.h"
 
+#include <algorithm>
+
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -65,12 +69,31 @@ QImage TStylePanelListBox::ItemImage(int row, const QSize& size) const {
   for (const unsigned char c : text) wide.push_back(static_cast<char16_t>(c));
   TSampleLine sample;
   sample.Set({TSampleRun{wide, FModel.ItemFormat(style)}});
+  // A list style's label stands at the first-line indent and the name at the left indent, after
+  // the label; a label so wide that the name would start beyond 80 % of the item moves the whole
+  // line left by the excess.
+  const TStylePanelModel::TItemLabel label = FModel.ItemLabel(style);
+  TSampleLine labelSample;
+  int32_t labelLeft = 10, textLeft = 10;
+  if (!label.Text.empty()) {
+    labelSample.Set({TSampleRun{label.Text, label.Format}});
+    labelLeft = 10 + label.LabelTwips / 15;
+    const int32_t labelRight = labelLeft + labelSample.TextRight() - labelSample.TextLeft();
+    textLeft = std::max(labelRight + 6, 10 + label.TextTwips / 15);
+    const int32_t limit = image.width() * 4 / 5;
+    if (textLeft > limit) {
+      labelLeft -= textLeft - limit;
+      textLeft = limit;
+    }
+  }
   // The canvas's painter ends before the frame's begins: an image takes one painter at a time.
   {
     TQtCanvas canvas(&image);
     const TRect rect{0, 0, image.width(), image.height()};
     const int32_t top = (image.height() - sample.Height()) / 2;
-    sample.Paint(canvas, 10 - sample.TextLeft(), top, rect);
+    sample.Paint(canvas, textLeft - sample.TextLeft(), top, rect);
+    if (!label.Text.empty())
+      labelSample.Paint(canvas, labelLeft - labelSample.TextLeft(), (image.height() - labelSample.Height()) / 2, rect);
   }
   QPainter painter(&image);
   const bool selected = currentRow() == row;
@@ -146,6 +169,9 @@ TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
       Fill(true);
     });
   connect(ShowDescChkBx, &QCheckBox::clicked, this, [](bool on) { Options().Internal.StlPal_ShowDesc = on; });
+  connect(ListBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+    if (!FUpdating && FModel.Doc() && RememberedTop) RememberedTop(*FModel.Doc()) = top;
+  });
   LayOut();
 }
 
@@ -162,13 +188,18 @@ void TStylePanel::HighlightStyle(int32_t style) {
 }
 
 void TStylePanel::Refresh(TDoc* doc) {
+  const bool otherDocument = doc != FModel.Doc();
   const bool renewed = FModel.Follow(doc);
   const int32_t highlighted = doc ? TStylePanelModel::HighlightFor(*doc, RememberedStyle ? RememberedStyle(*doc) : -1) : -1;
   const bool tree = Options().Internal.StyleManViewKind == 0;
-  if (!renewed && highlighted == FHighlighted && tree == FTree) return;
+  if (!otherDocument && !renewed && highlighted == FHighlighted && tree == FTree) return;
   FHighlighted = highlighted;
   FTree = tree;
   Fill(renewed);
+  if (otherDocument && doc && RememberedTop) {
+    ListBox->verticalScrollBar()->setValue(RememberedTop(*doc));
+    if (QListWidgetItem* item = ListBox->currentItem()) ListBox->scrollToItem(item);
+  }
 }
 
 void TStylePanel::Fill(bool rebuildTree) {

@@ -72,6 +72,8 @@ public:
   // refreshed, the document focused.
   std::function<TEditStyleEnvironment(TDoc& doc)> StyleEnvironment;
   std::function<int32_t&(TDoc& doc)> RememberedStyle;
+  // Where each document left the list scrolled (its top row), given back when it is shown again.
+  std::function<int32_t&(TDoc& doc)> RememberedTop;
   std::function<void(int32_t command)> ExecuteCommand;
   std::function<void()> RefreshCommandStates;
   std::function<bool(TStyleSheetEdit& sheet, int32_t& highlighted)> ImportStyles;

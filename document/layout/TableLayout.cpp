@@ -135,11 +135,19 @@ int32_t MergeContinuations(const TTableRows& rows, int32_t index, int32_t bounda
   return count;
 }
 
-void FindContinuedCells(TDoc& doc, TTableBox* table, std::vector<TCellBox*>& cells) {
+// The cells that the table's box on an earlier page ends with, for this box to go on from; none
+// when the table has not been laid out before. Rows without cells lay out nothing (not even their
+// row-end mark), so it is the table's first paragraph that has lines, not its first paragraph,
+// that tells: a table opening with such a row would otherwise start again on every page.
+void FindContinuedCells(TDoc& doc, TTableBox* table, int32_t lastPar, std::vector<TCellBox*>& cells) {
   cells.clear();
   if (table->Story == stHeadersFooters) return;
-  const TPar* first = doc.ParAt(table->FirstPar);
-  if (!first || first->LineCount() == 0 || !first->Lines[0]->Box) return;
+  const TPar* first = nullptr;
+  for (int32_t p = table->FirstPar; p <= lastPar && !first; ++p) {
+    const TPar* par = doc.ParAt(p);
+    if (par && par->LineCount() > 0) first = par;
+  }
+  if (!first || !first->Lines[0]->Box) return;
   for (int32_t i = doc.PageCount() - 1; i >= 0; --i) {
     std::vector<TBox*> stack{doc.PageAt(i)};
     TTableBox* found = nullptr;
@@ -584,7 +592,7 @@ bool LayoutTableBlock(TFlowState& flow) {
   int32_t laidIndex = -1;  // the row laid out last in this box
   while (!rows.Rows.empty()) {
     if (firstInBox)
-      FindContinuedCells(doc, table, previous);
+      FindContinuedCells(doc, table, rows.Table.End.Par, previous);
     else
       previous = current;
 

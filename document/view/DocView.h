@@ -212,6 +212,10 @@ public:
   // Places the window's caret at the caret point.
   void PlaceCaret();
   void ScrollCaretIntoView(int32_t mode, const TViewFollow& follow = TViewFollow{});
+  // Brings into view the 50-unit square whose lower-right corner lies the given twips from the
+  // origin of the box holding the line of the position. False when that line is not laid out.
+  bool ScrollPointIntoView(const TDocPos& line, int32_t twipsX, int32_t twipsY,
+                           const TViewFollow& follow = TViewFollow{});
   // The caret position's line of the caret paragraph; nullptr without lines.
   TLine* CaretLine() const;
   // The width (view units) of the list label shown before the caret when the caret stands at the

@@ -105,6 +105,29 @@ void TDocView::ScrollCaretIntoView(int32_t mode, const TViewFollow& follow) {
   }
 }
 
+bool TDocView::ScrollPointIntoView(const TDocPos& line, int32_t twipsX, int32_t twipsY, const TViewFollow& follow) {
+  const TPar* par = FDoc->ParAt(line.Par);
+  if (!par || par->LineCount() == 0) return false;
+  const int32_t index = par->FindLine(line.Char, 0, false);
+  if (index < 0 || index >= par->LineCount()) return false;
+  const TLine& found = *par->Lines[static_cast<size_t>(index)];
+  if (!found.Box) return false;
+  if (found.Box->Page) PlacePage(*found.Box->Page);
+  int32_t ox = 0, oy = 0;
+  found.Box->PointToDoc(ox, oy);
+  const int32_t x = ox + TwipsToDevX(twipsX), y = oy + TwipsToDevY(twipsY);
+  constexpr int32_t kSide = 50;
+  const TRect area{x - kSide, y - kSide, x, y};
+  const TRect text = FWindow ? FWindow->TextArea() : TRect{0, 0, 800, 600};
+  const TRect window{ScrollX, ScrollY, ScrollX + text.Width(), ScrollY + text.Height()};
+  if (area.Left >= window.Left && area.Top >= window.Top && area.Right <= window.Right && area.Bottom <= window.Bottom)
+    return true;
+  int32_t sx = 0, sy = 0;
+  ScrollOriginForRect(area, 0, sx, sy);
+  ScrollTo(sx, sy, follow);
+  return true;
+}
+
 int32_t TDocView::ListLabelWidthAtCaret() const {
   const TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
   if (FDoc->Edit.Caret.Char != 0 || !par || par->LineCount() == 0 || !par->Lines[0]->HasListLabel()) return 0;

@@ -3,6 +3,7 @@
 #include "formats/doc/WordSections.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/Types.h"
 #include "document/Doc.h"
@@ -39,6 +40,9 @@ void ApplyWordSectionSprm(const uint8_t* sprm, int32_t size, bool isWord97, TWor
   const int32_t operandSize = size - opcodeSize;
   const int32_t byte = operand[0];
   const int32_t word = operandSize >= 2 ? WordGet16(operand) : byte;
+  // Top and bottom margins are signed: a negative one is that distance kept exactly, whatever
+  // the header or footer needs; its size is the margin.
+  const int32_t margin = std::abs(static_cast<int32_t>(static_cast<int16_t>(word)));
   // Column records: the column number, then the 16-bit value; numbers past the records are
   // ignored.
   const auto column = [&](int32_t(&records)[kWordColumnRecords]) {
@@ -66,8 +70,8 @@ void ApplyWordSectionSprm(const uint8_t* sprm, int32_t size, bool isWord97, TWor
       case 0x5041: slot = wsEndnoteStart, value = word; break;
       case 0x5042: slot = wsEndnoteNfc, value = word; break;
       case 0x900C: slot = wsColumnSpacing, value = word; break;
-      case 0x9023: slot = wsTopMargin, value = word; break;
-      case 0x9024: slot = wsBottomMargin, value = word; break;
+      case 0x9023: slot = wsTopMargin, value = margin; break;
+      case 0x9024: slot = wsBottomMargin, value = margin; break;
       case 0xB017: slot = wsHeaderDistance, value = word; break;
       case 0xB018: slot = wsFooterDistance, value = word; break;
       case 0xB01F: slot = wsPageWidth, value = word; break;
@@ -100,8 +104,8 @@ void ApplyWordSectionSprm(const uint8_t* sprm, int32_t size, bool isWord97, TWor
       case 165: slot = wsPageHeight, value = word; break;
       case 166: slot = wsLeftMargin, value = word; break;
       case 167: slot = wsRightMargin, value = word; break;
-      case 168: slot = wsTopMargin, value = word; break;
-      case 169: slot = wsBottomMargin, value = word; break;
+      case 168: slot = wsTopMargin, value = margin; break;
+      case 169: slot = wsBottomMargin, value = margin; break;
       default: break;
     }
   }

@@ -229,6 +229,21 @@ TDocPicture* OdtReader::LoadPicture(const WideString& href) {
   return picture;
 }
 
+namespace {
+
+// True when the package's manifest gives the content an encryption: the entry is cipher text,
+// and reading it as XML would only say the document is damaged.
+bool ContentIsEncrypted(TUnpackedZip& package) {
+  TXmlRun run;
+  const TXML& manifest = package.LoadXmlPart(run, "META-INF/manifest.xml");
+  for (const TXML* entry : manifest.Children())
+    if (entry->Name == "manifest:file-entry" && entry->Attr("manifest:full-path") == u"content.xml")
+      return !entry->FindChild("manifest:encryption-data").IsNull();
+  return false;
+}
+
+}  // namespace
+
 bool ReadOdtDocument(TLoadState& state) {
   TDoc* doc = &state.Doc.Document();
   auto fail = [&] {
@@ -244,6 +259,10 @@ bool ReadOdtDocument(TLoadState& state) {
   }
   package = owned.get();
   if (package == nullptr || package->Count() == 0) return fail();
+  if (ContentIsEncrypted(*package)) {
+    ShowInfoMsg(FormatMessage(kMsgEncryptedOdt, state.Options.FileName.string()));
+    return false;
+  }
 
   OdtReader reader(state, *doc, *package);
   bool read = false;

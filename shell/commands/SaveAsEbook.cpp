@@ -9,12 +9,23 @@
 #include "core/DataLocations.h"
 #include "core/FileRoutines.h"
 #include "core/GlobalObjects.h"
+#include "core/RichMessage.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/Par.h"
+#include "editing/Bookmarks.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/EditingHost.h"
+#include "editing/FormatOperations.h"
+#include "editing/InsertFile.h"
+#include "editing/PictureCommands.h"
+#include "editing/Selection.h"
+#include "editing/UndoHistory.h"
 #include "files/LoadMessages.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +59,26 @@ bool ReadNumber(std::string_view text, int32_t& value) {
     if (c < '0' || c > '9') return false;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// The picture or object whose character is at the position; nullptr when there is none.
+const TDocObject* ObjectAt(const TDoc& doc, int32_t par, int32_t at) {
+  if (par < 0 || par >= doc.ParCount()) return nullptr;
+  TStreamWalker walker(doc.ParAt(par)->Stream);
+  TStreamItem item;
+  int32_t ch = 0;
+  while (walker.Next(item) && ch <= at) {
+    if (item.Kind == TStreamItemKind::Text) {
+      ch += item.Length;
+      continue;
+    }
+    if (item.Kind != TStreamItemKind::Record || IsZeroWidthCode(item.Code)) continue;
+    if (ch == at && (item.Code == rcPicture || item.Code == rcObject))
+      return item.Code == rcPicture ? static_cast<const TDocObject*>(PictureFromHandle(static_cast<uint32_t>(item.Value)))
+                                    : static_cast<const TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value)));
+    ++ch;
+  }
+  return nullptr;
 }
 
 const TEbookMetaRecord* FindMetadata(const std::string& key) {
@@ -154,11 +185,23 @@ std::vector<TAvailableCover> FindCoverCandidates(TDoc& doc) {
       ++ch;
     }
   }
-  // The "_ebook_cover" bookmark names the choice: an empty one no cover.
+  // The "_ebook_cover" bookmark names the choice: an empty one no cover. A picture it holds that
+  // is no candidate (it has shrunk since) is listed as well, without being the choice.
   if (const TField* bookmark = doc.FindBookmark("_ebook_cover")) {
-    for (TAvailableCover& cover : found)
-      cover.Chosen = cover.Position.Par == bookmark->Start.Par && cover.Position.Char == bookmark->Start.Char &&
-                     (bookmark->End.Par != bookmark->Start.Par || bookmark->End.Char != bookmark->Start.Char);
+    const bool empty = bookmark->End.Par == bookmark->Start.Par && bookmark->End.Char == bookmark->Start.Char;
+    bool listed = false;
+    for (TAvailableCover& cover : found) {
+      cover.Chosen = !empty && cover.Position.Par == bookmark->Start.Par && cover.Position.Char == bookmark->Start.Char;
+      listed = listed || cover.Chosen;
+    }
+    if (!empty && !listed)
+      if (const TDocObject* object = ObjectAt(doc, bookmark->Start.Par, bookmark->Start.Char)) {
+        TAvailableCover cover;
+        cover.Picture = object;
+        cover.Position.Par = bookmark->Start.Par;
+        cover.Position.Char = bookmark->Start.Char;
+        found.push_back(cover);
+      }
   } else if (!found.empty()) {
     found.front().Chosen = true;
   }
@@ -261,6 +304,12 @@ void TEbookForm::SelectCover(size_t index) {
     FDialogs.ShowError(FormatMessage(kMsgCannotOpenFile, file.string()));
     return;
   }
+  // Only a file the picture decoders take is offered.
+  TDoc probe(true);
+  if (!InsertedFileReader().ReadPictureFile(probe, file)) {
+    FDialogs.ShowError("Error opening picture \"" + RichLiteral(file.string()) + "\".");
+    return;
+  }
   size_t entry = Covers.size() - 2;
   if (Covers[entry].FileName.empty()) {
     Covers.insert(Covers.end() - 1, TAvailableCover{});
@@ -323,10 +372,77 @@ TEpubSettings TEbookForm::Settings() const {
   return settings;
 }
 
-std::string TEbookForm::WriteBook(const fs::path& file) {
+std::string TEbookForm::WriteBook(const fs::path& file) { return WriteBook(file, Settings()); }
+
+std::string TEbookForm::WriteBook(const fs::path& file, const TEpubSettings& settings) {
   std::string error;
-  SaveDocAsEpub(FDoc, file, Metadata(), Settings(), error);
+  SaveDocAsEpub(FDoc, file, Metadata(), settings, error);
   return error;
+}
+
+bool TEbookForm::ApplyCoverChoice() {
+  if (CoverIndex >= Covers.size() || Covers[CoverIndex].Chosen) return false;
+  const TAvailableCover cover = Covers[CoverIndex];
+  TDoc& doc = FDoc;
+  if (doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
+  const TScopedFlag notTyped(doc, dfNotTypedInput);
+  const int32_t firstIndex = doc.Edit.LastDoneIndex + 1;
+  const uint32_t before = GetLastOperationSerial(doc);
+  const auto toStart = [&doc] {
+    SetSelection(doc, 0, 0, 0, 0, 0);
+    doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  };
+  if (doc.FindBookmark(kEbookCoverBookmark) != nullptr) {
+    TDeleteBookmarkArgs remove;
+    remove.Name = kEbookCoverBookmark;
+    ::ExecuteCommand(doc, remove);
+  }
+  toStart();
+  if (!cover.FileName.empty()) {
+    // The file's picture, fitted to the page, alone in a new centred first paragraph.
+    {
+      const TScopedFlag commandText(doc, dfCommandText);
+      TTypeTextArgs paragraphEnd;
+      paragraphEnd.Text = u"\r";
+      ::ExecuteCommand(doc, paragraphEnd);
+    }
+    toStart();
+    TApplyStyleArgs style;
+    style.Style = 0;
+    style.Reset = 1;
+    ::ExecuteCommand(doc, style);
+    const TDocRange first{{0, 0, 0, 0}, {0, 0, 0, 0}};
+    TFormatParagraphsArgs centre;
+    centre.Range = &first;
+    std::fill(std::begin(centre.Format.Slots), std::end(centre.Format.Slots), kUndefined);
+    centre.Format[psAlignment] = 1;
+    ::ExecuteCommand(doc, centre);
+    toStart();
+    if (InsertFile(doc, cover.FileName, 7))
+      if (const TDocObject* picture = ObjectAt(doc, 0, 0)) {
+        TObjectFormatBlocks blocks;
+        TObjectFormat format;
+        GetObjectFormat(*picture, format);
+        format.FitToPage = 1;
+        blocks.Blocks.push_back(format);
+        std::vector<TDocObject*> objects{const_cast<TDocObject*>(picture)};
+        TFormatObjectsArgs fit;
+        fit.Blocks = &blocks;
+        fit.Objects = &objects;
+        ::ExecuteCommand(doc, fit);
+      }
+  } else {
+    // None: an empty bookmark at the start; a picture of the document: the bookmark over it.
+    if (cover.Picture != nullptr)
+      SetSelection(doc, cover.Position.Par, cover.Position.Char, 0, cover.Position.Char + 1, cover.Position.Par);
+    TInsertBookmarkArgs mark;
+    mark.Name = kEbookCoverBookmark;
+    ::ExecuteCommand(doc, mark);
+  }
+  toStart();
+  if (GetLastOperationSerial(doc) == before) return false;
+  LinkOperationsFrom(doc, firstIndex);
+  return true;
 }
 
 bool TEbookForm::Preview() {
@@ -348,7 +464,13 @@ bool TEbookForm::Preview() {
 
 bool TEbookForm::Save() {
   if (Validate() >= 0) return false;
-  const std::string error = WriteBook(FFileName);
+  // The choice goes into the document; a file's picture is then the document's first.
+  TEpubSettings settings = Settings();
+  if (ApplyCoverChoice() && settings.Cover == ecFile && ObjectAt(FDoc, 0, 0) != nullptr) {
+    settings.Cover = ecPicture;
+    settings.CoverPosition = TDocPos{0, 0, 0, 0};
+  }
+  const std::string error = WriteBook(FFileName, settings);
   if (!error.empty()) {
     FDialogs.ShowError(error);
     return true;

@@ -54,6 +54,8 @@ inline constexpr const char* kEbookNoReader =
     "Sorry, but Quillora cannot detect an EPUB reader in your system, or there are problems with running it.";
 inline constexpr const char* kEbookBadNumber = "The specified number is invalid.";
 inline constexpr const char* kEbookVavuroRuzeKey = "Vavuro Ruze";
+// The bookmark over the cover picture (empty: the book has no cover).
+inline constexpr const char* kEbookCoverBookmark = "_ebook_cover";
 
 // The metadata fields in their stored order and their three-letter keys.
 enum TEbookField : int32_t { efTitle, efAuthor, efSubject, efDescription, efPublisher, efIdentifier, efCoverage,
@@ -159,6 +161,12 @@ public:
   TEpubSettings Settings() const;
   // Writes the book to file with the dialog's values; the error message or empty.
   std::string WriteBook(const std::filesystem::path& file);
+  std::string WriteBook(const std::filesystem::path& file, const TEpubSettings& settings);
+  // Records the cover chosen in the document, as one step to undo: the "_ebook_cover" bookmark
+  // over the chosen picture, an empty one at the start for none, or the file's picture, fitted
+  // to the page, in a new centred first paragraph. False when the choice is the document's
+  // already (nothing changes).
+  bool ApplyCoverChoice();
 
 private:
   TDoc& FDoc;

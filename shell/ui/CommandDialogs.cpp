@@ -1,4 +1,9 @@
 #include "shell/ui/CommandDialogs.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "shell/ui/hosts/ClipLibraryBoardPage.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
+#include "window/ClipLibrary.h"
 
 #include "shell/toolbars/FormatPalManagerModel.h"
 #include "shell/toolbars/FormatPalette.h"
@@ -415,13 +420,20 @@ AnsiString TShellSymbolHost::FindFontForChar(char16_t code) {
 
 void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand,
                                     const std::string& fileName, bool toClipLibrary) {
+  std::filesystem::path clip;
   if (toClipLibrary) {
-    ShowErrorMsg("No clip library is registered to take \"" + RichLiteral(fileName) + "\".");
-    return;
+    if (!ClipLibrary) throw std::logic_error("exporting a symbol to the clip library needs the clip library host");
+    const std::filesystem::path folder = std::filesystem::path(ClipLibraryFolderPath()) / "Symbols";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    clip = folder / fileName;
   }
-  // The character goes into a document of its own, which is copied whole.
+  // The character goes into a document of its own, which is saved or copied whole; it takes the
+  // new document's attributes at the caret (a fresh document has none worked out yet, and the
+  // symbol would come out at size and scale 0).
   TDoc doc(true);
   doc.InitNew();
+  UpdateCurrentFormat(doc);
   if (specialCommand) {
     CommandManager().PushCommandDoc(&doc);
     try {
@@ -435,8 +447,24 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
     TInsertSymbolArgs args = SymbolArgs(code, font);
     ::ExecuteCommand(doc, args);
   }
-  SetSelection(doc, 0, 0, 0, 1, 0);
-  CopyToClipboard(doc);
+  if (!toClipLibrary) {
+    SetSelection(doc, 0, 0, 0, 1, 0);
+    CopyToClipboard(doc);
+    return;
+  }
+  TDocSavingOptions saving;
+  saving.Format = kFormatRtf;
+  saving.Range = MainTextRange(doc);
+  saving.FileName = clip;
+  saving.Flags = sfCopy;
+  WriteDocument(doc, saving, TSaveServices{});
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(clip, error)) return;
+  ClipLibrary->SelectClip(clip);
+  ClipLibrary->ClipLibraryChanged();
+  if (ClipLibrary->Page) {
+    if (TClipLibPanel* panel = ClipLibrary->Page->ShownPanel()) panel->List().setFocus();
+  }
 }
 
 const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }

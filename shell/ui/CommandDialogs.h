@@ -141,6 +141,7 @@ public:
 
 class TClipboardManager;
 class TSavingEditDialogs;
+class TShellClipLibraryHost;
 
 class TShellEditCommandDialogs final : public IEditCommandDialogs {
 public:
@@ -243,6 +244,8 @@ public:
                     bool toClipLibrary) override;
 
   TDocDispatcher* Documents = nullptr;
+  // Where an exported symbol lands in the clip library: the chosen clip, the page's rescan.
+  TShellClipLibraryHost* ClipLibrary = nullptr;
 };
 
 // The object family's dialogs: Columns, and the table commands' "Insert Table" and "Split Cells"

@@ -25,7 +25,11 @@
 #include "editing/UndoHistory.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/documents/DocFileFilters.h"
 #include "shell/documents/DocTemplates.h"
+#include "shell/documents/ExFileDialogs.h"
+#include "core/Messages.h"
+#include "core/OptionsHolder.h"
 #include "shell/ui/CommandDialogs.h"
 #include "window/DocForm.h"
 
@@ -95,7 +99,37 @@ void TFieldDialogCommands::Hyperlink(TDoc& doc, TField* link) {
   // commands.
   ShowHyperlinkForm(std::make_unique<THyperlinkFormModel>(doc, link), [this](TDoc& chosenFrom, AnsiString& name) {
     return ChooseBookmark(chosenFrom, name, [this](int32_t command) { FCommands.ExecuteCommand(command); });
-  });
+  }, [this](std::filesystem::path& file, AnsiString& name) { return ChooseBookmarkInOtherDocument(file, name); });
+}
+
+bool TFieldDialogCommands::ChooseBookmarkInOtherDocument(std::filesystem::path& file, AnsiString& name) {
+  TExOpenDialog dialog;
+  dialog.Title = "Open Document";
+  dialog.DefaultExt = "rtf";
+  dialog.Filter = OpenDocFilter();
+  dialog.Options = ofPathMustExist | ofFileMustExist;
+  dialog.FolderHistory = &OptionsHolder().OpenDoc_Files;
+  dialog.FileName = FLastBookmarkFile;
+  if (!dialog.Execute() || dialog.FileName.empty()) return false;
+  const std::filesystem::path chosen = dialog.FileName;
+  TDoc* source = FDocuments.FindDocByName(chosen.string(), true);
+  std::unique_ptr<TDoc> scratch;
+  if (!source) {
+    // Read for the choice only (a reader reports a file it cannot read) and freed afterwards.
+    TOpenDoc entry;
+    entry.Doc = std::make_unique<TDoc>(true);
+    if (!FDocuments.LoadInto(entry, chosen, kFormatDetect, false)) return false;
+    scratch = std::move(entry.Doc);
+    source = scratch.get();
+  }
+  if (!THyperlinkFormModel::DocumentHasBookmarks(*source)) {
+    ShowInfoMsg("Sorry but this document contains no bookmarks.");
+    return false;
+  }
+  if (!ChooseBookmark(*source, name, [this](int32_t command) { FCommands.ExecuteCommand(command); })) return false;
+  file = chosen;
+  FLastBookmarkFile = chosen;
+  return true;
 }
 
 void TFieldDialogCommands::FieldProperties(TDoc& doc, const std::vector<TField*>& fields) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // The field commands that open a dialog first: Table Of Contents (4600) asks its options before
 // edit action 36 builds the table. Over a table of contents (its menu, or the caret in it) the
 // dialog starts from that table's own options, and the stored options come back afterwards.
@@ -27,7 +28,13 @@ public:
   // 4540, 4541: the Hyperlink dialog on the link (nullptr: a new one over the selection).
   void Hyperlink(TDoc& doc, TField* link);
 
+  // The hyperlink dialog's "Book&mark from another document...": a document picked in the open
+  // dialog (an open one as it is, else read for the choice only) and one of its bookmarks.
+  bool ChooseBookmarkInOtherDocument(std::filesystem::path& file, AnsiString& name);
+
 private:
   TCommandDispatcher& FCommands;
   TDocDispatcher& FDocuments;
+  // The document a bookmark was last picked from; the next choice starts there.
+  std::filesystem::path FLastBookmarkFile;
 };

@@ -607,6 +607,11 @@ void TMainForm::EndProgress(bool fill) {
   SetStatusMode(0);
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange && OnSystemColorsChanged) OnSystemColorsChanged();
+  QMainWindow::changeEvent(event);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FPanelStrip && event->type() == QEvent::Resize) LayOutStatusPanels();
   if (watched == FPanels[4] && event->type() == QEvent::ToolTip) {

@@ -134,9 +134,13 @@ public:
   bool StartUpDone() const { return FStartUpDone; }
   // Asked before the window closes; false keeps it open.
   std::function<bool()> OnCloseQuery;
+  // The desktop's colours changed (the application palette): elements a colour scheme leaves
+  // undefined follow them.
+  std::function<void()> OnSystemColorsChanged;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -50,4 +50,32 @@ TEST(HintLayout, AGlyphWiderThanTheWidthStandsAloneAndTheBreakingEnds) {
 
 TEST(HintLayout, TheHintStandsBelowTheCursor) { EXPECT_EQ(HintTop(400, 32), 419); }
 
+TEST(HintLayout, TheControlChoosesWhereItsHintGoes) {
+  const TEdges measured{0, 0, 80, 20};
+  struct TCase {
+    const char* name;
+    bool above, keep;
+    TEdges expected;
+  };
+  const TCase cases[] = {
+      {"below the cursor", false, false, {300, 419, 380, 439}},
+      {"above the control: bottom 5 pixels over its client top", true, false, {300, 175, 380, 195}},
+      {"kept as the control left it", false, true, {10, 20, 30, 40}},
+      {"kept wins over above", true, true, {10, 20, 30, 40}},
+  };
+  for (const TCase& c : cases) {
+    THintInfo info;
+    info.HintX = 300;
+    info.HintY = 419;
+    info.ShowAbove = c.above;
+    info.KeepHintRect = c.keep;
+    info.HintRect = {10, 20, 30, 40};
+    const TEdges rect = PlaceHintRect(info, measured, 200);
+    EXPECT_EQ(rect.Left, c.expected.Left) << c.name;
+    EXPECT_EQ(rect.Top, c.expected.Top) << c.name;
+    EXPECT_EQ(rect.Right, c.expected.Right) << c.name;
+    EXPECT_EQ(rect.Bottom, c.expected.Bottom) << c.name;
+  }
+}
+
 }  // namespace

@@ -231,6 +231,26 @@ TEST_F(ListFormModelTest, TheDefaultTileCannotBeDeletedOrMadeTheDefaultAgain) {
   EXPECT_FALSE(Gallery->Modified());
 }
 
+// The "set as default" hint names the kind of the highlighted list; the no-list tile and no
+// highlight leave the command's own hint.
+TEST_F(ListFormModelTest, TheSetAsDefaultHintNamesTheHighlightedListsKind) {
+  struct TCase {
+    int32_t Kind;
+    int32_t Tile;
+    const char* Hint;
+  };
+  const TCase cases[] = {{0, 1, "Set as default simple bulleted list format"},
+                         {1, 2, "Set as default simple numbered list format"},
+                         {2, 1, "Set as default outline list format"},
+                         {1, 0, ""},
+                         {1, -1, ""}};
+  for (const TCase& c : cases) {
+    TListFormModel model(Doc, Gallery->List(c.Kind, 0), 0, *Gallery, lffGallery | lffNoListTile);
+    model.HighlightTile(c.Tile);
+    EXPECT_EQ(model.SetDefaultHint(), c.Hint) << c.Kind << " " << c.Tile;
+  }
+}
+
 TEST_F(ListFormModelTest, LoadingATileMakesItTheCurrentListAndTheNoListTileClearsIt) {
   TListFormModel model(Doc, Gallery->List(1, 0), 0, *Gallery, lffGallery | lffNoListTile);
   model.HighlightTile(5);

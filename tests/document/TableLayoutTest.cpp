@@ -139,6 +139,32 @@ TEST_F(TableLayoutTest, ARowThatCannotSplitMovesWhole) {
   }
 }
 
+// A row without cells lays out nothing, not even its row-end mark. A table that opens with one
+// (a damaged row definition reads so) still goes on from where its box on the page before ended,
+// instead of starting again on every page for ever.
+TEST_F(TableLayoutTest, ATableOpeningWithARowWithoutCellsGoesOnOnTheNextPage) {
+  for (bool cantSplit : {false, true}) {
+    FreshDoc();
+    Lines(1);
+    Row({}, {});
+    Row({{"one", "two", "three"}}, {2400});
+    TTableRow* tall = Row({{"a", "b", "c", "d", "e", "f", "g", "h"}}, {2400});
+    tall->CantSplit = cantSplit;
+    Lines(1);
+    Doc->Paginate(0, 5);
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete)) << cantSplit;
+    EXPECT_EQ(Doc->PageCount(), 2) << cantSplit;
+    const TPar* last = Doc->ParAt(Doc->ParCount() - 1);
+    EXPECT_EQ(PageOfLine(last, 0), 1) << cantSplit;
+    // Each row is placed once: the rows before the tall one stay on the first page only.
+    const TPar* one = Doc->ParAt(2);
+    EXPECT_EQ(PageOfLine(one, 0), 0) << cantSplit;
+    const std::vector<TTableBox*> later = Tables(Doc->PageAt(1));
+    ASSERT_EQ(later.size(), 1u) << cantSplit;
+    EXPECT_FALSE(later[0]->StartsHere) << cantSplit;
+  }
+}
+
 // The document's current table box (the one whose handles are shown) goes when its page is
 // rebuilt; a box on a page that stays keeps it.
 TEST_F(TableLayoutTest, FreeingTheCurrentTableBoxClearsTheDocumentsReference) {

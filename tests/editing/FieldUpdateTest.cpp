@@ -18,6 +18,7 @@
 #include "editing/NoteCommands.h"
 #include "editing/AttributeQueries.h"
 #include "files/SavingOptions.h"
+#include "editing/CaretMoves.h"
 #include "editing/FieldUpdate.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextOperations.h"
@@ -295,6 +296,37 @@ TEST_F(FieldUpdateTest, PageNumbersWithSwitchesInsideTheirDigitsFollowThePage) {
   }
 }
 
+// Typing after a page field of an edited footer, then laying the footer out for a page whose
+// number is longer: undo and redo still take out and put back exactly the typed character.
+TEST_F(FieldUpdateTest, UndoAndRedoInAnEditedFooterAfterItsPageNumberGrewKeepTheText) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  RefreshPaginationFields(*doc);
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 0);
+  const int32_t par = GetFieldRange(*doc, *footer).Start.Par;
+  ASSERT_EQ(ParText(*doc, par), "Page i of 5<2>");
+  doc->EditedHeaderFooter = footer;
+  doc->EditedHeaderFooterPage = 0;
+  doc->Edit.Caret = TDocPos{par, 11, 0, 0};
+  doc->Edit.Selection.SetRange(par, 11, par, 11);
+  TTypeTextArgs typed;
+  typed.Text = u"x";
+  ExecuteCommand(*doc, typed);
+  ASSERT_EQ(ParText(*doc, par), "Page i of 5x<2>");
+  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
+  ASSERT_EQ(ParText(*doc, par), "Page iii of 5x<2>");
+  Undo(*doc);
+  EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
+  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
+  ASSERT_EQ(ParText(*doc, par), "Page iii of 5<2>");
+  Redo(*doc);
+  EXPECT_EQ(ParText(*doc, par), "Page i of 5x<2>");
+  doc->EditedHeaderFooter = nullptr;
+}
+
 TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
   auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
   ASSERT_TRUE(doc);
@@ -385,8 +417,8 @@ TEST_F(FieldUpdateTest, ANoteReferenceWithTheFormatSwitchTakesTheMarksAttributes
   ExecuteCommand(*doc, bookmark);
   // One reference with the switch after "see", one without at the end.
   for (const auto& [ch, argument] : std::vector<std::pair<int32_t, AnsiString>>{{8, "nb"}, {4, "nb \\f"}}) {
-    doc->Edit.Caret = TDocPos{1, ch, 0, 0};
-    doc->Edit.Selection.SetRange(1, ch, 1, ch);
+    // Placed as a click places it: the format at the caret becomes the current one.
+    SetCaretPos(*doc, TDocPos{1, ch, 0, 0}, cmDeselect);
     TInsertNewFieldArgs insert;
     insert.FieldType = fkNoteRef;
     insert.Text = argument;

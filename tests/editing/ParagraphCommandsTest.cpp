@@ -169,6 +169,52 @@ TEST_F(ParagraphCommandsTest, SortingOrdersTheBlockAndUndoesInOneStep) {
   EXPECT_EQ(MainText(*doc), "pear<2>\nfig<2>\napple<2>\nend<2>\n");
 }
 
+// After a sort the paragraphs equal to the one before them are offered for selection: Yes selects
+// each as a range of its own with the caret at the first, No leaves the sorted block selected.
+TEST_F(ParagraphCommandsTest, SortingOffersToSelectTheDuplicates) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Pars;
+    int Answer;  // -1: no question expected
+    std::vector<int32_t> Selected;  // first paragraph of each selected range
+  };
+  const TCase cases[] = {
+      {"yes", {"pear", "fig", "pear", "fig", "apple", "end"}, mbkYes, {2, 4}},
+      {"no", {"pear", "fig", "pear", "end"}, mbkNo, {0}},
+      {"same letters, other length", {"ab", "abc", "a", "end"}, -1, {0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Messages.Presenter.Shown.clear();
+    auto doc = MakeDoc(c.Pars);
+    const int32_t last = static_cast<int32_t>(c.Pars.size()) - 2;
+    Select(*doc, 0, 0, last, 1);
+    if (c.Answer >= 0) Messages.Presenter.Click(static_cast<uint8_t>(c.Answer));
+    TSortParagraphsArgs args;
+    args.First = 0;
+    args.Last = last;
+    ExecuteCommand(*doc, args);
+    ASSERT_TRUE(args.Sorted);
+    if (c.Answer >= 0) {
+      ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+      EXPECT_NE(Messages.Presenter.Shown[0].Text.find("identical text"), std::string::npos);
+    } else {
+      EXPECT_TRUE(Messages.Presenter.Shown.empty());
+    }
+    ASSERT_EQ(doc->Edit.Selection.Count(), static_cast<int32_t>(c.Selected.size()));
+    for (size_t i = 0; i < c.Selected.size(); ++i)
+      EXPECT_EQ(doc->Edit.Selection.GetRange(static_cast<int32_t>(i))->Start.Par, c.Selected[i]);
+    if (c.Answer == mbkYes) {
+      EXPECT_EQ(doc->Edit.Caret.Par, c.Selected.front());
+      const TDocRange* range = doc->Edit.Selection.GetRange(0);
+      EXPECT_EQ(range->End.Par, range->Start.Par) << "one paragraph per range";
+    } else {
+      EXPECT_EQ(doc->Edit.Selection.GetRange(0)->End.Par, last) << "the sorted block stays selected";
+    }
+    EXPECT_EQ(UndoSteps(*doc), 1) << "the selection is no step of its own";
+  }
+}
+
 TEST_F(ParagraphCommandsTest, SortRefusals) {
   struct TRefusal {
     const char* Name;

@@ -246,7 +246,7 @@ public:
             if (TTableRow* row = doc.GetTableRow(p)) rows.push_back(row);
         if (rows.empty()) return nullptr;
         auto op = std::make_unique<TFormatRowsOperation>(doc, std::vector<TTableRow*>{rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))]},
-                                                         TDocPos{}, TDocPos{});
+                                                         TDocPos{});
         op->Saved[0]->LeftEdge += 0x1D;
         op->Saved[0]->Alignment = (op->Saved[0]->Alignment + 1) % 3;
         return op;

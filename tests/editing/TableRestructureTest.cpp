@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestSupport.h"
+#include "document/DeviceUnits.h"
 #include "editing/EditFlags.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
@@ -333,6 +334,54 @@ TEST_F(TableRestructureTest, MergingRowsBesideAMergedColumnKeepsTheirShownHeight
   SelectCells(*plain, {CellPar(3, 0, 0), CellPar(3, 0, 1), CellPar(3, 1, 0), CellPar(3, 1, 1)});
   RunAndCheckUndo(*plain, args);
   EXPECT_EQ(plainMap.Rows[0].Row->RowHeight, 0);
+}
+
+// A table whose width is a share of the available width keeps the share its new boundaries give
+// after all its rows are formatted, and undo gives back the old share; a table of fixed
+// boundaries keeps none, and a change of some rows only leaves the table's share alone.
+TEST_F(TableRestructureTest, FormattedRowsKeepTheShareOfTheWidthTheirBoundariesGive) {
+  struct TCase {
+    int32_t Share;
+    size_t Formatted;  // rows given new boundaries, from the first
+    bool Changes;
+  };
+  for (const TCase& c : {TCase{5000, 2, true}, TCase{0, 2, false}, TCase{5000, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.Share << " " << c.Formatted);
+    auto doc = MakeDoc({"before"});
+    std::vector<TTableRow*> rows;
+    rows.push_back(AppendRow(*doc, {1000, 2000, 3000}, {"a", "b", "c"}));
+    rows.push_back(AppendRow(*doc, {1000, 2000, 3000}, {"d", "e", "f"}));
+    AppendPlain(*doc, "after");
+    for (TTableRow* row : rows) row->PreferredWidth = c.Share;
+    doc->Paginate(0, TDoc::kPaginateAll);
+    const int32_t width = rows[0]->LaidOutWidth;
+    ASSERT_GT(width, 3000);
+    const int32_t left = rows[0]->LeftEdge;
+    const int32_t last = rows[0]->Cells[2].RightBoundary;
+    Caret(*doc, 1);
+    // Every boundary halfway towards the left edge: half as wide.
+    TRowFormatRecord record;
+    record.TablePar = 1;
+    for (size_t r = 0; r < c.Formatted; ++r) {
+      record.Rows.push_back(rows[r]);
+      TTableRowFormat format = *rows[r];
+      for (int32_t k = 0; k < 3; ++k) format.Cells[k].RightBoundary = left + (format.Cells[k].RightBoundary - left) / 2;
+      record.Formats.push_back(format);
+    }
+    TFormatRowsArgs args;
+    args.Record = &record;
+    ExecuteCommand(*doc, args);
+    ASSERT_TRUE(CanUndo(*doc));
+    const int32_t expected = c.Changes ? MulDiv((last - left) / 2, 5000, width) : c.Share;
+    if (c.Changes) {
+      EXPECT_NEAR(expected, 2500, 3) << "the table filled the width before";
+    }
+    for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
+    Undo(*doc);
+    for (const TTableRow* row : rows) EXPECT_EQ(row->PreferredWidth, c.Share);
+    Redo(*doc);
+    for (const TTableRow* row : rows) EXPECT_NEAR(row->PreferredWidth, expected, 2);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
+using testsupport::AsOrdinaryUser;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
@@ -153,19 +154,6 @@ TEST_F(FileServiceTest, CopyExclusiveKeepsBytesAndTime) {
   EXPECT_FALSE(fs::exists(FDir / "other.tmp"));
   EXPECT_TRUE(FService.RemoveFile(copy));
   EXPECT_FALSE(fs::exists(copy));
-}
-
-// Runs check in a child process as an ordinary user (root may write anything) and answers its
-// exit status.
-int AsOrdinaryUser(const std::function<int()>& check) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
-    ::_exit(check());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
 TEST_F(FileServiceTest, WhatMayNotBeWrittenOpensForReadingOnly) {

@@ -190,6 +190,16 @@ TEST(DocumentServices, AFileReadFromACopyLaysOutAsTheFileItself) {
   EXPECT_EQ(fromCopy, fromFile);
 }
 
+// A damaged table whose first row has no cells lays out in a few pages and ends.
+TEST(DocumentServices, ATableWithADamagedFirstRowLaysOutAndEnds) {
+  const TDocumentServices services;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadDocumentFile(doc, testsupport::SourceDir() / "tests" / "data" / "rtf" / "table-damaged-first-row.rtf"));
+  doc.Paginate(0, 50);
+  EXPECT_TRUE(doc.Flag(dfLayoutComplete));
+  EXPECT_EQ(doc.PageCount(), 2);
+}
+
 // A document opened as the program and the tools open it, without the line formatter or the
 // paginated layout registered, fails to lay out with an error that names the missing provider,
 // never with pages that hold nothing; with both it lays out.

@@ -6,12 +6,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Par.h"
 #include "editing/EditingTestSupport.h"
+#include "editing/InsertFile.h"
+#include "files/InsertedFileReading.h"
 #include "shell/commands/SaveAsEbook.h"
 #include "support/DocPropertiesSamples.h"
 #include "support/ScriptedEbookDialogs.h"
@@ -30,8 +36,14 @@ protected:
     SavedMeta = Options().EbookMeta;
     Options().EbookMeta.clear();
     Options().LoadSave.Ebook_LastSavedDoc.clear();
+    // A cover from a file goes in as an inserted picture file.
+    TLoadServices services;
+    services.Ui = &LoadUi;
+    FileReader = std::make_unique<TLoadingFileReader>(services);
+    RegisterInsertedFileReader(FileReader.get());
   }
   void TearDown() override {
+    RegisterInsertedFileReader(nullptr);
     Options().LoadSave = Saved;
     Options().EbookMeta = SavedMeta;
   }
@@ -45,6 +57,8 @@ protected:
   testsupport::TScriptedEbookDialogs dialogs;
   TLoadSaveOptions Saved;
   std::vector<TEbookMetaRecord> SavedMeta;
+  TSilentLoadUi LoadUi;
+  std::unique_ptr<TLoadingFileReader> FileReader;
 };
 
 }  // namespace
@@ -230,4 +244,128 @@ TEST_F(SaveAsEbookTest, TheCoverListOffersLargePicturesOnly) {
   EXPECT_EQ(form.Covers.back().Caption, "Load\r\nfrom\r\nfile...");
   EXPECT_EQ(form.CoverIndex, 0u);
   EXPECT_EQ(form.Settings().Cover, ecNone);
+}
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (const char c : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+    hex += two;
+  }
+  return hex;
+}
+
+std::string RedPng() { return testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "html" / "red.png"); }
+
+// A picture of red.png shown at the size in twips (3000 twips are 200 pixels).
+std::string Picture(int twips) {
+  return "{\\pict\\pngblip\\picw8\\pich6\\picwgoal" + std::to_string(twips) + "\\pichgoal" + std::to_string(twips) + " " +
+         Hex(RedPng()) + "}";
+}
+
+bool EmptyRange(const TField& field) { return field.Start.Par == field.End.Par && field.Start.Char == field.End.Char; }
+
+}  // namespace
+
+TEST_F(SaveAsEbookTest, ChoosingNoCoverIsKeptInTheDocumentAndShownNextTime) {
+  auto doc = Read("Cover.rtf", "\\pard " + Picture(4500) + "\\par\\pard Story.\\par");
+  {
+    TEbookForm form(*doc, dialogs, folder.Path() / "Cover.epub");
+    ASSERT_EQ(form.Covers.size(), 3u) << "(None), the large picture and Load from file";
+    EXPECT_EQ(form.CoverIndex, 1u) << "without a choice the first candidate is the cover";
+    form.SelectCover(0);
+    ASSERT_TRUE(form.Save());
+  }
+  const TField* bookmark = doc->FindBookmark(kEbookCoverBookmark);
+  ASSERT_NE(bookmark, nullptr);
+  EXPECT_TRUE(EmptyRange(*bookmark));
+  EXPECT_EQ(bookmark->Start.Par, 0);
+  EXPECT_EQ(bookmark->Start.Char, 0);
+  TEbookForm next(*doc, dialogs, folder.Path() / "Cover.epub");
+  EXPECT_EQ(next.CoverIndex, 0u) << "(None) stays the choice";
+  EXPECT_EQ(next.Settings().Cover, ecNone);
+  // Saving again with the same choice changes nothing.
+  EXPECT_FALSE(next.ApplyCoverChoice());
+}
+
+TEST_F(SaveAsEbookTest, ChoosingTheSecondPictureMarksItWithTheBookmark) {
+  auto doc = Read("Two.rtf", "\\pard " + Picture(4500) + "\\par\\pard Text " + Picture(3000) + " more.\\par");
+  TEbookForm form(*doc, dialogs, folder.Path() / "Two.epub");
+  ASSERT_EQ(form.Covers.size(), 4u);
+  form.SelectCover(2);
+  ASSERT_TRUE(form.Save());
+  const TField* bookmark = doc->FindBookmark(kEbookCoverBookmark);
+  ASSERT_NE(bookmark, nullptr);
+  EXPECT_EQ(bookmark->Start.Par, 1);
+  EXPECT_EQ(bookmark->Start.Char, 5);
+  EXPECT_EQ(bookmark->End.Char, 6);
+  TEbookForm next(*doc, dialogs, folder.Path() / "Two.epub");
+  EXPECT_EQ(next.CoverIndex, 2u);
+  // Choosing the first one instead moves the bookmark: one bookmark of that name remains.
+  next.SelectCover(1);
+  ASSERT_TRUE(next.ApplyCoverChoice());
+  bookmark = doc->FindBookmark(kEbookCoverBookmark);
+  ASSERT_NE(bookmark, nullptr);
+  EXPECT_EQ(bookmark->Start.Par, 0);
+  EXPECT_EQ(bookmark->Start.Char, 0);
+  int32_t marks = 0;
+  for (int32_t i = 0; i < doc->FieldCount(); ++i)
+    if (const TField* field = doc->FieldAt(i); field != nullptr && field->Type == rtBookmark && field->Text == kEbookCoverBookmark)
+      ++marks;
+  EXPECT_EQ(marks, 1);
+}
+
+TEST_F(SaveAsEbookTest, ACoverFromAFileBecomesTheCentredFirstParagraphAndTheNextChoice) {
+  auto doc = Read("Plain.rtf", "\\pard Story.\\par");
+  const fs::path file = folder.Path() / "cover.png";
+  testsupport::WriteFileBytes(file, RedPng());
+  dialogs.CoverFile = file;
+  const int32_t pars = doc->ParCount();
+  {
+    TEbookForm form(*doc, dialogs, folder.Path() / "Plain.epub");
+    ASSERT_EQ(form.Covers.size(), 2u);
+    form.SelectCover(1);  // Load from file
+    ASSERT_EQ(form.Covers.size(), 3u) << "a file entry before Load from file";
+    EXPECT_EQ(form.CoverIndex, 1u);
+    EXPECT_EQ(form.Covers[1].FileName, file);
+    ASSERT_TRUE(form.Save());
+  }
+  ASSERT_EQ(doc->ParCount(), pars + 1);
+  EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], 1);
+  EXPECT_EQ(doc->ParAt(0)->CharCount(), 2) << "the picture and the paragraph mark";
+  ASSERT_GE(doc->ObjectCount(), 1);
+  EXPECT_EQ(doc->ObjectAt(0)->FitToPage, 1);
+  EXPECT_EQ(doc->ParAt(1)->Format[psAlignment], 0) << "the text keeps its own paragraph";
+  // The book was written with it as its cover, once: no cover page of the file besides.
+  const std::string book = testsupport::ReadFileBytes(folder.Path() / "Plain.epub");
+  EXPECT_NE(book.find("Ops/images/cover.jpg"), std::string::npos);
+  TEbookForm next(*doc, dialogs, folder.Path() / "Plain.epub");
+  ASSERT_EQ(next.Covers.size(), 3u);
+  EXPECT_EQ(next.CoverIndex, 1u) << "the inserted picture is the first candidate and the choice";
+  EXPECT_TRUE(next.Covers[1].FileName.empty());
+}
+
+TEST_F(SaveAsEbookTest, CoverListCases) {
+  // A bookmark over a picture that has shrunk below the size of a cover: listed, not chosen.
+  auto doc = Read("Shrunk.rtf", "\\pard {\\*\\bkmkstart _ebook_cover}" + Picture(2250) + "{\\*\\bkmkend _ebook_cover}\\par");
+  {
+    TEbookForm form(*doc, dialogs, folder.Path() / "Shrunk.epub");
+    ASSERT_EQ(form.Covers.size(), 3u);
+    EXPECT_NE(form.Covers[1].Picture, nullptr);
+    EXPECT_FALSE(form.Covers[1].Chosen);
+    EXPECT_EQ(form.CoverIndex, 0u);
+  }
+  // A file the picture decoders do not take leaves the list as it was.
+  const fs::path text = folder.Path() / "notes.png";
+  testsupport::WriteFileBytes(text, "not a picture");
+  dialogs.CoverFile = text;
+  TEbookForm form(*doc, dialogs, folder.Path() / "Shrunk.epub");
+  form.SelectCover(form.Covers.size() - 1);
+  EXPECT_EQ(form.Covers.size(), 3u);
+  EXPECT_EQ(form.CoverIndex, 0u);
+  ASSERT_FALSE(dialogs.Messages.empty());
+  EXPECT_NE(dialogs.Messages.back().find("Error opening picture"), std::string::npos);
 }

@@ -37,7 +37,11 @@ public:
       form.Checked[i] = std::find(Embedded.begin(), Embedded.end(), form.Names[i]) != Embedded.end();
     return true;
   }
-  bool ChooseCoverPicture(std::filesystem::path&) override { return false; }
+  bool ChooseCoverPicture(std::filesystem::path& file) override {
+    if (CoverFile.empty()) return false;
+    file = CoverFile;
+    return true;
+  }
   void ShowInformation(const std::string& text) override { Messages.push_back(text); }
   void ShowWarning(const std::string& text) override { Messages.push_back(text); }
   void ShowError(const std::string& text) override { Messages.push_back(text); }
@@ -54,6 +58,7 @@ public:
   std::vector<std::string> FontNames() override { return Fonts; }
 
   std::filesystem::path Answer, Proposed, Program;
+  std::filesystem::path CoverFile;  // the picture a cover is loaded from (none: cancelled)
   std::string Reader;
   std::vector<std::string> Fonts{"Times New Roman", "Arial", "Courier New"};
   std::vector<std::string> Embedded{"Arial"};  // the fonts the embedding dialog ticks

@@ -34,9 +34,8 @@
 
 namespace fs = std::filesystem;
 
-// The leak checker's suppressions: the CUPS library keeps the PPD caches it builds for the printer
-// queues Qt asks about (the printing tests' private queue) and never frees them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:_ppdCacheCreateWithPPD\n"; }
+// The leak checker's suppressions, from support/leak-suppressions.txt (each with its reason there).
+extern "C" const char* __lsan_default_suppressions() { return QUILLORA_LEAK_SUPPRESSIONS; }
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Helpers shared by the test executables.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class TDoc;
@@ -45,5 +46,10 @@ std::string ReadFileBytes(const std::filesystem::path& file);
 // checks a result with, such as pdfinfo); empty when it cannot be started.
 std::string CommandOutput(const std::string& command);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Runs check in a child process as an ordinary user (root may write anything, so a folder
+// without write permission stops only an ordinary user) and answers its exit status: 100 when
+// the child could not give up root, 101 when it did not exit normally.
+int AsOrdinaryUser(const std::function<int()>& check);
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 // changes nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DocFormFixture.h"
 #include "MouseTestSupport.h"
 #include "core/Options.h"
@@ -256,6 +258,58 @@ TEST_F(ObjectDragsTest, TheMoveHandleStopsTheTableAtTheRightEdgeOfItsColumn) {
   const int32_t widened = inset + first->LeftEdge + first->Cells[1].RightBoundary;
   EXPECT_LE(widened, columnWidth) << "not past the column's edge";
   EXPECT_GE(widened, columnWidth - 150) << "the table grew all the way";
+}
+
+// Undoing and redoing a resized table brings the dragged corner back into view, not the caret,
+// which stays pages below.
+TEST_F(ObjectDragsTest, UndoAndRedoOfAResizedTableShowTheDraggedCornerRatherThanTheCaret) {
+  SetPage(Doc->SectionAt(0), 20, 80);
+  Par("before");
+  TTableRow* first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
+  Row({{"cccc"}, {"dddd"}}, {1440, 2880});
+  for (int i = 0; i < 120; ++i) Par("after " + std::to_string(i));
+  const int32_t last = Doc->ParCount() - 1;
+  Show(last, 0);
+  TDocView& view = Form().View();
+  view.ScrollTo(0, 0);
+  TDocHitInfo hit;
+  hit.TableBox = TableBoxAtFirstCell();
+  ASSERT_NE(hit.TableBox, nullptr);
+  hit.OnResizeHandle = true;
+  int32_t tx = 0, ty = 0;
+  hit.TableBox->PointToDoc(tx, ty);
+  const TPoint corner = Form().DocToWindowPoint(
+      {tx + hit.TableBox->ViewCellBounds.Right, ty + hit.TableBox->ViewCellBounds.Bottom});
+  ASSERT_TRUE(Form().StartTableDrag(hit, corner, mkLButton));
+  Form().MouseMove(Message({corner.X + 96, corner.Y}, mkLButton));
+  Form().LButtonUp(Message({corner.X + 96, corner.Y}, 0));
+  ASSERT_NE(first->Cells[1].RightBoundary, 2880);
+  ASSERT_EQ(Doc->Edit.Caret.Par, last);
+  const int32_t height = Form().TextArea().Height();
+  // The table's bottom right (view units) as laid out now, and whether the window shows it.
+  const auto cornerShown = [&] {
+    TTableBox* table = TableBoxAtFirstCell();
+    if (!table) return false;
+    int32_t x = 0, y = 0;
+    table->PointToDoc(x, y);
+    const int32_t bottom = y + table->ViewCellBounds.Bottom;
+    return bottom > view.ScrollY && bottom <= view.ScrollY + height;
+  };
+  struct Step {
+    const char* name;
+    void (*run)(TDoc&);
+    int32_t right;
+  };
+  const Step steps[] = {{"undo", [](TDoc& doc) { Undo(doc); }, 2880},
+                        {"redo", [](TDoc& doc) { Redo(doc); }, first->Cells[1].RightBoundary}};
+  for (const Step& step : steps) {
+    // The caret's page is in the window, the table far above it.
+    view.ScrollTo(0, view.Extent.Height);
+    ASSERT_FALSE(cornerShown()) << step.name;
+    step.run(*Doc);
+    EXPECT_EQ(first->Cells[1].RightBoundary, step.right) << step.name;
+    EXPECT_TRUE(cornerShown()) << step.name;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 // as the window shows it, and where a new child window is placed.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DocFormFixture.h"
+#include "editing/EditDispatcher.h"
+#include "editing/UndoHistory.h"
+#include "document/CharFormat.h"
+#include "editing/EditingStartUp.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "support/RecordingRulerFeedback.h"
@@ -318,6 +324,54 @@ TEST_F(PageHintTest, TheCaretShowsOnlyWhenNothingIsSelectedAndTheWindowHasTheFoc
   Doc->Edit.Selection.SetRange(0, 3, 0, 3);
   Host().Focused = false;
   EXPECT_FALSE(Form().CanShowCaret());
+}
+
+// Moving a paragraph up or down keeps the caret, and with it the moved paragraph, at the same
+// height in the window: the text around it scrolls past.
+class EditingWindowTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    StartEditing();
+    RegisterWindowEditing(nullptr);
+  }
+};
+
+TEST_F(EditingWindowTest, TheMovedParagraphKeepsItsPlaceInTheWindow) {
+  for (int i = 0; i < 80; ++i) Par("line of text " + std::to_string(i));
+  Show(40, 2);
+  TDocView& view = Form().View();
+  const int32_t height = Form().TextArea().Height();
+  view.ScrollTo(0, view.CaretY - height / 3);
+  ASSERT_TRUE(view.IsCaretVisible());
+  const int32_t offset = view.CaretY - view.ScrollY;
+  int32_t par = 40;
+  for (int32_t direction : {1, 1, -1, 1}) {
+    const int32_t scrolled = view.ScrollY;
+    TMoveParagraphsArgs args;
+    args.Direction = direction;
+    ExecuteCommand(*Doc, args);
+    par += direction;
+    ASSERT_EQ(Doc->Edit.Caret.Par, par) << direction;
+    EXPECT_EQ(view.CaretY - view.ScrollY, offset) << "the caret stays at its height, moving " << direction;
+    EXPECT_EQ(direction > 0, view.ScrollY > scrolled) << "the view follows the paragraph";
+  }
+}
+
+// A larger font given to the caret alone (at a word's end nothing is selected or formatted)
+// shows at once in the caret's height, before anything is typed.
+TEST_F(EditingWindowTest, AFontSizeGivenToTheCaretAloneResizesTheCaret) {
+  Par("some words");
+  Show(0, 10);
+  TDocView& view = Form().View();
+  const int32_t before = view.CaretShape.Height;
+  ASSERT_GT(before, 1);
+  TFormatFontArgs args;
+  ClearCharFormat(args.Attrs);
+  args.Attrs[csSize] = 144;
+  ExecuteCommand(*Doc, args);
+  EXPECT_FALSE(CanUndo(*Doc)) << "nothing in the text changed";
+  EXPECT_GT(view.CaretShape.Height, before * 2);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
-// The tool tips of a document window's surface: the hint the window gives at the pointer shown
-// with QToolTip, asked for again after the delay the hint names while the pointer stays.
-class QPoint;
-class QWidget;
+// The hints of a document window's surface: the hint the window gives at the pointer, shown in
+// the program's hint window, asked for again after the delay the hint names while the pointer
+// stays; a hint over a link keeps its place while the pointer stays over that link.
+struct THintInfo;
 class TDocForm;
 
-// Shows (or hides) the window's hint for a surface point; true when one is shown.
-bool ShowDocFormHint(QWidget& surface, TDocForm& form, const QPoint& point);
+// Fills the hint for the pointer of info (in surface coordinates); true when there is none.
+bool DocFormHintShow(TDocForm& form, THintInfo& info);

@@ -7,6 +7,7 @@
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormHints.h"
+#include "core/ui/HintWindow.h"
 #include "window/ui/RulerWidget.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ void GuardedStep(TStep step) {
 }  // namespace
 
 // The client of the window: it blits the surface and passes keys, focus and size on.
-class TDocSurface : public QWidget, public IKeyFirstLook {
+class TDocSurface : public QWidget, public IKeyFirstLook, public IHintShow {
 public:
   explicit TDocSurface(TDocFormWidget& owner) : QWidget(nullptr), FOwner(owner) {
     setFocusPolicy(Qt::StrongFocus);
@@ -220,15 +221,14 @@ protected:
     // The mouse taken away from the window ends its mouse modes.
     if (event->type() == QEvent::UngrabMouse)
       if (TDocForm* form = FOwner.FForm) form->CancelMode();
-    if (event->type() == QEvent::ToolTip) {
-      if (TDocForm* form = FOwner.FForm) {
-        bool shown = false;
-        GuardedStep([&] { shown = ShowDocFormHint(*this, *form, static_cast<QHelpEvent*>(event)->pos()); });
-        if (!shown) event->ignore();
-      }
-      return true;
-    }
     return QWidget::event(event);
+  }
+  bool HintShow(THintInfo& info) override {
+    TDocForm* form = FOwner.FForm;
+    if (!form) return true;
+    bool none = true;
+    GuardedStep([&] { none = DocFormHintShow(*form, info); });
+    return none;
   }
   void dragEnterEvent(QDragEnterEvent* event) override { FDrops.DragEnter(FOwner.FForm, *event); }
   void dragMoveEvent(QDragMoveEvent* event) override { FDrops.DragMove(FOwner.FForm, *event); }

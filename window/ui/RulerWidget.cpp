@@ -64,15 +64,22 @@ void TRulerWidget::CancelDrag() {
 
 const QLabel* TRulerWidget::ValueHint() const { return FHint && FHint->isVisible() ? FHint : nullptr; }
 
-bool TRulerWidget::event(QEvent* event) {
-  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+bool TRulerWidget::HintShow(THintInfo& info) {
   // None while a drag holds the pointer.
-  auto* help = static_cast<QHelpEvent*>(event);
+  if (FRuler.Dragging()) return true;
   std::string text;
-  if (!FRuler.Dragging()) Guarded([&] { text = FRuler.HintText(TPoint{help->pos().x(), help->pos().y()}); });
-  if (text.empty()) QToolTip::hideText();
-  else QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
-  return true;
+  bool newTab = false;
+  Guarded([&] {
+    const TPoint at{info.CursorX, info.CursorY};
+    text = FRuler.HintText(at);
+    newTab = FRuler.HitTest(at).Kind == rhCore;
+  });
+  // Asked again soon, so that the hint follows the pointer from element to element.
+  info.ReshowTimeout = newTab ? 250 : 500;
+  info.MaxWidth += 5;
+  const QString shown = QString::fromStdString(text);
+  info.Text.assign(reinterpret_cast<const char16_t*>(shown.utf16()), static_cast<size_t>(shown.size()));
+  return text.empty();
 }
 
 void TRulerWidget::paintEvent(QPaintEvent*) {
@@ -96,7 +103,6 @@ void TRulerWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  QToolTip::hideText();
   Guarded([&] {
     TDocForm* form = LiveForm();
     if (!form) return;

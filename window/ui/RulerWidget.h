@@ -9,12 +9,13 @@
 
 #include <functional>
 
+#include "core/ui/HintWindow.h"
 #include "window/Ruler.h"
 
 class QLabel;
 class TDocForm;
 
-class TRulerWidget : public QWidget, private IRulerFeedback {
+class TRulerWidget : public QWidget, public IHintShow, private IRulerFeedback {
 public:
   // form: the window whose document the ruler shows (nullptr while it has none).
   TRulerWidget(bool vertical, std::function<TDocForm*()> form, QWidget* parent);
@@ -29,7 +30,8 @@ public:
   const QLabel* ValueHint() const;
 
 protected:
-  bool event(QEvent* event) override;
+  // The hint of the element under the pointer, asked for again while the pointer moves on.
+  bool HintShow(THintInfo& info) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -194,6 +194,9 @@ void MakeViewCommands(TShell& shell) {
     panel.RememberedStyle = [&shell](TDoc& doc) -> int32_t& {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Highlighted;
     };
+    panel.RememberedTop = [&shell](TDoc& doc) -> int32_t& {
+      return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Top;
+    };
     panel.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
     panel.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
     panel.ImportStyles = [&shell](TStyleSheetEdit& sheet, int32_t& highlighted) {
@@ -330,6 +333,7 @@ void MakeToolCommands(TShell& shell) {
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
+  made.Link(shell.SymbolHost.ClipLibrary, &shell.ClipLibrary);
   made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
   made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
   made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });

@@ -1,11 +1,15 @@
 #include "shell/ui/startup/DesktopSteps.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QScreen>
 
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
 #include "core/MessageServices.h"
 #include "core/FileDialogs.h"
+#include "core/MeasureUnits.h"
 #include "core/SystemRoutines.h"
 #include "shell/desktop/FileAssociations.h"
 #include "shell/desktop/InstallToModel.h"
@@ -23,9 +27,17 @@ void MakeDesktopServices(TShell& shell) {
   made.Register(SetSystemSounds, &shell.SystemSounds);
   made.Register(SetCommonDialogProvider, &shell.CommonDialogs);
   made.Register(SetDesktopState, &shell.DesktopState);
+  made.Register(SetSystemColorSource, &shell.SystemColors);
+  // Sizes designed for 96 dots per inch are scaled to the screen's logical resolution, read once
+  // here (layout keeps measuring at 96).
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    ScreenLogPixelsY = std::max(1, qRound(screen->logicalDotsPerInchY()));
+    made.Then([] { ScreenLogPixelsY = 96; });
+  }
   made.Register(SetInstallHost, &shell.InstallHost);
   qApp->installEventFilter(&shell.Hints);
   qApp->installEventFilter(&shell.WindowPlacement);
+  qApp->installEventFilter(&shell.LabelAccelerators);
   made.Register(SetMessageOptions, &shell.MessageOptions);
 }
 

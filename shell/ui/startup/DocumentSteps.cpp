@@ -130,6 +130,9 @@ void MakeEditing(TShell& shell) {
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
+  made.Link(form.OnSystemColorsChanged, [] {
+    if (ColorManager) ColorManager->SchemeChanged();
+  });
   made.Then([] {
     if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
     if (FontManager) FontManager->RelayoutAllDocs = nullptr;

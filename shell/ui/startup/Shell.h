@@ -15,6 +15,7 @@
 #include "core/Options.h"
 #include "core/ui/DesktopServices.h"
 #include "core/ui/HintWindow.h"
+#include "core/ui/LabelAccelerators.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/WindowPlacement.h"
 #include "printing/ui/EnvelopeFormDialog.h"
@@ -33,6 +34,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/ui/QtAudioOut.h"
 #include "platform/ui/QtClipboard.h"
+#include "platform/ui/QtSystemColors.h"
 #include "services/DocumentServices.h"
 #include "shell/commands/ClipCommands.h"
 #include "shell/CommandDispatcher.h"
@@ -145,12 +147,14 @@ struct TShell {
   std::unique_ptr<TSoundManager> Sounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
+  TQtSystemColors SystemColors;
   // The mounts and program starts of installing a copy.
   TSystemInstallHost InstallHost;
   // Addresses in the text are told from file names by the option store's domain list.
   std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
   TWindowPlacementGuard WindowPlacement;
+  TLabelAccelerators LabelAccelerators;
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;

@@ -114,4 +114,81 @@ TEST(HintWindow, AHintAtTheScreensCornerStaysOnIt) {
   EXPECT_LE(hint.geometry().bottom() + 1, bottom);
 }
 
+// A control that sets its own hint: the text, above itself, and the data given.
+class THintingControl : public QWidget, public IHintShow {
+public:
+  bool Above = false;
+  bool Refuse = false;
+  uintptr_t Data = 0;
+  int Asked = 0;
+  THintInfo Last;
+  bool HintShow(THintInfo& info) override {
+    ++Asked;
+    Last = info;
+    info.Text = u"At " + Wide(QString::number(info.CursorX)) + u"," + Wide(QString::number(info.CursorY));
+    info.ShowAbove = Above;
+    info.Data = Data;
+    return Refuse;
+  }
+};
+
+TEST(HintWindow, AControlAdjustsItsHintsTextPlaceAndData) {
+  THintFilter filter;
+  qApp->installEventFilter(&filter);
+  THintingControl control;
+  control.setGeometry(200, 300, 200, 60);
+  control.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+  const auto ask = [&](QPoint local) {
+    QHelpEvent help(QEvent::ToolTip, local, control.mapToGlobal(local));
+    QApplication::sendEvent(&control, &help);
+  };
+  // Asked with the pointer in its own coordinates and half the screen as the width, though it has
+  // no tooltip of its own.
+  ask(QPoint(10, 20));
+  ASSERT_EQ(control.Asked, 1);
+  EXPECT_EQ(control.Last.CursorX, 10);
+  EXPECT_EQ(control.Last.CursorY, 20);
+  EXPECT_EQ(control.Last.MaxWidth, ActiveScreenRect().Width / 2);
+  ASSERT_NE(filter.Hint(), nullptr);
+  THintWindow& hint = *filter.Hint();
+  ASSERT_TRUE(hint.isVisible());
+  EXPECT_EQ(hint.Text(), u"At 10,20");
+  EXPECT_EQ(hint.y(), control.mapToGlobal(QPoint(10, 20)).y() + 19) << "below the cursor";
+
+  // Above the control: its bottom 5 pixels over the client area's top.
+  control.Above = true;
+  ask(QPoint(30, 20));
+  EXPECT_EQ(hint.Text(), u"At 30,20");
+  EXPECT_EQ(hint.geometry().bottom() + 1, control.mapToGlobal(QPoint(0, 0)).y() - 5 + 4);
+  EXPECT_EQ(hint.x(), control.mapToGlobal(QPoint(30, 20)).x());
+
+  // The same data keeps the hint on show where it is; other data shows the new one.
+  control.Data = 7;
+  ask(QPoint(40, 20));
+  const QRect first = hint.geometry();
+  ask(QPoint(90, 20));
+  EXPECT_EQ(hint.Text(), u"At 40,20");
+  EXPECT_EQ(hint.geometry(), first);
+  control.Data = 8;
+  ask(QPoint(90, 20));
+  EXPECT_EQ(hint.Text(), u"At 90,20");
+
+  // None while a window holds the mouse: the hint on show goes.
+  control.grabMouse();
+  ASSERT_EQ(QWidget::mouseGrabber(), &control);
+  control.Data = 9;
+  ask(QPoint(60, 20));
+  EXPECT_FALSE(hint.isVisible());
+  control.releaseMouse();
+  ask(QPoint(60, 20));
+  EXPECT_TRUE(hint.isVisible());
+
+  // A control that refuses shows none.
+  control.Refuse = true;
+  ask(QPoint(50, 20));
+  EXPECT_FALSE(hint.isVisible());
+  qApp->removeEventFilter(&filter);
+}
+
 }  // namespace

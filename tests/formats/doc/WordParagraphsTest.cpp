@@ -375,6 +375,12 @@ TEST_F(WordSections, SectionSprmsSetTheirSections) {
          EXPECT_EQ(s.Page.Left, 1000);
          EXPECT_EQ(s.Page.Top, 700);
        }},
+      // A negative top or bottom margin means that distance exactly: its size is the margin.
+      {"negative top and bottom margins", Sprm16(0x9023, 0x10000 - 1134) + Sprm16(0x9024, 0x10000 - 567),
+       [](const TSection& s) {
+         EXPECT_EQ(s.Page.Top, 1134);
+         EXPECT_EQ(s.Page.Bottom, 567);
+       }},
       {"SCcolumns 0", Sprm16(0x500B, 0), [](const TSection& s) { EXPECT_EQ(s.Format.ColumnCount, 1); }},
       {"SCcolumns 2", Sprm16(0x500B, 2) + Sprm16(0x900C, 360),
        [](const TSection& s) {

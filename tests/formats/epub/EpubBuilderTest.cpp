@@ -17,6 +17,7 @@
 #include "pictures/JpegImage.h"
 #include "pictures/PngImage.h"
 #include "platform/WholeFiles.h"
+#include "support/TestSupport.h"
 
 using namespace epubtest;
 
@@ -422,16 +423,25 @@ TEST(EpubBuilder, TheDocumentAndItsHistoryStayAsTheyWere) {
 
 TEST(EpubBuilder, AnUnwritableTargetKeepsThePreviousBook) {
   auto doc = DocOfRtf("\\pard Text.\\par");
+  ASSERT_TRUE(doc);
   const std::filesystem::path folder = htmltest::ScratchFolder("unwritable");
   const std::filesystem::path book = folder / "book.epub";
   WriteWholeFile(book, std::string("previous book"), TWholeFileOpen::Replace);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::string error;
-  const bool written = SaveDocAsEpub(*doc, book, Titled(u"T"), PlainSettings(), error);
+  // Readable and searchable by anyone, writable by nobody but its owner: the save runs as an
+  // ordinary user, so the folder holds whoever runs the tests.
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(folder.parent_path(), std::filesystem::perms::others_read |
+                                                         std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  const int saved = testsupport::AsOrdinaryUser([&] {
+    std::string error;
+    if (SaveDocAsEpub(*doc, book, Titled(u"T"), PlainSettings(), error)) return 1;
+    return error == "Error writing file \"" + book.string() + "\"." ? 0 : 2;
+  });
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error, "Error writing file \"" + book.string() + "\".");
+  EXPECT_EQ(saved, 0) << "1: the book was written; 2: another error text; 100: root could not be given up";
   std::string kept;
   ASSERT_TRUE(ReadWholeFile(book, 1 << 20, kept));
   EXPECT_EQ(kept, "previous book");

@@ -70,7 +70,9 @@ TEST(OdtCorpus, EncryptedDocumentFailsWithTheMessage) {
   QUILLORA_NEEDS_CORPUS();
   TOdtRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "odt" / "testODTEncrypted.odt"), "/enc.odt");
   EXPECT_FALSE(run.Ok);
-  EXPECT_TRUE(run.Messages.Shown("Error opening document \"%s\"."));
+  ASSERT_EQ(run.Messages.Count(), 1u);
+  EXPECT_EQ(run.Messages[0].Text,
+            "Document \"/enc.odt\" cannot be opened because Quillora does not support encrypted OpenDocument documents.");
 }
 
 TEST(OdtCorpus, AFileThatIsNoZipIsNotTakenForAPackage) {
@@ -98,7 +100,9 @@ TEST(OdtPackage, AnEncryptedContentFailsWithTheMessage) {
   zip.Add("content.xml", cipher, false);
   TOdtRun run(zip.Build(), "/enc.odt");
   EXPECT_FALSE(run.Ok);
-  EXPECT_TRUE(run.Messages.Shown("Error opening document \"%s\"."));
+  ASSERT_EQ(run.Messages.Count(), 1u);
+  EXPECT_EQ(run.Messages[0].Text,
+            "Document \"/enc.odt\" cannot be opened because Quillora does not support encrypted OpenDocument documents.");
 }
 
 TEST(OdtPackage, TextUnderADocumentsNameIsNotTakenForAPackage) {

@@ -30,6 +30,7 @@
 #include "dialogs/ui/ParaFormatForm.h"
 #include "document/Par.h"
 #include "editing/AttributeQueries.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
@@ -437,6 +438,46 @@ TEST_F(CommandFamiliesProgramTest, FrenchTextMarkedAsEnglishBringsTheWrongLangua
   EXPECT_EQ(TWrongLanguageCheck::OwnMisspellings(*doc), 0) << "checked again in French";
   // No red underline is left.
   SaveShot("wrong-language-answered.png");
+}
+
+// Sort Paragraphs from the menu offers to select the paragraphs that repeat the one before them;
+// Yes selects each as a range of its own. Move Paragraph Down then carries the caret's paragraph
+// down while it stays at the same height in the window.
+TEST_F(CommandFamiliesProgramTest, SortingSelectsTheDuplicatesAndAMovedParagraphKeepsItsPlace) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TTypeTextArgs typing;
+  typing.Text = u"pear\rfig\rpear\rfig\rapple";
+  ExecuteCommand(*doc, typing);
+  ASSERT_EQ(doc->ParCount(), 5);
+  SetSelection(*doc, 0, 0, 0, 5, 4);
+  presenter.Click(mbkYes);
+  CommandDispatcher().ExecuteCommand(3930);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("identical text"), std::string::npos);
+  ASSERT_EQ(doc->Edit.Selection.Count(), 2);
+  EXPECT_EQ(doc->Edit.Selection.GetRange(0)->Start.Par, 2);
+  EXPECT_EQ(doc->Edit.Selection.GetRange(1)->Start.Par, 4);
+  SaveShot("sort-duplicates-program.png");
+  // Many paragraphs below, the caret a third down the window.
+  TTypeTextArgs more;
+  std::u16string lines;
+  for (int i = 0; i < 60; ++i) lines += u"\rline " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+  more.Text = lines;
+  SetCaretPos(*doc, TDocPos{4, 4, 0, 0}, cmDeselect);
+  ExecuteCommand(*doc, more);
+  TDocView& view = *FirstView(*doc);
+  ASSERT_NE(view.Window(), nullptr);
+  SetCaretPos(*doc, TDocPos{30, 0, 0, 0}, cmDeselect);
+  view.ScrollTo(0, view.CaretY - view.Window()->TextArea().Height() / 3);
+  ASSERT_TRUE(view.IsCaretVisible());
+  const int32_t offset = view.CaretY - view.ScrollY;
+  const int32_t scrolled = view.ScrollY;
+  CommandDispatcher().ExecuteCommand(3936);
+  EXPECT_EQ(doc->Edit.Caret.Par, 31);
+  EXPECT_EQ(view.CaretY - view.ScrollY, offset);
+  EXPECT_GT(view.ScrollY, scrolled);
+  SaveShot("move-paragraph-program.png");
 }
 
 }  // namespace

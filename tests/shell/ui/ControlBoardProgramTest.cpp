@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
@@ -52,6 +53,7 @@ using namespace programtest;
 
 // Found before any test starts the program, which changes the current folder.
 const std::filesystem::path kBoardStylesFile = testsupport::DataDir() / "shell" / "styles.rtf";
+const std::filesystem::path kListStylesFile = testsupport::DataDir() / "dialogs" / "lists-page.rtf";
 
 class ControlBoardProgramTest : public CommandFamiliesProgramTest {
 protected:
@@ -450,6 +452,83 @@ TEST_F(ControlBoardProgramTest, TheStylesPageRebasesByDragAndKeepsEachDocumentsH
   Documents().ActivateDoc(*other);
   MainForm().UpdateCommandStates();
   EXPECT_EQ(panel->HighlightedStyle(), 0);
+}
+
+// A style bound to a list shows its level's label before its name on the Styles page: the label
+// at the first-line indent, the name at the left indent.
+TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName) {
+  TDoc* opened = OpenCopyWithCtrlO(kListStylesFile);
+  ASSERT_NE(opened, nullptr);
+  CommandDispatcher().ExecuteCommand(6500);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  QTest::mouseClick(board->PageButton(cbpStyles), Qt::LeftButton);
+  auto* panel = dynamic_cast<TStylePanel*>(board->PageContent(cbpStyles));
+  ASSERT_NE(panel, nullptr);
+  panel->ListRadBtn->click();
+  ASSERT_TRUE(panel->ListBox->isVisible());
+  // The columns of the item that hold ink (darker than mid grey), the frame left out.
+  const auto inkColumns = [panel](const char* name) {
+    const int32_t style = panel->Model().Styles().IndexOfDisplayName(name);
+    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(240, 34));
+    std::vector<int> columns;
+    for (int x = 3; x < item.width() - 3; ++x)
+      for (int y = 3; y < item.height() - 3; ++y)
+        if (qGray(item.pixel(x, y)) < 100) {
+          columns.push_back(x);
+          break;
+        }
+    return columns;
+  };
+  const std::vector<int> heading = inkColumns("heading 1");
+  ASSERT_FALSE(heading.empty());
+  EXPECT_GE(heading.front(), 10 + 360 / 15 - 1) << "the label \"1.\" starts at the first-line indent";
+  EXPECT_LT(heading.front(), 10 + 720 / 15) << "and comes before the name";
+  EXPECT_TRUE(std::any_of(heading.begin(), heading.end(), [](int x) { return x >= 10 + 720 / 15; })) << "the name at the left indent";
+  const std::vector<int> normal = inkColumns("Normal");
+  ASSERT_FALSE(normal.empty());
+  EXPECT_LT(normal.front(), 10 + 360 / 15 - 1) << "a style without a list starts at the item's margin";
+  KeepPicture(*board, "control-board-list-styles.png");
+}
+
+// Each document gets the Styles page's list back scrolled where it left it.
+TEST_F(ControlBoardProgramTest, TheStylesPageKeepsEachDocumentsScrolling) {
+  MainForm().resize(1000, 420);
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* first = Documents().ActiveDoc();
+  ASSERT_NE(first, nullptr);
+  CommandDispatcher().ExecuteCommand(6500);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  QTest::mouseClick(board->PageButton(cbpStyles), Qt::LeftButton);
+  auto* panel = dynamic_cast<TStylePanel*>(board->PageContent(cbpStyles));
+  ASSERT_NE(panel, nullptr);
+  panel->ListRadBtn->click();
+  QApplication::processEvents();
+  QScrollBar* bar = panel->ListBox->verticalScrollBar();
+  const int normal = panel->ListBox->currentRow();
+  ASSERT_GE(normal, 1) << "the caret's style is highlighted";
+  ASSERT_GE(bar->maximum(), normal) << "the list must scroll for this test";
+  bar->setValue(normal - 1);
+  QApplication::processEvents();
+
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* second = Documents().ActiveDoc();
+  ASSERT_NE(second, first);
+  MainForm().UpdateCommandStates();
+  bar->setValue(normal);
+  QApplication::processEvents();
+
+  Documents().ActivateDoc(*first);
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), normal - 1);
+  Documents().ActivateDoc(*second);
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), normal);
 }
 
 }  // namespace

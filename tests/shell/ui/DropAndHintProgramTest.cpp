@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "core/ui/HintWindow.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/ControlBoard.h"
+#include "support/ShownHint.h"
 #include "shell/ui/MainForm.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
@@ -207,19 +207,19 @@ TEST_F(DropAndHintProgramTest, ANotesTipIsItsTextCutAt1024AndALinksTipGivesThePa
   const QPoint at(point.X, point.Y);
   QHelpEvent help(QEvent::ToolTip, at, Surface().mapToGlobal(at));
   QApplication::sendEvent(&Surface(), &help);
-  ASSERT_TRUE(QToolTip::isVisible());
-  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("p1\np2\n"))) << QToolTip::text().toStdString();
+  ASSERT_NE(testsupport::ShownHintWindow(), nullptr);
+  EXPECT_TRUE(testsupport::ShownHintText().startsWith(QStringLiteral("p1\np2\n"))) << testsupport::ShownHintText().toStdString();
   QTest::qWait(20);
   Widget->FlushPaint();
   // The window with the tip drawn where it stands.
   QImage shot = MainForm().grab().toImage();
   QPainter painter(&shot);
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("QTipLabel") && top->isVisible())
+    if (top == testsupport::ShownHintWindow())
       painter.drawPixmap(top->pos() - MainForm().mapToGlobal(QPoint(0, 0)), top->grab());
   painter.end();
   EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/note-reference-tip.png")));
-  QToolTip::hideText();
+  QTest::keyClick(&Surface(), Qt::Key_Shift);
 }
 
 // Hovering a toolbar button or a side-panel button shows its hint as words, never the markup

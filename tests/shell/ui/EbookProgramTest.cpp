@@ -22,12 +22,17 @@
 
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/EbookDialogs.h"
 #include "shell/ui/MainForm.h"
 #include "ProgramTestSupport.h"
 #include "formats/epub/EpubTestSupport.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +197,67 @@ TEST_F(EbookProgramTest, PreviewHandsTheBookToTheReaderOrSaysThereIsNone) {
     EXPECT_FALSE(fs::exists(home.Path() / "Preview.epub")) << "cancelled";
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   }
+}
+
+TEST_F(EbookProgramTest, ACoverLoadedFromAFileInTheDialogBecomesTheDocumentsFirstParagraphAndOneUndoTakesItBack) {
+  TDoc& doc = OpenReport();
+  const int32_t pars = doc.ParCount();
+  const int32_t firstChars = doc.ParAt(0)->CharCount();
+  const fs::path picture = home.Path() / "cover.png";
+  fs::copy_file(testsupport::SourceDir() / "tests" / "data" / "html" / "red.png", picture);
+  const TLoadSaveOptions before = Options().LoadSave;
+  ChooseFile("Covered.epub");
+  bool formShown = false, pictureShown = false;
+  programtest::TOnNextModal<TSaveAsEbookDialog> form([&](TSaveAsEbookDialog& dialog) {
+    formShown = true;
+    TEbookCoverComboBox& covers = *dialog.CoverBox();
+    ASSERT_EQ(covers.count(), 2) << "(None) and Load from file";
+    EXPECT_EQ(covers.currentIndex(), 0);
+    // Load from file, the last entry, reached with the keyboard.
+    {
+      programtest::TOnNextModal<QFileDialog> chooser([&](QFileDialog& files) {
+        pictureShown = true;
+        EXPECT_EQ(files.windowTitle(), QStringLiteral("Open Picture"));
+        testsupport::AcceptFileDialogWith(files, picture.string());
+      });
+      covers.setFocus();
+      QTest::keyClick(&covers, Qt::Key_Down);
+      for (int i = 0; i < 100 && !pictureShown; ++i) QTest::qWait(20);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(covers.count(), 3) << "the file's entry before Load from file";
+    EXPECT_EQ(covers.currentIndex(), 1);
+    // The two note boxes set their settings at once.
+    auto* numbers = dialog.findChild<QCheckBox*>(QStringLiteral("NoteContNumChkBx"));
+    auto* brackets = dialog.findChild<QCheckBox*>(QStringLiteral("EncloseNoteRefChkBx"));
+    ASSERT_TRUE(numbers && brackets);
+    const bool wasNumbers = numbers->isChecked(), wasBrackets = brackets->isChecked();
+    QTest::mouseClick(numbers, Qt::LeftButton);
+    QTest::mouseClick(brackets, Qt::LeftButton);
+    EXPECT_EQ(Options().LoadSave.EbookNoteContNum, !wasNumbers);
+    EXPECT_EQ(Options().LoadSave.EbookEncloseNoteRef, !wasBrackets);
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/save-as-ebook-cover-from-file.png")));
+    dialog.SaveButton()->click();
+  });
+  CommandDispatcher().ExecuteCommand(231);
+  QTest::qWait(50);
+  ASSERT_TRUE(formShown);
+  EXPECT_TRUE(pictureShown);
+  EXPECT_TRUE(fs::exists(home.Path() / "Covered.epub"));
+  EXPECT_EQ(Options().LoadSave.EbookNoteContNum, !before.EbookNoteContNum) << "kept after Save";
+  // The picture, fitted to the page, alone in a new centred first paragraph.
+  ASSERT_EQ(doc.ParCount(), pars + 1);
+  EXPECT_EQ(doc.ParAt(0)->CharCount(), 2);
+  EXPECT_EQ(doc.ParAt(0)->Format[psAlignment], 1);
+  ASSERT_GE(doc.ObjectCount(), 1);
+  EXPECT_EQ(doc.ObjectAt(0)->FitToPage, 1);
+  // One step to undo.
+  Undo(doc);
+  QTest::qWait(20);
+  EXPECT_EQ(doc.ParCount(), pars);
+  EXPECT_EQ(doc.ParAt(0)->CharCount(), firstChars);
+  EXPECT_EQ(doc.ParAt(0)->Format[psAlignment], 0);
+  Options().LoadSave = before;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +25,9 @@
 #include "editing/FieldRegistry.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -207,6 +211,86 @@ TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoKeepsTheDial
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_NE(presenter.Shown.back().Text.find("The \"Chapter1\" bookmark could not be found"), std::string::npos);
   EXPECT_TRUE(Links(*doc).empty());
+}
+
+// "Book&mark from another document...": the document picked in the open dialog lists its bookmarks
+// and the chosen one becomes the target with the file; a document without bookmarks says so and
+// changes nothing.
+TEST_F(HyperlinkDialogProgramTest, ABookmarkOfAnotherDocumentIsTheTargetWithItsFile) {
+  fs::create_directories(home / "made");
+  const fs::path marked = home / "made" / "other marks.rtf";
+  testsupport::WriteFileBytes(marked,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain "
+                              "{\\*\\bkmkstart Intro}Intro{\\*\\bkmkend Intro} and {\\*\\bkmkstart Summary}summary"
+                              "{\\*\\bkmkend Summary}.\\par}");
+  const fs::path plain = home / "made" / "plain.rtf";
+  testsupport::WriteFileBytes(plain, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain No marks.\\par}");
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  documents.NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc* doc = documents.ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TypeInDocument("See there");
+  SetSelection(*doc, 0, 4, 0, 9, 0);
+  doc->Edit.Caret = TDocPos{0, 9, 0, 0};
+
+  bool shown = false;
+  QString afterPlain, afterMarked;
+  int bookmarkRows = -1;
+  programtest::TOnNextModal<THyperlinkForm> insert([&](THyperlinkForm& form) {
+    shown = true;
+    EXPECT_TRUE(form.OtherBookmarkBtn->isEnabled());
+    EXPECT_FALSE(form.BookmarkBtn->isEnabled()) << "the new document has no bookmarks of its own";
+    // A document without bookmarks: the message, and the target stays empty.
+    bool picked = false;
+    programtest::TOnNextModal<QFileDialog> choosePlain(
+        [&](QFileDialog& dialog) { picked = true, testsupport::AcceptFileDialogWith(dialog, plain.string()); });
+    QTest::mouseClick(form.OtherBookmarkBtn, Qt::LeftButton);
+    EXPECT_TRUE(picked);
+    afterPlain = form.URLEdt->text();
+    // A document with two: the second is chosen in the bookmarks dialog.
+    picked = false;
+    programtest::TOnNextModal<QFileDialog> chooseMarked([&](QFileDialog& dialog) {
+      picked = true;
+      testsupport::AcceptFileDialogWith(dialog, marked.string());
+    });
+    programtest::TOnNextModal<TBookmarkForm> chooseMark([&](TBookmarkForm& marks) {
+      bookmarkRows = marks.NameLstBx->count();
+      const QList<QListWidgetItem*> found = marks.NameLstBx->findItems(QStringLiteral("Summary"), Qt::MatchExactly);
+      if (!found.isEmpty())
+        QTest::mouseClick(marks.NameLstBx->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          marks.NameLstBx->visualItemRect(found.front()).center());
+      marks.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.OtherBookmarkBtn, Qt::LeftButton);
+    EXPECT_TRUE(picked);
+    afterMarked = form.URLEdt->text();
+    Shot(form, "hyperlink-other-document-bookmark.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QAction* item = MainForm().FindMenuAction(4540);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 300 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  for (int i = 0; i < 100 && qobject_cast<THyperlinkForm*>(QApplication::activeModalWidget()); ++i) QTest::qWait(20);
+  if (auto* open = qobject_cast<THyperlinkForm*>(QApplication::activeModalWidget())) {
+    for (const auto& message : presenter.Shown) ADD_FAILURE() << "the hyperlink dialog stayed open: " << message.Text;
+    open->DlgButtons()->Buttons[dbkCancel]->Click();
+  }
+  EXPECT_TRUE(afterPlain.isEmpty()) << afterPlain.toStdString();
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown.front().Text, "Sorry but this document contains no bookmarks.");
+  EXPECT_EQ(bookmarkRows, 2);
+  // "Suggest relative file paths" is on: the file relative to the document's folder.
+  const fs::path shownFile = doc->FileName.empty() ? marked : fs::relative(marked, doc->FileName.parent_path());
+  EXPECT_EQ(afterMarked.toStdString(), shownFile.string() + "#Summary");
+  EXPECT_EQ(documents.FindDocByName(marked.string(), true), nullptr) << "the other document was only read";
+  EXPECT_EQ(documents.FindDocByName(plain.string(), true), nullptr);
+  const std::vector<TField*> links = Links(*doc);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_NE(links[0]->Text.find("\\l \"Summary\""), std::string::npos) << links[0]->Text;
+  EXPECT_NE(links[0]->Text.find("other marks.rtf"), std::string::npos) << links[0]->Text;
 }
 
 }  // namespace

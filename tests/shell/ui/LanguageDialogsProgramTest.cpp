@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 
 #include "core/LangManager.h"
@@ -18,6 +22,9 @@
 #include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "editing/AttributeQueries.h"
+#include "editing/TextQueries.h"
+#include "language/ui/ThesaurusDialog.h"
+#include "document/Par.h"
 #include "editing/UndoHistory.h"
 #include "language/SpellcheckDialog.h"
 #include "shell/documents/DocDispatcher.h"
@@ -134,3 +141,79 @@ TEST_F(LanguageDialogsProgramTest, ASpellcheckRunAsksForALanguageWithTheSameChoo
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the status bar's language panel once the program has brought it up to date.
+std::string LanguagePanelText() {
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  QTest::qWait(20);
+  auto* panel = MainForm().findChild<QLabel*>(QStringLiteral("StatusPanel5"));
+  return panel ? panel->text().toStdString() : std::string("(no language panel)");
+}
+
+}  // namespace
+
+// The status bar names the language of the text at the caret after each step: the language
+// chosen, and the one before it again after Ctrl+Z takes the choice back (and Ctrl+Y brings it).
+TEST_F(LanguageDialogsProgramTest, TheStatusBarFollowsTheLanguageThroughUndoAndRedo) {
+  ASSERT_NE(OpenCopyWithCtrlO(CensusDocument()), nullptr);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_Down, Qt::ShiftModifier);
+  const std::string before = LanguagePanelText();
+  ASSERT_EQ(before.find("French"), std::string::npos) << before;
+  ASSERT_FALSE(before.empty());
+  int shown = 0;
+  TOnNextModal<TChooseLangForm> choose([&](TChooseLangForm& form) {
+    ++shown;
+    ChooseLine(form, kFrench);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().UpdateCommandStates();
+  QAction* language = MainForm().FindMenuAction(12440);
+  ASSERT_NE(language, nullptr);
+  language->trigger();
+  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(shown, 1);
+  const std::string french = LanguagePanelText();
+  EXPECT_NE(french.find("French"), std::string::npos) << french;
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(LanguagePanelText(), before) << "after Undo";
+  PressInDocument(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(LanguagePanelText(), french) << "after Redo";
+}
+
+// In English text, with the English thesaurus of the system installed, Tools shows Thesaurus
+// (Shift+F7) enabled; chosen there, its window looks the word at the caret up, and the synonym
+// chosen replaces the word.
+TEST_F(LanguageDialogsProgramTest, ToolsThesaurusLooksTheWordAtTheCaretUpInEnglishText) {
+  if (!std::filesystem::exists("/usr/share/mythes/th_en_US_v2.idx"))
+    GTEST_SKIP() << "the English thesaurus (Debian package mythes-en-us) is not installed";
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TypeInDocument("A happy day");
+  TDoc& doc = ActiveDocument();
+  ASSERT_EQ(doc.Edit.Caret.Char, 11);
+  for (int i = 0; i < 6; ++i) PressInDocument(Qt::Key_Left, Qt::NoModifier);  // into "happy"
+  MainForm().UpdateCommandStates();
+  QAction* thesaurus = MainForm().FindMenuAction(880);
+  ASSERT_NE(thesaurus, nullptr) << "no Thesaurus item in the menus";
+  EXPECT_TRUE(thesaurus->isVisible()) << "the language at the caret: " << GetLanguageAt(doc, 0, 4);
+  ASSERT_TRUE(thesaurus->isEnabled());
+  int shown = 0;
+  TOnNextModal<TThesaurusDialog> choose([&](TThesaurusDialog& dialog) {
+    ++shown;
+    EXPECT_EQ(dialog.WordEdit->text(), QStringLiteral("happy"));
+    EXPECT_GT(dialog.Meanings->count(), 0) << "the word's meanings are listed";
+    KeepPicture(dialog, "thesaurus-program.png");
+    dialog.ReplaceEdit->setText(QStringLiteral("glad"));
+    dialog.ReplaceButton->click();
+  });
+  thesaurus->trigger();
+  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  ASSERT_EQ(shown, 1);
+  QApplication::processEvents();
+  const TDocRange all{TDocPos{0, 0, 0, 0}, TDocPos{0, doc.ParAt(0)->CharCount() - 1, 0, 0}};
+  EXPECT_EQ(QString::fromStdU16String(GetRangeTextW(doc, all, false)).toStdString(), "A glad day");
+}

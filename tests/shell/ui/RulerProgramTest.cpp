@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "support/ShownHint.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/Ruler.h"
@@ -134,8 +136,19 @@ TEST_F(RulerProgramTest, TheRulersShowTheCaretsParagraphAndPageInPageLayoutAndDr
   // Hovering the left indent's box shows its value.
   const QPoint box(CorePoint(ruler, 720).x(), g.Band.Bottom + 3);
   QHelpEvent hover(QEvent::ToolTip, box, ruler.mapToGlobal(box));
+  QCursor::setPos(ruler.mapToGlobal(box));
   QApplication::sendEvent(&ruler, &hover);
-  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Left indent ("))) << QToolTip::text().toStdString();
+  const auto shownHint = testsupport::ShownHintText;
+  EXPECT_TRUE(shownHint().startsWith(QStringLiteral("Left indent ("))) << shownHint().toStdString();
+  // The ruler asks for its hint again while the pointer moves on: over the left margin the hint
+  // names the margin without another pause of the pointer.
+  const QPoint margin((g.FirstMargin.Left + g.FirstMargin.Right) / 2, (g.Band.Top + g.Band.Bottom) / 2);
+  ASSERT_EQ(ruler.Ruler().HitTest({margin.x(), margin.y()}).Kind, rhLeftMargin);
+  QCursor::setPos(ruler.mapToGlobal(margin));
+  for (int i = 0; i < 50 && !shownHint().startsWith(QStringLiteral("Page left margin (")); ++i) QTest::qWait(20);
+  EXPECT_TRUE(shownHint().startsWith(QStringLiteral("Page left margin ("))) << shownHint().toStdString();
+  QTest::keyClick(&ruler, Qt::Key_Escape);
+  EXPECT_TRUE(shownHint().isEmpty()) << "a key ends the hint";
   // Moving the caret to the second paragraph shows its indents.
   PressInDocument(Qt::Key_Down, Qt::NoModifier);
   PressInDocument(Qt::Key_Down, Qt::NoModifier);

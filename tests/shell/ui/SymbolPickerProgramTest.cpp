@@ -16,8 +16,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
+#include "core/DataLocations.h"
+#include "core/Options.h"
 #include "core/ui/WideControls.h"
 #include "dialogs/ui/FootnoteForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
@@ -30,6 +34,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
+#include "window/ClipLibrary.h"
 #include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
 
@@ -285,6 +290,53 @@ TEST_F(SymbolPickerProgramTest, FavouritesAreAddedOncePerFontAndDeletingTheLastF
   }
   EXPECT_EQ(window->focusWidget(), window->CharMap) << "the last favourite gone, the main grid has the focus";
   EXPECT_EQ(&window->ActiveGrid(), window->CharMap);
+}
+
+// "Add to Clip Library" saves the symbol as a clip of its own in the library's Symbols folder,
+// named after the font and code or after the special character, and makes it the current clip.
+TEST_F(SymbolPickerProgramTest, AddToClipLibrarySavesTheSymbolAsAClipInTheSymbolsFolder) {
+  ASSERT_NE(NewDocument(), nullptr);
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
+  ASSERT_NE(window, nullptr);
+  const std::filesystem::path folder = std::filesystem::path(ClipLibraryFolderPath()) / "Symbols";
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  window->CodeEdt->setText(QStringLiteral("169"));
+  QTest::mouseClick(window->ClipBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  const std::filesystem::path symbol = folder / "DejaVu Sans (#00169).rtf";
+  ASSERT_TRUE(std::filesystem::is_regular_file(symbol)) << symbol;
+  const std::string text = read(symbol);
+  EXPECT_EQ(text.rfind("{\\rtf", 0), 0u) << text.substr(0, 40);
+  EXPECT_NE(text.find("DejaVu Sans"), std::string::npos);
+  EXPECT_TRUE(text.find("\xA9") != std::string::npos || text.find("\\'a9") != std::string::npos ||
+              text.find("\\u169") != std::string::npos)
+      << text;
+  // The symbol has the new document's size and scale, not zeros that would hide it.
+  EXPECT_EQ(text.find("\\fs0\\"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\\charscalex0\\"), std::string::npos) << text;
+  EXPECT_EQ(ExpandStoredPath(Options().ClipLib.RecentClip), symbol) << "the new clip is the current one";
+
+  // The second page: the special character's own command fills the clip; "/" cannot stand in a name.
+  window->Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  const QList<QListWidgetItem*> rows = window->SpecSymbLstBx->findItems(QStringLiteral("\t1/4 Em Space\t"), Qt::MatchContains);
+  ASSERT_EQ(rows.size(), 1);
+  const int row = window->SpecSymbLstBx->row(rows.front());
+  window->SpecSymbLstBx->setCurrentRow(row);
+  QTest::mouseClick(window->ClipBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  const std::filesystem::path special = folder / "1_4 Em Space.rtf";
+  ASSERT_TRUE(std::filesystem::is_regular_file(special)) << special;
+  EXPECT_NE(read(special).find("\\u8197"), std::string::npos) << read(special);
+  EXPECT_EQ(read(special).find("\\fs0\\"), std::string::npos) << read(special);
+  EXPECT_EQ(ExpandStoredPath(Options().ClipLib.RecentClip), special);
+  window->Pages->setCurrentIndex(0);
+  window->hide();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "editing/Selection.h"
 #include "shell/CommandDispatcher.h"
@@ -29,6 +31,7 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +173,77 @@ TEST_F(WebPageProgramTest, PreviewInBrowserHandsTheWrittenPageToTheBrowser) {
   // Written into a private folder of its own, never beside the document; cancelled, no page there.
   EXPECT_NE(fs::path(shown.toLocalFile().toStdString()).parent_path(), home.Path());
   EXPECT_FALSE(fs::exists(home.Path() / "Preview.htm"));
+}
+
+TEST_F(WebPageProgramTest, TheDialogsButtonsChangeThePageFileThePicturesFolderAndTheBackground) {
+  OpenReport();
+  const fs::path backdrop = home.Path() / "backdrop.png";
+  testsupport::WriteFileBytes(backdrop, PictureBytes("PNG", Qt::yellow).toStdString());
+  const TSaveAsWebOptions before = Options().SaveAsWeb;
+
+  programtest::TOnNextModal<QFileDialog> saveDialog(
+      [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, (home.Path() / "First.htm").string()); });
+  bool formShown = false;
+  programtest::TOnNextModal<TSaveAsWebDialog> pageDialog([&](TSaveAsWebDialog& form) {
+    formShown = true;
+    auto* change = form.findChild<QPushButton*>(QStringLiteral("ChangeFileNameBtn"));
+    auto* browse = form.findChild<QPushButton*>(QStringLiteral("BrowsePictBtn"));
+    auto* clear = form.findChild<QPushButton*>(QStringLiteral("ClearPictBtn"));
+    auto* picture = form.findChild<QLineEdit*>(QStringLiteral("PictEdit"));
+    ASSERT_TRUE(change && browse && clear && picture);
+    EXPECT_EQ(fs::path(form.FileNameEdit()->text().toStdString()).filename(), "First.htm");
+
+    // "..." asks for the page file again.
+    {
+      programtest::TOnNextModal<QFileDialog> again(
+          [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, (home.Path() / "Second.htm").string()); });
+      QTest::mouseClick(change, Qt::LeftButton);
+    }
+    EXPECT_EQ(fs::path(form.FileNameEdit()->text().toStdString()), home.Path() / "Second.htm");
+
+    form.KeywordsEdit()->setText(QStringLiteral("quarter, results"));
+    ASSERT_TRUE(form.SeparateFolderBox()->isChecked());
+    QTest::mouseClick(form.SeparateFolderBox(), Qt::LeftButton);
+    EXPECT_FALSE(form.SeparateFolderBox()->isChecked());
+
+    // No picture yet: Clear has nothing to clear.
+    EXPECT_EQ(picture->text(), QStringLiteral("(None)"));
+    EXPECT_FALSE(clear->isEnabled());
+    const auto choosePicture = [&] {
+      programtest::TOnNextModal<QFileDialog> chooser(
+          [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, backdrop.string()); });
+      QTest::mouseClick(browse, Qt::LeftButton);
+    };
+    choosePicture();
+    EXPECT_EQ(picture->text().toStdString(), backdrop.string());
+    EXPECT_TRUE(clear->isEnabled());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(picture->text(), QStringLiteral("(None)"));
+    EXPECT_FALSE(clear->isEnabled());
+    choosePicture();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/save-as-web-page-background.png")));
+    QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(230);
+  QTest::qWait(50);
+  ASSERT_TRUE(formShown);
+
+  // The page went to the file chosen second; its pictures lie beside it, the background first.
+  EXPECT_FALSE(fs::exists(home.Path() / "First.htm"));
+  const fs::path page = home.Path() / "Second.htm";
+  ASSERT_TRUE(fs::exists(page));
+  EXPECT_FALSE(fs::exists(home.Path() / "Second_files"));
+  const std::string html = testsupport::ReadFileBytes(page);
+  EXPECT_NE(html.find("<meta name=\"keywords\" content=\"quarter, results\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("background=\"Img000001.png\""), std::string::npos) << html;
+  EXPECT_NE(html.find("src=\"Img000002.png\""), std::string::npos) << html;
+  EXPECT_NE(html.find("src=\"Img000003.jpg\""), std::string::npos) << html;
+  EXPECT_EQ(testsupport::ReadFileBytes(home.Path() / "Img000001.png"), testsupport::ReadFileBytes(backdrop));
+  // What the dialog set is kept for the next page.
+  EXPECT_FALSE(Options().SaveAsWeb.SepFldr);
+  EXPECT_EQ(Options().SaveAsWeb.KWrds, "quarter, results");
+  Options().SaveAsWeb = before;
 }
 
 }  // namespace

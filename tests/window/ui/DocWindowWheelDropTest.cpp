@@ -9,10 +9,11 @@
 #include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
-#include <QToolTip>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include "DocWindowFixture.h"
+#include "support/ShownHint.h"
 #include "document/Field.h"
 #include "document/view/DocView.h"
 #include "editing/FieldRegistry.h"
@@ -99,10 +100,26 @@ TEST_F(DocWindowWheelDropTest, AToolTipOverAHyperlinkNamesItsTarget) {
   const QPoint at(point.X, point.Y);
   QHelpEvent help(QEvent::ToolTip, at, Surface().mapToGlobal(at));
   QApplication::sendEvent(&Surface(), &help);
-  ASSERT_TRUE(QToolTip::isVisible());
-  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Use Ctrl+Click to follow hyperlink"))) << QToolTip::text().toStdString();
-  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-link-hint.png")));
-  QToolTip::hideText();
+  // In the program's hint window, the lines as the hint breaks them.
+  const THintWindow* hint = testsupport::ShownHintWindow();
+  ASSERT_NE(hint, nullptr);
+  const QString text = testsupport::ShownHintText();
+  EXPECT_TRUE(text.contains(QStringLiteral("\n\nUse Ctrl+Click to follow hyperlink"))) << text.toStdString();
+  // Further along the same link the hint stays where it stands.
+  const QRect shown = hint->geometry();
+  const TPoint further = mousetest::CharBoundaryPoint(Form(), *Doc, range.Start.Par, range.Start.Char + 3, 2);
+  ASSERT_NE(further.X, point.X);
+  QHelpEvent again(QEvent::ToolTip, QPoint(further.X, further.Y), Surface().mapToGlobal(QPoint(further.X, further.Y)));
+  QApplication::sendEvent(&Surface(), &again);
+  ASSERT_EQ(testsupport::ShownHintWindow(), hint);
+  EXPECT_EQ(hint->geometry(), shown);
+  QImage shot = MainForm().grab().toImage();
+  QPainter painter(&shot);
+  painter.drawPixmap(hint->pos() - MainForm().mapToGlobal(QPoint(0, 0)), const_cast<THintWindow*>(hint)->grab());
+  painter.end();
+  EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-link-hint.png")));
+  QTest::keyClick(&Surface(), Qt::Key_Shift);
+  EXPECT_EQ(testsupport::ShownHintWindow(), nullptr) << "a key ends the hint";
 }
 
 }  // namespace
