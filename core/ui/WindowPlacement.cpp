@@ -78,6 +78,17 @@ void KeepWholeOnScreen(QWidget& window) {
   if (left != now.x() || top != now.y()) window.move(left, top);
 }
 
+void FillWorkAreaWhenNotMaximised(QWidget& window) {
+  if (!(window.windowState() & Qt::WindowMaximized) || (window.windowState() & Qt::WindowFullScreen)) return;
+  QScreen* screen = window.screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  // A window manager that maximised the window gave it the work area, frame and all.
+  if (frame.width() >= area.width() * 9 / 10 && frame.height() >= area.height() * 9 / 10) return;
+  window.setGeometry(area.marginsRemoved(FrameMargins(window)));
+}
+
 void KeepAboveActiveToolWindow(QWidget& dialog) {
   if (!dialog.isWindow() || !dialog.isModal() || !dialog.windowHandle()) return;
   QWidget* active = QApplication::activeWindow();
@@ -108,6 +119,10 @@ bool TWindowPlacementGuard::eventFilter(QObject* watched, QEvent* event) {
             KeepWholeOnScreen(*widget);
             break;
           }
+        if (QWidget* main = MainFormWidget(); main && main->windowHandle() == handle && !FMainShown) {
+          FMainShown = true;
+          FillWorkAreaWhenNotMaximised(*main);
+        }
       }
       break;
     default:

@@ -4,7 +4,8 @@
 // application does it for every window, whoever made it and however it was placed, when the
 // window is shown, when the program resizes it, and once more when the window manager has
 // framed it (only then are the frame's sizes known). A dialog opened from a tool window is
-// stacked above that tool window.
+// stacked above that tool window. The main window, maximised at its first showing, fills the
+// work area even where no window manager maximises it.
 #include <QObject>
 #include <QSize>
 
@@ -19,6 +20,10 @@ QSize OuterSize(const QWidget& window);
 // maximised, minimised and full-screen windows and pop-ups are left alone.
 void KeepWholeOnScreen(QWidget& window);
 
+// A window asked to be maximised that did not get the work area, as when no window manager
+// runs to maximise it, takes the work area itself.
+void FillWorkAreaWhenNotMaximised(QWidget& window);
+
 // A modal dialog shown while a tool window of the program is active (Find and Replace asking for
 // a format) belongs to that tool window, so the window manager stacks it above it.
 void KeepAboveActiveToolWindow(QWidget& dialog);
@@ -30,4 +35,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  bool FMainShown = false;  // the main window's first expose has been seen
 };
