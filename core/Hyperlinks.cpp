@@ -88,6 +88,17 @@ void FollowFile(const std::filesystem::path& file, std::string_view shown, THype
   if (!services.OpenFile(file)) services.ShowError(Format(kFileError, shown));
 }
 
+// A target such as "talk.pl" or "index.asp" reads as a web address (its extension is a country's
+// domain), but when it names a web page or media file that is there (relative targets resolve
+// against the document's folder, the current one while a link is followed) it is that file.
+bool IsWebOrMediaFileBeside(std::string_view target, THyperlinkServices& services) {
+  if (HasUrlScheme(target) || target.find("//") != std::string_view::npos || target.find('@') != std::string_view::npos)
+    return false;
+  const std::filesystem::path file{AnsiString(target)};
+  std::error_code error;
+  return services.IsWebOrMediaFileName(file) && std::filesystem::is_regular_file(file, error);
+}
+
 }  // namespace
 
 bool IsLaunchableFile(const std::filesystem::path& file) {
@@ -124,7 +135,7 @@ void FollowHyperlink(std::string_view rawTarget, THyperlinkServices& services) {
     return;
   }
 
-  if (!IsUrl(target)) {
+  if (!IsUrl(target) || IsWebOrMediaFileBeside(target, services)) {
     FollowFile(std::filesystem::path(AnsiString(target)), target, services);
     return;
   }

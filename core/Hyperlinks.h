@@ -23,6 +23,8 @@ public:
   virtual int PictureFormatFromFileName(const std::filesystem::path& file) = 0;
   // One of the picture extensions (known format or not).
   virtual bool IsPictureFileName(const std::filesystem::path& file) = 0;
+  // A web page, script page, sound or film file by its extension ("htm", "pl", "mp3" ...).
+  virtual bool IsWebOrMediaFileName(const std::filesystem::path& file) = 0;
   // Opens a document, picture or project in the program.
   virtual void OpenPath(const std::filesystem::path& file) = 0;
 

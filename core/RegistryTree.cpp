@@ -281,11 +281,14 @@ TRegistryTree TRegistryTree::Parse(std::string_view text) {
     if (line.empty() || line == kHeader) continue;
     if (line.front() == '[') {
       std::string path;
-      haveKey = line.size() >= 2 && line.back() == ']' && DecodePath(line.substr(1, line.size() - 2), path) &&
-                !NormalizePath(path).empty();
+      haveKey = line.size() >= 2 && line.back() == ']' && DecodePath(line.substr(1, line.size() - 2), path);
       if (haveKey) {
+        // "[]" is the root, which holds values of its own when they were set there.
         current = NormalizePath(path);
-        tree.CreateKey(current);
+        if (current.empty())
+          tree.FKeys.try_emplace(current);
+        else
+          tree.CreateKey(current);
       }
       continue;
     }

@@ -254,7 +254,20 @@ bool InsertPageNumbersAs(TDoc& doc, const TPageNumOptions& options) {
 }
 
 void RegisterPageNumberingActions() {
-  RegisterEditAction<TSetPageNumberingArgs>([](TDoc& doc, TSetPageNumberingArgs& a) {
-    if (a.Numbering) SetPageNumbering(doc, *a.Numbering);
-  });
+  RegisterEditAction<TSetPageNumberingArgs>(
+      [](TDoc& doc, TSetPageNumberingArgs& a) {
+        if (a.Numbering) SetPageNumbering(doc, *a.Numbering);
+      },
+      [](TDoc& doc, TSetPageNumberingArgs&) {
+        // The page numbers and page references of the text of those sections show the new
+        // numbering at once, undone with it in one step.
+        const std::vector<TSection*> sections = doc.SectionsInRange(ConcernedRange(doc));
+        if (sections.empty() || !EditAction(TUpdateFieldsArgs::Action)->Routine) return;
+        const int32_t last = std::min(sections.back()->LastPar, doc.ParCount() - 1);
+        const TPar* end = doc.ParAt(last);
+        TUpdateFieldsArgs update;
+        update.Range = TDocRange{TDocPos{sections.front()->FirstPar, 0, 0, 0}, TDocPos{last, end ? end->CharCount() : 0, 0, 0}};
+        update.FieldTypes = {fkPage, fkPageRef};
+        ExecuteLinkedCommand(doc, 53, update);
+      });
 }

@@ -46,9 +46,15 @@ private:
 };
 
 std::string EncryptedFileOf(const uint8_t* text, size_t size) {
-  TEncryptionManager cipher;
-  uint8_t header[kEncryptedHeaderBytes];
-  cipher.InitForSaving(header, kPassword);
+  // The password's stretching is slow by design: the cipher as it stands after it, and the
+  // header it wrote, are made once and copied for every input.
+  static uint8_t header[kEncryptedHeaderBytes];
+  static const TEncryptionManager ready = [] {
+    TEncryptionManager cipher;
+    cipher.InitForSaving(header, kPassword);
+    return cipher;
+  }();
+  TEncryptionManager cipher = ready;
   std::string body(reinterpret_cast<const char*>(text), size);
   cipher.EncryptBuffer(reinterpret_cast<uint8_t*>(body.data()), body.size());
   TCipherKey check = cipher.Digest(cipher.Checksum().data(), cipher.Checksum().size());

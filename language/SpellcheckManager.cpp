@@ -256,6 +256,14 @@ void TSpellcheckManager::InvalidateResults() {
   for (const auto& s : Spellcheckers) s->ClearCaches();
 }
 
+bool TSpellcheckManager::HasIgnoredWords() const {
+  return std::any_of(Spellcheckers.begin(), Spellcheckers.end(), [](const auto& s) { return s->HasIgnoredWords(); });
+}
+
+void TSpellcheckManager::ClearIgnoredWords() {
+  for (const auto& s : Spellcheckers) s->ClearIgnoredWords();
+}
+
 void TSpellcheckManager::ResetAll() {
   for (const auto& s : Spellcheckers) s->Reload();
   InvalidateResults();

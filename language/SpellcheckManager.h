@@ -66,6 +66,10 @@ public:
   bool HasSpellchecker(int32_t language);
   TSpellchecker* FindSpellchecker(int32_t language, bool init);
   void InvalidateResults();
+  // Some spellchecker holds words ignored in this run; forgetting them all (the results are
+  // computed again).
+  bool HasIgnoredWords() const;
+  void ClearIgnoredWords();
   void ResetAll();
   // The word to check at a position and its language (length 0: none). WordBoundaries.cpp.
   void GetWordAt(TDoc& doc, const TDocPos& pos, TWordSpan& span, int32_t& language);

@@ -87,6 +87,9 @@ public:
   // ---- the user's words (UserDictionaries.cpp)
   // The word is taken as correct until the program ends.
   void IgnoreWord(const AnsiString& word);
+  // The words ignored in this run: whether there are any, and forgetting them all.
+  bool HasIgnoredWords() const;
+  void ClearIgnoredWords();
   // Adds the word to the user dictionary of that index (-1: none yet; a new one is made in the
   // dictionary folder); false when nothing was added.
   bool AddWordToDictionary(const AnsiString& word, int index);

@@ -39,6 +39,15 @@ void TSpellchecker::IgnoreWord(const AnsiString& word) {
   WordsChanged();
 }
 
+bool TSpellchecker::HasIgnoredWords() const { return IgnoreAllList && IgnoreAllList->Words.Count() > 0; }
+
+void TSpellchecker::ClearIgnoredWords() {
+  if (!HasIgnoredWords()) return;
+  IgnoreAllList->Words.Clear();
+  IgnoreAllList->Modified = true;
+  WordsChanged();
+}
+
 TSpellchecker::TLexiconItem* TSpellchecker::UserDictionary(int index) {
   if (index < 0) {
     const std::string folder = DictionaryFolder();

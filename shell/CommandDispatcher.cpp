@@ -297,6 +297,7 @@ bool TCommandDispatcher::FileTest(int32_t command, TDoc* doc) {
     case 360: return environment.MainWindowEnabled();
     case 706: return !FormatBrushOn();
     case 750: return doc && environment.InPrintPreview(*doc);
+    case 814: return environment.HasIgnoredWords();
     case 816: return doc && environment.MisspelledAtCaret(*doc);
     case 828: return environment.SpellAsYouType();
     case 845: return doc && !environment.InPrintPreview(*doc);

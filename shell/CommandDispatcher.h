@@ -127,6 +127,8 @@ public:
   // is not there.
   virtual int32_t HighlightedSection(TDoc&) = 0;
   virtual bool MisspelledAtCaret(TDoc&) = 0;
+  // Words were ignored in this run ("Ignore All").
+  virtual bool HasIgnoredWords() = 0;
   virtual bool ChosenClip() = 0;
   virtual bool DocumentMapHasEntries() = 0;
   // The document map's acted-on headings all stay within 0 .. the level filter when moved by delta.

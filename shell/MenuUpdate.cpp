@@ -105,7 +105,7 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
     state.Default = true;
   } else if (tag == 6220 || tag == 150325) {
     state.Visible = !(manager.Flags & 0x400);
-  } else if (tag == 9361) {
+  } else if (tag == 814 || tag == 9361) {
     state.Visible = state.Enabled;
   } else if (TagIn(tag, 15050, 15057)) {
     state.Visible = state.Enabled;

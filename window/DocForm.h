@@ -182,6 +182,9 @@ public:
   void CancelMouseMode() override { CancelMode(); }
   bool ColumnBlockRange(int32_t& left, int32_t& right) const override;
   std::vector<TField*> ListedFields() const override;
+  // While a command of one of the context menu's lists runs, the edit actions that act on the
+  // listed fields see that list alone (nullptr: every list of the menu).
+  void NarrowListedFields(const std::vector<TField*>* list) { FListedOnly = list; }
 
   // ---- geometry
   // The view options the bars follow (the document's set: preview documents have their own).
@@ -501,6 +504,7 @@ private:
   // The part of a notch the wheel has turned so far.
   int32_t FWheelRest = 0;
   TDocFormObjects FObjects;
+  const std::vector<TField*>* FListedOnly = nullptr;
   TSpellingFinding FSpelling;
 };
 

@@ -413,6 +413,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
 }
 
 std::vector<TField*> TDocForm::ListedFields() const {
+  if (FListedOnly) return *FListedOnly;
   std::vector<TField*> fields;
   for (const std::vector<TField*>* list : {&FObjects.Fields, &FObjects.Hyperlinks, &FObjects.Tocs})
     for (TField* field : *list)

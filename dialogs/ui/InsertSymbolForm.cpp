@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -58,6 +59,42 @@ AnsiString WithCode(const char* text, const std::string& code) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------- the special characters
+
+// A row of the special characters: the character in Times New Roman centred in the first 50
+// pixels, its name from 50 and the first hot key of its command from 280 (the item's text holds
+// the three, separated by tabs), 16 pixels high.
+class TSpecSymbolDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int kNameLeft = 50;
+  static constexpr int kKeyLeft = 280;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStringList columns = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect row = option.rect;
+    painter->save();
+    painter->fillRect(row, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QFont character(QStringLiteral("Times New Roman"));
+    character.setPointSizeF(option.font.pointSizeF() > 0 ? option.font.pointSizeF() : 9);
+    painter->setFont(character);
+    if (!columns.isEmpty()) painter->drawText(QRect(row.left(), row.top(), kNameLeft, row.height()), Qt::AlignCenter, columns[0]);
+    painter->setFont(option.font);
+    if (columns.size() > 1)
+      painter->drawText(QRect(row.left() + kNameLeft, row.top(), kKeyLeft - kNameLeft, row.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, columns[1]);
+    if (columns.size() > 2)
+      painter->drawText(QRect(row.left() + kKeyLeft, row.top(), std::max(0, row.width() - kKeyLeft), row.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, columns[2]);
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+  }
+};
 
 // ---------------------------------------------------------------------------- the large preview
 
@@ -106,6 +143,21 @@ protected:
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), event->globalPosition(), event->button(),
                         event->buttons(), event->modifiers());
     FGrid.mouseReleaseEvent(&release);
+  }
+  // Over an enlarged favourite: its font and code, as the favourites' cells say them.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      if (FGrid.Grid.FavoritesMode() && FGrid.Grid.Count() > 0)
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("%1 (%2)").arg(FGrid.CellFamily(FGrid.Grid.Current()),
+                                                         QString::fromStdString(SymbolCodeText(FGrid.Grid.CurrentCode(), FGrid.HexCodes))),
+                           this);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    return QWidget::event(event);
   }
 
 private:
@@ -399,6 +451,8 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   keyLbl->setGeometry(288, 6, 100, 18);
   SpecSymbLstBx = new QListWidget(specialPage);
   SpecSymbLstBx->setGeometry(8, 26, 500, 250);
+  SpecSymbLstBx->setItemDelegate(new TSpecSymbolDelegate(SpecSymbLstBx));
+  SpecSymbLstBx->setUniformItemSizes(true);
   for (const TSpecSymbol& symbol : SpecialSymbols) {
     const AnsiString key = FHost.CommandHotKeyText(symbol.Command);
     auto* item = new QListWidgetItem(

@@ -22,6 +22,7 @@
 #include "core/MeasureUnits.h"
 #include "core/RichMessage.h"
 #include "editing/WordFrequencies.h"
+#include "files/SaveOutput.h"
 #include "formats/epub/EpubBook.h"
 #include "formats/zip/ZipFile.h"
 #include "document/PictureServices.h"
@@ -38,9 +39,8 @@ AnsiString ToAnsi(const WideString& text) {
 
 bool IsEmptyField(const WideString& text) { return ToAnsi(text).empty(); }
 
-std::string WriteErrorText(const std::filesystem::path& file) {
-  return FillInValues(kEpubWriteError, {file.string()});
-}
+// "Error writing file ..." with the system's reason, as every save says it.
+std::string WriteErrorText(const std::filesystem::path& file, int error) { return WriteErrorMessage(file, error); }
 
 std::string Xml(const WideString& text) { return EpubXmlText(text); }
 
@@ -720,17 +720,17 @@ TEpubFiles BuildEpub(TDoc& doc, const TSaveDocAsEbook_Options& options, const TE
   return book.Build(budget);
 }
 
-bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName) {
+bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName, int* error) {
   TZipFile zip;
-  if (!zip.CreateArchive(fileName)) return false;
-  for (const auto& [name, bytes] : files.Entries) {
-    zip.Store = name == "mimetype";
-    if (!zip.AddBytes(bytes, name)) {
-      zip.Abandon();
-      return false;
-    }
+  bool ok = zip.CreateArchive(fileName);
+  for (auto it = files.Entries.begin(); ok && it != files.Entries.end(); ++it) {
+    zip.Store = it->first == "mimetype";
+    ok = zip.AddBytes(it->second, it->first);
   }
-  return zip.Finish();
+  if (ok) ok = zip.Finish();
+  else zip.Abandon();
+  if (!ok && error) *error = zip.Error;
+  return ok;
 }
 
 bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSaveDocAsEbook_Options& options,
@@ -762,11 +762,12 @@ bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSave
       ++r.Builds;
     }
   } catch (const std::exception&) {
-    error = WriteErrorText(fileName);
+    error = WriteErrorText(fileName, 0);
     return false;
   }
-  if (!WriteEpubArchive(r.Last, fileName)) {
-    error = WriteErrorText(fileName);
+  int reason = 0;
+  if (!WriteEpubArchive(r.Last, fileName, &reason)) {
+    error = WriteErrorText(fileName, reason);
     return false;
   }
   return true;

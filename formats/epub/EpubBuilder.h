@@ -81,10 +81,10 @@ struct TEpubReport {
 bool SaveDocAsEpub(TDoc& doc, const std::filesystem::path& fileName, const TSaveDocAsEbook_Options& options,
                    const TEpubSettings& settings, std::string& error, TEpubReport* report = nullptr);
 
-// Puts the files into an EPUB archive at fileName ("mimetype" stored, first).
-bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName);
+// Puts the files into an EPUB archive at fileName ("mimetype" stored, first). On failure error,
+// when given, is the system's reason (an errno value; 0 when it gave none).
+bool WriteEpubArchive(const TEpubFiles& files, const std::filesystem::path& fileName, int* error = nullptr);
 
 // A cover candidate: fit to the page, or at least 200 pixels both ways at 96 dpi.
 bool IsEpubCoverPicture(const TDocObject* object);
 
-inline constexpr const char* kEpubWriteError = "Error writing file \"%s\".";

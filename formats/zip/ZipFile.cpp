@@ -91,6 +91,7 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   Abandon();
   Count = 0;
   Failed = false;
+  Error = 0;
   FOffset = 0;
   FNames.clear();
   FFoldedNames.clear();
@@ -102,7 +103,7 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   name += ".XXXXXX";
   std::string pattern = (folder / name).string();
   FFile = ::mkstemp(pattern.data());
-  if (FFile < 0) return false;
+  if (FFile < 0) return NoteError(errno);
   FTempName = pattern;
   ::fchmod(FFile, 0644);
   return true;
@@ -128,6 +129,11 @@ bool TZipFile::FlushPending() {
   return ok;
 }
 
+bool TZipFile::NoteError(int error) {
+  if (Error == 0) Error = error;
+  return false;
+}
+
 bool TZipFile::WriteAll(const void* data, size_t length) {
   if (FSink != nullptr) {
     FPending.append(static_cast<const char*>(data), length);
@@ -138,7 +144,7 @@ bool TZipFile::WriteAll(const void* data, size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(FFile, bytes, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return NoteError(written < 0 ? errno : ENOSPC);
     bytes += written;
     length -= static_cast<size_t>(written);
     FOffset += static_cast<uint64_t>(written);
@@ -152,7 +158,8 @@ bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t length) {
     std::memcpy(FPending.data() + (offset - FPendingStart), data, length);
     return true;
   }
-  return ::pwrite(FFile, data, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
+  const ssize_t written = ::pwrite(FFile, data, length, static_cast<off_t>(offset));
+  return written == static_cast<ssize_t>(length) || NoteError(written < 0 ? errno : ENOSPC);
 }
 
 std::string TZipFile::FreeName(std::string_view entryName) const {
@@ -391,10 +398,10 @@ bool TZipFile::Finish() {
     Abandon();
     return ok;
   }
-  if (ok) ok = ::fsync(FFile) == 0;
-  if (::close(FFile) != 0) ok = false;
+  if (ok && ::fsync(FFile) != 0) ok = NoteError(errno);
+  if (::close(FFile) != 0 && ok) ok = NoteError(errno);
   FFile = -1;
-  if (ok) ok = ::rename(FTempName.c_str(), FFileName.c_str()) == 0;
+  if (ok && ::rename(FTempName.c_str(), FFileName.c_str()) != 0) ok = NoteError(errno);
   if (ok) FTempName.clear();
   Abandon();
   return ok;

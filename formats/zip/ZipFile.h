@@ -44,6 +44,9 @@ public:
 
   bool Store = false;   // entries added while set are stored instead of deflated
   bool Failed = false;  // some entry of this archive failed
+  // The system's reason (an errno value) for the first call on the archive's file that failed:
+  // a save's error message names it. 0 when none failed.
+  int Error = 0;
   int32_t Count = 0;
 
   // The moment stored with entries added from memory; empty: the time of adding. A fixed clock
@@ -95,6 +98,8 @@ private:
   // Hands a complete entry on (or drops a failed one) and counts it.
   bool FinishEntry(bool ok, const std::string& name);
   std::string FreeName(std::string_view entryName) const;
+  // Keeps the first system error for Error; always false, for "return NoteError(errno)".
+  bool NoteError(int error);
   bool WriteAll(const void* data, size_t length);
   bool WriteAt(uint64_t offset, const void* data, size_t length);
 

@@ -65,11 +65,25 @@ void TClipCommandExecutor::ExecuteCommand(int32_t command) {
   if (clip.empty()) return;
   if (command == 5200) InsertClip(clip);
   if (command == 5205) DeleteClip(clip);
-  // An open clip comes to the front; a document or picture opens in the program (with the
-  // hyperlink option), anything else goes to the desktop after the question hyperlinks ask.
-  if (command == 5210) FCommands.Environment().FollowHyperlink(clip.string());
+  if (command == 5210) EditClip(clip);
   if (command == 5212) RenameClip(clip);
   if (command == 5213) CopyClip(clip);
+}
+
+// An open clip comes to the front; a document clip opens in the program, a picture clip in the
+// desktop's picture program; anything else is followed as a hyperlink to the file is (the
+// question before another program opens it, never a program or script started).
+void TClipCommandExecutor::EditClip(const fs::path& clip) {
+  if (FHost.ActivateOpenClip(clip)) return;
+  if (IsDocumentFileName(clip.string())) {
+    FHost.OpenClipDocument(clip);
+    return;
+  }
+  if (PictureFormatFromFileName(clip.string()) != 255) {
+    if (!FHost.OpenClipInPictureEditor(clip)) ShowErrorMsg(FillIn(kClipEditorFailed, clip.stem().string()));
+    return;
+  }
+  FCommands.Environment().FollowHyperlink(clip.string());
 }
 
 void TClipCommandExecutor::CopyClip(const fs::path& clip) {

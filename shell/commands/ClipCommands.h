@@ -1,6 +1,7 @@
 #pragma once
 // The clip commands that act on the clip highlighted in the clip library page: inserting it,
-// deleting it to the trash, opening it for editing (as a hyperlink to its file is followed),
+// deleting it to the trash, opening it for editing (a document clip in the program, a picture
+// clip in the desktop's picture program, anything else as a hyperlink to its file is followed),
 // renaming it and copying it to the clipboard; and the library's options dialog. A clip whose
 // file another open file description holds locked (an open document, another program) is in use
 // and stays as it is.
@@ -38,6 +39,13 @@ public:
   virtual void ShowClipLibraryOptions() = 0;
   // While on, a copy to the clipboard leaves rich text out (a plain-text or picture clip).
   virtual void SetCopyWithoutRichText(bool on) = 0;
+  // The window of the open document whose file the clip is comes to the front; false when the
+  // clip is not open.
+  virtual bool ActivateOpenClip(const std::filesystem::path& clip) = 0;
+  // The clip opens as a document of the program.
+  virtual void OpenClipDocument(const std::filesystem::path& clip) = 0;
+  // A picture clip goes to the desktop's program for pictures; false when none took it.
+  virtual bool OpenClipInPictureEditor(const std::filesystem::path& clip) = 0;
 };
 
 // Another open file description holds the file locked (it cannot be opened for writing with a
@@ -57,6 +65,7 @@ private:
   void InsertClip(const std::filesystem::path& clip);
   void DeleteClip(const std::filesystem::path& clip);
   void RenameClip(const std::filesystem::path& clip);
+  void EditClip(const std::filesystem::path& clip);
   // The clip goes to the clipboard from a document of its own that no window shows: a document
   // clip loaded whole (a plain-text one offered without rich text), a picture clip as its
   // picture alone. A clip that cannot be read ends the command with the reader's own message.
@@ -69,5 +78,6 @@ private:
 inline constexpr const char* kDeleteClipQuestion = "Are you sure that you want to delete the \"%s\" clip?";
 inline constexpr const char* kClipDeleteLocked =
     "Unable to delete clip \"%s\". It is locked by Quillora or by another application.";
+inline constexpr const char* kClipEditorFailed = "Unable to launch editor for clip \"%s\".";
 inline constexpr const char* kClipRenameLocked =
     "Unable to rename clip \"%s\". It is locked by Quillora or by another application.";

@@ -105,6 +105,14 @@ int PictureFormatFromFileName(const std::string& path) {
   return 255;
 }
 
+bool IsWebOrMediaFileName(const std::string& path) {
+  static constexpr std::array<const char*, 15> kWebOrMedia = {"htm", "html", "shtml", "xml", "cgi",
+                                                               "pl",  "php",  "asp",   "wav", "midi",
+                                                               "wmv", "avi",  "mp3",   "mpg", "mpeg"};
+  const std::string extension = LowerExtension(path);
+  return std::any_of(kWebOrMedia.begin(), kWebOrMedia.end(), [&](const char* known) { return extension == known; });
+}
+
 int AskOptionalYesNo(const std::string& question, uint8_t optionalMsgIndex) {
   MessageDlgInfo.OptionalMsgIndex = optionalMsgIndex;
   const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNo);

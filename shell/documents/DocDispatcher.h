@@ -249,6 +249,9 @@ bool IsDocumentFileName(const std::string& path);
 bool IsDocumentExtension(const std::string& extension);
 // The picture format of a file name: "bmp" 0 ... "tga" 9 ("jpeg" 3, "tiff" 6); 255 for none.
 int PictureFormatFromFileName(const std::string& path);
+// A web page or script page ("htm", "html", "shtml", "xml", "cgi", "pl", "php", "asp") or a sound
+// or film file ("wav", "midi", "wmv", "avi", "mp3", "mpg", "mpeg").
+bool IsWebOrMediaFileName(const std::string& path);
 // The files of a drop in drop order: a link file (".lnk") stands for its target; when inserting
 // (mode 1) an internet shortcut (".url") stands for a new temporary file that holds only its URL.
 std::vector<std::string> DroppedFileNames(const std::vector<std::string>& files, int mode);

@@ -49,7 +49,9 @@ public:
   void SetRows(int rows);
   int Rows() const { return FRows; }
   void SetFlat(bool flat);
+  // Tabs take the setting as they are added.
   void SetShowExtensions(bool show) { FShowExtensions = show; }
+  bool ShowsExtensions() const { return FShowExtensions; }
 
   QToolButton* BackButton() const { return FBack; }
   QToolButton* ForwardButton() const { return FForward; }

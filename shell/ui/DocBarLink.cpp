@@ -71,7 +71,11 @@ TDocBarLink::~TDocBarLink() {
 
 void TDocBarLink::ApplyOptions() {
   const TViewOptions& view = Options().View;
-  FBar->SetShowExtensions(view.DocBarFileExts);
+  if (FBar->ShowsExtensions() != view.DocBarFileExts) {
+    // The captions are made with the tabs: the next sync makes them again.
+    FBar->SetShowExtensions(view.DocBarFileExts);
+    FBar->ClearTabs();
+  }
   FBar->SetFlat(view.FlatDocBar);
   FForm.DockDocBar(FBar, view.DocBarAlign);
   FBar->SetAlign(view.DocBarAlign);

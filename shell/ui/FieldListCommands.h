@@ -1,6 +1,7 @@
 #pragma once
 // The Select and Copy items of the document window's field, hyperlink and table-of-contents
-// menus (4550/4555, 4640/4645, 4910/4915), Open of the hyperlink menu (4545, followed like any
+// menus (4550/4555, 4640/4645, 4910/4915), their Deactivate, Update, Convert To Text and Delete
+// items (4560/4565, 4620/4630/4650/4655, 4920/4925), Open of the hyperlink menu (4545, followed like any
 // hyperlink), Update of the field menu (4900) and the note-reference and note menus
 // (5055-5062): they act on the list the menu was opened on.
 #include <cstdint>
@@ -18,6 +19,8 @@ public:
   void ExecuteCommand(int32_t command) override;
 
 private:
+  void ChangeFields(TDoc& doc, int32_t command, const std::vector<TField*>& fields);
+  void DeleteFields(TDoc& doc, const std::vector<TField*>& fields);
   void UpdateField(TDoc& doc, const TField& field);
   void RunNoteCommand(TDoc& doc, int32_t command, const std::vector<TField*>& references,
                       const std::vector<TField*>& notes);

@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/ui/DesktopServices.h"
 #include "pictures/PictureFormats.h"
+#include "shell/documents/DocDispatcher.h"
 
 namespace {
 
@@ -29,15 +30,18 @@ bool TShellHyperlinkServices::ActivateOpenDocument(const std::filesystem::path& 
 
 bool TShellHyperlinkServices::OpenHyperlinksInPlace() { return Options().LoadSave.OpenHLinksInPlace; }
 
+// The dispatcher's own tests, so that what a link opens in place is what OpenPath opens as a
+// document, a project or a picture.
 bool TShellHyperlinkServices::IsDocumentFileName(const std::filesystem::path& file) {
-  static constexpr const char* kDocuments[] = {"rtf", "doc", "docx", "odt", "cod", "wri", "txt", "qdpr"};
-  const std::string extension = LowerExtension(file);
-  return std::any_of(std::begin(kDocuments), std::end(kDocuments), [&](const char* known) { return extension == known; });
+  return ::IsDocumentFileName(file.string()) || IsProjectFile(file.string());
 }
 
 int TShellHyperlinkServices::PictureFormatFromFileName(const std::filesystem::path& file) {
-  const int32_t kind = PictureKindOfExtension(LowerExtension(file));
-  return kind < 0 ? 255 : kind;
+  return ::PictureFormatFromFileName(file.string());
+}
+
+bool TShellHyperlinkServices::IsWebOrMediaFileName(const std::filesystem::path& file) {
+  return ::IsWebOrMediaFileName(file.string());
 }
 
 bool TShellHyperlinkServices::IsPictureFileName(const std::filesystem::path& file) {

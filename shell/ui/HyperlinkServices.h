@@ -16,6 +16,7 @@ public:
   bool OpenHyperlinksInPlace() override;
   bool IsDocumentFileName(const std::filesystem::path& file) override;
   int PictureFormatFromFileName(const std::filesystem::path& file) override;
+  bool IsWebOrMediaFileName(const std::filesystem::path& file) override;
   bool IsPictureFileName(const std::filesystem::path& file) override;
   void OpenPath(const std::filesystem::path& file) override;
   bool ConfirmOpenFile(const AnsiString& message) override;

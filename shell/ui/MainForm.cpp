@@ -5,6 +5,7 @@
 #include "core/ui/StatusBarIcons.h"
 #include "document/Doc.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -660,8 +661,11 @@ int TMainForm::HandleInstanceRequest(int code, const std::string& path) {
       activateWindow();
       return 1;
     case 1: {
+      // Not while a modal dialog holds the program (Qt leaves the main window enabled then) or
+      // the active document follows the mouse.
       const int open = OpenDocumentCount ? OpenDocumentCount() : 0;
-      return isEnabled() && open < 100 ? 1 : 0;
+      const bool tracking = ActiveDocumentTracksMouse && ActiveDocumentTracksMouse();
+      return isEnabled() && !QApplication::activeModalWidget() && open < 100 && !tracking ? 1 : 0;
     }
     case 2:
     case 3: {

@@ -123,6 +123,8 @@ public:
   // Files dropped on the window (mode 0 opens them); without it each goes to OpenPath.
   std::function<void(const std::vector<std::string>& files, int mode)> DropFiles;
   std::function<int()> OpenDocumentCount;
+  // The active document's window follows the mouse (a drag or a selection under way).
+  std::function<bool()> ActiveDocumentTracksMouse;
   // Requests 0-6 of another instance; 0 while ending, in print mode, and for other codes.
   int HandleInstanceRequest(int code, const std::string& path);
   void SetPrintMode(bool printMode) { FPrintMode = printMode; }

@@ -528,6 +528,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
     case 813:
       if (word.Spellchecker) word.Spellchecker->IgnoreWord(word.Doubled ? word.PairText : word.Word);
       break;
+    case 814:
+      manager.ClearIgnoredWords();
+      break;
     case 816:
     case 817: {
       if (!word.Spellchecker) return;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/Url.h"
 #include "support/RecordingHyperlinkServices.h"
 #include "support/TestSupport.h"
 
@@ -76,6 +77,24 @@ TEST_F(FollowFileHyperlink, OtherFilesAskEveryTimeWithNoAsTheAnswerThatStops) {
   const std::string ask = "ask Opening " + file;
   const std::string askUrl = "ask Opening file://" + file;
   EXPECT_EQ(Services.Log, (Log{ask, askUrl, "file " + file, ask, "file " + file}));
+}
+
+// "talk.pl" reads as a web address (a country's domain), but when that script is there beside
+// the document it is the file, refused as a script; "shop.pl", not there, is the web site.
+TEST_F(FollowFileHyperlink, AWebOrMediaFileThatIsThereIsNoWebAddress) {
+  struct TPolishDomain final : TUrlTextRules {
+    bool IsTopLevelDomain(std::string_view extension) const override { return extension == "pl"; }
+    bool IsCapitalizedWord(std::string_view) const override { return false; }
+  } rules;
+  Make("talk.pl", "print 1;\n");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path());
+  SetUrlTextRules(&rules);
+  FollowHyperlink("talk.pl", Services);
+  FollowHyperlink("shop.pl", Services);
+  SetUrlTextRules(nullptr);
+  std::filesystem::current_path(was);
+  EXPECT_EQ(Services.Log, (Log{"error Unable to open \"talk.pl\".", "url http://shop.pl"}));
 }
 
 TEST_F(FollowFileHyperlink, PicturesOpenWithoutTheQuestion) {

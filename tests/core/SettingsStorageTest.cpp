@@ -361,6 +361,26 @@ TEST(RegistryEx, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(reader.ReadInteger("V", 0, 9, 0), 2);
 }
 
+// What is written is read back whatever the key: the root's own values (a key path of only
+// separators) and keys with separators and bytes the file must escape.
+TEST(RegistryTree, WhatIsSavedReadsBackAsSaved) {
+  struct Case {
+    const char* path;
+    const char* name;
+  } cases[] = {{"", "AtTheRoot"}, {"\\", "Root"}, {"A\\B", "x"}, {"%[]\n\x7f", "y\"z"}, {"Software\\Q", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TRegistryTree tree;
+    tree.SetValue(c.path, c.name, {kRegSz, "text"});
+    const std::string saved = tree.Serialize();
+    const TRegistryTree loaded = TRegistryTree::Parse(saved);
+    const TRegistryValue* value = loaded.FindValue(c.path, c.name);
+    ASSERT_NE(value, nullptr) << saved;
+    EXPECT_EQ(value->Data, "text");
+    EXPECT_EQ(loaded.Serialize(), saved);
+  }
+}
+
 TEST(RegistryTree, EveryTruncationAndCorruptionLoads) {
   TRegistryTree tree;
   tree.SetValue("Software\\Q\\General", "DocsToKeep", {kRegDword, std::string("\x07\0\0\0", 4)});

@@ -20,6 +20,7 @@
 #include "files/SavingOptions.h"
 #include "editing/CaretMoves.h"
 #include "editing/FieldUpdate.h"
+#include "editing/PageNumbering.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextOperations.h"
 #include "platform/RecordingCanvas.h"
@@ -296,62 +297,65 @@ TEST_F(FieldUpdateTest, PageNumbersWithSwitchesInsideTheirDigitsFollowThePage) {
   }
 }
 
-// Typing after a page field of an edited footer, then laying the footer out for a page whose
-// number is longer: undo and redo still take out and put back exactly the typed character.
-TEST_F(FieldUpdateTest, UndoAndRedoInAnEditedFooterAfterItsPageNumberGrewKeepTheText) {
-  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
-  ASSERT_TRUE(doc);
-  doc->PaginateRest();
-  RefreshPaginationFields(*doc);
-  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
-  ASSERT_TRUE(footer);
-  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 0);
-  const int32_t par = GetFieldRange(*doc, *footer).Start.Par;
-  ASSERT_EQ(ParText(*doc, par), "Page i of 5<2>");
-  doc->EditedHeaderFooter = footer;
-  doc->EditedHeaderFooterPage = 0;
-  doc->Edit.Caret = TDocPos{par, 11, 0, 0};
-  doc->Edit.Selection.SetRange(par, 11, par, 11);
-  TTypeTextArgs typed;
-  typed.Text = u"x";
-  ExecuteCommand(*doc, typed);
-  ASSERT_EQ(ParText(*doc, par), "Page i of 5x<2>");
-  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
-  ASSERT_EQ(ParText(*doc, par), "Page iii of 5x<2>");
-  Undo(*doc);
-  EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
-  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
-  ASSERT_EQ(ParText(*doc, par), "Page iii of 5<2>");
-  Redo(*doc);
-  EXPECT_EQ(ParText(*doc, par), "Page i of 5x<2>");
-  doc->EditedHeaderFooter = nullptr;
+// Typing in an edited footer, then laying the footer out for a page whose number is longer:
+// undo puts back the results of the edit's start and takes out exactly the typed character,
+// before the page field or after it; redo puts it back.
+TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
+  struct TCase {
+    int32_t Char;
+    const char* Typed;  // after typing, laid out for the first page
+    const char* Grown;  // the same laid out for the third page
+  };
+  for (const TCase& c : {TCase{0, "xPage i of 5<2>", "xPage iii of 5<2>"}, TCase{11, "Page i of 5x<2>", "Page iii of 5x<2>"}}) {
+    SCOPED_TRACE(c.Char);
+    auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
+    ASSERT_TRUE(doc);
+    doc->PaginateRest();
+    RefreshPaginationFields(*doc);
+    TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+    ASSERT_TRUE(footer);
+    UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 0);
+    const int32_t par = GetFieldRange(*doc, *footer).Start.Par;
+    ASSERT_EQ(ParText(*doc, par), "Page i of 5<2>");
+    doc->EditedHeaderFooter = footer;
+    doc->EditedHeaderFooterPage = 0;
+    doc->Edit.Caret = TDocPos{par, c.Char, 0, 0};
+    doc->Edit.Selection.SetRange(par, c.Char, par, c.Char);
+    TTypeTextArgs typed;
+    typed.Text = u"x";
+    ExecuteCommand(*doc, typed);
+    ASSERT_EQ(ParText(*doc, par), c.Typed);
+    UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
+    ASSERT_EQ(ParText(*doc, par), c.Grown);
+    Undo(*doc);
+    EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
+    UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
+    ASSERT_EQ(ParText(*doc, par), "Page iii of 5<2>");
+    Redo(*doc);
+    EXPECT_EQ(ParText(*doc, par), c.Typed);
+    doc->EditedHeaderFooter = nullptr;
+  }
 }
 
-TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
-  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
-  ASSERT_TRUE(doc);
-  doc->PaginateRest();
-  RefreshPaginationFields(*doc);
-  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
-  ASSERT_TRUE(footer);
-  const TDocRange range = GetFieldRange(*doc, *footer);
-  UpdatePageFields(*doc, range, 0);
-  const int32_t par = range.Start.Par;
-  ASSERT_EQ(ParText(*doc, par), "Page i of 5<2>");
-  doc->EditedHeaderFooter = footer;
-  doc->EditedHeaderFooterPage = 0;
-  doc->Edit.Caret = TDocPos{par, 0, 0, 0};
-  doc->Edit.Selection.SetRange(par, 0, par, 0);
-  TTypeTextArgs typed;
-  typed.Text = u"x";
-  ExecuteCommand(*doc, typed);
-  ASSERT_EQ(ParText(*doc, par), "xPage i of 5<2>");
-  // Laid out for another page meanwhile, then undone: the results of the edit's start return.
-  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
-  ASSERT_EQ(ParText(*doc, par), "xPage iii of 5<2>");
+// A new page numbering shows at once in the page numbers of the section's text, and one undo
+// takes back both the numbering and the numbers.
+TEST_F(FieldUpdateTest, ANewPageNumberingRenumbersThePageFieldsOfItsSectionInOneStep) {
+  auto doc = MakeDoc({"Page "});
+  SetCaretPos(*doc, TDocPos{0, 5, 0, 0}, cmDeselect);
+  TInsertNewFieldArgs insert;
+  insert.FieldType = fkPage;
+  ExecuteCommand(*doc, insert);
+  ASSERT_EQ(Results(*doc, fkPage), std::vector<std::string>{"1"});
+  const int32_t steps = doc->Edit.LastDoneIndex;
+  const TPageNumbering numbering{pnUpperRoman, 5};
+  TSetPageNumberingArgs args;
+  args.Numbering = &numbering;
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(Results(*doc, fkPage), std::vector<std::string>{"V"});
   Undo(*doc);
-  EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
-  doc->EditedHeaderFooter = nullptr;
+  EXPECT_EQ(doc->Edit.LastDoneIndex, steps) << "one step";
+  EXPECT_EQ(doc->SectionAt(0)->PageNumberFormat, pnDecimal);
+  EXPECT_EQ(Results(*doc, fkPage), std::vector<std::string>{"1"});
 }
 
 TEST_F(FieldUpdateTest, ChangedFieldPropertiesGiveTheNewKindsResultInOneStep) {

@@ -43,6 +43,23 @@ TEST_F(UserDictionariesTest, AnIgnoredOrAddedWordIsCorrectAndANewDictionaryIsMad
   EXPECT_NE(testsupport::ReadFileBytes(Folder() + "My Dictionary 2.tlx").find("wrod"), std::string::npos);
 }
 
+// Clearing the ignored words makes an ignored word misspelt again (the cached answer goes too)
+// and leaves the user dictionary alone.
+TEST_F(UserDictionariesTest, ClearingTheIgnoredWordsMakesThemMisspeltAgain) {
+  Package("en", 1033, {"the", "house"});
+  TSpellchecker* spellchecker = Checker(1033);
+  ASSERT_NE(spellchecker, nullptr);
+  EXPECT_FALSE(SpellcheckManager().HasIgnoredWords());
+  spellchecker->IgnoreWord("teh");
+  ASSERT_TRUE(spellchecker->AddWordToDictionary("wrod", -1));
+  EXPECT_EQ(spellchecker->CheckSpelling("teh", nullptr, 1033, nullptr, true), crCorrect);
+  EXPECT_TRUE(SpellcheckManager().HasIgnoredWords());
+  SpellcheckManager().ClearIgnoredWords();
+  EXPECT_FALSE(SpellcheckManager().HasIgnoredWords());
+  EXPECT_EQ(spellchecker->CheckSpelling("teh", nullptr, 1033, nullptr, true), crMisspelt);
+  EXPECT_EQ(spellchecker->CheckSpelling("wrod", nullptr, 1033, nullptr, true), crCorrect);
+}
+
 // A package of the program's read-only folder: the user's dictionary, the settings naming it and
 // the word cache go to the user's own folder (nothing beside the package is made or rewritten),
 // and the next start finds the dictionary there.

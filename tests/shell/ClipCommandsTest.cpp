@@ -132,14 +132,52 @@ TEST_F(ClipCommandsTest, AClipAnotherProcessHoldsLockedIsKept) {
   EXPECT_FALSE(fs::exists(clip));
 }
 
-// Edit clip follows the clip's file as a hyperlink to it is followed (an open clip comes to the
-// front, a document opens in the program, nothing is ever started).
-TEST_F(ClipCommandsTest, EditingAClipFollowsItsFile) {
+// Edit clip: an open clip comes to the front; a document clip (whatever the hyperlink option)
+// opens in the program, a picture clip in the desktop's picture program (its failure told); any
+// other file is followed as a hyperlink to it is (the question, never a program started).
+TEST_F(ClipCommandsTest, EditingAClipOpensItByItsKind) {
   clips.ExecuteCommand(5210);
-  EXPECT_TRUE(environment.Followed.empty()) << "no clip highlighted";
-  library.Selected = folder / "gamma.rtf";
-  clips.ExecuteCommand(5210);
-  EXPECT_EQ(environment.Followed, std::vector<AnsiString>{(folder / "gamma.rtf").string()});
+  EXPECT_TRUE(library.Edited.empty()) << "no clip highlighted";
+  EXPECT_TRUE(environment.Followed.empty());
+  Write("clips/photo.JPG", "jpeg");
+  Write("clips/notes.pdf", "%PDF");
+  struct TCase {
+    const char* Clip;
+    bool Open, EditorWorks;
+    const char* Edited;  // empty: followed as a hyperlink
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"gamma.rtf", false, true, "document gamma.rtf", nullptr},
+      {"gamma.rtf", true, true, "activate gamma.rtf", nullptr},
+      {"photo.JPG", false, true, "picture photo.JPG", nullptr},
+      {"photo.JPG", false, false, "picture photo.JPG", "Unable to launch editor for clip \"photo\"."},
+      {"photo.JPG", true, true, "activate photo.JPG", nullptr},
+      {"notes.pdf", false, true, "", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Clip);
+    library.Selected = folder / c.Clip;
+    library.OpenClip = c.Open ? library.Selected : fs::path();
+    library.PictureEditorWorks = c.EditorWorks;
+    library.Edited.clear();
+    environment.Followed.clear();
+    presenter.Shown.clear();
+    clips.ExecuteCommand(5210);
+    if (*c.Edited) {
+      EXPECT_EQ(library.Edited, std::vector<std::string>{c.Edited});
+      EXPECT_TRUE(environment.Followed.empty());
+    } else {
+      EXPECT_TRUE(library.Edited.empty());
+      EXPECT_EQ(environment.Followed, std::vector<AnsiString>{library.Selected.string()});
+    }
+    if (c.Error) {
+      ASSERT_EQ(presenter.Shown.size(), 1u);
+      EXPECT_EQ(presenter.Shown[0].Text, c.Error);
+    } else {
+      EXPECT_TRUE(presenter.Shown.empty());
+    }
+  }
 }
 
 }  // namespace

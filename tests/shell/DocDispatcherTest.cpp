@@ -167,17 +167,29 @@ TEST_F(DocDispatcherTest, FileNamesAreToldByTheirExtensions) {
     const char* Name;
     bool Project, Document;
     int Picture;
+    bool WebOrMedia;
   };
   const TCase cases[] = {
-      {"/d/x.qdpr", true, false, 255}, {"/d/x.QDPR", true, false, 255}, {"/d/x.Rtf", false, true, 255},
-      {"/d/x.docx", false, true, 255}, {"/d/x.JPG", false, false, 3},    {"/d/x.jpeg", false, false, 3},
-      {"/d/x.tiff", false, false, 6},  {"/d/x.tga", false, false, 9},    {"/d.rtf/x", false, false, 255},
-      {"/d/x", false, false, 255},
+      {"/d/x.qdpr", true, false, 255, false}, {"/d/x.QDPR", true, false, 255, false},
+      {"/d/x.Rtf", false, true, 255, false},  {"/d/x.docx", false, true, 255, false},
+      {"/d/x.JPG", false, false, 3, false},   {"/d/x.jpeg", false, false, 3, false},
+      {"/d/x.tiff", false, false, 6, false},  {"/d/x.tga", false, false, 9, false},
+      {"/d.rtf/x", false, false, 255, false}, {"/d/x", false, false, 255, false},
+      {"/d/x.htm", false, false, 255, true},  {"/d/x.HTML", false, false, 255, true},
+      {"/d/x.shtml", false, false, 255, true}, {"/d/x.xml", false, false, 255, true},
+      {"/d/x.cgi", false, false, 255, true},  {"/d/x.pl", false, false, 255, true},
+      {"/d/x.php", false, false, 255, true},  {"/d/x.asp", false, false, 255, true},
+      {"/d/x.wav", false, false, 255, true},  {"/d/x.midi", false, false, 255, true},
+      {"/d/x.wmv", false, false, 255, true},  {"/d/x.avi", false, false, 255, true},
+      {"/d/x.Mp3", false, false, 255, true},  {"/d/x.mpg", false, false, 255, true},
+      {"/d/x.mpeg", false, false, 255, true}, {"/d/x.mid", false, false, 255, false},
+      {"/d/x.mp4", false, false, 255, false}, {"/d.htm/x", false, false, 255, false},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(IsProjectFile(c.Name), c.Project) << c.Name;
     EXPECT_EQ(IsDocumentFileName(c.Name), c.Document) << c.Name;
     EXPECT_EQ(PictureFormatFromFileName(c.Name), c.Picture) << c.Name;
+    EXPECT_EQ(IsWebOrMediaFileName(c.Name), c.WebOrMedia) << c.Name;
   }
 }
 

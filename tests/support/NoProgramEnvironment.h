@@ -58,6 +58,7 @@ public:
   int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
   int32_t HighlightedSection(TDoc&) override { return HighlightedSectionIndex; }
   bool MisspelledAtCaret(TDoc&) override { return false; }
+  bool HasIgnoredWords() override { return false; }
   bool ChosenClip() override { return false; }
   bool DocumentMapHasEntries() override { return false; }
   bool DocumentMapCanShiftLevels(int32_t) override { return false; }

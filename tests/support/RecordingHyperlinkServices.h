@@ -4,7 +4,7 @@
 // "error ...", "activate ...", "clipboard ..."), and what was opened and the errors shown on their
 // own. The open document, the in-place option, the answer to the safety question and whether the
 // desktop opens what it is given are the test's; ".rtf" files are documents, ".png" is a picture
-// format and ".xyzpic" a picture of no known format.
+// format and ".xyzpic" a picture of no known format; ".pl" and ".mp3" are web or media files.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +35,9 @@ public:
   }
   bool IsPictureFileName(const std::filesystem::path& file) override {
     return file.extension() == ".png" || file.extension() == ".xyzpic";
+  }
+  bool IsWebOrMediaFileName(const std::filesystem::path& file) override {
+    return file.extension() == ".pl" || file.extension() == ".mp3";
   }
   void OpenPath(const std::filesystem::path& file) override {
     Log.push_back("in place " + file.string());

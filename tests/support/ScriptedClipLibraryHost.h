@@ -35,6 +35,23 @@ public:
   void FocusDocument() override { ++Focused; }
   void ShowClipLibraryOptions() override { ++OptionsShown; }
   void SetCopyWithoutRichText(bool on) override { PlainCopies.push_back(on); }
+  bool ActivateOpenClip(const std::filesystem::path& clip) override {
+    if (clip != OpenClip) return false;
+    Edited.push_back("activate " + clip.filename().string());
+    return true;
+  }
+  void OpenClipDocument(const std::filesystem::path& clip) override {
+    Edited.push_back("document " + clip.filename().string());
+  }
+  bool OpenClipInPictureEditor(const std::filesystem::path& clip) override {
+    Edited.push_back("picture " + clip.filename().string());
+    return PictureEditorWorks;
+  }
+  // What Edit Clip did, in order; the clip that is open as a document; whether the desktop
+  // takes a picture.
+  std::vector<std::string> Edited;
+  std::filesystem::path OpenClip;
+  bool PictureEditorWorks = true;
   std::filesystem::path Selected, Highlighted;
   bool CtrlHeld = false;
   std::vector<TClipLibraryInsertion> Insertions;

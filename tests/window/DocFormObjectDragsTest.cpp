@@ -69,6 +69,21 @@ protected:
     TCellBox* cell = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
     return cell ? static_cast<TTableBox*>(cell->EnclosingTable()) : nullptr;
   }
+  // Presses the resize handle of the table at the first cell (its bottom-right corner), moves it
+  // dx pixels to the right and releases it there.
+  void DragResizeHandle(int32_t dx) {
+    TDocHitInfo hit;
+    hit.TableBox = TableBoxAtFirstCell();
+    ASSERT_NE(hit.TableBox, nullptr);
+    hit.OnResizeHandle = true;
+    int32_t tx = 0, ty = 0;
+    hit.TableBox->PointToDoc(tx, ty);
+    const TPoint corner =
+        Form().DocToWindowPoint({tx + hit.TableBox->ViewCellBounds.Right, ty + hit.TableBox->ViewCellBounds.Bottom});
+    ASSERT_TRUE(Form().StartTableDrag(hit, corner, mkLButton));
+    Form().MouseMove(Message({corner.X + dx, corner.Y}, mkLButton));
+    Form().LButtonUp(Message({corner.X + dx, corner.Y}, 0));
+  }
   uint32_t Clock = 1000;
 };
 
@@ -244,17 +259,7 @@ TEST_F(ObjectDragsTest, TheMoveHandleStopsTheTableAtTheRightEdgeOfItsColumn) {
   Undo(*Doc);
   EXPECT_EQ(first->LeftEdge, 0);
   // The resize handle widens the table up to the column's edge and no further.
-  TDocHitInfo resize;
-  resize.TableBox = TableBoxAtFirstCell();
-  ASSERT_NE(resize.TableBox, nullptr);
-  resize.OnResizeHandle = true;
-  tx = ty = 0;
-  resize.TableBox->PointToDoc(tx, ty);
-  const TPoint corner = Form().DocToWindowPoint(
-      {tx + resize.TableBox->ViewCellBounds.Right, ty + resize.TableBox->ViewCellBounds.Bottom});
-  ASSERT_TRUE(Form().StartTableDrag(resize, corner, mkLButton));
-  Form().MouseMove(Message({corner.X + 2000, corner.Y}, mkLButton));
-  Form().LButtonUp(Message({corner.X + 2000, corner.Y}, 0));
+  DragResizeHandle(2000);
   const int32_t widened = inset + first->LeftEdge + first->Cells[1].RightBoundary;
   EXPECT_LE(widened, columnWidth) << "not past the column's edge";
   EXPECT_GE(widened, columnWidth - 150) << "the table grew all the way";
@@ -272,17 +277,7 @@ TEST_F(ObjectDragsTest, UndoAndRedoOfAResizedTableShowTheDraggedCornerRatherThan
   Show(last, 0);
   TDocView& view = Form().View();
   view.ScrollTo(0, 0);
-  TDocHitInfo hit;
-  hit.TableBox = TableBoxAtFirstCell();
-  ASSERT_NE(hit.TableBox, nullptr);
-  hit.OnResizeHandle = true;
-  int32_t tx = 0, ty = 0;
-  hit.TableBox->PointToDoc(tx, ty);
-  const TPoint corner = Form().DocToWindowPoint(
-      {tx + hit.TableBox->ViewCellBounds.Right, ty + hit.TableBox->ViewCellBounds.Bottom});
-  ASSERT_TRUE(Form().StartTableDrag(hit, corner, mkLButton));
-  Form().MouseMove(Message({corner.X + 96, corner.Y}, mkLButton));
-  Form().LButtonUp(Message({corner.X + 96, corner.Y}, 0));
+  DragResizeHandle(96);
   ASSERT_NE(first->Cells[1].RightBoundary, 2880);
   ASSERT_EQ(Doc->Edit.Caret.Par, last);
   const int32_t height = Form().TextArea().Height();

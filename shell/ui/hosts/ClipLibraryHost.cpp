@@ -7,6 +7,8 @@
 
 #include "core/DataLocations.h"
 #include "core/Options.h"
+#include "core/ui/DesktopServices.h"
+#include "shell/documents/DocDispatcher.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/documents/ShellEditingHost.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
@@ -58,3 +60,18 @@ void TShellClipLibraryHost::FocusDocument() {
 void TShellClipLibraryHost::ShowClipLibraryOptions() { ShowOrganizeClipLibForm(ClipLibrary().Folder()); }
 
 void TShellClipLibraryHost::SetCopyWithoutRichText(bool on) { ClipboardManager().CopyWithoutRichText = on; }
+
+bool TShellClipLibraryHost::ActivateOpenClip(const std::filesystem::path& clip) {
+  if (!Documents) throw std::logic_error("editing a clip needs the document dispatcher");
+  TDoc* open = Documents->FindDocByName(clip.string(), true);
+  if (!open) return false;
+  Documents->ActivateDoc(*open);
+  return true;
+}
+
+void TShellClipLibraryHost::OpenClipDocument(const std::filesystem::path& clip) {
+  if (!Documents) throw std::logic_error("editing a clip needs the document dispatcher");
+  Documents->OpenPath(clip.string());
+}
+
+bool TShellClipLibraryHost::OpenClipInPictureEditor(const std::filesystem::path& clip) { return OpenFileOnDesktop(clip); }

@@ -4,6 +4,7 @@
 #include "shell/commands/ClipCommands.h"
 
 class TClipLibraryBoardPage;
+class TDocDispatcher;
 class TShellEditingHost;
 
 // The clip commands' view of the clip library in the program: the chosen clip is the current
@@ -23,8 +24,12 @@ public:
   void FocusDocument() override;
   void ShowClipLibraryOptions() override;
   void SetCopyWithoutRichText(bool on) override;
+  bool ActivateOpenClip(const std::filesystem::path& clip) override;
+  void OpenClipDocument(const std::filesystem::path& clip) override;
+  bool OpenClipInPictureEditor(const std::filesystem::path& clip) override;
 
   TClipLibraryBoardPage* Page = nullptr;
+  TDocDispatcher* Documents = nullptr;
   TShellEditingHost* Editing = nullptr;
   // The command states are brought up to date later; the focus goes to the document window.
   std::function<void()> InvalidateCommandStates;

@@ -157,6 +157,8 @@ bool TShellCommandEnvironment::CommonCellAlignment(int32_t& vertical, int32_t& h
   return doc && ::CommonCellAlignment(*doc, vertical, horizontal);
 }
 
+bool TShellCommandEnvironment::HasIgnoredWords() { return SpellcheckManager().HasIgnoredWords(); }
+
 bool TShellCommandEnvironment::MisspelledAtCaret(TDoc& doc) {
   const TMisspeltWordAtCaretPos& word = SpellcheckManager().MisspeltWordAtCaret;
   const TDocPos& caret = doc.Edit.Caret;

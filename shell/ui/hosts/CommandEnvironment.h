@@ -53,6 +53,7 @@ public:
   // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
   // document's caret.
   bool MisspelledAtCaret(TDoc& doc) override;
+  bool HasIgnoredWords() override;
   bool ThesaurusAvailable(TDoc& doc) override;
   bool HasWritingStatistics(TDoc& doc) override;
   bool AnyWritingStatistics() override;

@@ -335,6 +335,7 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
   made.Link(shell.SymbolHost.ClipLibrary, &shell.ClipLibrary);
   made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
+  made.Link(shell.ClipLibrary.Documents, shell.Docs.get());
   made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
   made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
   made.Link(shell.Environment.ClipChosen, [&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });

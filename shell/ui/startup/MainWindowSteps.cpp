@@ -25,7 +25,9 @@
 #include "shell/ui/BulletModeForm.h"
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/startup/Shell.h"
+#include "document/Doc.h"
 #include "window/ClipLibrary.h"
+#include "window/DocForm.h"
 #include "window/Ruler.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -138,6 +140,11 @@ void ConnectMainWindow(TShell& shell) {
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
+  form.ActiveDocumentTracksMouse = [&documents] {
+    TDoc* doc = documents.ActiveDoc();
+    const auto* window = doc ? dynamic_cast<const TDocForm*>(doc->Window()) : nullptr;
+    return window && window->IsTrackingMouse();
+  };
   form.DropFiles = [&documents](const std::vector<std::string>& files, int mode) { documents.DropFiles(files, mode); };
   form.OnRecentClick = [&documents](int index) {
     const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();

@@ -3,7 +3,9 @@
 // document, the style sheet, the pages, tables and pictures, and the document left as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <regex>
 #include <sys/resource.h>
 #include <string>
@@ -438,7 +440,8 @@ TEST(EpubBuilder, AnUnwritableTargetKeepsThePreviousBook) {
   const int saved = testsupport::AsOrdinaryUser([&] {
     std::string error;
     if (SaveDocAsEpub(*doc, book, Titled(u"T"), PlainSettings(), error)) return 1;
-    return error == "Error writing file \"" + book.string() + "\"." ? 0 : 2;
+    // The reason is the system's: the folder may not be written.
+    return error == "Error writing file \"" + book.string() + "\".\r" + std::strerror(EACCES) + "." ? 0 : 2;
   });
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   EXPECT_EQ(saved, 0) << "1: the book was written; 2: another error text; 100: root could not be given up";
@@ -469,7 +472,7 @@ TEST(EpubBuilder, AFullDiskLeavesThePreviousBookAndNothingElse) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
-  EXPECT_EQ(error, "Error writing file \"" + book.string() + "\".");
+  EXPECT_EQ(error, "Error writing file \"" + book.string() + "\".\r" + std::strerror(EFBIG) + ".");
   std::string kept;
   ASSERT_TRUE(ReadWholeFile(book, 1 << 20, kept));
   EXPECT_EQ(kept, "previous book");

@@ -598,13 +598,12 @@ TEST_F(ClipLibraryProgramTest, ClipLibraryOptionsShowsTheFolderOpensItAndSetsRep
   EXPECT_EQ(page->Tree().topLevelItem(0)->child(0)->text(0), QStringLiteral("Images"));
 }
 
-// "Edit clip" on the page's row follows the clip as a hyperlink to its file is followed: with
-// hyperlinks opening in the program, a document clip opens as a document; a script in the
-// library is refused and never started, whatever the option says.
+// "Edit clip" on the page's row: a document clip opens as a document, even with hyperlinks set
+// to open on the desktop; a script in the library is refused and never started.
 TEST_F(ClipLibraryProgramTest, EditClipOpensADocumentClipAndNeverStartsAScript) {
   Write("Text/tidy.sh", "#!/bin/sh\necho tidy\n");
   const bool inPlace = Options().LoadSave.OpenHLinksInPlace;
-  Options().LoadSave.OpenHLinksInPlace = true;
+  Options().LoadSave.OpenHLinksInPlace = false;
   CommandDispatcher().ExecuteCommand(100);
   Settle();
   TClipLibPanel* page = ShowClipPage();

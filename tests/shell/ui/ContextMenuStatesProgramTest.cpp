@@ -20,6 +20,10 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/FieldRegistry.h"
+#include "editing/TableOfContents.h"
 #include "editing/NoteCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
@@ -82,12 +86,33 @@ protected:
         if (QString title = SubmenuTitle(*submenu, tag); !title.isEmpty()) return title;
     return {};
   }
+  // The fields (not bookmarks or notes) that stand in the text.
+  static std::vector<TField*> FieldsOf(TDoc& doc, int kind = -1) {
+    RefreshFieldIndex(doc);
+    std::vector<TField*> fields;
+    for (int32_t i = 0; i < doc.FieldCount(); ++i)
+      if (TField* field = doc.FieldAt(i);
+          field->Type == rtField && (kind < 0 || field->Kind == kind) && FieldInText(doc, field->Handle))
+        fields.push_back(field);
+    return fields;
+  }
   static bool Offered(QMenu& menu, int32_t tag) {
     QAction* action = ActionOf(menu, tag);
     return action && action->isVisible() && action->isEnabled();
   }
   static void Save(QWidget& widget, const char* name) {
     EXPECT_TRUE(widget.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/%1").arg(QLatin1String(name))));
+  }
+  // The submenu that holds the command's item, as it shows.
+  static void SaveSubmenu(QMenu& menu, int32_t tag, const char* name) {
+    QAction* action = ActionOf(menu, tag);
+    ASSERT_NE(action, nullptr);
+    for (QAction* item : menu.actions())
+      if (QMenu* submenu = item->menu(); submenu && submenu->actions().contains(action)) {
+        submenu->adjustSize();
+        Save(*submenu, name);
+        return;
+      }
   }
   // Runs the menu's item as a click would, the menu closed first.
   static void Choose(QMenu& menu, int32_t tag) {
@@ -397,3 +422,141 @@ TEST_F(ContextMenuStatesProgramTest, SameAsPreviousIsCheckedForAnInheritedHeader
 }
 
 }  // namespace
+
+constexpr const char* kLinkAndField =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+    "\\pard\\plain See {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}{\\fldrslt the target}} here.\\par"
+    "\\pard\\plain Dated {\\field{\\*\\fldinst DATE \\\\@ \"yyyy\"}{\\fldrslt 1999}} now.\\par}";
+
+// Deactivate and Delete of the hyperlink menu, Convert To Text and Delete of the field menu:
+// each changes the field under the caret as its item says, and one Undo takes it back.
+TEST_F(ContextMenuStatesProgramTest, TheHyperlinkAndFieldMenusDeactivateConvertAndDelete) {
+  struct TCase {
+    int32_t Tag;
+    const char* Within;  // text of the field the menu is opened on
+    int32_t Par;
+    const char* After;   // that paragraph's text afterwards
+    int32_t Fields;      // fields of the document afterwards
+  };
+  const TCase cases[] = {
+      {4560, "the target", 0, "See the target here.", 1},
+      {4565, "the target", 0, "See  here.", 1},
+      {4920, "1999", 1, "Dated 1999 now.", 1},
+      {4925, "1999", 1, "Dated  now.", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tag);
+    TDoc& doc = Open(kLinkAndField);
+    RefreshFieldIndex(doc);
+    const int32_t fieldsBefore = static_cast<int32_t>(FieldsOf(doc).size());
+    ASSERT_EQ(fieldsBefore, 2);
+    const std::string before = ParText(doc, c.Par);
+    const TDocPos at = Find(doc, c.Within);
+    SetCaretPos(doc, TDocPos{at.Par, at.Char + 2, 0, 0}, cmDeselect);
+    QMenu* menu = OpenContextMenu(doc);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Offered(*menu, c.Tag));
+    if (c.Tag == 4560) SaveSubmenu(*menu, c.Tag, "context-hyperlink.png");
+    Choose(*menu, c.Tag);
+    EXPECT_EQ(ParText(doc, c.Par), c.After);
+    RefreshFieldIndex(doc);
+    EXPECT_EQ(static_cast<int32_t>(FieldsOf(doc).size()), c.Fields);
+    CommandDispatcher().ExecuteCommand(3840);  // Undo
+    QApplication::processEvents();
+    EXPECT_EQ(ParText(doc, c.Par), before);
+    RefreshFieldIndex(doc);
+    EXPECT_EQ(static_cast<int32_t>(FieldsOf(doc).size()), fieldsBefore);
+    DocDispatcherInstance()->CloseDocument(doc);
+  }
+}
+
+// The table-of-contents menu: Update Page Numbers Only puts a page number changed by hand back,
+// Update Entire Table rebuilds the table from the headings as they now are, Convert To Text
+// leaves the lines without the table's field and links, and Delete removes the table's lines;
+// one Undo takes each back.
+TEST_F(ContextMenuStatesProgramTest, TheTableOfContentsMenuUpdatesConvertsAndDeletes) {
+  const std::string headings = testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "editing" / "headings.rtf");
+  const auto openWithTable = [&]() -> TDoc& {
+    TDoc& doc = Open(headings);
+    doc.PaginateRest();
+    SetCaretPos(doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+    TTocRequest request;
+    request.Options.PageNum = true;
+    request.Options.RightAlign = true;
+    request.Options.Levels = 3;
+    request.Options.ShowTitle = false;
+    Options().Internal.TOC = request.Options;
+    TInsertTableOfContentsArgs toc;
+    toc.Options = &request;
+    ExecuteCommand(doc, toc);
+    EXPECT_EQ(toc.Entries, 3);
+    SetCaretPos(doc, TDocPos{1, 2, 0, 0}, cmDeselect);
+    return doc;
+  };
+  const auto choose = [&](TDoc& doc, int32_t tag) {
+    QMenu* menu = OpenContextMenu(doc);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Offered(*menu, tag)) << tag;
+    if (tag == 4620) SaveSubmenu(*menu, tag, "context-toc.png");
+    Choose(*menu, tag);
+  };
+  const auto undo = [] {
+    CommandDispatcher().ExecuteCommand(3840);
+    QApplication::processEvents();
+  };
+
+  // The page break before "Details" goes: the table's page number for it is stale until the
+  // page numbers are updated.
+  TDoc& doc = openWithTable();
+  ASSERT_EQ(ParText(doc, 1).find("Details"), 0u);
+  ASSERT_EQ(ParText(doc, 1).back(), '2');
+  const int32_t pageBreak = Find(doc, "Body one").Par + 1;
+  TDeleteRangeArgs join;
+  join.Start = TDocPos{pageBreak, 0, 0, 0};
+  join.End = TDocPos{pageBreak + 1, 0, 0, 0};
+  ExecuteCommand(doc, join);
+  doc.PaginateRest();
+  ASSERT_EQ(ParText(doc, 1).back(), '2');
+  SetCaretPos(doc, TDocPos{1, 2, 0, 0}, cmDeselect);
+  choose(doc, 4630);
+  EXPECT_EQ(ParText(doc, 1).back(), '1') << ParText(doc, 1);
+  EXPECT_EQ(FieldsOf(doc, fkPageRef).size(), 3u);
+
+  // A heading deleted leaves the rebuilt table.
+  const int32_t summary = Find(doc, "Body three").Par - 1;
+  ASSERT_EQ(ParText(doc, summary), "Summary");
+  TDeleteRangeArgs heading;
+  heading.Start = TDocPos{summary, 0, 0, 0};
+  heading.End = TDocPos{summary + 1, 0, 0, 0};
+  ExecuteCommand(doc, heading);
+  SetCaretPos(doc, TDocPos{1, 2, 0, 0}, cmDeselect);
+  choose(doc, 4620);
+  EXPECT_EQ(FieldsOf(doc, fkToc).size(), 1u);
+  EXPECT_EQ(FieldsOf(doc, fkHyperlink).size(), 2u) << "two headings are left";
+  EXPECT_EQ(ParText(doc, 2), "Contents go here");
+  DocDispatcherInstance()->CloseDocument(doc);
+
+  // Convert To Text: the lines stay, the field and the links go.
+  TDoc& converted = openWithTable();
+  const int32_t pars = converted.ParCount();
+  choose(converted, 4650);
+  EXPECT_TRUE(FieldsOf(converted, fkToc).empty());
+  EXPECT_TRUE(FieldsOf(converted, fkHyperlink).empty());
+  EXPECT_EQ(ParText(converted, 1).find("Details"), 0u);
+  EXPECT_EQ(converted.ParCount(), pars);
+  undo();
+  EXPECT_EQ(FieldsOf(converted, fkToc).size(), 1u);
+  DocDispatcherInstance()->CloseDocument(converted);
+
+  // Delete: the three lines go, as one step.
+  presenter.Click(mbkNo);  // the heading bookmarks stay
+  TDoc& deleted = openWithTable();
+  choose(deleted, 4655);
+  EXPECT_TRUE(FieldsOf(deleted, fkToc).empty());
+  EXPECT_EQ(ParText(deleted, 0), "Contents go here");
+  EXPECT_EQ(deleted.ParCount(), pars - 3);
+  undo();
+  EXPECT_EQ(deleted.ParCount(), pars);
+  EXPECT_EQ(FieldsOf(deleted, fkToc).size(), 1u);
+  EXPECT_EQ(ParText(deleted, 1).find("Details"), 0u);
+}

@@ -71,6 +71,19 @@ protected:
   static void Shot(QWidget& widget, const char* name) {
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
   }
+  // The side panel (View > Control Board) on its Styles page in the list view, as a person opens
+  // it; nullptr when it does not show.
+  static TStylePanel* ShowStylesListPage() {
+    CommandDispatcher().ExecuteCommand(6500);
+    TControlBoard* board = Board();
+    if (!board) return nullptr;
+    QTest::mouseClick(board->PageButton(cbpStyles), Qt::LeftButton);
+    auto* panel = dynamic_cast<TStylePanel*>(board->PageContent(cbpStyles));
+    if (!panel) return nullptr;
+    panel->ListRadBtn->click();
+    QApplication::processEvents();
+    return panel->ListBox->isVisible() ? panel : nullptr;
+  }
   int32_t MouseTool() {
     // The picker shows as the pressed state of its command.
     return CommandManager().GetCommandState(706) == 0 ? 6 : 0;
@@ -459,14 +472,8 @@ TEST_F(ControlBoardProgramTest, TheStylesPageRebasesByDragAndKeepsEachDocumentsH
 TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName) {
   TDoc* opened = OpenCopyWithCtrlO(kListStylesFile);
   ASSERT_NE(opened, nullptr);
-  CommandDispatcher().ExecuteCommand(6500);
-  TControlBoard* board = Board();
-  ASSERT_NE(board, nullptr);
-  QTest::mouseClick(board->PageButton(cbpStyles), Qt::LeftButton);
-  auto* panel = dynamic_cast<TStylePanel*>(board->PageContent(cbpStyles));
+  TStylePanel* panel = ShowStylesListPage();
   ASSERT_NE(panel, nullptr);
-  panel->ListRadBtn->click();
-  ASSERT_TRUE(panel->ListBox->isVisible());
   // The columns of the item that hold ink (darker than mid grey), the frame left out.
   const auto inkColumns = [panel](const char* name) {
     const int32_t style = panel->Model().Styles().IndexOfDisplayName(name);
@@ -488,7 +495,7 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   const std::vector<int> normal = inkColumns("Normal");
   ASSERT_FALSE(normal.empty());
   EXPECT_LT(normal.front(), 10 + 360 / 15 - 1) << "a style without a list starts at the item's margin";
-  KeepPicture(*board, "control-board-list-styles.png");
+  KeepPicture(*Board(), "control-board-list-styles.png");
 }
 
 // Each document gets the Styles page's list back scrolled where it left it.
@@ -498,14 +505,8 @@ TEST_F(ControlBoardProgramTest, TheStylesPageKeepsEachDocumentsScrolling) {
   QApplication::processEvents();
   TDoc* first = Documents().ActiveDoc();
   ASSERT_NE(first, nullptr);
-  CommandDispatcher().ExecuteCommand(6500);
-  TControlBoard* board = Board();
-  ASSERT_NE(board, nullptr);
-  QTest::mouseClick(board->PageButton(cbpStyles), Qt::LeftButton);
-  auto* panel = dynamic_cast<TStylePanel*>(board->PageContent(cbpStyles));
+  TStylePanel* panel = ShowStylesListPage();
   ASSERT_NE(panel, nullptr);
-  panel->ListRadBtn->click();
-  QApplication::processEvents();
   QScrollBar* bar = panel->ListBox->verticalScrollBar();
   const int normal = panel->ListBox->currentRow();
   ASSERT_GE(normal, 1) << "the caret's style is highlighted";

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,8 @@
 #include <QHelpEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QDesktopServices>
 
 #include <cstdlib>
 #include <iostream>
@@ -223,6 +226,21 @@ TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
   int documents = 0;
   form.OpenDocumentCount = [&] { return documents; };
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
+  // Not while a modal dialog is up, nor while the active document follows the mouse.
+  {
+    QDialog modal(&form);
+    modal.setModal(true);
+    modal.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0) << "a modal dialog is up";
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
+  bool tracking = true;
+  form.ActiveDocumentTracksMouse = [&] { return tracking; };
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0) << "the document follows the mouse";
+  tracking = false;
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
   documents = 100;
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0);
   EXPECT_EQ(form.HandleInstanceRequest(2, "/tmp/a.rtf"), 1);
@@ -406,6 +424,26 @@ TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
   CommandDispatcher().ExecuteCommandWithText(202500, document.string());
   Options().LoadSave.OpenHLinksInPlace = false;
   EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
+// A link to a picture kind that the program opens as a picture of its own (PNG) opens in place;
+// one of a kind it does not (".dib") goes to the desktop, not to OpenPath, which would take it
+// for a document.
+TEST_F(MainWindowTest, AHyperlinkToAPictureOpensInPlaceOnlyWhenTheProgramOpensItAsOne) {
+  StartRecordingOpens();
+  MainForm();
+  const std::filesystem::path png = home / "scan.png", dib = home / "scan.dib";
+  testsupport::WriteFileBytes(png, "png");
+  testsupport::WriteFileBytes(dib, "BM");
+  QTextBrowser desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "setSource");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  CommandDispatcher().ExecuteCommandWithText(202500, png.string());
+  CommandDispatcher().ExecuteCommandWithText(202500, dib.string());
+  Options().LoadSave.OpenHLinksInPlace = false;
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(opened, std::vector<std::string>{png.string()});
+  EXPECT_EQ(desktop.source().toLocalFile().toStdString(), dib.string());
 }
 
 TEST_F(MainWindowTest, DroppedFilesGoToOpenPath) {

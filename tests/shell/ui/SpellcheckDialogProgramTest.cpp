@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -181,6 +182,40 @@ TEST_F(SpellcheckDialogProgramTest, AfterFiveIdleSecondsALanguageWithoutSpellche
   EXPECT_EQ(offers(), 1) << "offered once in the run";
   EXPECT_EQ(presenter.Shown.size(), 2u);
   EXPECT_NE(std::find(OfferedLanguages().begin(), OfferedLanguages().end(), 1045), OfferedLanguages().end());
+}
+
+}  // namespace
+
+namespace {
+
+// The spelling status panel's menu offers "Clear Ignored Words" only while words are ignored;
+// choosing it makes an ignored word misspelt again.
+TEST_F(SpellcheckDialogProgramTest, ClearIgnoredWordsFromTheSpellingPanelsMenu) {
+  if (DocDispatcherInstance()->DocCount() == 0) DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(1033, true);
+  ASSERT_NE(spellchecker, nullptr);
+  QMenu* menu = MainForm().GetPopupMenu("STATBAR_SPLCHCK");
+  ASSERT_NE(menu, nullptr);
+  const auto clearItem = [&]() -> QAction* {
+    MainForm().UpdateMenu(*menu, false);
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == 814) return action;
+    return nullptr;
+  };
+  ASSERT_NE(clearItem(), nullptr);
+  EXPECT_FALSE(clearItem()->isVisible()) << "nothing ignored yet";
+  ASSERT_FALSE(Known("blarg"));
+  spellchecker->IgnoreWord("blarg");
+  ASSERT_TRUE(Known("blarg"));
+  QAction* clear = clearItem();
+  ASSERT_TRUE(clear->isVisible());
+  ASSERT_TRUE(clear->isEnabled());
+  EXPECT_EQ(clear->text().toStdString(), "Clear I&gnored Words");
+  clear->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(Known("blarg"));
+  EXPECT_FALSE(clearItem()->isVisible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
@@ -328,6 +329,7 @@ TEST_F(SymbolPickerProgramTest, AddToClipLibrarySavesTheSymbolAsAClipInTheSymbol
   ASSERT_EQ(rows.size(), 1);
   const int row = window->SpecSymbLstBx->row(rows.front());
   window->SpecSymbLstBx->setCurrentRow(row);
+  Shot(*window, "symbol-window-special-characters.png");
   QTest::mouseClick(window->ClipBtn, Qt::LeftButton);
   QApplication::processEvents();
   const std::filesystem::path special = folder / "1_4 Em Space.rtf";
@@ -335,6 +337,69 @@ TEST_F(SymbolPickerProgramTest, AddToClipLibrarySavesTheSymbolAsAClipInTheSymbol
   EXPECT_NE(read(special).find("\\u8197"), std::string::npos) << read(special);
   EXPECT_EQ(read(special).find("\\fs0\\"), std::string::npos) << read(special);
   EXPECT_EQ(ExpandStoredPath(Options().ClipLib.RecentClip), special);
+  window->Pages->setCurrentIndex(0);
+  window->hide();
+}
+
+// The enlarged favourite names its font and code in a hint; the enlarged character of the main grid
+// has none.
+TEST_F(SymbolPickerProgramTest, TheEnlargedFavouriteNamesItsFontAndCode) {
+  ASSERT_NE(NewDocument(), nullptr);
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
+  ASSERT_NE(window, nullptr);
+  while (window->FavCharMap->Grid.Count() > 0) QTest::mouseClick(window->DelFavBtn, Qt::LeftButton);
+  window->CodeEdt->setText(QStringLiteral("937"));
+  QTest::mouseClick(window->AddToFavBtn, Qt::LeftButton);
+  ASSERT_EQ(window->FavCharMap->Grid.Count(), 1);
+  const auto hintOver = [](TCharMapWidget& grid) {
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::processEvents();
+    QWidget* preview = grid.Preview();
+    EXPECT_TRUE(grid.PreviewShown());
+    QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), preview->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(preview, &help);
+    QApplication::processEvents();
+    const QString hint = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QToolTip::hideText();
+    return hint.toStdString();
+  };
+  EXPECT_EQ(hintOver(*window->FavCharMap), "DejaVu Sans (937)");
+  EXPECT_EQ(hintOver(*window->CharMap), "");
+  window->hide();
+}
+
+// The special characters stand in columns: the character centred in the first 50 pixels, the name
+// from 50 and the hot key from 280, under the "Hot key:" heading.
+TEST_F(SymbolPickerProgramTest, TheSpecialCharactersStandInTheirColumns) {
+  ASSERT_NE(NewDocument(), nullptr);
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
+  ASSERT_NE(window, nullptr);
+  window->Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  const QList<QListWidgetItem*> rows = window->SpecSymbLstBx->findItems(QStringLiteral("\tLong Dash\t"), Qt::MatchContains);
+  ASSERT_EQ(rows.size(), 1);
+  ASSERT_FALSE(rows.front()->text().endsWith(QLatin1Char('\t'))) << "the long dash has a hot key to show";
+  // Another row highlighted, so that the long dash's row shows on the list's own background.
+  window->SpecSymbLstBx->setCurrentRow(window->SpecSymbLstBx->count() - 1);
+  window->SpecSymbLstBx->scrollToItem(rows.front());
+  QApplication::processEvents();
+  const QRect row = window->SpecSymbLstBx->visualItemRect(rows.front());
+  EXPECT_EQ(row.height(), 16);
+  const QImage shot = window->SpecSymbLstBx->viewport()->grab().toImage();
+  // Whether any pixel of the row between two x positions is ink (darker than mid grey).
+  const auto inked = [&](int from, int to) {
+    for (int x = from; x < to; ++x)
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        if (qGray(shot.pixel(row.left() + x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(10, 40)) << "the dash in the first column";
+  EXPECT_FALSE(inked(40, 50)) << "a gap before the name";
+  EXPECT_TRUE(inked(50, 58)) << "the name starts at 50";
+  EXPECT_FALSE(inked(200, 280)) << "a gap before the hot key";
+  EXPECT_TRUE(inked(280, 300)) << "the hot key starts at 280";
+  Shot(*window, "symbol-window-special-columns.png");
   window->Pages->setCurrentIndex(0);
   window->hide();
 }

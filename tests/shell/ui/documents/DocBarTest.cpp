@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <functional>
 
 #include "core/MessageServices.h"
 #include "core/Messages.h"
@@ -122,6 +124,48 @@ TEST_F(DocBarTest, TabsFollowTheDocumentsAndAClickActivates) {
   EXPECT_EQ(Order(), (std::vector<std::string>{"a.rtf", "c.rtf"}));
   EXPECT_EQ(bar->TabCount(), 2);
   EXPECT_FALSE(bar->CloseButton()->isVisible());
+}
+
+// The bar's own context menu: File Extensions shows the tabs with their extensions, a second
+// time without; Left docks the bar at the left of the document area.
+TEST_F(DocBarTest, ItsContextMenuShowsExtensionsAndMovesTheBar) {
+  Start({"a.rtf", "b.txt"});
+  const TViewOptions kept = Options().View;
+  bar->setContextMenuPolicy(Qt::CustomContextMenu);
+  const auto choose = [&](int32_t tag) {
+    emit bar->customContextMenuRequested(bar->Tab(0)->geometry().center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the bar's menu is up";
+    QAction* found = nullptr;
+    const std::function<void(QMenu&)> search = [&](QMenu& in) {
+      for (QAction* action : in.actions()) {
+        if (action->data().toInt() == tag && !action->menu()) found = action;
+        if (action->menu()) search(*action->menu());
+      }
+    };
+    search(*menu);
+    ASSERT_NE(found, nullptr) << tag;
+    EXPECT_TRUE(found->isEnabled()) << tag;
+    menu->hide();
+    found->trigger();
+    QApplication::processEvents();
+    IdleFor(50);
+  };
+  EXPECT_EQ(bar->Tab(1)->text(), "b");
+  choose(6131);
+  EXPECT_TRUE(Options().View.DocBarFileExts);
+  ASSERT_EQ(bar->TabCount(), 2);
+  EXPECT_EQ(bar->Tab(1)->text(), "b.txt");
+  choose(6131);
+  EXPECT_EQ(bar->Tab(1)->text(), "b");
+  choose(6123);
+  EXPECT_EQ(Options().View.DocBarAlign, 3);
+  EXPECT_EQ(bar->Align(), 3);
+  EXPECT_LT(bar->mapTo(&MainForm(), QPoint(0, 0)).x(), MainForm().MdiArea().mapTo(&MainForm(), QPoint(0, 0)).x());
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/docbar-left.png")));
+  choose(6130);
+  EXPECT_NE(Options().View.FlatDocBar, kept.FlatDocBar);
+  Options().View = kept;
 }
 
 TEST_F(DocBarTest, DraggingATabReordersTheDocumentsOrClosesOne) {
