@@ -176,6 +176,14 @@ void DeactivateListedHyperlinks(TDoc& doc) {
   post.Selection.Assign(selection);
 }
 
+bool HyperlinkShowsOtherThanTarget(TDoc& doc) {
+  for (TField* link : ListedHyperlinks(doc)) {
+    const AnsiString display = DisplayTarget(*link);
+    if (!display.empty() && GetRangeText(doc, GetFieldRange(doc, *link)) != display) return true;
+  }
+  return false;
+}
+
 void ShowHyperlinkTargets(TDoc& doc) {
   std::vector<TField*> links = ListedHyperlinks(doc);
   for (auto it = links.rbegin(); it != links.rend(); ++it) {

@@ -26,6 +26,9 @@ void DeactivateHyperlink(TDoc& doc, TField& link);
 void DeactivateListedHyperlinks(TDoc& doc);
 // Each listed hyperlink's text becomes its target ("#" and the bookmark after it).
 void ShowHyperlinkTargets(TDoc& doc);
+// Whether a listed hyperlink shows a text other than its target (what ShowHyperlinkTargets
+// would change).
+bool HyperlinkShowsOtherThanTarget(TDoc& doc);
 
 // A target a person typed (UTF-16) as an instruction holds it: in the user's code page when that
 // page holds every character of it; otherwise, so that nothing is lost, its characters beyond

@@ -20,6 +20,20 @@ void PushJumpHistory(TDoc& doc, TField& field) {
   state.JumpHistory.push_back(field.Handle);
 }
 
+bool CanJumpBack(TDoc& doc) {
+  const TEditingState& state = EditingStateOf(doc);
+  for (int32_t i = state.JumpIndex; i >= 0; --i)
+    if (FieldInText(doc, state.JumpHistory[static_cast<size_t>(i)])) return true;
+  return false;
+}
+
+bool CanJumpForward(TDoc& doc) {
+  const TEditingState& state = EditingStateOf(doc);
+  for (size_t i = static_cast<size_t>(state.JumpIndex + 1); i < state.JumpHistory.size(); ++i)
+    if (FieldInText(doc, state.JumpHistory[i])) return true;
+  return false;
+}
+
 bool JumpBack(TDoc& doc) {
   TEditingState& state = EditingStateOf(doc);
   while (state.JumpIndex >= 0 && !FieldInText(doc, state.JumpHistory[static_cast<size_t>(state.JumpIndex)]))

@@ -80,6 +80,17 @@ void FormatObjects(TDoc& doc, const TObjectFormatBlocks& blocks, const std::vect
   KeepCaretAndSelection(doc);
 }
 
+bool CanReducePictureColours(TDoc& doc, int32_t depth) {
+  const int32_t target = 1 << (std::clamp(depth, 0, 7) + 1);
+  std::vector<TSelectedObject> selected;
+  GetSelectedObjects(doc, &selected);
+  for (const TSelectedObject& each : selected) {
+    TDocObject& object = *each.Object;
+    if (!object.IsOleObject() && object.Image && object.Image->ColorCount() > target) return true;
+  }
+  return false;
+}
+
 void ReducePictureColours(TDoc& doc, int32_t depth) {
   depth = std::clamp(depth, 0, 7);
   const int32_t target = 1 << (depth + 1);

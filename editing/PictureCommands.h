@@ -34,6 +34,8 @@ void FormatObjects(TDoc& doc, const TObjectFormatBlocks& blocks, const std::vect
 // Reduces every selected picture with more than 2^(depth + 1) colours to that many colours: the
 // picture is replaced by a palette PNG made by the registered colour reducer.
 void ReducePictureColours(TDoc& doc, int32_t depth);
+// Whether a selected picture has more colours than the depth (0..7) keeps.
+bool CanReducePictureColours(TDoc& doc, int32_t depth);
 
 // Registers edit actions 23 and 54.
 void RegisterPictureCommandActions();

@@ -15,7 +15,10 @@
 #include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/Hyperlinks.h"
+#include "editing/JumpHistory.h"
 #include "editing/ListCommands.h"
+#include "editing/PictureCommands.h"
 #include "shell/commands/FormatCommandRuns.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/commands/ObjectCommands.h"
@@ -367,9 +370,9 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
     case 5060:
     case 5061:
     case 5062: return NoteMenuCommandApplies(command, environment.MenuObjects(*doc));
-    case 4546:
-    case 4547:
-    case 4561: return false;  // the hyperlink history and the URL conversion are not built
+    case 4546: return CanJumpBack(*doc);
+    case 4547: return CanJumpForward(*doc);
+    case 4561: return HyperlinkShowsOtherThanTarget(*doc);
     case 5050: return !environment.EditingHeaderFooter(*doc);
     case 5051:
     case 5052: return !environment.EditingHeaderFooter(*doc);
@@ -482,7 +485,7 @@ bool TCommandDispatcher::TableTest(int32_t command, TDoc* doc) {
     }
     case 15664: return doc->SectionCount() > 1 && environment.HighlightedSection(*doc) >= 0;
     default:
-      if (In(command, 15050, 15057)) return false;
+      if (In(command, 15050, 15057)) return CanReducePictureColours(*doc, command - 15050);
       if (In(command, 15650, 15653)) return !environment.EditingHeaderFooter(*doc) && CaretSectionBreakKind(*doc) >= 0;
       if (In(command, 15910, 16156)) return inTable;
       return true;

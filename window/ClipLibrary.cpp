@@ -168,11 +168,23 @@ void TClipLibFolder::ScanFrom(const std::string& path, TScanState& state, int32_
   std::stable_sort(Files.begin(), Files.end(), [](const TClipFile& a, const TClipFile& b) { return NameBefore(a.Name, b.Name); });
 }
 
-TClipLibFolder* TClipLibFolder::FindByPath(const std::string& path) {
-  if (SameTextNoCase(Path, path)) return this;
-  for (auto it = Folders.rbegin(); it != Folders.rend(); ++it)
-    if (TClipLibFolder* found = (*it)->FindByPath(path)) return found;
+namespace {
+
+TClipLibFolder* FindFolderByPath(TClipLibFolder& folder, const std::string& path, bool exact) {
+  if (exact ? folder.Path == path : SameTextNoCase(folder.Path, path)) return &folder;
+  for (auto it = folder.Folders.rbegin(); it != folder.Folders.rend(); ++it)
+    if (TClipLibFolder* found = FindFolderByPath(**it, path, exact)) return found;
   return nullptr;
+}
+
+}  // namespace
+
+TClipLibFolder* TClipLibFolder::FindByPath(const std::string& path) {
+  // File names keep their case here: two folders whose names differ only in case are two
+  // folders, and a path names the one it spells. A path that matches no folder exactly (a
+  // stored setting typed by hand) may still name one with other case.
+  if (TClipLibFolder* exact = FindFolderByPath(*this, path, true)) return exact;
+  return FindFolderByPath(*this, path, false);
 }
 
 bool IsImagesFolder(const TClipLibFolder* folder) {
@@ -197,7 +209,7 @@ std::vector<TClipMatch> SearchClips(TClipLibFolder& folder, const WideString& te
 }
 
 int32_t CompareClipFolders(const TClipLibFolder& fresh, const TClipLibFolder& old) {
-  if (!SameTextNoCase(fresh.Name, old.Name) || fresh.Folders.size() != old.Folders.size()) return 2;
+  if (fresh.Name != old.Name || fresh.Folders.size() != old.Folders.size()) return 2;
   if (fresh.Files.size() != old.Files.size()) return 1;
   int32_t result = 0;
   for (size_t i = fresh.Folders.size(); i-- > 0;) {

@@ -6,12 +6,15 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "platform/Region.h"
+#include "editing/Selection.h"
 #include "window/DocFormServices.h"
 
 namespace {
 
 // The timer of auto-scrolling.
 constexpr int32_t kAutoScrollTimer = 3;
+// The sound of the hand letting go of the page after a hand-scroll drag.
+constexpr int32_t kHandReleaseSound = 10060;
 
 std::function<TBarOptions(const TDoc&)>& BarOptionsSource() {
   static std::function<TBarOptions(const TDoc&)> source;
@@ -265,6 +268,9 @@ void TDocForm::MdiActivated() {
 }
 
 void TDocForm::CancelMode() {
+  const bool tracked = FMouse.Tracking() || FDraggingSelection;
+  const bool panned = FMouse.Panning;
+  const bool selected = FMouse.Selecting || FMouse.BlockSelecting;
   StopAutoScroll();
   FAutoScrollRuler = nullptr;
   EraseDropCaret();
@@ -276,11 +282,22 @@ void TDocForm::CancelMode() {
   if (FThumbDragging) ThumbReleased();
   if (FHost && FHost->HasCapture()) FHost->ReleaseCapture();
   if (FHost) FHost->CancelRulerDrags();
+  if (!IsLive()) return;
+  if (panned) TypingHelpers().PlayEvent(kHandReleaseSound, false);
+  // A selection made by words or lines may have left the anchor inside its range: keys that
+  // extend it go on from the range's nearer end.
+  if (selected) SnapAnchorToSelection(*FDoc);
+  // A Ctrl selection starts its next range from the selection as it now stands.
+  FDoc->Edit.SelectionBase.Clear();
+  if (tracked) UpdateCaret();
+  TypingHelpers().ClosePopups(*FDoc);
 }
 
 void TDocForm::HorizontalBarChanged(int32_t position) {
   if (FBarsBeingUpdated || !IsLive()) return;
   FView->ScrollTo(position, FView->ScrollY);
+  // A list at the caret does not follow the scrolled text.
+  TypingHelpers().ClosePopups(*FDoc);
 }
 
 void TDocForm::VerticalBarChanged(int32_t position) {
@@ -292,6 +309,7 @@ void TDocForm::VerticalBarChanged(int32_t position) {
     FDoc->Paginate(count, count + count / 4);
   }
   FView->ScrollTo(FView->ScrollX, position);
+  TypingHelpers().ClosePopups(*FDoc);
 }
 
 // ---- the caret ----------------------------------------------------------------------------------

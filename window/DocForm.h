@@ -339,6 +339,8 @@ public:
   void EraseDragIcon();
   // The status bar asks where the dragged selection goes (copying: Ctrl is held).
   void ShowDragPrompt(bool copying);
+  // Ctrl went down or up during a drag of the selection.
+  void SetDragCopies(bool copies);
   // The resize frame and the drag icon leave the surface.
   void HideTransientMarks();
   // The frame of an object being resized follows the pointer (window point); each
@@ -402,7 +404,10 @@ public:
   // True when the release was taken; false leaves a multi-range release to the mouse code.
   bool DropDraggedSelection(uint16_t keyState, bool dropCaretShown);
   // Dropped data entered the window: the window tracks it as a drag of its own.
-  void BeginDropOver(TPoint point);
+  // An outside drag enters: whether it carries a clip of the clip library and the effect its
+  // keys ask for; the drag prompt names what a drop would do.
+  void BeginDropOver(TPoint point, bool carriesClip, uint8_t effect);
+  void SetDropOverEffect(uint8_t effect) { FOleDragEffect = effect; }
   bool DropCaretShown() const { return FDropCaretShown; }
   // The toolkit's drag of this window's selection runs.
   bool OleDragRunning() const { return FOleDragRunning; }
@@ -500,6 +505,8 @@ private:
   bool FDropCaretShown = false;
   bool FOleDragRunning = false;
   bool FOleDragOver = false;
+  bool FOleDragIsClip = false;
+  uint8_t FOleDragEffect = 0;
   bool FDragPromptShown = false;
   // The part of a notch the wheel has turned so far.
   int32_t FWheelRest = 0;

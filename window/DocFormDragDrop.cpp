@@ -32,7 +32,7 @@ namespace {
 TDragState gDragState;
 IDragRunner* gRunner = nullptr;
 
-constexpr int32_t kDragPromptSound = 10000, kDropSound = 10020;
+constexpr int32_t kDropSound = 10020;
 constexpr int32_t kInsertClipCommand = 5200;
 constexpr const char* kNoteEndRefusal =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
@@ -159,10 +159,8 @@ void TDocForm::DragSelectionTo(const TMouseMessage& message) {
     StartOleDrag();
     return;
   }
-  if (!FDragPromptShown) {
-    if (!FOleDragOver) TypingHelpers().PlayEvent(kDragPromptSound, false);
-    FDragPromptShown = true;
-  }
+  // The prompt's sound came with the prompt (ShowDragPrompt); a drop sounds after it.
+  FDragPromptShown = true;
   TDocHitInfo hit;
   HitTest(message.Point.X, message.Point.Y, hit);
   TDocPos drop = hit.HasPosition() && !doc.IsParInactive(hit.Position.Par) ? hit.Position : doc.Edit.Caret;
@@ -272,8 +270,10 @@ bool TDocForm::DropDraggedSelection(uint16_t keyState, bool dropCaretShown) {
   return true;
 }
 
-void TDocForm::BeginDropOver(TPoint point) {
+void TDocForm::BeginDropOver(TPoint point, bool carriesClip, uint8_t effect) {
   if (!IsLive()) return;
+  FOleDragIsClip = carriesClip;
+  FOleDragEffect = effect;
   FHost->Activate();
   HideCaret();
   FDraggingSelection = true;
@@ -299,14 +299,16 @@ uint8_t TDocDropTarget::DragEnter(TClipboard& data, uint16_t keyState, TPoint po
                   (allowed & (deCopy | deMove)) != 0;
       }
     }
-    if (FAccept) FForm.BeginDropOver(point);
   }
   FLastEffect = FAccept ? DropEffectFor(keyState, allowed) : deNone;
+  if (FAccept) FForm.BeginDropOver(point, FIsClip, FLastEffect);
   return FLastEffect;
 }
 
 uint8_t TDocDropTarget::DragOver(uint16_t keyState, TPoint point) {
+  FLastEffect = FAccept ? DropEffectFor(keyState, FAllowed) : deNone;
   if (FAccept && FForm.IsLive()) {
+    FForm.SetDropOverEffect(FLastEffect);
     // The window's own drag code moves the drop caret and scrolls. The drag machinery repeats
     // DragOver while the pointer rests: a repeat at the same point is no move, so the rest the
     // auto-scroll waits for goes on.
@@ -316,7 +318,6 @@ uint8_t TDocDropTarget::DragOver(uint16_t keyState, TPoint point) {
     const TPoint now = FForm.AutoScrollPoint();
     if (now.X == rested.X && now.Y == rested.Y) FForm.KeepAutoScrollRest(restingSince);
   }
-  FLastEffect = FAccept ? DropEffectFor(keyState, FAllowed) : deNone;
   return FLastEffect;
 }
 

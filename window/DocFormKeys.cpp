@@ -15,6 +15,7 @@
 #include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
 #include "window/CaretPopups.h"
+#include "window/DocFormCursors.h"
 #include "window/CharByCode.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -69,7 +70,8 @@ int32_t TypingSoundEvent(uint8_t key) {
 bool TDocForm::KeyDown(const TKeyMessage& message) {
   if (WindowShell().CommandManagerBusy() || !IsLive()) return false;
   const uint8_t key = message.Key;
-  if (key == vkControl && FDraggingSelection && !FMouse.NotYetMoved) ShowDragPrompt(true);
+  // Ctrl during a drag of the selection: the drop copies, and the cursor and prompt say so.
+  if (key == vkControl && FDraggingSelection && FDropCaretShown && !FOleDragOver) SetDragCopies(true);
   if (!IsModifier(key)) ++FRepeatCount;
   FDoc->Edit.ResetSearchStart();
   FLastKey = key;
@@ -101,7 +103,13 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
 
 void TDocForm::KeyUp(const TKeyMessage& message) {
   FRepeatCount = 0;
-  if (message.Key == vkControl && FDraggingSelection && !FMouse.NotYetMoved) ShowDragPrompt(false);
+  if (message.Key == vkControl && FDraggingSelection && !FOleDragOver && !FMouse.NotYetMoved) SetDragCopies(false);
+}
+
+void TDocForm::SetDragCopies(bool copies) {
+  FMouse.DragCopies = copies;
+  SetCursor(copies ? crDupText : crDragText);
+  ShowDragPrompt(copies);
 }
 
 bool TDocForm::TakesKeyFirst(uint8_t key, uint8_t shift) const {

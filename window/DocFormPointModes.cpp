@@ -9,6 +9,7 @@
 #include "document/view/DocView.h"
 #include "window/DocForm.h"
 #include "window/DocFormCursors.h"
+#include "window/DocFormDragDrop.h"
 #include "window/DocFormServices.h"
 
 namespace {
@@ -93,9 +94,17 @@ void TDocForm::ShowDragPrompt(bool copying) {
   TWindowShell& shell = WindowShell();
   if (shell.StatusMode() != kStatusMessageMode && !FMouse.DragPromptShown) {
     FMouse.DragPromptShown = true;
-    TypingHelpers().PlayEvent(kPointDragPromptSound, false);
+    // An outside drag has its own feedback from the program it comes from.
+    if (!FOleDragOver) TypingHelpers().PlayEvent(kPointDragPromptSound, false);
   }
-  shell.ShowStatusMessage(copying ? "Copy to where?" : "Move to where?   Hold the Ctrl key down to copy");
+  // What a drop would do: an outside drag goes by the effect its keys ask for, a clip of the
+  // clip library is inserted.
+  const char* prompt = "Move to where?   Hold the Ctrl key down to copy";
+  if (FOleDragOver && FOleDragIsClip)
+    prompt = "Insert to where?";
+  else if (FOleDragOver ? FOleDragEffect == deCopy : copying)
+    prompt = "Copy to where?";
+  shell.ShowStatusMessage(prompt);
   FMouse.StatusMessageShown = true;
 }
 

@@ -216,9 +216,18 @@ void TDocForm::ThumbTracked(int32_t position) {
   // The heading at the view: on the page, else the nearest before it.
   TPage* shown = FDoc->PageAt(page);
   const std::vector<TLine*> lines = shown->CollectLines(1);
+  // Page layout names the page's first heading; the draft views the last one above the middle
+  // of the text area.
   int32_t heading = -1;
+  if (!pageLayout) FView->PlacePage(*shown);
   for (TLine* line : lines) {
     if (!line->Par || HeadingLevel(*FDoc, line->Par->Index) < 0) continue;
+    if (!pageLayout && line->Box) {
+      int32_t x = 0, y = 0;
+      line->Box->PointToDoc(x, y);
+      y += FView->TwipsToDevY(line->Box->Insets.Top) + FView->TwipsToDevY(line->Top);
+      if (y >= position + half) break;
+    }
     heading = line->Par->Index;
     if (pageLayout) break;
   }

@@ -4,6 +4,8 @@
 
 
 #include <QCheckBox>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -169,6 +171,10 @@ TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
       Fill(true);
     });
   connect(ShowDescChkBx, &QCheckBox::clicked, this, [](bool on) { Options().Internal.StlPal_ShowDesc = on; });
+  for (QWidget* beside : {static_cast<QWidget*>(StylesLbl), static_cast<QWidget*>(ShowDescChkBx)}) {
+    beside->setAcceptDrops(true);
+    beside->installEventFilter(this);
+  }
   connect(ListBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
     if (!FUpdating && FModel.Doc() && RememberedTop) RememberedTop(*FModel.Doc()) = top;
   });
@@ -176,6 +182,33 @@ TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
 }
 
 TStylePanel::~TStylePanel() = default;
+
+bool TStylePanel::eventFilter(QObject* watched, QEvent* event) {
+  const bool above = watched == StylesLbl, below = watched == ShowDescChkBx;
+  if ((above || below) && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (!FTree || !drag->mimeData() || !drag->mimeData()->hasFormat(QString::fromLatin1(TStyleTreeWidget::kStyleMime))) return false;
+    // Nothing is dropped here: the events are taken only to keep the tree moving.
+    drag->accept();
+    drag->setDropAction(Qt::IgnoreAction);
+    if (event->type() == QEvent::DragMove) {
+      QTreeWidgetItem* current = TreeView->currentItem();
+      QTreeWidgetItem* next = !current ? TreeView->topLevelItem(0)
+                              : above  ? TreeView->itemAbove(current)
+                                       : TreeView->itemBelow(current);
+      if (next) {
+        TreeView->setCurrentItem(next);
+        TreeView->scrollToItem(next);
+      }
+    }
+    return true;
+  }
+  if ((above || below) && event->type() == QEvent::Drop) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void TStylePanel::Remember(int32_t style) {
   FHighlighted = style;

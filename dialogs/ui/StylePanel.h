@@ -80,6 +80,9 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A style dragged over the label above the tree or the box below it steps the tree's
+  // selection up or down, so that the tree scrolls towards it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void Fill(bool rebuildTree);

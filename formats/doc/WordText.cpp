@@ -316,9 +316,16 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     switch (c) {
       case 7:
         // A cell end ends its paragraph with the cell mark, a row end is a paragraph of its own
-        // holding the row; a cell mark outside a table is dropped. In a text box the table is
-        // flattened: a cell end ends its paragraph, a row end adds nothing.
-        if (Para.Slots[psInTable] != 1) break;
+        // holding the row. A cell mark outside a table (its paragraph's table properties were
+        // not found) ends the paragraph like a paragraph mark, so the cells' texts stay apart.
+        // In a text box the table is flattened: a cell end ends its paragraph, a row end adds
+        // nothing.
+        if (Para.Slots[psInTable] != 1) {
+          if (CharExtras.Deleted > 0) break;
+          EndWordParagraph();
+          StartWordParagraph(charFc + bytesPerChar);
+          break;
+        }
         if (TextBoxTable >= 0) {
           if (Para.RowEnd == 1) break;
           EndWordParagraph();

@@ -61,6 +61,13 @@ bool ReadNumber(std::string_view text, int32_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// The picture or embedded object of a record (codes 28, 29); nullptr for any other record.
+const TDocObject* ObjectOfRecord(const TStreamItem& item) {
+  if (item.Code == rcPicture) return PictureFromHandle(static_cast<uint32_t>(item.Value));
+  if (item.Code == rcObject) return OleObjectFromHandle(static_cast<uint32_t>(item.Value));
+  return nullptr;
+}
+
 // The picture or object whose character is at the position; nullptr when there is none.
 const TDocObject* ObjectAt(const TDoc& doc, int32_t par, int32_t at) {
   if (par < 0 || par >= doc.ParCount()) return nullptr;
@@ -73,9 +80,7 @@ const TDocObject* ObjectAt(const TDoc& doc, int32_t par, int32_t at) {
       continue;
     }
     if (item.Kind != TStreamItemKind::Record || IsZeroWidthCode(item.Code)) continue;
-    if (ch == at && (item.Code == rcPicture || item.Code == rcObject))
-      return item.Code == rcPicture ? static_cast<const TDocObject*>(PictureFromHandle(static_cast<uint32_t>(item.Value)))
-                                    : static_cast<const TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value)));
+    if (ch == at) return ObjectOfRecord(item);
     ++ch;
   }
   return nullptr;
@@ -170,11 +175,8 @@ std::vector<TAvailableCover> FindCoverCandidates(TDoc& doc) {
         continue;
       }
       if (item.Kind != TStreamItemKind::Record || IsZeroWidthCode(item.Code)) continue;
-      if (item.Code == rcPicture || item.Code == rcObject) {
-        const TDocObject* object =
-            item.Code == rcPicture ? static_cast<const TDocObject*>(PictureFromHandle(static_cast<uint32_t>(item.Value)))
-                                   : static_cast<const TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value)));
-        if (object != nullptr && IsEpubCoverPicture(object)) {
+      if (const TDocObject* object = ObjectOfRecord(item)) {
+        if (IsEpubCoverPicture(object)) {
           TAvailableCover cover;
           cover.Picture = object;
           cover.Position.Par = p;
@@ -187,7 +189,7 @@ std::vector<TAvailableCover> FindCoverCandidates(TDoc& doc) {
   }
   // The "_ebook_cover" bookmark names the choice: an empty one no cover. A picture it holds that
   // is no candidate (it has shrunk since) is listed as well, without being the choice.
-  if (const TField* bookmark = doc.FindBookmark("_ebook_cover")) {
+  if (const TField* bookmark = doc.FindBookmark(kEbookCoverBookmark)) {
     const bool empty = bookmark->End.Par == bookmark->Start.Par && bookmark->End.Char == bookmark->Start.Char;
     bool listed = false;
     for (TAvailableCover& cover : found) {
@@ -288,7 +290,10 @@ TEbookForm::TEbookForm(TDoc& doc, IEbookDialogs& dialogs, fs::path fileName)
   Covers[0].Chosen = CoverIndex == 0;
 }
 
-std::string TEbookForm::Key() const { return FDoc.FileName.empty() ? std::string() : FDoc.FileName.string(); }
+std::string TEbookForm::Key() const {
+  if (FDialogs.IsVavuroRuze(FDoc)) return kEbookVavuroRuzeKey;
+  return FDoc.FileName.empty() ? std::string() : FDoc.FileName.string();
+}
 
 void TEbookForm::SelectCover(size_t index) {
   if (index >= Covers.size()) return;

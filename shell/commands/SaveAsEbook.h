@@ -44,6 +44,8 @@ public:
   virtual bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
   // The names of the installed fonts.
   virtual std::vector<std::string> FontNames() = 0;
+  // The document is the Vavuro Ruze (its book metadata is kept under the key "Vavuro Ruze").
+  virtual bool IsVavuroRuze(const TDoc& doc) = 0;
 };
 
 inline constexpr const char* kEbookFilter = "eBook (*.epub)|*.epub";

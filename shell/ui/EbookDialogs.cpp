@@ -22,6 +22,7 @@
 #include "document/DocObject.h"
 #include "platform/SystemColors.h"
 #include "shell/ui/ExportFileChoosers.h"
+#include "window/ClipboardManager.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +111,8 @@ bool TShellEbookDialogs::StartDetached(const fs::path& program, const std::vecto
   for (const std::string& argument : arguments) list << QString::fromStdString(argument);
   return QProcess::startDetached(QString::fromStdString(program.string()), list);
 }
+
+bool TShellEbookDialogs::IsVavuroRuze(const TDoc& doc) { return ClipboardManager().IsVavuroRuze(doc); }
 
 std::vector<std::string> TShellEbookDialogs::FontNames() {
   std::vector<std::string> names;

@@ -34,6 +34,7 @@ public:
   std::filesystem::path ProgramFolder() override;
   bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
   std::vector<std::string> FontNames() override;
+  bool IsVavuroRuze(const TDoc& doc) override;
 
   THyperlinkServices* Hyperlinks = nullptr;
   TFileList* Folders = nullptr;  // the folders documents were saved to

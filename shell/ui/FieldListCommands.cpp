@@ -14,6 +14,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldRegistry.h"
+#include "editing/JumpHistory.h"
 #include "editing/Selection.h"
 #include "editing/TableOfContents.h"
 #include "editing/UndoHistory.h"
@@ -31,7 +32,7 @@ constexpr int32_t kListCommands[][2] = {{4550, 4555}, {4640, 4645}, {4910, 4915}
 // Convert To Text and Delete of the table-of-contents menu; Convert To Text and Delete of the
 // field menu.
 constexpr int32_t kChangeCommands[] = {4560, 4565, 4620, 4630, 4650, 4655, 4920, 4925};
-constexpr int32_t kOpenHyperlink = 4545;
+constexpr int32_t kOpenHyperlink = 4545, kBack = 4546, kForward = 4547, kConvertToUrl = 4561;
 constexpr int32_t kUpdateField = 4900;
 constexpr int32_t kFirstNoteCommand = 5055, kLastNoteCommand = 5062;
 
@@ -49,11 +50,14 @@ void CaretTo(TDoc& doc, const TDocPos& pos) {
 
 }  // namespace
 
-TFieldListCommands::TFieldListCommands(TCommandDispatcher& commands) : FCommands(commands) {
+TFieldListCommands::TFieldListCommands(TCommandDispatcher& commands, THyperlinkServices& hyperlinks)
+    : FCommands(commands), FHyperlinks(hyperlinks) {
   for (const auto& pair : kListCommands)
     for (const int32_t command : pair) FCommands.RegisterExecutor(command, command, this);
   for (const int32_t command : kChangeCommands) FCommands.RegisterExecutor(command, command, this);
   FCommands.RegisterExecutor(kOpenHyperlink, kOpenHyperlink, this);
+  FCommands.RegisterExecutor(kBack, kForward, this);
+  FCommands.RegisterExecutor(kConvertToUrl, kConvertToUrl, this);
   FCommands.RegisterExecutor(kUpdateField, kUpdateField, this);
   FCommands.RegisterExecutor(kFirstNoteCommand, kLastNoteCommand, this);
 }
@@ -62,6 +66,14 @@ TFieldListCommands::~TFieldListCommands() { FCommands.UnregisterExecutor(this); 
 
 void TFieldListCommands::ExecuteCommand(int32_t command) {
   TDoc* doc = CommandManager().CommandDoc();
+  if (doc && command == kBack) {
+    JumpBack(*doc);
+    return;
+  }
+  if (doc && command == kForward) {
+    JumpForward(*doc, FHyperlinks);
+    return;
+  }
   auto* form = doc ? dynamic_cast<TDocForm*>(doc->Window()) : nullptr;
   if (!form) return;
   const TDocFormObjects& objects = form->Objects();
@@ -85,7 +97,8 @@ void TFieldListCommands::ExecuteCommand(int32_t command) {
   if (list.empty()) return;
   // The list is the form's: a copy outlives a refresh of the form's objects while the copy runs.
   const std::vector<TField*> fields = list;
-  if (std::find(std::begin(kChangeCommands), std::end(kChangeCommands), command) != std::end(kChangeCommands)) {
+  if (command == kConvertToUrl ||
+      std::find(std::begin(kChangeCommands), std::end(kChangeCommands), command) != std::end(kChangeCommands)) {
     // The edit actions that work on the menu's fields see this list only.
     struct TNarrow {
       TDocForm& Form;
@@ -105,6 +118,9 @@ void TFieldListCommands::ChangeFields(TDoc& doc, int32_t command, const std::vec
   switch (command) {
     case 4560:
       RunAction<TDeactivateListedHyperlinksArgs>(doc);
+      return;
+    case kConvertToUrl:
+      RunAction<TShowHyperlinkTargetsArgs>(doc);
       return;
     case 4620: {
       // The table is built again where it stands, keeping its own instruction and formatting.

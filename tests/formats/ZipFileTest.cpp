@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -121,6 +122,19 @@ TEST(ZipFile, AFailureKeepsTheOldFileAndLeavesNothingBehind) {
   ResetMessageFacility();
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0].Text, "Cannot open file \"" + (dir / "missing.txt").string() + "\".");
+}
+
+TEST(ZipFile, AFailedSystemCallKeepsItsReason) {
+  TempDir dir;
+  TZipFile zip;
+  EXPECT_FALSE(zip.CreateArchive(dir / "no such folder" / "doc.zip"));
+  EXPECT_EQ(zip.Error, ENOENT);
+  // A new archive starts without the old reason.
+  ASSERT_TRUE(zip.CreateArchive(dir / "doc.zip"));
+  EXPECT_EQ(zip.Error, 0);
+  ASSERT_TRUE(zip.AddBytes("text", "a.txt"));
+  EXPECT_TRUE(zip.Finish());
+  EXPECT_EQ(zip.Error, 0);
 }
 
 TEST(ZipFile, RefusesNamesTheFormatCannotHold) {

@@ -107,7 +107,7 @@ TEST_F(CommandManagerTest, EveryTypedInRowComesBackFromItsTable) {
       EXPECT_EQ(GetPackedString(*table, std::stoi(line.substr(0, tab))), line.substr(tab + 1));
       ++rows;
     }
-    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 534 : 286);
+    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 543 : 286);
     EXPECT_EQ(GetPackedString(*table, 2000000001), "");
     EXPECT_EQ(GetPackedString(*table, -5), "");
   }

@@ -369,3 +369,20 @@ TEST_F(SaveAsEbookTest, CoverListCases) {
   ASSERT_FALSE(dialogs.Messages.empty());
   EXPECT_NE(dialogs.Messages.back().find("Error opening picture"), std::string::npos);
 }
+
+TEST_F(SaveAsEbookTest, TheVavuroRuzesMetadataIsKeptUnderItsOwnKey) {
+  auto doc = Read("Clips.rtf");
+  dialogs.VavuroRuze = doc.get();
+  dialogs.Answer = folder.Path() / "Clips.epub";
+  dialogs.Fill = [](TEbookForm& form) { form.Fields[efPublisher] = "Clip Press"; };
+  ASSERT_TRUE(SaveDocAsEbookCmd(*doc, dialogs));
+  EXPECT_EQ(Options().LoadSave.Ebook_LastSavedDoc, kEbookVavuroRuzeKey);
+  ASSERT_EQ(Options().EbookMeta.size(), 1u);
+  EXPECT_EQ(Options().EbookMeta.front().FileName, kEbookVavuroRuzeKey);
+  // Saved under another name, it is still the same record.
+  doc->FileName = folder.Path() / "Elsewhere.rtf";
+  dialogs.Fill = nullptr;
+  ASSERT_TRUE(SaveDocAsEbookCmd(*doc, dialogs));
+  EXPECT_EQ(dialogs.Seen[efPublisher], "Clip Press");
+  EXPECT_EQ(Options().EbookMeta.size(), 1u);
+}

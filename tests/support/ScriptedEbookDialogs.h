@@ -56,9 +56,11 @@ public:
     return true;
   }
   std::vector<std::string> FontNames() override { return Fonts; }
+  bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
 
   std::filesystem::path Answer, Proposed, Program;
-  std::filesystem::path CoverFile;  // the picture a cover is loaded from (none: cancelled)
+  std::filesystem::path CoverFile;
+  const TDoc* VavuroRuze = nullptr;  // the document that is the Vavuro Ruze  // the picture a cover is loaded from (none: cancelled)
   std::string Reader;
   std::vector<std::string> Fonts{"Times New Roman", "Arial", "Courier New"};
   std::vector<std::string> Embedded{"Arial"};  // the fonts the embedding dialog ticks

@@ -215,6 +215,28 @@ TEST_F(ClipLibraryTest, FindByPathIgnoresCaseAndFolderOfClipNamesTheHolder) {
   EXPECT_EQ(library.FolderOfClip("no folder"), nullptr);
 }
 
+TEST_F(ClipLibraryTest, FoldersWhoseNamesDifferOnlyInCaseStayApart) {
+  Write("Letters/a.rtf");
+  Write("letters/b.rtf");
+  TClipLibrary library(Folder, Thumbnails);
+  ASSERT_EQ(library.Refresh(), 2);
+  // Each clip belongs to the folder its path spells.
+  for (const char* clip : {"Letters/a.rtf", "letters/b.rtf"}) {
+    TClipLibFolder* holder = library.FolderOfClip(Folder + clip);
+    ASSERT_NE(holder, nullptr) << clip;
+    EXPECT_EQ(holder->Path + FileNames(*holder).front(), Folder + clip);
+  }
+  // A folder renamed in case only is a changed folder: the tree takes the new path.
+  fs::rename(fs::path(Folder) / "letters", fs::path(Folder) / "Notes");
+  ASSERT_EQ(library.Refresh(), 2);
+  fs::rename(fs::path(Folder) / "Notes", fs::path(Folder) / "NOTES");
+  EXPECT_EQ(library.Refresh(), 2);
+  TClipLibFolder* renamed = library.FolderOfClip(Folder + "NOTES/b.rtf");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->Path, Folder + "NOTES/");
+  EXPECT_TRUE(fs::exists(renamed->Path + "b.rtf"));
+}
+
 TEST_F(ClipLibraryTest, SearchesFindClipsInEveryFolderFoldersByNameAndClipsOfOneFolder) {
   Write("Summer/sunset.rtf");
   Write("sydney/harbour.rtf");

@@ -29,6 +29,7 @@
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
+#include "window/DocFormCursors.h"
 #include "window/DocFormDragDrop.h"
 #include "support/ScriptedDragRunner.h"
 
@@ -343,3 +344,77 @@ TEST_F(DragDropTest, NotesRefuseADropOfTheirLastMarkAndOfBreaksOrReferences) {
 }
 
 }  // namespace
+
+TEST_F(DragDropTest, TheDragPromptSaysWhatADropWouldDoAndSoundsOnceForTheWindowsOwnDrag) {
+  TDoc& doc = Open("Hello world again");
+  const auto promptSounds = [&] {
+    return std::count_if(Helpers.Played.begin(), Helpers.Played.end(), [](const auto& p) { return p.first == 10000; });
+  };
+  // The window's own drag: one prompt sound for the drag, the prompt by the Ctrl key.
+  struct Own {
+    uint16_t Keys;
+    const char* Prompt;
+  };
+  for (const Own& c : {Own{0, "Move to where?   Hold the Ctrl key down to copy"}, Own{mkControl, "Copy to where?"}}) {
+    Helpers.Played.clear();
+    Select(doc, 6, 11);
+    Drag(doc, At(doc, 0, 8, 1), At(doc, 0, 2), c.Keys, false);
+    ASSERT_FALSE(Shell.Status.empty());
+    EXPECT_EQ(Shell.Status.back(), c.Prompt);
+    EXPECT_EQ(promptSounds(), 1);
+    FormOf(doc).CancelMode();
+  }
+  // A drag from outside: no prompt sound; a clip of the clip library is inserted, else the
+  // effect the keys ask for among those the source allows is named.
+  struct Outside {
+    bool Clip;
+    uint16_t Keys;
+    uint8_t Allowed;
+    const char* Prompt;
+  };
+  const Outside cases[] = {
+      {false, 0, deCopy | deMove, "Move to where?   Hold the Ctrl key down to copy"},
+      {false, mkControl, deCopy | deMove, "Copy to where?"},
+      {false, 0, deCopy, "Copy to where?"},
+      {true, 0, deCopy | deMove, "Insert to where?"},
+      {true, mkControl, deCopy, "Insert to where?"},
+  };
+  for (const Outside& c : cases) {
+    Helpers.Played.clear();
+    Shell.Status.clear();
+    TMemoryClipboard data;
+    std::vector<TClipItem> items{{cfUnicodeText, Utf16(u"x")}};
+    if (c.Clip) items.push_back({cfClipLibrary, "clip"});
+    data.SetForeignContent(items);
+    TDocDropTarget target(FormOf(doc));
+    const TPoint point = At(doc, 0, 3);
+    target.DragEnter(data, c.Keys, point, c.Allowed);
+    target.DragOver(c.Keys, {point.X + 4, point.Y});
+    ASSERT_FALSE(Shell.Status.empty()) << c.Clip << " " << c.Keys;
+    EXPECT_EQ(Shell.Status.back(), c.Prompt) << c.Clip << " " << c.Keys << " " << int(c.Allowed);
+    EXPECT_EQ(promptSounds(), 0);
+    target.DragLeave();
+  }
+}
+
+TEST_F(DragDropTest, CtrlPressedOrReleasedDuringADragDecidesWhetherTheDropCopies) {
+  TDoc& doc = Open("Hello world again");
+  TDocForm& form = FormOf(doc);
+  // Ctrl held at the press, let go before the release: the text moves.
+  Select(doc, 0, 6);
+  Drag(doc, At(doc, 0, 2, 1), At(doc, 0, 17), mkControl, false);
+  form.KeyUp({vkControl, 0, false});
+  EXPECT_EQ(Host().Cursor, crDragText);
+  EXPECT_EQ(Shell.Status.back(), "Move to where?   Hold the Ctrl key down to copy");
+  form.LButtonUp({At(doc, 0, 17), 0, false, Clock += 10});
+  EXPECT_EQ(ParText(doc, 0), "world again Hello<2>");
+  // Ctrl pressed during the drag: the cursor and the prompt say copy, and the drop copies.
+  Select(doc, 0, 6);
+  Drag(doc, At(doc, 0, 2, 1), At(doc, 0, 18), 0, false);
+  EXPECT_EQ(Host().Cursor, crDragText);
+  form.KeyDown({vkControl, ksCtrl, false});
+  EXPECT_EQ(Host().Cursor, crDupText);
+  EXPECT_EQ(Shell.Status.back(), "Copy to where?");
+  form.LButtonUp({At(doc, 0, 18), mkControl, false, Clock += 10});
+  EXPECT_EQ(ParText(doc, 0), "world again Hello world<2>");
+}

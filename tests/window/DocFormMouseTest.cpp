@@ -229,6 +229,43 @@ TEST_F(MouseTest, WholeWordDragSelectsCharactersInsideAWordAndWholeWordsAcross) 
   Up(At(0, 16));
 }
 
+TEST_F(MouseTest, AfterAWholeWordDragTheKeysExtendFromTheNearerEndOfTheSelection) {
+  Options().Edit.SelWholeWords = true;
+  Par("alphabet soup kitchen");
+  Show();
+  // The press was inside the first word; the words were taken whole.
+  Down(At(0, 2));
+  MoveTo(At(0, 16));
+  Up(At(0, 16));
+  ASSERT_EQ(Selected(), "0:0-0:21");
+  EXPECT_EQ(EditingStateOf(*Doc).Anchor.Char, 0) << "the nearer end of the range";
+  // Shift+Left takes one character off the far end: the first word stays whole.
+  Form().KeyDown({vkLeft, ksShift, false});
+  Form().KeyUp({vkLeft, ksShift, false});
+  EXPECT_EQ(Selected(), "0:0-0:20");
+}
+
+TEST_F(MouseTest, AHandScrollDragSoundsAsTheHandTakesAndLetsGoOfThePage) {
+  for (int i = 0; i < 60; ++i) Par("line of text");
+  Show();
+  Shell.Mode = 1;
+  const auto played = [&](int32_t event) {
+    return std::count_if(Helpers.Played.begin(), Helpers.Played.end(), [&](const auto& p) { return p.first == event; });
+  };
+  const TRect area = Form().TextArea();
+  Down({area.Left + 50, area.Top + 100});
+  MoveTo({area.Left + 50, area.Top + 40});
+  EXPECT_EQ(Form().View().ScrollY, 60);
+  EXPECT_EQ(played(10040), 1);
+  EXPECT_EQ(played(10060), 0);
+  Up({area.Left + 50, area.Top + 40});
+  EXPECT_EQ(played(10060), 1);
+  // A release with no hand-scroll running makes no sound of its own.
+  Shell.Mode = 0;
+  Click(At(0, 3));
+  EXPECT_EQ(played(10060), 1);
+}
+
 TEST_F(MouseTest, AnAltBlockOverLinesOfUnequalLengthRecordsTheEmptyLines) {
   Par("aaaaaaaaaaaa");
   Par("bb");

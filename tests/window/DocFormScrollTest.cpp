@@ -54,6 +54,22 @@ TEST_F(ScrollTest, JustInsideTheBorderDoesNotScrollOnePixelFurtherScrollsByOne) 
   EXPECT_EQ(Form().View().ScrollY, 199 + 10);
 }
 
+TEST_F(ScrollTest, TheScrollBarsScrollTheViewAndCloseTheListsAtTheCaret) {
+  struct Case {
+    bool Vertical;
+    int32_t Position;
+  };
+  for (const Case& c : {Case{true, 120}, Case{false, 0}}) {
+    Helpers.ClosedFor.clear();
+    if (c.Vertical)
+      Form().VerticalBarChanged(c.Position);
+    else
+      Form().HorizontalBarChanged(c.Position);
+    EXPECT_EQ(c.Vertical ? Form().View().ScrollY : Form().View().ScrollX, c.Position);
+    EXPECT_EQ(Helpers.ClosedFor, std::vector<TDoc*>{Doc.get()}) << c.Vertical;
+  }
+}
+
 TEST_F(ScrollTest, WhileTheSelectionIsDraggedTheViewWaitsForTheMouseToRest) {
   doctest::FakeHost host;
   RegisterDocHost(&host);
@@ -266,7 +282,21 @@ TEST_F(ResizeTest, ANarrowerWindowWrapsTheDraftViewAgain) {
   EXPECT_FALSE(Host().Invalidated.empty());
 }
 
-class PageHintTest : public DocFormTest {};
+class PageHintTest : public DocFormTest {
+protected:
+  // A paragraph format of a heading style at the outline level (0 = first level).
+  TParFormat Heading(int32_t level) {
+    TStyleList& styles = Doc->Styles();
+    // Body text keeps style 0.
+    if (styles.Count() == 0) styles.AddNew()->BuiltinId = 0;
+    TStyle* style = styles.AddNew();
+    style->BuiltinId = bsHeading1 + level;
+    TParFormat format = DefaultParFormat;
+    format[psStyle] = style->Index();
+    format[psOutlineLevel] = level;
+    return format;
+  }
+};
 
 TEST_F(PageHintTest, AOnePageDocumentShowsNoHint) {
   Par("short");
@@ -276,19 +306,7 @@ TEST_F(PageHintTest, AOnePageDocumentShowsNoHint) {
 }
 
 TEST_F(PageHintTest, NamesThePageAndTheHeadingsAboveIt) {
-  // Body text keeps style 0; two heading styles follow it.
-  TStyleList& styles = Doc->Styles();
-  if (styles.Count() == 0) styles.AddNew()->BuiltinId = 0;
-  TStyle* first = styles.AddNew();
-  first->BuiltinId = bsHeading1;
-  TStyle* second = styles.AddNew();
-  second->BuiltinId = bsHeading1 + 1;
-  const int32_t heading1 = first->Index(), heading2 = second->Index();
-  TParFormat h1 = DefaultParFormat, h2 = DefaultParFormat;
-  h1[psStyle] = heading1;
-  h1[psOutlineLevel] = 0;
-  h2[psStyle] = heading2;
-  h2[psOutlineLevel] = 1;
+  const TParFormat h1 = Heading(0), h2 = Heading(1);
   Par("Chapter", h1);
   for (int i = 0; i < 12; ++i) Par("body");
   Par("Section", h2);
@@ -308,6 +326,37 @@ TEST_F(PageHintTest, NamesThePageAndTheHeadingsAboveIt) {
   EXPECT_EQ(Host().Hints.back(), u"Page 3\r\rChapter\r       Sect\u2026");
   Form().ThumbReleased();
   EXPECT_TRUE(Host().Hints.back().empty());
+}
+
+TEST_F(PageHintTest, TheDraftViewNamesTheLastHeadingAboveTheMiddleOfTheTextArea) {
+  const TParFormat h1 = Heading(0);
+  Par("First", h1);
+  for (int i = 0; i < 20; ++i) Par("body");
+  TPar* second = Par("Second", h1);
+  TPar* last = nullptr;
+  for (int i = 0; i < 20; ++i) last = Par("body");
+  // The draft view's second page starts at a section break.
+  BreakSection(last, sbNewPage);
+  for (int i = 0; i < 20; ++i) Par("more");
+  Form().View().SetViewMode(vmDraft1);
+  Show();
+  ASSERT_GT(Doc->PageCount(), 1);
+  ASSERT_FALSE(second->Lines.empty());
+  TLine* line = second->Lines.front();
+  ASSERT_TRUE(line && line->Box && line->Box->Page);
+  ASSERT_EQ(line->Box->Page, Doc->PageAt(0));
+  Form().View().PlacePage(*line->Box->Page);
+  int32_t x = 0, y = 0;
+  line->Box->PointToDoc(x, y);
+  y += Form().View().TwipsToDevY(line->Box->Insets.Top) + Form().View().TwipsToDevY(line->Top);
+  const int32_t half = Form().TextArea().Height() / 2;
+  // The middle of the text area just above the second heading: only the first is named.
+  Form().ThumbTracked(y - half - 4);
+  ASSERT_FALSE(Host().Hints.empty());
+  EXPECT_EQ(Host().Hints.back(), u"First");
+  // The middle below it: the second (the draft views rebuild the text on every move).
+  Form().ThumbTracked(y - half + 4);
+  EXPECT_EQ(Host().Hints.back(), u"Second");
 }
 
 TEST_F(PageHintTest, TheCaretShowsOnlyWhenNothingIsSelectedAndTheWindowHasTheFocus) {

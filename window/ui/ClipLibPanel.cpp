@@ -37,9 +37,6 @@ constexpr int32_t kInsertClip = 5200, kDeleteClip = 5205;
 // The folder images: folder, open folder, images folder and open, symbols folder and open.
 constexpr int32_t kFolderImageIds[6] = {1000001000, 1000001010, 1000001020, 1000001030, 1000001040, 1000001050};
 
-bool SameTextNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && LangStrIComp(a.c_str(), b.c_str()) == 0;
-}
 
 std::string FolderPartOf(const std::string& clip) {
   const size_t slash = clip.rfind('/');
@@ -232,7 +229,7 @@ void TClipLibPanel::Refresh(bool libraryChanged, bool reset) {
     FReady = false;
     const std::string recent = RecentClipPath();
     const std::string recentFolder = FolderPartOf(recent);
-    if (result == 2 || (result == 1 && !selectedPath.empty() && !SameTextNoCase(selectedPath, recentFolder))) {
+    if (result == 2 || (result == 1 && !selectedPath.empty() && selectedPath != recentFolder)) {
       FillFolderTree();
       TClipLibFolder* root = FLibrary.Root();
       TClipLibFolder* folder = root ? root->FindByPath(recentFolder) : nullptr;
@@ -240,7 +237,7 @@ void TClipLibPanel::Refresh(bool libraryChanged, bool reset) {
       SelectFolderNode(folder);
       if (folder) {
         FCurrentFolder = folder->Path;
-        if (!(SameTextNoCase(folder->Path, selectedPath) && !wasExpanded) && folder->Node)
+        if (!(folder->Path == selectedPath && !wasExpanded) && folder->Node)
           static_cast<QTreeWidgetItem*>(folder->Node)->setExpanded(true);
       }
     }
@@ -299,7 +296,7 @@ void TClipLibPanel::UpdateClipList() {
 void TClipLibPanel::FolderChanged() {
   if (!FReady) return;
   TClipLibFolder* folder = GetSelectedFolder();
-  if (!folder || SameTextNoCase(folder->Path, FCurrentFolder)) return;
+  if (!folder || folder->Path == FCurrentFolder) return;
   FReady = false;
   UpdateClipList();
   if (FList->isEnabled() && FList->count() > 0) FList->setCurrentRow(0);
@@ -319,7 +316,7 @@ void TClipLibPanel::UpdateSelection() {
   FReady = false;
   const std::string clip = SelectedClip();
   Options().ClipLib.RecentClip = clip.empty() ? std::string() : ShortenStoredPath(clip);
-  if (!SameTextNoCase(clip, FCache.PreviewClip) || (clip.empty() && FPreviewShown)) RequestPreview();
+  if (clip != FCache.PreviewClip || (clip.empty() && FPreviewShown)) RequestPreview();
   FShowPreview->setChecked(Options().ClipLib.Preview);
   TClipLibFolder* folder = GetSelectedFolder();
   FPreviewButton->setVisible(folder && !folder->Files.empty());

@@ -345,7 +345,7 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ClipLibraryView.PageVisible, [&shell] { return shell.ClipPage.ShownPanel() != nullptr; });
   made.Link(shell.ClipLibraryView.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
-  made.Make(shell.FieldLists, shell.Dispatcher);
+  made.Make(shell.FieldLists, shell.Dispatcher, shell.Environment.Hyperlinks);
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
   made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();

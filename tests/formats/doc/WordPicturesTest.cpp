@@ -294,6 +294,36 @@ TEST_F(WordPictures, DrawnObjectsShowTheirPictureOrTheirTextBoxAtTheirAnchors) {
   EXPECT_EQ(pictures[1]->Width, 720);
 }
 
+TEST_F(WordPictures, ATableInATextBoxKeepsEveryCellOfEveryRowApart) {
+  TWordSample file;
+  const std::string anchor = Sprm8(0x0855, 1);
+  const std::string inTable = Sprm8(0x2416, 1);
+  const std::string rowEnd = inTable + Sprm8(0x2417, 1);
+  file.Pieces = {{u"a"}, {u"\x08", false, anchor}, {u"b\r"}};
+  std::u16string box;
+  for (const char16_t* row : {u"A", u"B", u"C"}) {
+    for (const char16_t* column : {u"1", u"2"}) {
+      const std::u16string cell = std::u16string(row) + column + u"\x07";
+      file.Pieces.push_back({cell, false, {}, inTable});
+      box += cell;
+    }
+    file.Pieces.push_back({u"\x07", false, {}, rowEnd});
+    box += u"\x07";
+  }
+  file.Pieces.push_back({u"\r\r"});
+  box += u"\r\r";
+  file.Ccp[0] = 4;
+  file.Ccp[5] = static_cast<int32_t>(box.size());
+  file.TextBoxCps = {0, static_cast<int32_t>(box.size()) - 1, static_cast<int32_t>(box.size())};
+  file.Drawing = Record(0x0F, 0xF000, {}) + Record(0x0F, 0xF002, Record(0x0F, 0xF003, Shape(1025, {{0x0080, 0x10000}})));
+  file.ShapeCps = {1, 4};
+  file.Fspas = {Fspa(1025, 0, 0, 2880, 1440)};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  // Each cell is a paragraph of its own, in the later rows as in the first; a row end adds none.
+  EXPECT_EQ(run.Text(), "aA1|A2|B1|B2|C1|C2|b|");
+}
+
 TEST_F(WordPictures, DamagedDrawingsAddNothing) {
   const std::string png = "\x89PNG\r\n\x1A\npng data";
   const std::string good = Fbse(Blip(0xF01E, 0x6E0, "\xFF" + png), 0);

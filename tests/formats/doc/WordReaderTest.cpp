@@ -72,7 +72,10 @@ TEST(WordReader, ControlCharactersBecomeTheModelsSpecialCharacters) {
       {u"a\x000E" u"b\r", "a{6}b|"},
       {u"a\x001E" u"b\x001F" u"c\r", "a{13}b{16}c|"},
       {u"a\u2013b\u2014c\u00A0d\r", "a{15}b{14}c{12}d|"},
-      {u"a\x0001\x0003\x0007" u"b\r", "ab|"},  // stray cell mark and other controls
+      {u"a\x0001\x0003" u"b\r", "ab|"},  // other controls
+      // A cell mark outside a table (its paragraph's table properties not found) ends the
+      // paragraph, so the texts on either side stay apart.
+      {u"a\x0007" u"b\r", "a|b|"},
       {u"a\x0013 PAGE \x0014" u"3\x0015" u"b\r", "a3b|"},  // a field without its property
   };
   for (const auto& c : cases) {

@@ -127,7 +127,8 @@ protected:
     QApplication::processEvents();
   }
   static QTreeWidgetItem* Node(TClipLibPanel& page, const char* name) {
-    const QList<QTreeWidgetItem*> found = page.Tree().findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found = page.Tree().findItems(
+        QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
   }
   // A person clicks the folder in the tree.
@@ -239,6 +240,27 @@ TEST_F(ClipLibraryProgramTest, TheClipPageShowsFoldersClipsThumbnailsAndAPreview
   ASSERT_EQ(page->List().count(), 2);
   EXPECT_EQ(page->List().item(0), first) << "the same items";
   EXPECT_EQ(page->List().item(1)->text(), QStringLiteral("Standard reply"));
+}
+
+// Two folders whose names differ only in case are two folders: clicking one after the other
+// shows each one's own clips, and the current clip is the one the list shows.
+TEST_F(ClipLibraryProgramTest, FoldersDifferingOnlyInCaseEachShowTheirOwnClips) {
+  Write("Notes/Upper.rtf", "{\\rtf1\\ansi Upper\\par}");
+  Write("notes/lower.rtf", "{\\rtf1\\ansi lower\\par}");
+  CommandDispatcher().ExecuteCommand(100);
+  Settle();
+  TClipLibPanel* page = ShowClipPage();
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    const char* Folder;
+    const char* Clip;
+  };
+  for (const Case& c : {Case{"Notes", "Notes/Upper.rtf"}, Case{"notes", "notes/lower.rtf"}, Case{"Notes", "Notes/Upper.rtf"}}) {
+    OpenFolder(*page, c.Folder);
+    EXPECT_EQ(page->CurrentFolder(), Folder + c.Folder + "/");
+    ASSERT_EQ(page->List().count(), 1) << c.Folder;
+    EXPECT_EQ(page->SelectedClip(), Folder + c.Clip);
+  }
 }
 
 // A double click on a clip inserts it at the caret: a document clip's text, a picture clip as a

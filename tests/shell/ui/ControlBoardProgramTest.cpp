@@ -532,4 +532,35 @@ TEST_F(ControlBoardProgramTest, TheStylesPageKeepsEachDocumentsScrolling) {
   EXPECT_EQ(bar->value(), normal);
 }
 
+// A style dragged over the label above the tree or the box below it steps the tree's selection up
+// or down, so that the tree scrolls towards where the person drags.
+TEST_F(ControlBoardProgramTest, DraggingAStylePastTheTreesEdgesMovesItsSelection) {
+  Documents().NewDocumentQuietly();
+  QApplication::processEvents();
+  TStylePanel* panel = ShowStylesListPage();
+  ASSERT_NE(panel, nullptr);
+  panel->TreeRadBtn->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(panel->TreeView->isVisible());
+  QTreeWidgetItem* start = panel->TreeView->currentItem();
+  ASSERT_NE(start, nullptr);
+  QTreeWidgetItem* below = panel->TreeView->itemBelow(start);
+  ASSERT_NE(below, nullptr) << "the caret's style has a node below it";
+  QMimeData data;
+  data.setData(QString::fromLatin1(TStyleTreeWidget::kStyleMime), QByteArray::number(1));
+  const auto dragOver = [&data](QWidget& widget) {
+    const QPoint at = widget.rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+    QApplication::processEvents();
+    return move.isAccepted() && move.dropAction() == Qt::IgnoreAction;
+  };
+  EXPECT_TRUE(dragOver(*panel->ShowDescChkBx)) << "taken, and nothing may be dropped there";
+  EXPECT_EQ(panel->TreeView->currentItem(), below);
+  EXPECT_TRUE(dragOver(*panel->StylesLbl));
+  EXPECT_EQ(panel->TreeView->currentItem(), start);
+}
+
 }  // namespace
