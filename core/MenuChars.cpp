@@ -2,16 +2,6 @@
 
 namespace {
 
-// The character after the caption's "&" ("&&" is a plain "&"), 0 without one.
-char16_t AccelOf(const WideString& caption) {
-  for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != u'&') continue;
-    if (caption[i + 1] != u'&') return caption[i + 1];
-    ++i;
-  }
-  return 0;
-}
-
 char16_t FirstCharOf(const WideString& caption) {
   size_t i = 0;
   if (caption.size() > 1 && caption[0] == u'&' && caption[1] != u'&') i = 1;
@@ -27,6 +17,15 @@ TMenuCharResult Choose(const std::vector<int>& matches, int highlighted) {
 
 }  // namespace
 
+char16_t AcceleratorOf(const WideString& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] != u'&') return caption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
 TMenuCharResult ProcessMenuChar(const std::vector<TMenuCharItem>& items, char16_t ch, int highlighted,
                                 const std::function<char16_t(char16_t)>& fold) {
   const char16_t wanted = fold(ch);
@@ -34,7 +33,7 @@ TMenuCharResult ProcessMenuChar(const std::vector<TMenuCharItem>& items, char16_
   bool anyAccel = false;
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].Caption == u"-") continue;
-    const char16_t accel = AccelOf(items[i].Caption);
+    const char16_t accel = AcceleratorOf(items[i].Caption);
     if (accel == 0 || fold(accel) != wanted) continue;
     anyAccel = true;
     if (items[i].Enabled) enabled.push_back(static_cast<int>(i));

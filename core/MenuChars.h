@@ -20,6 +20,9 @@ struct TMenuCharResult {
   int Index = -1;
 };
 
+// The character after the caption's "&" ("&&" is a plain "&"), 0 without one.
+char16_t AcceleratorOf(const WideString& caption);
+
 // highlighted is the index of the highlighted item, -1 for none; fold maps a character to the
 // form it is compared in (the current language's lower case).
 TMenuCharResult ProcessMenuChar(const std::vector<TMenuCharItem>& items, char16_t ch, int highlighted,

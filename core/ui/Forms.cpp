@@ -1,11 +1,15 @@
 #include "core/ui/Forms.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 
+#include "core/MenuChars.h"
 #include "core/Messages.h"
 #include "core/UiKitServices.h"
 #include "core/ui/DlgButtons.h"
@@ -138,11 +142,90 @@ void TStdDlgForm::DlgButtonsClick(QObject* sender) {
   if (!qobject_cast<TDlgButton*>(sender)) SetModalResult(mrOk);
 }
 
+char16_t AcceleratorKeyLetter(const QKeyEvent& event, bool altRequired) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (modifiers != Qt::AltModifier && (altRequired || modifiers != Qt::NoModifier)) return 0;
+  // With Alt held the event may carry no text: the key names the letter or digit.
+  QString typed = event.text();
+  if (typed.isEmpty() && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+    typed = QChar(u'a' + (event.key() - Qt::Key_A));
+  if (typed.isEmpty() && event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
+    typed = QChar(u'0' + (event.key() - Qt::Key_0));
+  if (typed.size() != 1 || !typed.at(0).isPrint()) return 0;
+  return typed.at(0).toLower().unicode();
+}
+
 // ---- TFloatingNonModalForm ----
 
 TFloatingNonModalForm::TFloatingNonModalForm(QWidget* parent) : TFormEx(parent) {
   setWindowFlag(Qt::Tool);
   setModal(false);
+}
+
+QWidget* TFloatingNonModalForm::AcceleratorTarget(const QKeyEvent& event) const {
+  const char16_t letter = AcceleratorKeyLetter(event, true);
+  if (letter == 0) return nullptr;
+  auto matches = [&](const QString& caption) {
+    const char16_t accelerator = AcceleratorOf(caption.toStdU16String());
+    return accelerator != 0 && QChar(accelerator).toLower().unicode() == letter;
+  };
+  auto usable = [this](const QWidget* widget) {
+    return widget->window() == this && widget->isVisibleTo(this) && widget->isEnabled();
+  };
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (usable(button) && matches(button->text())) return button;
+  for (QLabel* label : findChildren<QLabel*>())
+    if (label->buddy() && usable(label) && usable(label->buddy()) && matches(label->text())) return label;
+  return nullptr;
+}
+
+// The stroke is claimed when the shortcuts are consulted; the key press that follows goes to the
+// focused control first, which would type the letter: it is taken from there and runs the control.
+bool TFloatingNonModalForm::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (AcceleratorTarget(*key)) {
+      event->accept();
+      if (FKeyTaker) FKeyTaker->removeEventFilter(this);
+      FKeyTaker = QApplication::focusWidget();
+      if (FKeyTaker && FKeyTaker->window() == this)
+        FKeyTaker->installEventFilter(this);
+      else
+        FKeyTaker = nullptr;
+      return true;
+    }
+  }
+  return TFormEx::event(event);
+}
+
+bool TFloatingNonModalForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FKeyTaker && event->type() == QEvent::KeyPress) {
+    FKeyTaker->removeEventFilter(this);
+    FKeyTaker = nullptr;
+    if (QWidget* target = AcceleratorTarget(*static_cast<QKeyEvent*>(event))) {
+      ActivateAccelerator(target);
+      return true;
+    }
+  }
+  return TFormEx::eventFilter(watched, event);
+}
+
+void TFloatingNonModalForm::ActivateAccelerator(QWidget* target) {
+  if (auto* label = qobject_cast<QLabel*>(target)) {
+    if (label->buddy()) label->buddy()->setFocus(Qt::ShortcutFocusReason);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+  }
+}
+
+void TFloatingNonModalForm::keyPressEvent(QKeyEvent* event) {
+  // Pressed with the focus on the window itself.
+  if (QWidget* target = AcceleratorTarget(*event)) {
+    ActivateAccelerator(target);
+    return;
+  }
+  TFormEx::keyPressEvent(event);
 }
 
 void TFloatingNonModalForm::ShowFloating() {

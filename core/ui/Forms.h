@@ -3,6 +3,7 @@
 // of their own, the help key, Cancel run when a dialog is closed without a button, placement on
 // the screen that holds the main window, and floating tool windows.
 #include <QDialog>
+#include <QPointer>
 
 #include "core/FormRules.h"
 #include "core/SystemRoutines.h"
@@ -16,6 +17,10 @@ void SetMainFormWidget(QWidget* mainForm);
 QWidget* MainFormWidget();
 // Origin and size of the screen that holds the main window.
 TScreenRect ActiveScreenRect();
+
+// The letter a key stroke types for a control's "&" accelerator (lower case): plain, with Shift or
+// with Alt; 0 for other keys and modifiers.
+char16_t AcceleratorKeyLetter(const QKeyEvent& event, bool altRequired);
 
 enum class TFormPosition { poDesigned, poScreenCenter };
 
@@ -99,4 +104,18 @@ public:
   int32_t ShowCount = 0;
   int32_t SavedLeft = kUndefined;  // kUndefined: never stored; the main window places it
   int32_t SavedTop = 0;
+
+protected:
+  // Alt and a letter of this window's controls reach them, not the main window's menu bar (a tool
+  // window shares its owner's shortcuts otherwise: "Replace &All" and "T&able" would both take
+  // Alt+A and neither would run).
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  QWidget* AcceleratorTarget(const QKeyEvent& event) const;
+  static void ActivateAccelerator(QWidget* target);
+
+  QPointer<QWidget> FKeyTaker;  // the focused control whose next key press is the claimed stroke
 };

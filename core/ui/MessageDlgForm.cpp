@@ -1,5 +1,6 @@
 #include "core/ui/MessageDlgForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -8,7 +9,10 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <vector>
+
 #include "core/CodePages.h"
+#include "core/MenuChars.h"
 #include "core/RichMessage.h"
 #include "core/ui/RichViewerWidget.h"
 
@@ -181,10 +185,31 @@ void TMessageDlgForm::RecordAnswer(uint8_t kind, bool byEscape) {
   SetModalResult(MsgButtonResult(kind));
 }
 
+bool TMessageDlgForm::PressAccelerator(const QKeyEvent& event) {
+  const char16_t letter = AcceleratorKeyLetter(event, false);
+  if (letter == 0) return false;
+  std::vector<QAbstractButton*> candidates;
+  for (const auto& [kind, button] : FButtons) candidates.push_back(button);
+  if (FDontAsk) candidates.push_back(FDontAsk);
+  for (QAbstractButton* button : candidates) {
+    const char16_t accelerator = AcceleratorOf(button->text().toStdU16String());
+    if (accelerator == 0 || QChar(accelerator).toLower().unicode() != letter || !button->isEnabled() ||
+        !button->isVisible())
+      continue;
+    button->setFocus();
+    button->click();
+    return true;
+  }
+  return false;
+}
+
 void TMessageDlgForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FButtons.count(FCancelKind)) {
     RecordAnswer(FCancelKind, true);
     return;
   }
+  // A button's underlined letter answers with it, typed alone or with Alt; the "Do not ask
+  // again" box's letter ticks it.
+  if (PressAccelerator(*event)) return;
   TFormEx::keyPressEvent(event);
 }

@@ -36,6 +36,8 @@ protected:
 
 private:
   void ToggleExplanation(bool shown);
+  // Clicks the button (or ticks the box) whose accelerator letter the key types; false when none.
+  bool PressAccelerator(const QKeyEvent& event);
   void RecordAnswer(uint8_t kind, bool byEscape);
 
   TMessageAnswer FAnswer;

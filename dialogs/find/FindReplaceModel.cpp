@@ -450,7 +450,8 @@ void TFindReplaceModel::FindNext() {
   const bool backward = Backward();
   TDocRange stories;
   GetTextStoriesRange(doc, stories);
-  TDocPos start = caret;
+  // Read after the scope was decided, which drops a selection of the whole text.
+  TDocPos start = edit.Caret;
   if (edit.HasSelection()) start = backward ? edit.Selection.FirstRange()->Start : edit.Selection.LastRange()->End;
   if (edit.HasSelection() && edit.Selection.Count() > 1) {
     TDocRange bounds;
@@ -623,16 +624,18 @@ void TFindReplaceModel::ReplaceAll(bool selectOnly) {
   TDocRange scope = stories;
   if (edit.SearchScopeKind != sskWhole) edit.SearchScope.GetBounds(scope);
   const TDocPos scopeLast{scope.End.Par, std::max(CharCountOf(doc, scope.End.Par) - 1, 0), 0, 0};
+  // The start is read after the scope was decided: a selection of the whole text is dropped
+  // there, with the caret put at the start.
   TDocPos pos;
   if (selectOnly)
     pos = backward ? scopeLast : scope.Start;
   else if (edit.HasSelection())
-    pos = backward ? selection.FirstRange()->Start : selection.FirstRange()->Start;
+    pos = edit.Selection.FirstRange()->Start;
   else
-    pos = caret;
+    pos = edit.Caret;
   if (!selectOnly && edit.HasSelection() && backward) {
     TDocRange bounds;
-    selection.GetBounds(bounds);
+    edit.Selection.GetBounds(bounds);
     pos = bounds.End;
     if (--pos.Char < 0 && pos.Par > 0) pos = TDocPos{pos.Par - 1, CharCountOf(doc, pos.Par - 1) - 1, 0, 0};
   }

@@ -70,6 +70,8 @@ public:
   QComboBox* DirectionBox() const { return FDirection; }
   QToolBar* FindFormatBar() const { return FFindFmtBar; }
   QLabel* ScopeLabel() const { return FScopeLabel; }
+  QRadioButton* WholeDocumentRadio() const { return FWholeRadio; }
+  QRadioButton* SelectionRadio() const { return FSelRadio; }
   // Pops up the special-symbol menu of a box and answers it (for tests: the menu's actions).
   QMenu* SymbolMenu(bool findBox);
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
 
 #include "core/Messages.h"
 #include "core/MessageServices.h"
@@ -41,7 +42,7 @@ TFindReplaceHost::TFindReplaceHost(TDocDispatcher& documents, TMainForm& mainFor
 }
 
 TFindReplaceHost::~TFindReplaceHost() {
-  if (FSearchDepth > 0) qApp->removeEventFilter(this);
+  if (FInputHeld) qApp->removeEventFilter(this);
 }
 
 TDoc* TFindReplaceHost::ActiveDocument() { return FDocuments.ActiveDoc(); }
@@ -125,10 +126,47 @@ void TFindReplaceHost::RunFormatCommand(int32_t command) {
   FForm->SyncToOptions();
 }
 
-void TFindReplaceHost::ShowInformation(const WideString& text) { ShowInfoMsg(Utf8(text)); }
+// A message shown in the middle of a search (the wrap-around question) takes the user's clicks and
+// keys: input is let through, the cursor is the normal one and Esc answers the message instead
+// of cancelling; the search's hold on input comes back once the message is answered.
+class TFindReplaceHost::TInputLetThrough {
+public:
+  explicit TInputLetThrough(TFindReplaceHost& host) : FHost(host), FHeld(host.FInputHeld) {
+    if (FHeld) FHost.HoldInput(false);
+  }
+  ~TInputLetThrough() {
+    if (FHeld) FHost.HoldInput(true);
+  }
+  TInputLetThrough(const TInputLetThrough&) = delete;
+  TInputLetThrough& operator=(const TInputLetThrough&) = delete;
+
+private:
+  TFindReplaceHost& FHost;
+  bool FHeld;
+};
+
+void TFindReplaceHost::ShowInformation(const WideString& text) {
+  TInputLetThrough answerable(*this);
+  ShowInfoMsg(Utf8(text));
+}
 
 bool TFindReplaceHost::AskOptional(int32_t index, const WideString& text) {
+  TInputLetThrough answerable(*this);
   return ShowOptionalMessage(Utf8(text), mtConfirmation, static_cast<uint8_t>(index)) == mrYes;
+}
+
+void TFindReplaceHost::HoldInput(bool held) {
+  if (held == FInputHeld) return;
+  FInputHeld = held;
+  if (held) {
+    qApp->installEventFilter(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    HotKeyManager().RegisterEscHotKey();
+  } else {
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+    HotKeyManager().UnregisterEscHotKey();
+  }
 }
 
 void TFindReplaceHost::BeginSearch() {
@@ -136,23 +174,24 @@ void TFindReplaceHost::BeginSearch() {
   FCancelled = false;
   FSearched = ActiveDocument();
   FSearchedClosed = false;
-  qApp->installEventFilter(this);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  HotKeyManager().RegisterEscHotKey();
+  HoldInput(true);
   // The first pump, as every later one, notices a close of the document.
   PumpFindMessages();
 }
 
 void TFindReplaceHost::EndSearch() {
   if (FSearchDepth == 0 || --FSearchDepth > 0) return;
-  qApp->removeEventFilter(this);
-  QApplication::restoreOverrideCursor();
-  HotKeyManager().UnregisterEscHotKey();
+  HoldInput(false);
   FCancelled = false;
   FSearched = nullptr;
 }
 
 bool TFindReplaceHost::eventFilter(QObject* watched, QEvent* event) {
+  // A modal window that came up during the search (a message from elsewhere) is answerable.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == modal) return QObject::eventFilter(watched, event);
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) FCancelled = true;

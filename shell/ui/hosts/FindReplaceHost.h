@@ -3,7 +3,8 @@
 // searches need of the program: the active document, messages and questions, the progress in
 // the main window, the found-item sound, the clipboard for "^c", and while a search runs an
 // application event filter that holds back mouse, key, wheel and close events of every window,
-// shows a busy cursor and lets Esc cancel. The edit commands 3640 to 3648, browsing by find and
+// shows a busy cursor and lets Esc cancel; a message or question shown meanwhile takes input as
+// usual. The edit commands 3640 to 3648, browsing by find and
 // the format pattern buttons reach the window through here.
 #include <QObject>
 
@@ -55,10 +56,15 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  class TInputLetThrough;
+  // Holds back input to every window (busy cursor, Esc cancels), or lets it through again.
+  void HoldInput(bool held);
+
   TDocDispatcher& FDocuments;
   TMainForm& FMainForm;
   std::unique_ptr<TFindReplaceForm> FForm;
   int FSearchDepth = 0;
+  bool FInputHeld = false;
   bool FCancelled = false;
   TDoc* FSearched = nullptr;
   bool FSearchedClosed = false;

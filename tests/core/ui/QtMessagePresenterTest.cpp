@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
@@ -128,6 +131,60 @@ TEST_F(QtMessagePresenter, EscapeAnswersWithTheCancelRoleButtonAndStoresNothing)
   EXPECT_EQ(ShowMessageDlg("Overwrite?", mtConfirmation, mbYesNo), mrNo);
   WhenShown([](TMessageDlgForm& form) { form.close(); });
   EXPECT_EQ(ShowMessageDlg("Done.", mtInformation, mbOK), mrOk);
+}
+
+// Keys typed in the box: a button's underlined letter answers with it, typed alone, in capitals
+// or with Alt; the letter of "Do not a&sk again" ticks the box; a letter no button has, and a
+// button without an underlined letter ("Cancel"), answer nothing.
+TEST_F(QtMessagePresenter, UnderlinedLettersAnswerFromTheKeyboard) {
+  struct TKeys {
+    const char* Name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+    int Result;
+    bool Stored;  // "Do not ask again" was ticked
+  };
+  const TKeys cases[] = {
+      {"y", {{Qt::Key_Y, Qt::NoModifier}}, mrYes, false},
+      {"n", {{Qt::Key_N, Qt::NoModifier}}, mrNo, false},
+      {"Shift+N", {{Qt::Key_N, Qt::ShiftModifier}}, mrNo, false},
+      {"Alt+N", {{Qt::Key_N, Qt::AltModifier}}, mrNo, false},
+      {"Alt+Y", {{Qt::Key_Y, Qt::AltModifier}}, mrYes, false},
+      {"s then n", {{Qt::Key_S, Qt::NoModifier}, {Qt::Key_N, Qt::NoModifier}}, mrNo, true},
+      {"x and c answer nothing, then Escape",
+       {{Qt::Key_X, Qt::NoModifier}, {Qt::Key_C, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}},
+       mrCancel,
+       false},
+      {"Ctrl+N answers nothing, then Escape", {{Qt::Key_N, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}},
+       mrCancel, false},
+  };
+  for (const TKeys& c : cases) {
+    SCOPED_TRACE(c.Name);
+    options.Answers.clear();
+    MessageDlgInfo.OptionalMsgIndex = 12;
+    std::vector<bool> upAfter;
+    WhenShown([&](TMessageDlgForm& form) {
+      QPointer<TMessageDlgForm> box(&form);
+      for (size_t i = 0; i < c.Keys.size(); ++i) {
+        if (!box || !box->isVisible()) {
+          upAfter.push_back(false);
+          continue;
+        }
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), c.Keys[i].first, c.Keys[i].second);
+        // A button pressed by its shortcut shows itself down for a moment before it clicks.
+        if (i + 1 < c.Keys.size())
+          QTest::qWait(150);
+        else
+          static_cast<void>(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 1000));
+        upAfter.push_back(box && box->isVisible());
+      }
+      if (box && box->isVisible()) box->reject();
+    });
+    EXPECT_EQ(ShowMessageDlg("Save the changes?", mtConfirmation, mbYesNoCancel), c.Result);
+    std::vector<bool> expected(c.Keys.size(), true);
+    expected.back() = false;
+    EXPECT_EQ(upAfter, expected) << "the box closes on the last key and not before";
+    EXPECT_EQ(options.Answers.count(12), c.Stored ? 1u : 0u);
+  }
 }
 
 TEST_F(QtMessagePresenter, TextShowsAsTypedNeverAsMarkup) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include "core/RichMessage.h"
 #include "dialogs/find/FindReplaceModel.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/UndoHistory.h"
 #include "support/ScriptedFindHost.h"
@@ -66,6 +67,50 @@ TEST_F(FindReplaceModelTest, AWrapAroundIsUndoneWithTheFirstPass) {
   EXPECT_EQ(Host.Messages.back(), "Search complete. Replaced 3 occurrence(s).");
   Undo(*Doc);
   EXPECT_EQ(Text(), "a x a<2>\na<2>\n") << "one Undo takes both passes";
+}
+
+// Ctrl+A leaves the caret at the end of the text. A selection of the whole text is no scope:
+// it is dropped and the search starts at the start of the document, so Find Next selects the
+// first occurrence and Replace All replaces every one in its first pass, with nothing asked
+// before.
+TEST_F(FindReplaceModelTest, AWholeTextSelectionIsSearchedFromTheStart) {
+  const struct {
+    const char* Name;
+    bool ReplaceAll;
+    const char* Text;
+    std::vector<int32_t> Questions;  // answered No
+  } cases[] = {
+      {"find next", false, "a cat and a cat<2>\ncat<2>\n", {}},
+      {"replace all", true, "a dog and a dog<2>\ndog<2>\n", {19}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const bool onePar : {true, false}) {
+      Make(onePar ? std::vector<std::string>{"a cat and a cat cat"} : std::vector<std::string>{"a cat and a cat", "cat"});
+      TDocRange stories;
+      GetTextStoriesRange(*Doc, stories);
+      Doc->Edit.Selection.SetRange(stories.Start.Par, stories.Start.Char, stories.End.Par, stories.End.Char);
+      Doc->Edit.Caret = stories.End;
+      Host.Questions.clear();
+      Host.Messages.clear();
+      Model.FindText = u"cat";
+      Model.ReplaceText = u"dog";
+      if (c.ReplaceAll) {
+        Model.ReplaceAll(false);
+        EXPECT_EQ(Host.Messages.back(), "Search complete. Replaced 3 occurrence(s).");
+        EXPECT_EQ(Text(), onePar ? "a dog and a dog dog<2>\n" : c.Text);
+      } else {
+        Model.FindNext();
+        ASSERT_EQ(Doc->Edit.Selection.Count(), 1);
+        const TDocRange found = *Doc->Edit.Selection.GetRange(0);
+        EXPECT_EQ(found.Start.Par, 0);
+        EXPECT_EQ(found.Start.Char, 2);
+        EXPECT_EQ(found.End.Char, 5);
+        EXPECT_TRUE(Host.Messages.empty());
+      }
+      EXPECT_EQ(Host.Questions, c.Questions);
+    }
+  }
 }
 
 TEST_F(FindReplaceModelTest, GroupsSwapKeepingTheirFormatting) {

@@ -12,18 +12,22 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ProgramTestSupport.h"
 #include "core/RegistryEx.h"
+#include "core/ui/MessageDlgForm.h"
+#include "core/ui/QtMessagePresenter.h"
 #include "core/TextRoutines.h"
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/FindReplaceForm.h"
@@ -364,6 +368,223 @@ TEST_F(FindReplaceProgramTest, CorpusRtfReplaceAllAndUndo) {
   EXPECT_NE(DocText(doc), before);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(DocText(doc), before);
+}
+
+// ---- the program's own message boxes during a search
+
+// Answers each message box the program shows with what a person does: the wrap-around question
+// with the case's answer, the closing summary with a click on OK. A box still up two seconds after
+// its answer took no input: it is noted and closed from here so that the test ends.
+class TMessageBoxAnswerer {
+public:
+  explicit TMessageBoxAnswerer(std::function<void(TMessageDlgForm&)> answerQuestion)
+      : FAnswerQuestion(std::move(answerQuestion)) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Look(); });
+    FTimer.start(20);
+  }
+  std::vector<std::string> Texts;  // every box shown, in order, as it reads on the screen
+  std::vector<std::string> Unanswered;
+
+private:
+  void Look() {
+    auto* box = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
+    if (!box) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (box == FCurrent) {
+      if (now - FAnsweredAt > std::chrono::seconds(2)) {
+        Unanswered.push_back(Texts.back());
+        box->QDialog::done(QDialog::Rejected);  // no close event: a filter may hold those back
+      }
+      return;
+    }
+    FCurrent = box;
+    FAnsweredAt = now;
+    Texts.push_back(box->TextViewer()->ShownText().toStdString());
+    if (Texts.back().find("relaunch searching") != std::string::npos)
+      FAnswerQuestion(*box);
+    else if (QPushButton* ok = box->ButtonOfKind(mbkOK))
+      QTest::mouseClick(ok, Qt::LeftButton);
+  }
+
+  std::function<void(TMessageDlgForm&)> FAnswerQuestion;
+  QTimer FTimer;
+  QPointer<TMessageDlgForm> FCurrent;
+  std::chrono::steady_clock::time_point FAnsweredAt;
+};
+
+// A key typed where the box has its focus, as on a desktop.
+void KeyIntoBox(TMessageDlgForm& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
+  QTest::keyClick(focus, key, modifiers);
+}
+
+// The program's presenter, noting each message's text.
+class TNotingPresenter : public TQtMessagePresenter {
+public:
+  TMessageAnswer ShowMessageDialog(const TMessageRequest& request) override {
+    Texts.push_back(request.Text);
+    return TQtMessagePresenter::ShowMessageDialog(request);
+  }
+  std::vector<std::string> Texts;
+};
+
+struct TWrapAnswerCase {
+  const char* Name;
+  std::function<void(TMessageDlgForm&)> Answer;
+  int Questions;  // boxes asking
+  int Replaced;
+  const char* Text;
+};
+
+// Replace All from the middle of the document asks whether to go on from its start in the
+// program's own message box, which takes a click or a key like any other box (the search holds
+// back input to the other windows only). A pass from the start that replaced something asks once
+// more (its replacements may have made new occurrences), with the answer remembered when "Do not
+// ask again" was ticked. The run ends with its summary, and one Ctrl+Z takes back every pass.
+TEST_F(FindReplaceProgramTest, TheWrapAroundQuestionOfReplaceAllTakesClicksAndKeys) {
+  const char* const allDogs = "The dog sat on the mat. The dog ran.|A bold word and a dog.|";
+  const char* const lastTwo = "The cat sat on the mat. The dog ran.|A bold word and a dog.|";
+  const TWrapAnswerCase cases[] = {
+      {"a click on Yes", [](TMessageDlgForm& box) { QTest::mouseClick(box.ButtonOfKind(mbkYes), Qt::LeftButton); }, 2,
+       3, allDogs},
+      {"Return", [](TMessageDlgForm& box) { KeyIntoBox(box, Qt::Key_Return); }, 2, 3, allDogs},
+      {"the letter y", [](TMessageDlgForm& box) { KeyIntoBox(box, Qt::Key_Y); }, 2, 3, allDogs},
+      {"Do not ask again ticked, then Yes",
+       [](TMessageDlgForm& box) {
+         QTest::mouseClick(box.DontAskCheckBox(), Qt::LeftButton);
+         QTest::mouseClick(box.ButtonOfKind(mbkYes), Qt::LeftButton);
+       },
+       1, 3, allDogs},
+      {"a click on No", [](TMessageDlgForm& box) { QTest::mouseClick(box.ButtonOfKind(mbkNo), Qt::LeftButton); }, 1, 2,
+       lastTwo},
+      {"Escape", [](TMessageDlgForm& box) { KeyIntoBox(box, Qt::Key_Escape); }, 1, 2, lastTwo},
+      {"Alt+N", [](TMessageDlgForm& box) { KeyIntoBox(box, Qt::Key_N, Qt::AltModifier); }, 1, 2, lastTwo},
+  };
+  const std::string question =
+      "Quillora has reached one end of the document.\rWould you like to relaunch searching from the other end of "
+      "this document?";
+  TNotingPresenter programPresenter;
+  SetMessagePresenter(&programPresenter);
+  int run = 0;
+  for (const TWrapAnswerCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // "Do not ask again" is remembered: each case starts with the question asked again.
+    MessageOptions().SetOptionalMsgAnswer(19, 0);
+    const fs::path file = home.Path() / ("cats-" + std::to_string(++run) + ".rtf");
+    fs::copy_file(gCatsFixture, file);
+    TDoc& doc = Open(file);
+    const std::string before = DocText(doc);
+    // The caret after the first "cat".
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 7; ++i) Key(Qt::Key_Right);
+    TFindReplaceForm* form = ShowWindow(Qt::Key_H);
+    ASSERT_NE(form, nullptr);
+    Type(form->FindBox(), "cat");
+    Type(form->ReplaceBox(), "dog");
+    programPresenter.Texts.clear();
+    TMessageBoxAnswerer answerer(c.Answer);
+    QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_TRUE(answerer.Unanswered.empty()) << answerer.Unanswered.front();
+    std::vector<std::string> expected(c.Questions, question);
+    expected.push_back("Search complete. Replaced " + std::to_string(c.Replaced) + " occurrence(s).");
+    EXPECT_EQ(programPresenter.Texts, expected);
+    EXPECT_EQ(answerer.Texts.size(), expected.size()) << "each box was seen on the screen";
+    EXPECT_EQ(DocText(doc), c.Text);
+    EXPECT_FALSE(form->Model().Busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(DocText(doc), before) << "one Ctrl+Z takes back the whole Replace All";
+    form->hide();
+  }
+  SetMessagePresenter(&presenter);
+}
+
+// With the whole text selected (Ctrl+A, which also fills "Find what" when the text is one short
+// paragraph) and "whole document" chosen, Replace All starts at the start of the document and
+// replaces every occurrence in its first pass; as after every pass from an end that replaced
+// something, it then offers another pass (No here). One Ctrl+Z takes it all back.
+TEST_F(FindReplaceProgramTest, ReplaceAllOverTheWholeSelectedTextReplacesEveryOccurrence) {
+  const struct {
+    const char* Name;
+    const char* Typed;  // into a new document, else the two paragraphs of cats.rtf
+    const char* After;
+  } cases[] = {
+      {"two paragraphs", nullptr, "The dog sat on the mat. The dog ran.|A bold word and a dog.|"},
+      {"one typed paragraph", "The cat sat on the mat. The cat ran. A cat.", "The dog sat on the mat. The dog ran. A dog.|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDoc* doc = nullptr;
+    if (c.Typed) {
+      Documents().NewDocumentQuietly();
+      QTest::qWait(20);
+      doc = Documents().ActiveDoc();
+      QTest::keyClicks(&Surface(), QString::fromLatin1(c.Typed));
+    } else {
+      doc = &OpenCats();
+    }
+    ASSERT_NE(doc, nullptr);
+    const std::string before = DocText(*doc);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    TFindReplaceForm* form = ShowWindow(Qt::Key_H);
+    ASSERT_NE(form, nullptr);
+    Type(form->FindBox(), "cat");
+    Type(form->ReplaceBox(), "dog");
+    if (form->WholeDocumentRadio()->isVisible()) QTest::mouseClick(form->WholeDocumentRadio(), Qt::LeftButton);
+    const size_t shown = presenter.Shown.size();
+    presenter.Click(mbkNo);
+    QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+    QTest::qWait(20);
+    std::vector<std::string> asked;
+    for (size_t i = shown; i < presenter.Shown.size(); ++i) asked.push_back(presenter.Shown[i].Text);
+    const std::vector<std::string> expected{
+        "Quillora has reached one end of the document.\rWould you like to relaunch searching from the other end of "
+        "this document?",
+        "Search complete. Replaced 3 occurrence(s)."};
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(DocText(*doc), c.After);
+    form->hide();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(DocText(*doc), before);
+  }
+}
+
+// The Find / Replace window floats over the main window and shares its shortcuts; Alt and a
+// letter of its own controls still reach them rather than the main menu ("&Find what" against
+// "&File", "Replace &All" against "T&able"): a label's letter puts the caret in its box, a
+// button's runs it.
+TEST_F(FindReplaceProgramTest, AltAndALetterOfTheWindowReachItsControlsNotTheMenuBar) {
+  TDoc& doc = OpenCats();
+  TFindReplaceForm* form = ShowWindow(Qt::Key_H);
+  ASSERT_NE(form, nullptr);
+  Type(form->FindBox(), "cat");
+  Type(form->ReplaceBox(), "dog");
+  form->activateWindow();
+  QApplication::setActiveWindow(form);
+  form->FindBox()->setFocus();
+  QTest::qWait(20);
+  ASSERT_EQ(QApplication::activeWindow(), form);
+  const struct {
+    Qt::Key Key;
+    QWidget* Focus;
+  } focusCases[] = {{Qt::Key_F, form->FindBox()}, {Qt::Key_R, form->ReplaceBox()},
+                    {Qt::Key_F, form->FindBox()}};
+  for (const auto& c : focusCases) {
+    QTest::keyClick(QApplication::focusWidget(), c.Key, Qt::AltModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu of the menu bar opened";
+    EXPECT_EQ(QApplication::focusWidget(), c.Focus)
+        << "Alt and key " << static_cast<int>(c.Key) << " left the focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+  }
+  const size_t shown = presenter.Shown.size();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu of the menu bar opened";
+  ASSERT_GT(presenter.Shown.size(), shown) << "Replace All ran";
+  EXPECT_EQ(LastMessage(), "Search complete. Replaced 3 occurrence(s).");
+  EXPECT_EQ(DocText(doc), "The dog sat on the mat. The dog ran.|A bold word and a dog.|");
 }
 
 }  // namespace

@@ -201,4 +201,43 @@ TEST_F(LetterWritingProgramTest, ShiftTabAtAnItemsStartPromotesItInAnOutlineList
   }
 }
 
+// Typing, Undo and Redo in quick succession, in an order drawn from a fixed seed: after every
+// step the text is what the steps so far give. Each typed word (with the space before it) is
+// one undo step; a word typed after an Undo drops what Redo could have brought back.
+TEST_F(LetterWritingProgramTest, TypingUndoAndRedoInQuickSuccessionKeepTheTextRight) {
+  // (Capitalised, so that AutoCorrect has no sentence start to capitalise.)
+  const char* const words[] = {"Hello", "Ped", "World", "Went", "Home", "Sally", "Late"};
+  for (const unsigned seed : {20261217u, 7u, 106u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    DocDispatcherInstance()->NewDocumentQuietly();
+    QApplication::processEvents();
+    QWidget& surface = DocumentSurface();
+    std::mt19937 random(seed);
+    std::vector<std::string> states{""};
+    size_t at = 0;
+    std::string steps;
+    for (int step = 0; step < 60; ++step) {
+      const unsigned kind = random() % 5;
+      if (kind < 3) {
+        const std::string word = words[random() % std::size(words)];
+        const std::string typed = states[at].empty() ? word : " " + word;
+        QTest::keyClicks(&surface, QString::fromStdString(typed));
+        states.resize(at + 1);
+        states.push_back(states[at] + typed);
+        ++at;
+        steps += "type \"" + typed + "\"; ";
+      } else if (kind == 3) {
+        QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
+        if (at > 0) --at;
+        steps += "undo; ";
+      } else {
+        QTest::keyClick(&surface, Qt::Key_Y, Qt::ControlModifier);
+        if (at + 1 < states.size()) ++at;
+        steps += "redo; ";
+      }
+      ASSERT_EQ(ParagraphTexts(ActiveDocument()), states[at] + "|") << "after " << steps;
+    }
+  }
+}
+
 }  // namespace

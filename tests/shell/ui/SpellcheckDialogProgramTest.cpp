@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
