@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "core/Hyperlinks.h"
+#include "core/MeasureUnits.h"
 #include "core/Messages.h"
 #include "document/DocObject.h"
 #include "platform/SystemColors.h"
@@ -126,7 +127,7 @@ TEbookCoverComboBox::TEbookCoverComboBox(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(ThumbSize(), ThumbSize()));
 }
 
-int TEbookCoverComboBox::ThumbSize() { return 66 - 4; }
+int TEbookCoverComboBox::ThumbSize() { return ScaleToScreenDpi(66) - 4; }
 
 void TEbookCoverComboBox::Fill(const std::vector<TAvailableCover>& covers, size_t selected) {
   clear();

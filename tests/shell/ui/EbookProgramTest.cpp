@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/MeasureUnits.h"
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
@@ -258,6 +259,21 @@ TEST_F(EbookProgramTest, ACoverLoadedFromAFileInTheDialogBecomesTheDocumentsFirs
   EXPECT_EQ(doc.ParAt(0)->CharCount(), firstChars);
   EXPECT_EQ(doc.ParAt(0)->Format[psAlignment], 0);
   Options().LoadSave = before;
+}
+
+TEST_F(EbookProgramTest, CoverThumbnailsFollowTheScreensResolution) {
+  const int32_t saved = ScreenLogPixelsY;
+  const struct {
+    int32_t Dpi;
+    int Size;
+  } cases[] = {{96, 62}, {144, 95}, {192, 128}};
+  for (const auto& c : cases) {
+    ScreenLogPixelsY = c.Dpi;
+    EXPECT_EQ(TEbookCoverComboBox::ThumbSize(), c.Size) << c.Dpi;
+    TEbookCoverComboBox box(nullptr);
+    EXPECT_EQ(box.iconSize(), QSize(c.Size, c.Size)) << c.Dpi;
+  }
+  ScreenLogPixelsY = saved;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
