@@ -5,6 +5,7 @@
 
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "platform/Region.h"
 #include "editing/Selection.h"
 #include "window/DocFormServices.h"
@@ -263,6 +264,15 @@ void TDocForm::MdiActivated() {
   if (!IsLive()) return;
   // The document map reads the activated document's outline again.
   FDoc->SetFlag(dfHeadingsChanged, true);
+  // New documents open in the view mode of the document last activated; a document in print
+  // preview gives its mode from before the preview, and its preview zoom to the next preview.
+  TDocPreferences& preferences = DocPreferences();
+  if (FDoc->PrintPreview) {
+    preferences.SetNewDocViewMode(FView->PreviewSavedViewMode);
+    preferences.SetPrintPreviewZoom(FView->ZoomPercent, FView->ZoomMode);
+  } else {
+    preferences.SetNewDocViewMode(FDoc->ViewMode());
+  }
   ViewNotifications().InvalidateCommandStates();
   WindowShell().DocWindowActivated(*FDoc);
 }

@@ -491,7 +491,10 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   entry.reset();
   if (FDocs.empty()) {
     FActiveDoc = nullptr;
-    if (!Terminating) FHost.UpdateCommandStates();
+    if (!Terminating) {
+      FHost.UpdateCommandStates();
+      FHost.LastDocumentClosed();
+    }
   } else if (FActiveDoc == nullptr && !Terminating) {
     ActivateDoc(*FDocs.back()->Doc);
   }

@@ -70,6 +70,8 @@ public:
   virtual void UpdateCommandStates() = 0;
   // The recent documents or the window list changed (captions, order, the active one).
   virtual void DocListsChanged() = 0;
+  // The last open document closed: the windows that work on a document go.
+  virtual void LastDocumentClosed() = 0;
   // A document joined the open ones (its window is placed) / is about to be freed.
   virtual void DocOpened(TDoc& doc) = 0;
   virtual void DocClosing(TDoc& doc) = 0;

@@ -60,6 +60,10 @@ void TShellDispatcherHost::DocOpened(TDoc& doc) {
   if (OnDocOpened) OnDocOpened(doc);
 }
 
+void TShellDispatcherHost::LastDocumentClosed() {
+  if (OnLastDocumentClosed) OnLastDocumentClosed();
+}
+
 void TShellDispatcherHost::DocClosing(TDoc& doc) {
   if (OnDocClosing) OnDocClosing(doc);
 }

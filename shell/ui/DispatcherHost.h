@@ -19,6 +19,7 @@ public:
   std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile, InsertHyperlink;
   // After the menus' lists: the document bar follows the list.
   std::function<void()> OnDocListsChanged;
+  std::function<void()> OnLastDocumentClosed;
   // A document joined the open ones / is about to be freed (spelling as you type follows).
   std::function<void(TDoc&)> OnDocOpened, OnDocClosing;
   // The Vavuro Ruze's document, from the clipboard manager.
@@ -30,6 +31,7 @@ public:
   void InvalidateCommandStates() override;
   void UpdateCommandStates() override;
   void DocListsChanged() override;
+  void LastDocumentClosed() override;
   void DocOpened(TDoc& doc) override;
   void DocClosing(TDoc& doc) override;
   bool InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) override;

@@ -199,8 +199,10 @@ TEST_F(DocDispatcherTest, ClosingTheActiveDocumentActivatesAnotherAndTheLastClea
   dispatcher.CloseDocument(*dispatcher.ActiveDoc());
   ASSERT_EQ(dispatcher.DocCount(), 1);
   EXPECT_EQ(dispatcher.ActiveDoc(), dispatcher.Docs()[0]->Doc.get());
+  EXPECT_EQ(host.LastClosed, 0);
   dispatcher.CloseDocument(*dispatcher.ActiveDoc());
   EXPECT_EQ(dispatcher.ActiveDoc(), nullptr);
+  EXPECT_EQ(host.LastClosed, 1) << "the host hears that no document is left";
   EXPECT_EQ(placement.Removed, 2);
 }
 

@@ -51,6 +51,8 @@ public:
   void InvalidateCommandStates() override {}
   void UpdateCommandStates() override {}
   void DocListsChanged() override { ++ListChanges; }
+  void LastDocumentClosed() override { ++LastClosed; }
+  int LastClosed = 0;
   void DocOpened(TDoc& doc) override { Opened.push_back(&doc); }
   void DocClosing(TDoc& doc) override { Closing.push_back(&doc); }
   int ListChanges = 0;

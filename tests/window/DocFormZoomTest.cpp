@@ -4,6 +4,8 @@
 
 #include "DocFormFixture.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/DocHost.h"
 
 namespace windowtest {
 namespace {
@@ -32,6 +34,48 @@ protected:
     return -1;
   }
 };
+
+// The document whose window is activated decides how the next new document and the next print
+// preview open.
+class ActivationTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    Saved.Mode = DocPreferences().NewDocViewMode();
+    DocPreferences().PrintPreviewZoom(Saved.Percent, Saved.Kind);
+  }
+  void TearDown() override {
+    DocPreferences().SetNewDocViewMode(Saved.Mode);
+    DocPreferences().SetPrintPreviewZoom(Saved.Percent, Saved.Kind);
+    DocFormTest::TearDown();
+  }
+  struct {
+    int32_t Mode = 0, Percent = 0, Kind = 0;
+  } Saved;
+};
+
+TEST_F(ActivationTest, NewDocumentsAndPreviewsTakeTheActivatedDocumentsViewModeAndPreviewZoom) {
+  Par("some text");
+  Show();
+  TDocPreferences& preferences = DocPreferences();
+  Form().View().SetViewMode(vmDraft1);
+  // Another document was switched to page layout since.
+  preferences.SetNewDocViewMode(vmPageLayout);
+  Form().MdiActivated();
+  EXPECT_EQ(preferences.NewDocViewMode(), vmDraft1);
+  // In print preview: the mode from before the preview, and the preview's zoom.
+  Form().View().SetPreviewMode(true);
+  ASSERT_EQ(Doc->ViewMode(), vmPageLayout);
+  preferences.SetNewDocViewMode(vmDraft2);
+  preferences.SetPrintPreviewZoom(10, 0);
+  Form().MdiActivated();
+  EXPECT_EQ(preferences.NewDocViewMode(), vmDraft1);
+  int32_t percent = 0, kind = 0;
+  preferences.PrintPreviewZoom(percent, kind);
+  EXPECT_EQ(percent, Form().View().ZoomPercent);
+  EXPECT_EQ(kind, Form().View().ZoomMode);
+  EXPECT_NE(percent, 10);
+}
 
 TEST_F(ZoomTest, TheAnchorPointStaysUnderItsWindowPoint) {
   struct Case {

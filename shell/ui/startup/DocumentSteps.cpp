@@ -14,7 +14,11 @@
 #include "editing/EditingServices.h"
 #include "editing/InsertFile.h"
 #include "platform/SystemInfo.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "language/ui/OverusedWordsForm.h"
+#include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipLibrary.h"
 #include "window/DocForm.h"
@@ -151,6 +155,13 @@ void MakeDocumentBar(TShell& shell) {
   made.Link(shell.DispatcherHost->OnDocListsChanged, [&shell, &bar] {
     bar.Sync();
     shell.Spelling->ActiveDocChanged();
+    if (shell.GoTo) shell.GoTo->DocumentsChanged();
+  });
+  // Without a document the find, symbol and overused-words windows have nothing to work on.
+  made.Link(shell.DispatcherHost->OnLastDocumentClosed, [&shell] {
+    if (shell.FindReplace) shell.FindReplace->SetWindowVisible(false);
+    if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
+    if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
     if (shell.GoTo) shell.GoTo->DocumentsChanged();
   });
 }

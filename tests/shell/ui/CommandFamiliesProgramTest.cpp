@@ -45,6 +45,8 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "window/DocForm.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "shell/ui/CommandProgramFixture.h"
@@ -251,6 +253,31 @@ TEST_F(CommandFamiliesProgramTest, TilingPutsTheWindowsSideBySideWithoutOverlap)
   ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(90080));
   CommandDispatcher().ExecuteCommand(90080);
   for (QMdiSubWindow* window : MainForm().MdiArea().subWindowList()) EXPECT_FALSE(window->isMinimized());
+}
+
+// A new document opens in the view mode of the document window the user activated last.
+TEST_F(CommandFamiliesProgramTest, ANewDocumentOpensInTheViewModeOfTheWindowActivatedLast) {
+  CommandDispatcher().ExecuteCommand(100);
+  TDoc* draft = Documents().ActiveDoc();
+  ASSERT_NE(draft, nullptr);
+  CommandDispatcher().ExecuteCommand(8100);
+  ASSERT_EQ(draft->ViewMode(), vmDraft1);
+  CommandDispatcher().ExecuteCommand(100);
+  TDoc* layout = Documents().ActiveDoc();
+  ASSERT_NE(layout, draft);
+  CommandDispatcher().ExecuteCommand(8101);
+  ASSERT_EQ(layout->ViewMode(), vmPageLayout);
+  // Back to the draft document's window, as a click on it does.
+  TDocFormWidget* window = DocFormWidgetOf(*draft);
+  ASSERT_NE(window, nullptr);
+  MainForm().MdiArea().setActiveSubWindow(window);
+  QTest::qWait(20);
+  ASSERT_EQ(Documents().ActiveDoc(), draft);
+  CommandDispatcher().ExecuteCommand(100);
+  TDoc* fresh = Documents().ActiveDoc();
+  ASSERT_NE(fresh, draft);
+  ASSERT_NE(fresh, layout);
+  EXPECT_EQ(fresh->ViewMode(), vmDraft1);
 }
 
 TEST_F(CommandFamiliesProgramTest, AFailedSensitiveOperationClosesItsDocumentFromTheEventLoop) {

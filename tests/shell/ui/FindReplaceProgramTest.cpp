@@ -31,6 +31,7 @@
 #include "core/TextRoutines.h"
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/FindReplaceForm.h"
+#include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/StyleNameForm.h"
 #include "document/StyleList.h"
@@ -585,6 +586,30 @@ TEST_F(FindReplaceProgramTest, AltAndALetterOfTheWindowReachItsControlsNotTheMen
   ASSERT_GT(presenter.Shown.size(), shown) << "Replace All ran";
   EXPECT_EQ(LastMessage(), "Search complete. Replaced 3 occurrence(s).");
   EXPECT_EQ(DocText(doc), "The dog sat on the mat. The dog ran.|A bold word and a dog.|");
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the last document hides the tool windows that work on a document: Find and Replace,
+// Symbols, Go To and Overused Words.
+TEST_F(FindReplaceProgramTest, ClosingTheLastDocumentHidesTheToolWindows) {
+  while (Documents().DocCount() > 0) Documents().CloseDocument(*Documents().Docs().back()->Doc);
+  TDoc& doc = OpenCats();
+  TFindReplaceForm* find = ShowWindow(Qt::Key_F);
+  ASSERT_NE(find, nullptr);
+  ASSERT_TRUE(find->isVisible());
+  CommandDispatcher().ExecuteCommand(3580);  // Insert symbol
+  QTest::qWait(20);
+  TInsertSymbolForm* symbols = InsertSymbolFormIfAny();
+  ASSERT_NE(symbols, nullptr);
+  ASSERT_TRUE(symbols->isVisible());
+  Documents().CloseDocument(doc);
+  QTest::qWait(20);
+  ASSERT_EQ(Documents().DocCount(), 0);
+  EXPECT_FALSE(find->isVisible());
+  EXPECT_FALSE(symbols->isVisible());
 }
 
 }  // namespace

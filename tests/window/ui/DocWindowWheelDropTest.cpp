@@ -98,6 +98,11 @@ TEST_F(DocWindowWheelDropTest, AToolTipOverAHyperlinkNamesItsTarget) {
   const TDocRange range = GetFieldRange(*Doc, *link);
   const TPoint point = mousetest::CharBoundaryPoint(Form(), *Doc, range.Start.Par, range.Start.Char + 1, 2);
   const QPoint at(point.X, point.Y);
+  // No hint shows while a button is down. A double click that QTest sent in an earlier test of
+  // this process leaves the application's button state pressed (no release reaches it), as no
+  // real double click does: the pointer's release comes first here.
+  if (QApplication::mouseButtons() != Qt::NoButton) QTest::mouseRelease(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(QApplication::mouseButtons(), Qt::NoButton);
   QHelpEvent help(QEvent::ToolTip, at, Surface().mapToGlobal(at));
   QApplication::sendEvent(&Surface(), &help);
   // In the program's hint window, the lines as the hint breaks them.
