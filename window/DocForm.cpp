@@ -247,8 +247,14 @@ void TDocForm::FocusOut() {
   if (FHost && FCaretCreated) DestroyCaret();
   FCaretPending = false;
   if (!IsLive()) return;
-  // Mouse modes end when the focus goes elsewhere.
-  CancelMode();
+  // Mouse modes end when the focus goes elsewhere, except this window's own drag of the
+  // selection out of it, which the toolkit's drag loop carries on.
+  if (FOleDragRunning) {
+    if (FHost && FHost->HasCapture()) FHost->ReleaseCapture();
+    HideTransientMarks();
+  } else {
+    CancelMode();
+  }
   if (FDoc) TypingHelpers().ClosePopups(*FDoc);
 }
 

@@ -418,3 +418,22 @@ TEST_F(DragDropTest, CtrlPressedOrReleasedDuringADragDecidesWhetherTheDropCopies
   form.LButtonUp({At(doc, 0, 18), mkControl, false, Clock += 10});
   EXPECT_EQ(ParText(doc, 0), "world again Hello world<2>");
 }
+
+TEST_F(DragDropTest, ADragOutThatComesBackGoesOnEvenWhenTheFocusLeftMeanwhile) {
+  TDoc& doc = Open("Hello world again");
+  TDocForm& form = FormOf(doc);
+  Runner.Script = [&](TDocForm& source, uint8_t, bool& cameBack) {
+    // The drag loop had the focus for a while, and the pointer came back into the window.
+    source.FocusOut();
+    cameBack = true;
+    return deNone;
+  };
+  Select(doc, 0, 6);
+  Drag(doc, At(doc, 0, 2, 1), {-40, -40}, 0, false);
+  ASSERT_EQ(Runner.Runs, 1);
+  EXPECT_TRUE(form.IsTrackingMouse());
+  // Back inside, the drag goes on as the window's own: the release moves the text.
+  form.MouseMove({At(doc, 0, 17), mkLButton, false, Clock += 10});
+  form.LButtonUp({At(doc, 0, 17), 0, false, Clock += 10});
+  EXPECT_EQ(ParText(doc, 0), "world again Hello<2>");
+}

@@ -413,11 +413,7 @@ private:
   std::chrono::steady_clock::time_point FAnsweredAt;
 };
 
-// A key typed where the box has its focus, as on a desktop.
-void KeyIntoBox(TMessageDlgForm& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
-  QTest::keyClick(focus, key, modifiers);
-}
+using programtest::KeyIntoBox;
 
 // The program's presenter, noting each message's text.
 class TNotingPresenter : public TQtMessagePresenter {

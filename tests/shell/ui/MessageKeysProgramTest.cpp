@@ -26,11 +26,7 @@ namespace {
 
 constexpr const char* kLetterRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Dear Sir,\\par}";
 
-// A key typed where the box has its focus.
-void KeyIntoBox(TMessageDlgForm& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
-  QTest::keyClick(focus, key, modifiers);
-}
+using programtest::KeyIntoBox;
 
 struct TLetterCase {
   const char* Name;

@@ -220,6 +220,12 @@ private:
   static inline char* Argv[] = {Name, nullptr};
 };
 
+// A key typed where a message box has its focus, as on a desktop.
+inline void KeyIntoBox(TMessageDlgForm& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
+  QTest::keyClick(focus, key, modifiers);
+}
+
 // Clicks Yes in the next message box the program shows on the screen (at start-up too, before a
 // scripted presenter can stand in); Asked keeps its text.
 class TYesToNextMessageBox {
