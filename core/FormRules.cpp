@@ -26,6 +26,14 @@ TWindowOrigin FloatingWindowOrigin(const TScreenRect& screen, int32_t savedLeft,
           std::min(std::max(screen.Top, savedTop), screen.Top + screen.Height - height)};
 }
 
+TScreenRect KeptInsideWorkArea(const TScreenRect& workArea, TScreenRect frame) {
+  frame.Width = std::min(frame.Width, workArea.Width);
+  frame.Height = std::min(frame.Height, workArea.Height);
+  frame.Left = std::max(workArea.Left, std::min(frame.Left, workArea.Left + workArea.Width - frame.Width));
+  frame.Top = std::max(workArea.Top, std::min(frame.Top, workArea.Top + workArea.Height - frame.Height));
+  return frame;
+}
+
 int32_t ComboHintLeft(const TScreenRect& screen, int32_t comboLeft, int32_t comboWidth, int32_t droppedWidth,
                       int32_t hintWidth) {
   const int32_t left = comboLeft + droppedWidth;

@@ -25,6 +25,9 @@ TWindowOrigin CenteredOnScreen(const TScreenRect& screen, int32_t width, int32_t
 // left of or above the screen's origin, never beyond its right or bottom edge.
 TWindowOrigin FloatingWindowOrigin(const TScreenRect& screen, int32_t savedLeft, int32_t savedTop, int32_t width,
                                    int32_t height);
+// A window's outer rectangle (its frame included) moved as little as it takes to lie whole in the
+// work area; a window wider or taller than the area is cut to the area's width or height.
+TScreenRect KeptInsideWorkArea(const TScreenRect& workArea, TScreenRect frame);
 // The left edge of a combo box's preview hint: right of the dropped list, or left of the combo
 // box when the hint would leave the screen and the combo box lies in the screen's right half.
 int32_t ComboHintLeft(const TScreenRect& screen, int32_t comboLeft, int32_t comboWidth, int32_t droppedWidth,

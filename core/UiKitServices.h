@@ -13,9 +13,9 @@ public:
   virtual ~IUiKitServices() = default;
   // The help manager opens a help topic.
   virtual void ShowHelp(int32_t topic) = 0;
-  // The main window places a floating tool window of the given size: centred on itself, its
-  // bottom on its own bottom (raised by the status bar when aboveStatusBar). False: no main
-  // window to place it.
+  // The main window places a floating tool window of the given outer size (frame included):
+  // centred on itself, its bottom on its own bottom (raised by the status bar when
+  // aboveStatusBar). False: no main window to place it.
   virtual bool PlaceAtBottom(int32_t width, int32_t height, bool aboveStatusBar, TWindowOrigin& origin) = 0;
   // The toolbar setting that shows preview hints beside dropped toolbar lists.
   virtual bool ToolbarListHintsEnabled() = 0;

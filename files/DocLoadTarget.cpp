@@ -1,5 +1,8 @@
 #include "files/DocLoadTarget.h"
 
+#include <ctime>
+
+#include "core/DateTime.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/FormatDefaults.h"
@@ -8,9 +11,29 @@
 #include "document/StyleList.h"
 #include "files/DocFormats.h"
 #include "files/LoadFixups.h"
+#include "files/LoadState.h"
 #include "platform/FileService.h"
 
-TDocLoadTarget::TDocLoadTarget(TDoc& doc) : FDoc(doc) {}
+TDocLoadTarget::TDocLoadTarget(TDoc& doc) : FDoc(doc) { CreatedBefore = doc.Properties.Created; }
+
+namespace {
+
+// The file's date as a local date-time: its last-write time, which Linux keeps across copies
+// (a birth time is new on every copy); 0 when the file has none.
+TDateTime FileDate(TFileService& files, const std::filesystem::path& fileName) {
+  const std::optional<TFileIdentity> identity = files.IdentityOf(fileName);
+  if (!identity || identity->ModifiedNs <= 0) return 0;
+  const std::time_t moment = static_cast<std::time_t>(identity->ModifiedNs / 1000000000);
+  std::tm local{};
+  if (!localtime_r(&moment, &local)) return 0;
+  TDateTime date = 0, time = 0;
+  if (!TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date) ||
+      !TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0, time))
+    return 0;
+  return date + time;
+}
+
+}  // namespace
 TDocLoadTarget::~TDocLoadTarget() = default;
 
 bool TDocLoadTarget::HasState(TDocLoadState state) const {
@@ -50,6 +73,13 @@ void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
 }
 
 void TDocLoadTarget::FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) {
+  // A file that names no creation time of its own (plain text, RTF without one) is dated by
+  // the file.
+  TDateTime& created = FDoc.Properties.Created;
+  if (state.FromFile() && (created == 0 || created == CreatedBefore)) {
+    const TDateTime fileDate = FileDate(state.Files, state.Options.FileName);
+    if (fileDate != 0) created = fileDate;
+  }
   RunLoadFixups(FDoc, state);
   FDoc.UpdateSectionBounds();
   FDoc.Edit.Caret = TDocPos{caretPar, caretChar, 0, 0};

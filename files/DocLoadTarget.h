@@ -38,6 +38,9 @@ public:
   uint32_t States = 0;  // TDocLoadState bits other than windowless and temporary copy
   std::string Password;
   int32_t Charset = 0;
+  // The creation time the document had before the load: a reader that finds one in the file
+  // replaces it.
+  double CreatedBefore = 0;
   int32_t Coding = 0;
   std::filesystem::path SafeCopyName;
   std::unique_ptr<TOpenFile> SafeCopyFile;

@@ -450,19 +450,28 @@ void TMenuEditorModel::Key(TMenuKey key) {
 
 // ---- the picture
 
-void TMenuEditorModel::LayoutColumn(const std::vector<TMenuNode>& items, TMenuPath path, int left, int top) {
+int TMenuEditorModel::LayoutColumn(const std::vector<TMenuNode>& items, TMenuPath path, int left, int top) {
   int width = 0;
   for (const TMenuNode& node : items) width = std::max(width, FHost.MeasureItem(node, false).first + 10);
   int y = top;
+  int bottom = top;
+  // Where the next submenu of this column may start: below everything the one before opened,
+  // so that submenus of neighbouring items never lie on one another.
+  int freeFrom = top;
   path.push_back(0);
   for (size_t i = 0; i < items.size(); ++i) {
     path.back() = i;
     const int height = std::max(10, FHost.MeasureItem(items[i], false).second);
     const TRect rect{left, y, left + width, y + height};
     FRects[path] = rect;
-    if (!items[i].Items.empty()) LayoutColumn(items[i].Items, path, rect.Right + 4, rect.Top);
+    if (!items[i].Items.empty()) {
+      const int opened = LayoutColumn(items[i].Items, path, rect.Right + 4, std::max(rect.Top, freeFrom));
+      freeFrom = opened + 6;
+      bottom = std::max(bottom, opened);
+    }
     y += height;
   }
+  return std::max(bottom, y);
 }
 
 void TMenuEditorModel::Layout() {

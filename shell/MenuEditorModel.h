@@ -136,7 +136,8 @@ private:
   void Insert(const TMenuPath& parent, size_t index, TMenuNode node);
   AnsiString WithKeyText(const AnsiString& caption, int32_t tag) const;
   void RefreshKeyTexts(std::vector<TMenuNode>& items);
-  void LayoutColumn(const std::vector<TMenuNode>& items, TMenuPath path, int left, int top);
+  // Lays out a column and the submenus it opens; returns the bottom of all of them.
+  int LayoutColumn(const std::vector<TMenuNode>& items, TMenuPath path, int left, int top);
 
   IMenuEditorHost& FHost;
   std::vector<TMenuNode> FMenu;

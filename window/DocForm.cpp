@@ -226,15 +226,7 @@ void TDocForm::Resized() {
   if (FDoc->ViewMode() == vmDraft2) {
     // The paragraphs wrap to the new width.
     follow.Repaint = false;
-    int32_t offset = 0, width = 0;
-    FDoc->GetDraftLineArea(offset, width);
-    if (FDoc->Flag(dfDraftAreaChanged)) {
-      FDoc->ReformatAllParagraphs();
-      FDoc->FreePagesFrom(0);
-      TDocPos caret = FDoc->Edit.Caret;
-      FDoc->LocatePosition(caret, false, follow);
-      FDoc->Edit.Caret = caret;
-    }
+    FView->RewrapToWindow(follow);
   } else {
     FView->ChangeZoom(FView->ZoomPercent, follow);
   }

@@ -13,6 +13,7 @@
 #include "core/Messages.h"
 #include "core/UiKitServices.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace {
 
@@ -233,7 +234,8 @@ void TFloatingNonModalForm::ShowFloating() {
     TWindowOrigin origin;
     if (SavedLeft != kUndefined) {
       origin = FloatingWindowOrigin(ActiveScreenRect(), SavedLeft, SavedTop, width(), height());
-    } else if (!UiKitServices().PlaceAtBottom(width(), height(), AboveStatusBar, origin)) {
+    } else if (const QSize outer = OuterSize(*this);
+               !UiKitServices().PlaceAtBottom(outer.width(), outer.height(), AboveStatusBar, origin)) {
       origin = CenteredOnScreen(ActiveScreenRect(), width(), height());
     }
     move(origin.Left, origin.Top);

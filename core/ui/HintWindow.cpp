@@ -134,9 +134,37 @@ bool THintFilter::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+namespace {
+
+const QLatin1StringView kLiteralStart("<qt style=\"white-space:pre\">");
+const QLatin1StringView kLiteralEnd("</qt>");
+
+}  // namespace
+
+QString LiteralToolTip(const QString& text) {
+  if (text.isEmpty()) return text;
+  QString escaped = text.toHtmlEscaped();
+  escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  escaped.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  return kLiteralStart + escaped + kLiteralEnd;
+}
+
+QString HintTextOfToolTip(const QString& tip) {
+  if (!tip.startsWith(kLiteralStart) || !tip.endsWith(kLiteralEnd)) return tip;
+  QString text = tip.mid(kLiteralStart.size(), tip.size() - kLiteralStart.size() - kLiteralEnd.size());
+  // The escapes of toHtmlEscaped undone, "&amp;" last.
+  text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return text;
+}
+
 bool THintFilter::ShowHint(QWidget& widget, const QPoint& globalPos) {
   auto* control = dynamic_cast<IHintShow*>(&widget);
-  const QString tip = widget.toolTip();
+  const QString tip = HintTextOfToolTip(widget.toolTip());
   if (!control && tip.isEmpty()) return false;
   // None while a button is down or a window holds the mouse.
   if (QApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber()) {

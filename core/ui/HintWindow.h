@@ -42,6 +42,13 @@ public:
   virtual bool HintShow(THintInfo& info) = 0;
 };
 
+// A tooltip that shows the text as it stands, also where Qt shows it (a menu's items): every
+// character escaped inside rich text, since Qt decides by itself whether a tooltip is markup.
+QString LiteralToolTip(const QString& text);
+// The text a tooltip shows in the hint window: a literal tooltip's own text, any other tooltip
+// as it stands.
+QString HintTextOfToolTip(const QString& tip);
+
 // Shows the tooltips of all widgets through a THintWindow: install it on the application.
 // Keys, clicks, the wheel and leaving the widget end a hint, as does the hide time-out. A widget
 // that is an IHintShow is asked first; with a reshow time-out it is asked again when that runs

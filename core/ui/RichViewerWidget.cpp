@@ -81,8 +81,12 @@ QSize TRichViewerWidget::SizeForWidth(int width) {
   }
   const TRichViewerLayout& layout = FViewer.Layout;
   const int lines = static_cast<int>(FViewer.Lines().size());
-  const QSize size(std::min(width, widest + 2 * layout.Margin),
-                   layout.HeaderHeight + 2 * layout.Margin + lines * FLineHeight);
+  int fitted = std::min(width, widest + 2 * layout.Margin);
+  // Wrapped again at the width it reports, the text must break into the same lines; the pieces
+  // measured can fall short of what the wrapping counts at a break, and a line would be lost.
+  FViewer.SetWidth(fitted);
+  if (static_cast<int>(FViewer.Lines().size()) != lines) fitted = width;
+  const QSize size(fitted, layout.HeaderHeight + 2 * layout.Margin + lines * FLineHeight);
   FViewer.SetWidth(this->width());
   return size;
 }

@@ -1,6 +1,9 @@
 #include "dialogs/ui/BookmarkForm.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,14 +34,17 @@ TBookmarkForm::TBookmarkForm(QWidget* parent, TDoc& doc, std::function<void(int3
   NameEdt->setGeometry(10, 26, 200, 22);
   NameEdt->setMaxLength(kMaxNameLength);
   nameLbl->setBuddy(NameEdt);
+  // The list ends above the OK and Cancel row, which spans the dialog's bottom right; the sort
+  // choice stands beside the list's top.
+  const int rowTop = DlgButtons()->Buttons[dbkOK] ? DlgButtons()->Buttons[dbkOK]->geometry().top() : 166;
   NameLstBx = new QListWidget(this);
-  NameLstBx->setGeometry(10, 52, 200, 134);
+  NameLstBx->setGeometry(10, 52, 200, std::max(40, rowTop - 8 - 52));
   auto* sortLbl = new QLabel(QStringLiteral("Sort by:"), this);
-  sortLbl->setGeometry(220, 120, 80, 18);
+  sortLbl->setGeometry(220, 52, 80, 18);
   SortByNameRadBtn = new QRadioButton(QStringLiteral("Na&me"), this);
-  SortByNameRadBtn->setGeometry(220, 140, 80, 20);
+  SortByNameRadBtn->setGeometry(220, 72, 80, 20);
   SortByLocatRadBtn = new QRadioButton(QStringLiteral("&Location"), this);
-  SortByLocatRadBtn->setGeometry(220, 162, 80, 20);
+  SortByLocatRadBtn->setGeometry(220, 94, 80, 20);
   (FModel.SortedByLocation() ? SortByLocatRadBtn : SortByNameRadBtn)->setChecked(true);
   NameEdt->installEventFilter(this);
   connect(NameEdt, &QLineEdit::textEdited, this, [this] { NameEdtChange(); });

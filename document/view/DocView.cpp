@@ -144,6 +144,8 @@ void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor, const TViewFo
   // Saving records the zoom the document was last shown at outside print preview.
   if (!FDoc->PrintPreview) FDoc->SavedView = {ZoomPercent, ZoomMode};
   if (FDoc->IsWindowless()) return;
+  // Lines that wrap to the window hold as many characters as the window shows at the new zoom.
+  if (FWindow && FDoc->ViewMode() == vmDraft2 && ZoomPercent != oldZoom) RewrapToWindow(follow);
   ArrangePages(0, follow);
   const bool pageTop = FDoc->Flag(dfScrollToPageTop);
   if (pageTop) FDoc->SetFlag(dfScrollToPageTop, false);
@@ -180,6 +182,19 @@ void TDocView::RestoreViewPosition(const TZoomAnchor* anchor, int32_t page, TPoi
   const int32_t textLeft = left + ApplyDeviceZoom(TwipsToDev(section->Page.Left));
   const int32_t textRight = right - ApplyDeviceZoom(TwipsToDev(section->Page.Right));
   ScrollX = (textLeft + textRight - FWindow->TextArea().Width()) / 2;
+}
+
+void TDocView::RewrapToWindow(const TViewFollow& follow) {
+  if (FDoc->ViewMode() != vmDraft2) return;
+  int32_t offset = 0, width = 0;
+  FDoc->GetDraftLineArea(offset, width);
+  if (!FDoc->Flag(dfDraftAreaChanged)) return;
+  FDoc->SetFlag(dfDraftAreaChanged, false);
+  FDoc->ReformatAllParagraphs();
+  FDoc->FreePagesFrom(0);
+  TDocPos caret = FDoc->Edit.Caret;
+  FDoc->LocatePosition(caret, false, follow);
+  FDoc->Edit.Caret = caret;
 }
 
 void TDocView::SetViewMode(int32_t mode) {

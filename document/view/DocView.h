@@ -143,6 +143,9 @@ public:
   // when nothing else of the arrangement changed (the window, the zoom, the page sizes). The bars,
   // the scrolling and the caret follow as the caller asks.
   void ArrangePages(int32_t firstChangedPage = 0, const TViewFollow& follow = TViewFollow{});
+  // In the view that wraps lines to the window: when the window's width in twips changed (a new
+  // window size or zoom), every paragraph wraps again and the pages are rebuilt up to the caret.
+  void RewrapToWindow(const TViewFollow& follow = TViewFollow{});
   int32_t FirstVisiblePage() const;
   int32_t LastVisiblePage() const override;
   int32_t MostVisiblePage() const;

@@ -171,6 +171,12 @@ void TAutocorrectForm::closeEvent(QCloseEvent* event) {
   Answer(aaCancel);
 }
 
+void TAutocorrectForm::reject() {
+  // Escape answers Cancel: the dialog's own reject would only hide the pop-up and leave the
+  // question waiting for an answer that can no longer come.
+  Answer(aaCancel);
+}
+
 TAutocorrectPopupDialog::~TAutocorrectPopupDialog() { delete FForm.data(); }
 
 TAutocorrectForm& TAutocorrectPopupDialog::MakeForm() {

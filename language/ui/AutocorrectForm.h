@@ -43,6 +43,8 @@ public:
   std::function<void(int32_t language, const AnsiString& word)> OnOptions;
   QPushButton* Buttons[6];  // Accept, Accept All, AutoCorrect All, Reject, Reject All, Cancel
 
+  void reject() override;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 

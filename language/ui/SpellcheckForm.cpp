@@ -13,6 +13,7 @@
 
 #include "core/Messages.h"
 #include "core/UiKitServices.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ void TSpellcheckForm::showEvent(QShowEvent* event) {
   if (!FPlaced) {
     FPlaced = true;
     TWindowOrigin origin;
-    if (UiKitServices().PlaceAtBottom(width(), height(), true, origin)) move(origin.Left, origin.Top);
+    const QSize outer = OuterSize(*this);
+    if (UiKitServices().PlaceAtBottom(outer.width(), outer.height(), true, origin)) move(origin.Left, origin.Top);
   }
   TFormEx::showEvent(event);
 }

@@ -93,9 +93,17 @@ void TWindowCommandExecutor::UndoMinimizeAll() {
 void TWindowCommandExecutor::ExecuteCommand(int32_t command) {
   TDoc* doc = CommandManager().CommandDoc();
   switch (command) {
-    case 90000: FArea.Cascade(); return;
-    case 90020: Tile(true); return;
-    case 90040: Tile(false); return;
+    // Arranging the windows another way ends side by side: the pair gets back its windows' zoom
+    // (a fitted zoom of the halves would follow the new window sizes) before the arrangement.
+    case 90000:
+      if (SideBySideActive()) LeaveSideBySide();
+      FArea.Cascade();
+      return;
+    case 90020:
+    case 90040:
+      if (SideBySideActive()) LeaveSideBySide();
+      Tile(command == 90020);
+      return;
     case 90060: MinimizeAll(); return;
     case 90080: UndoMinimizeAll(); return;
     case 90100:

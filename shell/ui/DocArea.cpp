@@ -77,10 +77,25 @@ void TMdiDocArea::RemoveDocWindow(TDoc& doc) {
   QPointer<QMdiSubWindow> window = it->second;
   FWindows.erase(it);
   if (window) {
+    const bool maximised = window->isMaximized();
     window->removeEventFilter(this);
     FArea.removeSubWindow(window);
     delete window.data();
+    KeepMaximised(maximised);
   }
+}
+
+void TMdiDocArea::KeepMaximised(bool maximised) {
+  // The window that takes the place of a maximised one is maximised in its turn, as switching
+  // between maximised windows keeps them maximised.
+  if (!maximised) return;
+  QMdiSubWindow* next = FArea.activeSubWindow();
+  if (!next) {
+    const QList<QMdiSubWindow*> order = FArea.subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.rbegin(); it != order.rend() && !next; ++it)
+      if ((*it)->isVisible() && !(*it)->isMinimized()) next = *it;
+  }
+  if (next && !next->isMaximized()) next->showMaximized();
 }
 
 void TMdiDocArea::HideDocWindow(TDoc& doc) {
@@ -89,10 +104,12 @@ void TMdiDocArea::HideDocWindow(TDoc& doc) {
   QPointer<QMdiSubWindow> window = it->second;
   FWindows.erase(it);
   if (!window) return;
+  const bool maximised = window->isMaximized();
   window->removeEventFilter(this);
   // Out of the area the window is a window of its own again, hidden; its document keeps it.
   FArea.removeSubWindow(window);
   window->hide();
+  KeepMaximised(maximised);
 }
 
 bool TMdiDocArea::IsLive(const TDoc& doc) const {

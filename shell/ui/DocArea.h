@@ -46,6 +46,7 @@ protected:
 
 private:
   TDoc* DocOf(const QMdiSubWindow* window) const;
+  void KeepMaximised(bool maximised);
 
   QMdiArea& FArea;
   std::vector<std::pair<TDoc*, QPointer<QMdiSubWindow>>> FWindows;

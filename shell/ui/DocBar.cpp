@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "core/ui/HintWindow.h"
 #include "core/ui/ResourceImages.h"
 
 namespace {
@@ -30,9 +31,7 @@ QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 QString PlainCaption(const std::string& text) { return FromUtf8(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 // A tooltip that is never read as markup.
-QString PlainToolTip(const std::string& text) {
-  return QStringLiteral("<p style='white-space:pre'>") + FromUtf8(text).toHtmlEscaped() + QStringLiteral("</p>");
-}
+QString PlainToolTip(const std::string& text) { return LiteralToolTip(FromUtf8(text)); }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 

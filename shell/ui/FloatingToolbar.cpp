@@ -29,8 +29,9 @@ QString TextButtonCaption(int32_t command) {
 
 TFloatingToolbar::TFloatingToolbar(int kind, TCommandDispatcher& dispatcher, const TToolbarButtonImages& images,
                                    QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), FDispatcher(dispatcher),
-      FKind(kind) {
+    : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus), FDispatcher(dispatcher), FKind(kind) {
+  // A tool window of the main window stays above it, as the bar should, but not above the
+  // dialogs opened after it, which a window kept on top of all others would hide.
   setAttribute(Qt::WA_ShowWithoutActivating);
   setObjectName(QStringLiteral("FloatingToolbar%1").arg(kind));
   // The side-by-side bar has no close button: it goes when side by side ends.

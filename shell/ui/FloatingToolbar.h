@@ -1,9 +1,10 @@
 #pragma once
-// The floating toolbars of the main window: small stay-on-top tool windows with a fixed set of
-// command buttons shown next to the work in progress (the bullets-and-numbering bar, the
-// side-by-side bar, the browse-object picker). They never take the focus from the document, run
-// their buttons' commands and show the buttons' enabled, pressed and mixed states like the main
-// toolbars. TFloatingToolbars holds one bar of each kind, made on first use.
+// The floating toolbars of the main window: small tool windows kept above the main window (not
+// above later dialogs) with a fixed set of command buttons shown next to the work in progress
+// (the bullets-and-numbering bar, the side-by-side bar, the browse-object picker). They never
+// take the focus from the document, run their buttons' commands and show the buttons' enabled,
+// pressed and mixed states like the main toolbars. TFloatingToolbars holds one bar of each
+// kind, made on first use.
 #include <QPointer>
 #include <QWidget>
 

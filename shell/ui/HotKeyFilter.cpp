@@ -1,6 +1,9 @@
 #include "shell/ui/HotKeyFilter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -78,7 +81,7 @@ bool THotKeyFilter::KeyPress(QWidget& widget, QKeyEvent& event) {
       return true;
     }
   }
-  if (!RoutesHotKeys(&widget)) return false;
+  if (!RoutesHotKeys(&widget)) return MenuBarKeyPress(widget, stroke);
   if (stroke.Shift & 2) return FManager.SysKeyDown(stroke.Shift, stroke.VirtualKey, IsNumLockOn()) != 0;
   if (IKeyFirstLook* look = FirstLookOf(&widget)) {
     if (look->TakesKeyFirst(stroke)) return false;
@@ -86,6 +89,19 @@ bool THotKeyFilter::KeyPress(QWidget& widget, QKeyEvent& event) {
     // Enter and Delete stay with the control (a list in a panel opens or deletes its item).
     return false;
   }
+  return FManager.KeyDown(stroke.Shift, stroke.VirtualKey) != 0;
+}
+
+bool THotKeyFilter::MenuBarKeyPress(QWidget& widget, const TKeyStroke& stroke) {
+  // A menu closed with Escape leaves the main window's menu bar with the keyboard (its title
+  // highlighted): a key with Ctrl still runs its command, once the bar has given the keyboard
+  // back to the window that had it. Its own keys (arrows, letters, Enter, Escape) stay with it.
+  auto* bar = qobject_cast<QMenuBar*>(&widget);
+  auto* main = bar ? qobject_cast<QMainWindow*>(bar->window()) : nullptr;
+  if (!main || main->menuBar() != bar || (stroke.Shift & 4) == 0 || (stroke.Shift & 2) != 0) return false;
+  if (FManager.CommandOfKey(KeyCode(stroke)) <= 0) return false;
+  QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(bar, &leave);
   return FManager.KeyDown(stroke.Shift, stroke.VirtualKey) != 0;
 }
 

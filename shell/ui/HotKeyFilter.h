@@ -3,8 +3,10 @@
 //
 // Only widgets that take part get their keys looked up: those that carry, or whose ancestor
 // carries, the dynamic property "RoutesHotKeys" (the document windows, the side panel). Keys
-// typed into a dialog's edit box are left alone. Program-wide keys (the commands registered with
-// RegisterGlobalKey, and Esc while long work polls it) are caught in every window.
+// typed into a dialog's edit box are left alone. The main menu bar, while it holds the keyboard
+// after a menu closed with Escape, passes on the keys with Ctrl. Program-wide keys (the
+// commands registered with RegisterGlobalKey, and Esc while long work polls it) are caught in
+// every window.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include <map>
 
 class QKeyEvent;
+struct TKeyStroke;
 class THotKeyManager;
 
 class THotKeyFilter : public QObject {
@@ -32,6 +35,7 @@ protected:
 
 private:
   bool KeyPress(QWidget& widget, QKeyEvent& event);
+  bool MenuBarKeyPress(QWidget& widget, const TKeyStroke& stroke);
   bool KeyRelease(QWidget& widget, QKeyEvent& event);
 
   THotKeyManager& FManager;

@@ -32,6 +32,30 @@ TEST(FormRules, CentringUsesTheScreenOrigin) {
   EXPECT_EQ(CenteredOnScreen({0, 0, 100, 100}, 201, 100).Left, -50);
 }
 
+TEST(FormRules, AWindowIsKeptWholeInsideTheWorkArea) {
+  // A work area that leaves a panel of 30 pixels at the top of the second screen.
+  const TScreenRect area{1920, -170, 1280, 994};
+  struct TCase {
+    TScreenRect frame, kept;
+  };
+  const TCase cases[] = {
+      {{2000, 100, 400, 300}, {2000, 100, 400, 300}},       // inside: left where it is
+      {{2000, 700, 400, 200}, {2000, 624, 400, 200}},       // below the bottom edge: raised
+      {{3000, 100, 400, 300}, {2800, 100, 400, 300}},       // past the right edge: pulled back
+      {{1800, -300, 400, 300}, {1920, -170, 400, 300}},     // above and left of the area
+      {{2500, 500, 1500, 1200}, {1920, -170, 1280, 994}},   // larger than the area: cut to it
+      {{3100, 820, 100, 4}, {3100, 820, 100, 4}},           // touching the far corner
+      {{3101, 821, 100, 4}, {3100, 820, 100, 4}},           // one pixel past it
+  };
+  for (const TCase& c : cases) {
+    const TScreenRect kept = KeptInsideWorkArea(area, c.frame);
+    EXPECT_EQ(kept.Left, c.kept.Left) << c.frame.Left << "," << c.frame.Top;
+    EXPECT_EQ(kept.Top, c.kept.Top) << c.frame.Left << "," << c.frame.Top;
+    EXPECT_EQ(kept.Width, c.kept.Width) << c.frame.Left << "," << c.frame.Top;
+    EXPECT_EQ(kept.Height, c.kept.Height) << c.frame.Left << "," << c.frame.Top;
+  }
+}
+
 TEST(FormRules, FloatingWindowIsPulledOntoItsScreen) {
   // One screen at the origin: -500 goes to the left edge, past the right edge comes back.
   const TScreenRect single{0, 0, 1600, 1200};

@@ -228,6 +228,31 @@ TEST_F(DraftViewTest, TheDraftLineAreaWidensToWideTablesAndFollowsTheWindowWhenW
   EXPECT_EQ(longPar->LineCount(), 5);  // 43 characters to a line: 8 words
 }
 
+TEST_F(DraftViewTest, ZoomingWhileWrappingToTheWindowWrapsTheLinesAgain) {
+  UseWindow();
+  std::string text;
+  for (int32_t i = 0; i < 40; ++i) text += "wwww ";
+  TPar* longPar = Par(text);
+  PageView().SetViewMode(vmDraft2);
+  PaginateAll();
+  ASSERT_EQ(longPar->LineCount(), 3);  // 93 characters to a line at 100%
+  // At 200% the window shows half as much: 43 characters to a line, laid out again at once.
+  PageView().SetZoom(200);
+  EXPECT_EQ(longPar->LineCount(), 5);
+  EXPECT_EQ(PageOfLine(longPar, longPar->LineCount() - 1), 0);
+  // And back.
+  PageView().SetZoom(100);
+  EXPECT_EQ(longPar->LineCount(), 3);
+  EXPECT_EQ(PageOfLine(longPar, longPar->LineCount() - 1), 0);
+  // In the view that keeps the text width, the zoom changes nothing of the lines.
+  PageView().SetViewMode(vmDraft1);
+  PaginateAll();
+  const int32_t lines = longPar->LineCount();
+  PageView().SetZoom(200);
+  PaginateAll();
+  EXPECT_EQ(longPar->LineCount(), lines);
+}
+
 TEST_F(DraftViewTest, DraftNotesHaveASeparatorOnlyWhereTheirStoryBegins) {
   std::string longText;
   for (int32_t i = 0; i < 4 * (DraftCapacity() + 10); ++i) longText += "nnnn ";

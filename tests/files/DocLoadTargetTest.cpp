@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "LoadFakes.h"
+#include "core/DateTime.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "files/DocLoadTarget.h"
 #include "platform/FakeFileService.h"
+#include "rtf/RtfReadBack.h"
 
 using namespace loadfakes;
 
@@ -55,6 +58,67 @@ TEST(DocLoadTarget, PlainTextIntoAWindowlessDocument) {
 
   doc.CloseFile();
   EXPECT_EQ(files.OpenHandles(), 0);
+}
+
+// 3 February 2001, 04:05:06 local time, in nanoseconds since 1970.
+int64_t LocalMomentNs() {
+  std::tm local{};
+  local.tm_year = 101;
+  local.tm_mon = 1;
+  local.tm_mday = 3;
+  local.tm_hour = 4;
+  local.tm_min = 5;
+  local.tm_sec = 6;
+  local.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&local)) * 1000000000;
+}
+
+TEST(DocLoadTarget, AFileWithoutACreationTimeIsDatedByTheFile) {
+  struct TCase {
+    const char* Name;
+    const char* Content;
+    int Year, Month, Day, Hour, Minute;
+  };
+  const TCase cases[] = {
+      {"/notes.txt", "plain words", 2001, 2, 3, 4, 5},
+      {"/bare.rtf", "{\\rtf1\\ansi bare\\par}", 2001, 2, 3, 4, 5},
+      // A creation time the file names itself wins over the file's date.
+      {"/dated.rtf", "{\\rtf1\\ansi{\\info{\\creatim\\yr1999\\mo7\\dy8\\hr9\\min10}}dated\\par}", 1999, 7, 8,
+       9, 10},
+  };
+  rtftest::TRtfReaderRegistered reader;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeFileService files;
+    files.AddFile(c.Name, c.Content).ModifiedNs = LocalMomentNs();
+    TScriptedUi ui;
+    TLoadServices services;
+    services.Files = &files;
+    services.Ui = &ui;
+    TDoc doc(true);
+    TDocLoadTarget target(doc);
+    TDocOpeningOptions options;
+    options.FileName = c.Name;
+    ASSERT_TRUE(LoadDocument(target, options, services));
+    int year, month, day, hour, minute, second, ms;
+    DecodeDate(doc.Properties.Created, year, month, day);
+    DecodeTime(doc.Properties.Created, hour, minute, second, ms);
+    EXPECT_EQ(year, c.Year);
+    EXPECT_EQ(month, c.Month);
+    EXPECT_EQ(day, c.Day);
+    EXPECT_EQ(hour, c.Hour);
+    EXPECT_EQ(minute, c.Minute);
+    doc.CloseFile();
+  }
+}
+
+TEST(DocLoadTarget, RichTextFromMemoryKeepsItsCreationTime) {
+  rtftest::TRtfReaderRegistered reader;
+  TDoc doc(true);
+  const TDateTime before = doc.Properties.Created;
+  const std::string rtf = "{\\rtf1\\ansi clip\\par}";
+  ASSERT_TRUE(LoadRichTextFromMemory(doc, rtf.data(), rtf.size(), "clip"));
+  EXPECT_EQ(doc.Properties.Created, before);
 }
 
 TEST(DocLoadTarget, StatesMapOntoTheDocumentsFlags) {

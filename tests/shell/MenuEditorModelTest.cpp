@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "core/Resources.h"
@@ -298,6 +300,50 @@ TEST_F(MenuEditorModelTest, ThePictureOpensEverySubmenuBesideItsParent) {
   EXPECT_TRUE(model.IsHighlighted({0}));
   EXPECT_TRUE(model.IsHighlighted({0, 1}));
   EXPECT_FALSE(model.IsHighlighted({0, 0}));
+}
+
+// Submenus of neighbouring items open beside their parents without lying on one another: a
+// long submenu pushes the next one down below it, and what it opens in turn.
+TEST_F(MenuEditorModelTest, NeighbouringSubmenusNeverLieOnOneAnother) {
+  const auto stored = TMenuBytes()
+                          .Item("&File", 0)
+                          .Open()
+                          .Item("&New", 0)
+                          .Open()
+                          .Item("&One", 1)
+                          .Item("&Two", 2)
+                          .Item("&Deeper", 0)
+                          .Open()
+                          .Item("&A", 3)
+                          .Item("&B", 4)
+                          .Item("&C", 5)
+                          .Item("&D", 6)
+                          .Close()
+                          .Close()
+                          .Item("&Recent", 0)
+                          .Open()
+                          .Item("&First", 7)
+                          .Item("&Second", 8)
+                          .Close()
+                          .Item("&Close", 140)
+                          .Close();
+  TMenuEditorModel model(measure, stored.Bytes(), false);
+  model.Layout();
+  const auto& rects = model.Rects();
+  ASSERT_EQ(rects.size(), 13u);
+  for (auto a = rects.begin(); a != rects.end(); ++a)
+    for (auto b = std::next(a); b != rects.end(); ++b) {
+      const TRect& r = a->second;
+      const TRect& q = b->second;
+      const bool apart = r.Right <= q.Left || q.Right <= r.Left || r.Bottom <= q.Top || q.Bottom <= r.Top;
+      EXPECT_TRUE(apart) << a->first.size() << "/" << b->first.size() << " at " << r.Left << "," << r.Top << " and "
+                         << q.Left << "," << q.Top;
+    }
+  EXPECT_EQ(rects.at({0, 0, 0}).Top, rects.at({0, 0}).Top) << "the first submenu at its parent's top";
+  // "Recent" opens below New's column and below what New's "Deeper" opened.
+  EXPECT_GT(rects.at({0, 1, 0}).Top, rects.at({0, 0, 2, 3}).Bottom);
+  EXPECT_EQ(rects.at({0, 1, 0}).Left, rects.at({0, 0, 0}).Left) << "in the same column";
+  EXPECT_EQ(model.PictureHeight(), rects.at({0, 1, 1}).Bottom + 7);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ void MakeDesktopServices(TShell& shell) {
   }
   made.Register(SetInstallHost, &shell.InstallHost);
   qApp->installEventFilter(&shell.Hints);
+  qApp->installEventFilter(&shell.WindowPlacement);
   qApp->installEventFilter(&shell.LabelAccelerators);
   made.Register(SetMessageOptions, &shell.MessageOptions);
 }

@@ -17,6 +17,7 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/LabelAccelerators.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/WindowPlacement.h"
 #include "printing/ui/EnvelopeFormDialog.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/HyphOptForm.h"
@@ -152,6 +153,7 @@ struct TShell {
   // Addresses in the text are told from file names by the option store's domain list.
   std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
+  TWindowPlacementGuard WindowPlacement;
   TLabelAccelerators LabelAccelerators;
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;

@@ -78,6 +78,33 @@ TEST(HintWindow, TooltipsShowInTheHintWindowAsPlainTextAndKeysEndThem) {
   qApp->removeEventFilter(&filter);
 }
 
+// A literal tooltip (for Qt's own tips, which read markup) shows its own text in the hint
+// window; any other tooltip shows as it stands.
+TEST(HintWindow, ALiteralTooltipShowsItsOwnText) {
+  const QString cases[] = {QStringLiteral("Save"), QStringLiteral("<b>Bold</b> & <i>Co</i> &amp; \"quoted\""),
+                           QStringLiteral("Format Brush\n(Heading 1)"), QStringLiteral("<br> &lt;br&gt;")};
+  for (const QString& text : cases) {
+    EXPECT_NE(LiteralToolTip(text), text);
+    EXPECT_EQ(HintTextOfToolTip(LiteralToolTip(text)), text);
+  }
+  EXPECT_EQ(HintTextOfToolTip(LiteralToolTip(QStringLiteral("two\r\nlines\rthree"))), QStringLiteral("two\nlines\nthree"));
+  EXPECT_EQ(HintTextOfToolTip(QStringLiteral("<b>Save</b> & close")), QStringLiteral("<b>Save</b> & close"));
+
+  THintFilter filter;
+  qApp->installEventFilter(&filter);
+  QPushButton button(QStringLiteral("Save"));
+  button.setToolTip(LiteralToolTip(QStringLiteral("Save <all> & close")));
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  const QPoint local(5, 5);
+  QHelpEvent help(QEvent::ToolTip, local, button.mapToGlobal(local));
+  QApplication::sendEvent(&button, &help);
+  ASSERT_NE(filter.Hint(), nullptr);
+  EXPECT_TRUE(filter.Hint()->isVisible());
+  EXPECT_EQ(filter.Hint()->Text(), u"Save <all> & close");
+  qApp->removeEventFilter(&filter);
+}
+
 TEST(HintWindow, AHintAtTheScreensCornerStaysOnIt) {
   THintWindow hint;
   const TScreenRect screen = ActiveScreenRect();

@@ -241,6 +241,36 @@ TEST_F(QtMessagePresenter, NothingGoesToTheErrorStream) {
 
 namespace {
 
+// The text shows whole: at the width it is given, the wrapped text needs no more height than
+// it has (the last line of a long question was cut off), and it lies inside the form.
+TEST(MessageDlgForm, TheWholeTextShowsInItsPlace) {
+  const char* const texts[] = {
+      "You have just created an envelope with the following delivery address:\r\rMr John Smith\r12 Long Street\r"
+      "Springfield 12345\r\rThis address is absent from your Quillora Address Book(s).\rWould you like to add it "
+      "to one of your Address Books?",
+      "No address books are currently available.\rCreating Address Books is easy with the Address Book Editor.\rWould "
+      "you like to launch the Address Book Editor right now?",
+      "Short.",
+      "A rather long sentence that has to wrap over more than one line in the message box because it goes on and on "
+      "and on, with words of every length: a, an, the, extraordinarily, incomprehensibilities, and so on to the end.",
+  };
+  for (const char* text : texts) {
+    TMessageRequest request;
+    request.Caption = "Question";
+    request.Text = text;
+    request.DlgType = mtConfirmation;
+    request.ButtonKinds = {mbkYes, mbkNo};
+    request.DefaultKind = mbkYes;
+    request.CancelKind = mbkNo;
+    TMessageDlgForm form(request);
+    form.show();
+    TRichViewerWidget& shown = *form.TextViewer();
+    EXPECT_LE(shown.SizeForWidth(shown.width()).height(), shown.height()) << text;
+    EXPECT_TRUE(form.rect().contains(shown.geometry())) << text;
+    form.hide();
+  }
+}
+
 TEST(MessageDlgForm, TheBoxRevealsTheExplanationAndTheFormGrows) {
   TMessageRequest request;
   request.Caption = "Confirm";

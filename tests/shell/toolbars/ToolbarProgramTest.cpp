@@ -399,7 +399,10 @@ TEST_F(ToolbarProgramTest, TheSideBySideBarShowsWhileSideBySideAndLeavesTheFocus
   TFloatingToolbar& bar = *bars.Existing(ftkSideBySide);
   EXPECT_TRUE(bar.isVisible());
   EXPECT_TRUE(bar.windowFlags() & Qt::WindowDoesNotAcceptFocus);
-  EXPECT_TRUE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+  // Above the main window as its tool window, not above the dialogs opened after it.
+  EXPECT_FALSE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(bar.windowFlags() & Qt::Tool);
+  EXPECT_EQ(bar.parentWidget(), &MainForm());
   EXPECT_EQ(bar.windowTitle(), "View Side by Side");
   // One row of six picture buttons of 23 x 22.
   EXPECT_EQ(bar.size(), QSize(6 * 23 + 6, 22 + 6));

@@ -174,6 +174,41 @@ protected:
   std::string LastMessage() const { return presenter.Shown.empty() ? std::string() : presenter.Shown.back().Text; }
 };
 
+// Escape in the pop-up is its Cancel: the run ends with nothing changed and the pop-up goes
+// (it used to hide and leave the run waiting for an answer).
+TEST_F(AutocorrectProgramTest, EscapeInThePopupCancelsTheRun) {
+  TDoc& doc = NewDocument();
+  TypeParagraphs(doc, {"Say teh one."});
+  bool asked = false;
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TAutocorrectForm*>(window); form && form->isVisible() && form->Buttons[0]->isEnabled()) {
+        asked = true;
+        escape.stop();
+        QTest::keyClick(form, Qt::Key_Escape);
+        return;
+      }
+  });
+  escape.start(20);
+  bool ended = false;
+  QTimer::singleShot(5000, [&] {
+    if (!ended) ADD_FAILURE() << "the run still waits after Escape";
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TAutocorrectForm*>(window)) form->close();
+  });
+  RunWholeDocument();
+  ended = true;
+  escape.stop();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(Text(doc, 0), u"Say teh one.") << "nothing changed";
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* form = qobject_cast<TAutocorrectForm*>(window)) {
+      EXPECT_FALSE(form->isVisible());
+    }
+  }
+}
+
 TEST_F(AutocorrectProgramTest, AWholeDocumentRunAsksThroughThePopupAndUndoesInOneStep) {
   TDoc& doc = NewDocument();
   // Nothing to correct: the completion message with no change, and no pop-up.

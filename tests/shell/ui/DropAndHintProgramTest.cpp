@@ -2,6 +2,7 @@
 // a uri-list of an RTF and a PNG inserts both where it is dropped (with Ctrl, a hyperlink to
 // each) as one step to undo; a note reference's tip shows its note, cut at 1024 characters, and
 // a link to a bookmark in a numbered paragraph shows the paragraph's number with its sentence.
+// Hovered toolbar and side-panel buttons show their hints as words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,11 +14,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -25,6 +28,9 @@
 #include "editing/FieldRegistry.h"
 #include "editing/UndoHistory.h"
 #include "ProgramTestSupport.h"
+#include "core/ui/HintWindow.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ui/ControlBoard.h"
 #include "support/ShownHint.h"
 #include "shell/ui/MainForm.h"
 #include "support/Fixtures.h"
@@ -214,6 +220,40 @@ TEST_F(DropAndHintProgramTest, ANotesTipIsItsTextCutAt1024AndALinksTipGivesThePa
   painter.end();
   EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/note-reference-tip.png")));
   QTest::keyClick(&Surface(), Qt::Key_Shift);
+}
+
+// Hovering a toolbar button or a side-panel button shows its hint as words, never the markup
+// that keeps Qt from reading the text as rich text.
+TEST_F(DropAndHintProgramTest, HoveredToolbarAndSidePanelButtonsShowTheirHintsAsText) {
+  DocumentSurface();
+  if (!MainForm().findChild<TControlBoard*>()) CommandDispatcher().ExecuteCommand(6500);
+  QApplication::processEvents();
+  auto* board = MainForm().findChild<TControlBoard*>();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->isVisible());
+  std::vector<QToolButton*> buttons;
+  for (QToolButton* button : MainForm().ToolbarArea().findChildren<QToolButton*>())
+    if (button->isVisible() && !button->toolTip().isEmpty()) buttons.push_back(button);
+  const size_t onToolbars = buttons.size();
+  ASSERT_GT(onToolbars, 5u);
+  for (QToolButton* button : board->findChildren<QToolButton*>())
+    if (button->isVisible() && !button->toolTip().isEmpty()) buttons.push_back(button);
+  ASSERT_GT(buttons.size(), onToolbars + 2);
+  for (QToolButton* button : buttons) {
+    const QPoint local(3, 3);
+    QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
+    QApplication::sendEvent(button, &help);
+    THintWindow* hint = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<THintWindow*>(widget); window && window->isVisible()) hint = window;
+    ASSERT_NE(hint, nullptr) << button->toolTip().toStdString();
+    const QString shown = QString::fromStdU16String(hint->Text());
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains(QStringLiteral("<qt")) || shown.contains(QStringLiteral("<p ")) ||
+                 shown.contains(QStringLiteral("&lt;")) || shown.contains(QStringLiteral("&amp;")))
+        << shown.toStdString();
+  }
+  KeepPicture(MainForm(), "hovered-button-hint.png");
 }
 
 }  // namespace

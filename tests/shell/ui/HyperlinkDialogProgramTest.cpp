@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -141,6 +142,48 @@ TEST_F(HyperlinkDialogProgramTest, InsertHyperlinkToABookmarkThenEditItFromTheHy
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0]->Text, "HYPERLINK \\l \"Finish\" \\o \"To the end\"");
   EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Opening words, see the details below.");
+}
+
+// The bookmark picker shows every control whole: no control lies on another (the list hid the
+// OK button), and a click on OK takes the chosen bookmark.
+TEST_F(HyperlinkDialogProgramTest, TheBookmarkPickerShowsItsOkButtonBesideItsList) {
+  TDoc* doc = OpenBookmarkedDocument();
+  ASSERT_NE(doc, nullptr);
+  SetSelection(*doc, 0, 19, 0, 30, 0);
+  bool picked = false, shown = false;
+  programtest::TOnNextModal<TBookmarkForm> picker([&](TBookmarkForm& form) {
+    picked = true;
+    std::vector<QWidget*> controls;
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible()) controls.push_back(child);
+    ASSERT_GT(controls.size(), 6u);
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+            << controls[i]->metaObject()->className() << " " << controls[i]->objectName().toStdString() << " / "
+            << controls[j]->metaObject()->className() << " " << controls[j]->objectName().toStdString();
+    for (QWidget* control : controls) EXPECT_TRUE(form.rect().contains(control->geometry()));
+    Shot(form, "bookmark-picker.png");
+    ASSERT_GE(form.NameLstBx->count(), 2);
+    QTest::mouseClick(form.NameLstBx->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.NameLstBx->visualItemRect(form.NameLstBx->item(1)).center());
+    QPushButton* ok = form.DlgButtons()->Buttons[dbkOK];
+    QTest::mouseClick(form.childAt(ok->geometry().center()), Qt::LeftButton);
+  });
+  programtest::TOnNextModal<THyperlinkForm> insert([&](THyperlinkForm& form) {
+    shown = true;
+    ASSERT_TRUE(form.BookmarkBtn->isEnabled());
+    QTest::mouseClick(form.BookmarkBtn, Qt::LeftButton);
+    for (int i = 0; i < 100 && !picked; ++i) QTest::qWait(20);
+    EXPECT_TRUE(form.URLEdt->text().startsWith(QLatin1Char('#'))) << form.URLEdt->text().toStdString();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  QAction* item = MainForm().FindMenuAction(4540);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(picked);
 }
 
 TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoKeepsTheDialogOpen) {

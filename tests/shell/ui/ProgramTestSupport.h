@@ -95,6 +95,14 @@ protected:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testsupport::UseAsHome(home);
+    if (ScreenWidth > 0) {
+      // One offscreen screen of the size asked for, its windows framed.
+      const std::filesystem::path config = home / "offscreen-screen.json";
+      testsupport::WriteFileBytes(config, "{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, "
+                                          "\"width\": " + std::to_string(ScreenWidth) + ", \"height\": " +
+                                          std::to_string(ScreenHeight) + ", \"logicalDpi\": 96}]}");
+      setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    }
     app = std::make_unique<QApplication>(Argc, Argv);
     ASSERT_TRUE(Startup({"-dls", "-dss"}));
     SetMessagePresenter(&presenter);
@@ -206,6 +214,9 @@ protected:
   }
 
   testsupport::TempDir home;
+  // A screen of this size in place of the platform's own (set before SetUp; 0: the platform's).
+  int ScreenWidth = 0;
+  int ScreenHeight = 0;
   std::unique_ptr<QApplication> app;
   TScriptedMessagePresenter presenter;
 

@@ -4,6 +4,7 @@
 // of the run; the dictionary's words are still known after a restart.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>

@@ -40,8 +40,11 @@ protected:
 
 TEST_F(UiKitServicesProgramTest, TheFindWindowFirstShowsCentredAtTheMainWindowsBottom) {
   TDoc& doc = Open();
+  // The main window whole on the screen, its bottom well above the screen's.
   MainForm().move(40, 30);
+  MainForm().resize(700, 560);
   QApplication::processEvents();
+  ASSERT_LT(MainForm().frameGeometry().bottom() + 100, MainForm().screen()->availableGeometry().bottom());
   QWidget& surface = DocFormWidgetOf(doc)->Surface();
   surface.setFocus();
   QTest::keyClick(&surface, Qt::Key_F, Qt::ControlModifier);
