@@ -49,6 +49,13 @@ protected:
       if (doc.FieldAt(i)->Type == rtField && doc.FieldAt(i)->Kind == fkHyperlink) links.push_back(doc.FieldAt(i));
     return links;
   }
+  // Insert > Hyperlink from the menu bar; returns once the dialog's watch has seen it.
+  static void InsertHyperlinkFromTheMenu(const bool& shown) {
+    QAction* item = MainForm().FindMenuAction(4540);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  }
   // A document of two paragraphs with the bookmarks "Start" and "Finish".
   TDoc* OpenBookmarkedDocument() {
     const std::string rtf =
@@ -178,10 +185,7 @@ TEST_F(HyperlinkDialogProgramTest, TheBookmarkPickerShowsItsOkButtonBesideItsLis
     EXPECT_TRUE(form.URLEdt->text().startsWith(QLatin1Char('#'))) << form.URLEdt->text().toStdString();
     form.DlgButtons()->Buttons[dbkCancel]->Click();
   });
-  QAction* item = MainForm().FindMenuAction(4540);
-  ASSERT_NE(item, nullptr);
-  item->trigger();
-  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  InsertHyperlinkFromTheMenu(shown);
   ASSERT_TRUE(shown);
   EXPECT_TRUE(picked);
 }
@@ -202,10 +206,7 @@ TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoKeepsTheDial
     EXPECT_EQ(form.focusWidget(), form.URLEdt);
     form.DlgButtons()->Buttons[dbkCancel]->Click();
   });
-  QAction* item = MainForm().FindMenuAction(4540);
-  ASSERT_NE(item, nullptr);
-  item->trigger();
-  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  InsertHyperlinkFromTheMenu(shown);
   ASSERT_TRUE(shown);
   EXPECT_TRUE(stayed);
   ASSERT_FALSE(presenter.Shown.empty());
