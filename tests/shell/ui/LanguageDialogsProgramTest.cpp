@@ -54,6 +54,14 @@ protected:
     PressInDocument(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(ActiveDocument().Edit.HasSelection());
   }
+  // Format > Language from the menu bar; waits until the watch that answers the chooser counted it.
+  static void RunFormatLanguage(const int& shown) {
+    MainForm().UpdateCommandStates();
+    QAction* language = MainForm().FindMenuAction(12440);
+    ASSERT_NE(language, nullptr);
+    language->trigger();
+    for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  }
   static void ChooseLine(TChooseLangForm& form, uint32_t language) {
     for (int row = 0; row < form.LangLstBx->count(); ++row)
       if (form.LangLstBx->item(row)->data(Qt::UserRole).toUInt() == language) {
@@ -78,11 +86,7 @@ TEST_F(LanguageDialogsProgramTest, FormatLanguagePutsTheChoiceOnTheSelectionAndF
     form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/choose-language-program.png"));
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  MainForm().UpdateCommandStates();
-  QAction* language = MainForm().FindMenuAction(12440);
-  ASSERT_NE(language, nullptr);
-  language->trigger();
-  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  RunFormatLanguage(shown);
   ASSERT_EQ(shown, 1);
   EXPECT_EQ(AttrsAt(0, 0)[csLanguage], kFrench);
   ASSERT_FALSE(LangManager().History.empty());
@@ -170,11 +174,7 @@ TEST_F(LanguageDialogsProgramTest, TheStatusBarFollowsTheLanguageThroughUndoAndR
     ChooseLine(form, kFrench);
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  MainForm().UpdateCommandStates();
-  QAction* language = MainForm().FindMenuAction(12440);
-  ASSERT_NE(language, nullptr);
-  language->trigger();
-  for (int i = 0; i < 200 && shown == 0; ++i) QTest::qWait(20);
+  RunFormatLanguage(shown);
   ASSERT_EQ(shown, 1);
   const std::string french = LanguagePanelText();
   EXPECT_NE(french.find("French"), std::string::npos) << french;
