@@ -1,5 +1,7 @@
 #include "core/ui/Forms.h"
 
+#include "core/ui/LabelAccelerators.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include "core/Messages.h"
 #include "core/UiKitServices.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/LabelAccelerators.h"
 #include "core/ui/WindowPlacement.h"
 
 namespace {
@@ -212,7 +215,10 @@ bool TFloatingNonModalForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TFloatingNonModalForm::ActivateAccelerator(QWidget* target) {
   if (auto* label = qobject_cast<QLabel*>(target)) {
-    if (label->buddy()) label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    if (label->buddy()) {
+      label->buddy()->setFocus(Qt::ShortcutFocusReason);
+      DropListOfAcceleratorBuddy(label->buddy());
+    }
   } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
     button->setFocus(Qt::ShortcutFocusReason);
     button->click();

@@ -10,12 +10,16 @@ bool TLabelAccelerators::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Shortcut) return false;
   auto* label = qobject_cast<QLabel*>(watched);
   if (!label || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
-  auto* combo = qobject_cast<QComboBox*>(label->buddy());
-  if (!combo || !combo->isEnabled()) return false;
   // The label focuses its combo box first; the list drops once that is done.
+  DropListOfAcceleratorBuddy(label->buddy());
+  return false;
+}
+
+void DropListOfAcceleratorBuddy(QWidget* buddy) {
+  auto* combo = qobject_cast<QComboBox*>(buddy);
+  if (!combo || !combo->isEnabled()) return;
   QPointer<QComboBox> guard(combo);
   QTimer::singleShot(0, combo, [guard] {
     if (guard && guard->isVisible() && guard->hasFocus()) guard->showPopup();
   });
-  return false;
 }

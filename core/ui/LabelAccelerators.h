@@ -3,6 +3,13 @@
 // keyboard reaches the choices at once. Install it on the application.
 #include <QObject>
 
+class QWidget;
+
+// Drops the list of a combo box that a label's accelerator has just focused (once the focus has
+// settled); any other buddy is left as it is. For windows that route their accelerators
+// themselves.
+void DropListOfAcceleratorBuddy(QWidget* buddy);
+
 class TLabelAccelerators : public QObject {
 public:
   explicit TLabelAccelerators(QObject* parent = nullptr) : QObject(parent) {}
