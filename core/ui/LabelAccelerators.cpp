@@ -16,8 +16,9 @@ bool TLabelAccelerators::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DropListOfAcceleratorBuddy(QWidget* buddy) {
+  // An editable combo box keeps its list up: Qt's list would take the keys typed into the box.
   auto* combo = qobject_cast<QComboBox*>(buddy);
-  if (!combo || !combo->isEnabled()) return;
+  if (!combo || !combo->isEnabled() || combo->isEditable()) return;
   QPointer<QComboBox> guard(combo);
   QTimer::singleShot(0, combo, [guard] {
     if (guard && guard->isVisible() && guard->hasFocus()) guard->showPopup();

@@ -1,6 +1,7 @@
 #pragma once
-// A label's accelerator that focuses a combo box also drops the combo box's list, so the
-// keyboard reaches the choices at once. Install it on the application.
+// A label's accelerator that focuses a combo box of choices also drops the combo box's list, so
+// the keyboard reaches the choices at once (an editable one keeps the keys for its text). Install
+// it on the application.
 #include <QObject>
 
 class QWidget;
