@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,6 +51,8 @@ QScreen* ScreenOf(const QWidget& window, const QRect& frame) {
 
 // The guard's marks on a window: its first framed expose after a showing is still to come.
 constexpr const char* kAwaitingFrame = "quilloraAwaitingFrame";
+// How long after its first expose a window is placed again, its frame's sizes then known.
+constexpr int kFrameSettleMs = 200;
 
 }  // namespace
 
@@ -117,6 +121,12 @@ bool TWindowPlacementGuard::eventFilter(QObject* watched, QEvent* event) {
           if (widget->windowHandle() == handle && widget->property(kAwaitingFrame).toBool()) {
             widget->setProperty(kAwaitingFrame, false);
             KeepWholeOnScreen(*widget);
+            // Some window managers report the frame's sizes only after the first expose (a
+            // maximised main window, whose frame was the estimate, has no bottom border): placed
+            // once more when they have come.
+            QTimer::singleShot(kFrameSettleMs, widget, [window = QPointer<QWidget>(widget)] {
+              if (window && window->isVisible()) KeepWholeOnScreen(*window);
+            });
             break;
           }
         if (QWidget* main = MainFormWidget(); main && main->windowHandle() == handle && !FMainShown) {
