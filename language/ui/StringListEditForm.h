@@ -25,6 +25,7 @@ public:
   void accept() override;
 
   QLabel* MainLabel;
+  QLabel* HelpLabel = nullptr;  // the caller's help text under the list, when it gives one
   QLineEdit* EntryEdit;
   QListWidget* ItemList;
   QPushButton* AddButton;
