@@ -13,6 +13,7 @@
 #include "document/TableRow.h"
 #include "files/LoadFixups.h"
 #include "support/ScriptedPictureDownloader.h"
+#include "support/ScriptedPictureServices.h"
 #include "support/TestSupport.h"
 
 using rtftest::TRtfRun;
@@ -116,6 +117,12 @@ TEST(LoadFixups, PastedLinksResolveAgainstTheirSourceOnly) {
 }
 
 TEST(LoadFixups, RealPictureInTheResultStays) {
+  // Pictures are read by the picture formats' services; here none can read this one.
+  testsupport::TScriptedPictureServices pictures;
+  RegisterPictureServices(&pictures);
+  struct TUnregister {
+    ~TUnregister() { RegisterPictureServices(nullptr); }
+  } unregister;
   TRtfRun run(Rtf("{\\field{\\*\\fldinst INCLUDEPICTURE \"gone.png\"}{\\fldrslt {\\pict\\pngblip\\picwgoal20\\pichgoal20 0102}}}"));
   ResolveLinkedPictures(run.Document, *run.State);
   EXPECT_TRUE(Fields(run.Document).empty());

@@ -17,6 +17,7 @@
 #include "files/DocOpening.h"
 #include "support/DocPropertiesSamples.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedPictureServices.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -62,6 +63,13 @@ TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
   QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   loadfakes::TMessages messages;
+  // Pictures stay as read: nothing decodes them and no metafile is rendered into a PNG.
+  testsupport::TScriptedPictureServices pictures;
+  pictures.PlaysMetafiles = false;
+  RegisterPictureServices(&pictures);
+  struct TUnregister {
+    ~TUnregister() { RegisterPictureServices(nullptr); }
+  } unregister;
   const std::vector<fs::path> files = CorpusFiles();
   ASSERT_FALSE(files.empty());
   int read = 0;
