@@ -138,12 +138,18 @@ void MakeEditing(TShell& shell) {
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
+  // An open Symbols window offers the fonts installed now.
+  if (FontManager)
+    FontManager->UpdateSymbolFontList = [] {
+      if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->UpdateFontList();
+    };
   made.Link(form.OnSystemColorsChanged, [] {
     if (ColorManager) ColorManager->SchemeChanged();
   });
   made.Then([] {
     if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
     if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+    if (FontManager) FontManager->UpdateSymbolFontList = nullptr;
   });
 }
 

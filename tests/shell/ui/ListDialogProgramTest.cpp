@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 
 #include <string>
 
+#include "core/FontManager.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
@@ -27,6 +29,8 @@
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FullListPreview.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "dialogs/InsertSymbolModel.h"
 #include "dialogs/ui/LevelTextEdit.h"
 #include "editing/CaretMoves.h"
 #include "dialogs/ui/ListForm.h"
@@ -509,6 +513,104 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
   ASSERT_NE(list->Levels[0].BulletPicture, nullptr);
   EXPECT_EQ(list->Levels[0].CharFormat[csSize], 48);
   KeepPicture(MainForm(), "list-dialog-picture-bullet-applied.png");
+}
+
+// "Symbol..." on the bulleted tab opens the symbol picker (OK/Cancel mode) on the level's font and
+// bullet character; the character picked there becomes the bullet in the picked font, and a
+// picture bullet the level had is dropped. OK gives the paragraph that character bullet.
+TEST_F(ListDialogProgramTest, TheSymbolButtonPicksTheBulletCharacterAndDropsAPictureBullet) {
+  const std::filesystem::path bullets = std::filesystem::path(ClipLibrary().Folder()) / "Images" / "Bullets";
+  const TRemovedAtEnd clip{bullets / "zz-list-dialog-symbol.png"};
+  WriteBlueSquare(clip.File, 16);
+  Options().Internal.LastBulPic = clip.File.string();
+  TypeParagraph();
+  bool picked = false;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(form.BulSymbolBtn->isVisible());
+    ASSERT_TRUE(form.BulSymbolBtn->isEnabled()) << "the program provides the symbol picker";
+    TOnNextModal<QFileDialog> chooser(
+        [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, clip.File.string()); });
+    QTest::mouseClick(form.BulPicBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(form.Model().EditedLevel().BulletPicture, nullptr) << "the level starts with a picture bullet";
+    const char16_t before = form.Model().EditedLevel().LevelText.empty() ? u' ' : form.Model().EditedLevel().LevelText[0];
+
+    TOnNextModal<TInsertSymbolForm> picker([&](TInsertSymbolForm& symbols) {
+      picked = true;
+      EXPECT_EQ(symbols.PickerMode(), 1);
+      EXPECT_EQ(symbols.InsertBtn->text(), QStringLiteral("OK"));
+      EXPECT_EQ(ParseSymbolCode(symbols.CodeEdt->text().toStdString(), symbols.HexRadBtn->isChecked()),
+                static_cast<int32_t>(before))
+          << "the picker starts on the level's bullet";
+      const int sans = symbols.FontCmbBx->findText(QStringLiteral("DejaVu Sans"));
+      ASSERT_GE(sans, 0);
+      symbols.FontCmbBx->setCurrentIndex(sans);
+      symbols.DecRadBtn->click();
+      symbols.CodeEdt->setText(QStringLiteral("9733"));  // a black star
+      QApplication::processEvents();
+      QTest::mouseClick(symbols.InsertBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.BulSymbolBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(picked);
+    const TListLevel& level = form.Model().EditedLevel();
+    EXPECT_EQ(level.LevelText, WideString(1, u'\u2605'));
+    EXPECT_EQ(level.BulletPicture, nullptr) << "the character replaces the picture";
+    ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+    EXPECT_EQ(std::string(FontManager->FontName(level.CharFormat[csFont])), "DejaVu Sans");
+    EXPECT_FALSE(form.BulPicSizeBtn->isEnabled()) << "a character bullet has no picture size";
+    EXPECT_TRUE(form.BulFntBtn->isEnabled());
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  TDoc& doc = Doc();
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]));
+  ASSERT_NE(list, nullptr) << "the paragraph is in a list";
+  EXPECT_EQ(list->Levels[0].LevelText, WideString(1, u'\u2605'));
+  EXPECT_EQ(list->Levels[0].BulletPicture, nullptr);
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "?") << "the label is the star";
+}
+
+// The numbered tab's level text editor as typed in: Backspace takes the character before the
+// caret, a typed one goes in at the caret, Backspace at the start beeps and changes nothing, and
+// a pasted text goes in up to its line break. OK gives the paragraph a label of that text.
+TEST_F(ListDialogProgramTest, TheLevelTextIsTypedPastedAndDeletedInItsEditor) {
+  TypeParagraph();
+  WideString edited;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 1);
+    ASSERT_TRUE(form.Model().HasList()) << "the numbered tab offers its first list";
+    TLevelTextEdit& editor = *form.LevelTextEdt;
+    ASSERT_TRUE(editor.isVisible());
+    const WideString start = form.Model().EditedLevel().LevelText;
+    ASSERT_EQ(start.size(), 2u);
+    ASSERT_EQ(start[0], char16_t(0)) << "the first level's number";
+    // A click right of the text puts the caret at its end.
+    QTest::mouseClick(&editor, Qt::LeftButton, Qt::NoModifier, QPoint(editor.width() - 8, editor.height() / 2));
+    EXPECT_EQ(editor.Model().CaretIndex(), 2);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClicks(&editor, QStringLiteral("]"));
+    EXPECT_EQ(form.Model().EditedLevel().LevelText, WideString(1, char16_t(0)) + u"]");
+    QTest::keyClick(&editor, Qt::Key_Home);
+    const int32_t beeps = editor.BeepCount();
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.BeepCount(), beeps + 1) << "nothing before the caret";
+    EXPECT_EQ(form.Model().EditedLevel().LevelText, WideString(1, char16_t(0)) + u"]");
+    QApplication::clipboard()->setText(QStringLiteral("No\nmore"));
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.Model().CaretIndex(), 2);
+    edited = form.Model().EditedLevel().LevelText;
+    form.LevelTextEdt->repaint();
+    KeepPicture(form, "list-dialog-level-text.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(edited, u"No" + WideString(1, char16_t(0)) + u"]") << "the paste stops at the line break";
+  TDoc& doc = Doc();
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "No1]");
 }
 
 // The dark pixels of a picture: the ink of a preview's bullet or number.

@@ -29,6 +29,7 @@
 #include "core/Messages.h"
 #include "core/OptionalMessageTable.h"
 #include "core/Options.h"
+#include "core/ui/AdvComboBox.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/StrEditForm.h"
@@ -47,6 +48,9 @@
 #include "shell/ui/OptionalMsgForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/ToolbarControls.h"
+#include "shell/ui/ToolbarManager.h"
 #include "shell/MenuUpdate.h"
 #include "shell/CommandDispatcher.h"
 #include "window/ui/RulerWidget.h"
@@ -250,6 +254,45 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
   more->trigger();
   EXPECT_TRUE(spelling);
   EXPECT_EQ(Options().General.Measurements, 2);
+}
+
+// "Use My Favorite Fonts only" on the General page leaves the favourites that are installed in
+// the toolbar's font box; switched off, every family is offered again.
+TEST_F(SettingsDialogsProgramTest, FavouriteFontsOnlyLeavesTheFavouritesInTheToolbarsFontBox) {
+  ASSERT_TRUE(DocDispatcherInstance()->NewDocumentQuietly());
+  QApplication::processEvents();
+  const auto fontNames = [] {
+    QStringList names;
+    auto* panel = qobject_cast<TToolbarBoxPanel*>(Toolbars().FindControl(212100));
+    EXPECT_NE(panel, nullptr) << "no font box on the toolbars";
+    if (panel)
+      for (int i = 0; i < panel->Box->count(); ++i) names << panel->Box->itemText(i);
+    return names;
+  };
+  const QStringList all = fontNames();
+  ASSERT_TRUE(all.contains(QStringLiteral("DejaVu Serif")));
+  const bool kept = Options().General.FavFonts;
+  ASSERT_FALSE(kept);
+  const auto tick = [&](bool on) {
+    OptionsEditorMemory().Page = opGeneral;
+    bool shown = false;
+    WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+      shown = true;
+      EXPECT_EQ(form.FavFontsChkBx->isChecked(), !on);
+      form.FavFontsChkBx->click();
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    Choose(640);
+    EXPECT_TRUE(shown);
+    QApplication::processEvents();
+  };
+  tick(true);
+  EXPECT_TRUE(Options().General.FavFonts);
+  // The favourites are Arial, Times New Roman and Verdana; Verdana is not installed here.
+  EXPECT_EQ(fontNames(), (QStringList{QStringLiteral("Arial"), QStringLiteral("Times New Roman")}));
+  tick(false);
+  EXPECT_FALSE(Options().General.FavFonts);
+  EXPECT_EQ(fontNames(), all);
 }
 
 TEST_F(SettingsDialogsProgramTest, DocumentFormatsAndTemplatesSetsTheFormatOfNewDocuments) {
