@@ -1,5 +1,7 @@
 #include "shell/ui/OptionsEditorForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -559,10 +561,23 @@ bool TOptionsEditorForm::EditsValid() {
 
 void TOptionsEditorForm::EditFavoriteFonts() {
   std::vector<AnsiString> fonts = FModel.FavoriteFonts;
+  // Every installed font is offered, whatever "Use My Favorite Fonts only" says, each in its face.
+  std::vector<AnsiString> installed;
+  if (FontManager) {
+    TStringList names;
+    FontManager->GetFontNames(names, false);
+    for (int i = 0; i < names.Count(); ++i) installed.push_back(names[i]);
+    std::sort(installed.begin(), installed.end(), [](const AnsiString& a, const AnsiString& b) {
+      return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    });
+    installed.erase(std::unique(installed.begin(), installed.end()), installed.end());
+  }
   TStringListRequest request;
   request.List = &fonts;
   request.Caption = "Favorite Fonts";
   request.Label = "&Favorite Fonts:";
+  request.Predefined = &installed;
+  request.FontPreviews = true;
   request.ShowLoadSave = false;
   if (!EditStringList(request)) return;
   FModel.SetFavoriteFonts(std::move(fonts));
