@@ -1,8 +1,13 @@
 // Builds the program's own spelling lexicons and its priority word list from Debian word lists.
 //
-//   gen_lexicons lexicons <out-dir> <american-english> <british-english> <french>
-//       english.zlx (words of both English lists), us.zlx and uk.zlx (the words only one list
-//       holds), français.zlx, and the settings file of each of the three spellcheckers.
+//   gen_lexicons lexicons <out-dir> <french> us <list>... uk <list>...
+//       english.zlx (words of both English variants), us.zlx and uk.zlx (the words only one
+//       variant holds), français.zlx, and the settings file of each of the three spellcheckers.
+//       A variant's words are those of all its lists (Debian's american-english or
+//       british-english and the SCOWL lists up to the size hunspell's dictionaries are made of,
+//       so that the program knows the words hunspell knows, "internationalization" among them);
+//       a list "hunspell:<base>" gives the words of hunspell's <base>.dic with every form the
+//       affix rules of <base>.aff derive from them.
 //   gen_lexicons priority <out-file> <english-words list>
 //       the priority word list as a TXT list, front-coded.
 //
@@ -20,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,28 +104,168 @@ struct TWord {
 };
 
 // The words of a list that Windows-1252 can hold and the lexicon format can store.
-bool ReadWordList(const std::string& name, std::set<std::string>& words) {
-  std::string bytes;
-  if (!ReadFile(name, bytes)) {
-    std::cerr << "gen_lexicons: cannot read " << name << "\n";
-    return false;
-  }
-  size_t start = 0;
+// Adds a UTF-8 word in Windows-1252 when the code page holds it and the lexicon can store it.
+void AddWord(const std::string& line, std::set<std::string>& words) {
   std::u16string wide;
   std::string word;
+  if (line.empty() || !Utf8ToUtf16(line, wide) || !Utf16To1252(wide, word)) return;
+  for (char c : word) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b == kWordEnd || b == '\t') return;
+  }
+  words.insert(word);
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || !Utf8ToUtf16(line, wide) || !Utf16To1252(wide, word)) continue;
-    bool storable = true;
-    for (char c : word) {
-      const uint8_t b = static_cast<uint8_t>(c);
-      if (b < 0x20 || b == kWordEnd || b == '\t') storable = false;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool ReadWordList(const std::string& name, std::set<std::string>& words) {
+  std::string bytes;
+  if (!ReadFile(name, bytes)) {
+    std::cerr << "gen_lexicons: cannot read " << name << "\n";
+    return false;
+  }
+  for (const std::string& line : SplitLines(bytes)) AddWord(line, words);
+  return true;
+}
+
+// A hunspell dictionary's words with every form its affix rules derive (prefixes, suffixes and,
+// where both allow it, the two together), as hunspell itself accepts them. Handles the plain
+// affix files of the English dictionaries: one-character flags, no continuation flags; entries
+// that only stand in compounds are left out.
+struct TAffixRule {
+  std::string Strip, Add;
+  std::vector<std::string> Condition;  // one element per character: "." any, "[...]" / "[^...]" a set, or a character
+};
+struct TAffixClass {
+  bool Prefix = false;
+  bool Cross = false;
+  std::vector<TAffixRule> Rules;
+};
+
+std::vector<std::string> ConditionElements(const std::string& condition) {
+  std::vector<std::string> elements;
+  for (size_t i = 0; i < condition.size();) {
+    if (condition[i] == '[') {
+      const size_t end = condition.find(']', i);
+      if (end == std::string::npos) break;
+      elements.push_back(condition.substr(i, end - i + 1));
+      i = end + 1;
+    } else {
+      size_t length = 1;  // a UTF-8 character whole
+      while (i + length < condition.size() && (static_cast<uint8_t>(condition[i + length]) & 0xC0) == 0x80) ++length;
+      elements.push_back(condition.substr(i, length));
+      i += length;
     }
-    if (storable) words.insert(word);
+  }
+  return elements;
+}
+
+bool ElementMatches(const std::string& element, char c) {
+  if (element == ".") return true;
+  if (element.size() > 1 && element[0] == '[') {
+    const bool negated = element[1] == '^';
+    const std::string set = element.substr(negated ? 2 : 1, element.size() - (negated ? 3 : 2));
+    return (set.find(c) != std::string::npos) != negated;
+  }
+  return element.size() == 1 && element[0] == c;
+}
+
+bool ConditionHolds(const TAffixRule& rule, const std::string& word, bool prefix) {
+  const size_t n = rule.Condition.size();
+  if (n > word.size()) return false;
+  for (size_t k = 0; k < n; ++k) {
+    const char c = prefix ? word[k] : word[word.size() - n + k];
+    if (!ElementMatches(rule.Condition[k], c)) return false;
+  }
+  return true;
+}
+
+bool ApplyAffix(const TAffixRule& rule, const std::string& word, bool prefix, std::string& out) {
+  if (!ConditionHolds(rule, word, prefix) || rule.Strip.size() >= word.size()) return false;
+  if (prefix) {
+    if (word.compare(0, rule.Strip.size(), rule.Strip) != 0) return false;
+    out = rule.Add + word.substr(rule.Strip.size());
+  } else {
+    if (word.compare(word.size() - rule.Strip.size(), rule.Strip.size(), rule.Strip) != 0) return false;
+    out = word.substr(0, word.size() - rule.Strip.size()) + rule.Add;
+  }
+  return true;
+}
+
+bool AddHunspellWords(const std::string& base, std::set<std::string>& words) {
+  std::string aff, dic;
+  if (!ReadFile(base + ".aff", aff) || !ReadFile(base + ".dic", dic)) {
+    std::cerr << "gen_lexicons: cannot read " << base << ".aff/.dic\n";
+    return false;
+  }
+  std::map<char, TAffixClass> classes;
+  char onlyInCompound = 0;
+  for (const std::string& line : SplitLines(aff)) {
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < line.size();) {
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+      if (end > i) fields.push_back(line.substr(i, end - i));
+      i = end;
+    }
+    if (fields.size() >= 2 && fields[0] == "ONLYINCOMPOUND") onlyInCompound = fields[1][0];
+    if (fields.size() < 4 || (fields[0] != "SFX" && fields[0] != "PFX") || fields[1].size() != 1) continue;
+    TAffixClass& affix = classes[fields[1][0]];
+    affix.Prefix = fields[0] == "PFX";
+    if (fields.size() == 4 && (fields[2] == "Y" || fields[2] == "N")) {
+      affix.Cross = fields[2] == "Y";
+      continue;
+    }
+    if (fields.size() < 5 || fields[3].find('/') != std::string::npos) continue;
+    TAffixRule rule;
+    rule.Strip = fields[2] == "0" ? "" : fields[2];
+    rule.Add = fields[3] == "0" ? "" : fields[3];
+    rule.Condition = ConditionElements(fields[4]);
+    affix.Rules.push_back(rule);
+  }
+  const std::vector<std::string> lines = SplitLines(dic);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const size_t slash = line.find('/');
+    const std::string stem = line.substr(0, std::min(slash, line.find_first_of(" \t")));
+    const std::string flags = slash == std::string::npos ? "" : line.substr(slash + 1, line.find_first_of(" \t", slash) - slash - 1);
+    if (stem.empty() || (onlyInCompound && flags.find(onlyInCompound) != std::string::npos)) continue;
+    AddWord(stem, words);
+    std::vector<std::string> prefixed;  // with a cross-product prefix, for the suffixes
+    for (char flag : flags) {
+      const auto it = classes.find(flag);
+      if (it == classes.end() || !it->second.Prefix) continue;
+      for (const TAffixRule& rule : it->second.Rules) {
+        std::string form;
+        if (!ApplyAffix(rule, stem, true, form)) continue;
+        AddWord(form, words);
+        if (it->second.Cross) prefixed.push_back(form);
+      }
+    }
+    for (char flag : flags) {
+      const auto it = classes.find(flag);
+      if (it == classes.end() || it->second.Prefix) continue;
+      for (const TAffixRule& rule : it->second.Rules) {
+        std::string form;
+        if (ApplyAffix(rule, stem, false, form)) AddWord(form, words);
+        if (!it->second.Cross) continue;
+        for (const std::string& withPrefix : prefixed)
+          if (ApplyAffix(rule, withPrefix, false, form)) AddWord(form, words);
+      }
+    }
   }
   return true;
 }
@@ -214,10 +360,15 @@ bool WriteSettings(const std::string& fileName, uint32_t language, const std::ve
   return WriteIfChanged(fileName, text);
 }
 
-int MakeLexicons(const std::string& folder, const std::string& american, const std::string& british,
-                 const std::string& french) {
+int MakeLexicons(const std::string& folder, const std::string& french, const std::vector<std::string>& american,
+                 const std::vector<std::string>& british) {
   std::set<std::string> us, uk, fr;
-  if (!ReadWordList(american, us) || !ReadWordList(british, uk) || !ReadWordList(french, fr)) return 1;
+  if (american.empty() || british.empty() || !ReadWordList(french, fr)) return 1;
+  // A list named "hunspell:<base>" is a hunspell dictionary (<base>.aff and <base>.dic).
+  for (const auto& [lists, words] : {std::pair{&american, &us}, std::pair{&british, &uk}})
+    for (const std::string& list : *lists)
+      if (list.rfind("hunspell:", 0) == 0 ? !AddHunspellWords(list.substr(9), *words) : !ReadWordList(list, *words))
+        return 1;
   std::set<std::string> both, usOnly, ukOnly;
   for (const std::string& w : us) (uk.count(w) ? both : usOnly).insert(w);
   for (const std::string& w : uk)
@@ -259,9 +410,17 @@ int MakePriorityWords(const std::string& fileName, const std::string& source) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "lexicons" && argc == 6) return MakeLexicons(argv[2], argv[3], argv[4], argv[5]);
+  if (command == "lexicons" && argc >= 8 && std::string(argv[4]) == "us") {
+    std::vector<std::string> american, british;
+    std::vector<std::string>* variant = &american;
+    for (int i = 5; i < argc; ++i) {
+      if (std::string(argv[i]) == "uk") variant = &british;
+      else variant->push_back(argv[i]);
+    }
+    return MakeLexicons(argv[2], argv[3], american, british);
+  }
   if (command == "priority" && argc == 4) return MakePriorityWords(argv[2], argv[3]);
-  std::cerr << "usage: gen_lexicons lexicons <out-dir> <american> <british> <french>\n"
+  std::cerr << "usage: gen_lexicons lexicons <out-dir> <french> us <list>... uk <list>...\n"
                "       gen_lexicons priority <out-file> <word list>\n";
   return 2;
 }

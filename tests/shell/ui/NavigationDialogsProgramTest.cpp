@@ -176,6 +176,53 @@ TEST_F(NavigationDialogsProgramTest, CtrlGStepsByPagesAndTheStatusBarOpensItOnTh
 
 // Alt+0 lists the open documents and activates the one chosen; View Side by Side With ... from
 // the Window menu chooses the partner from the same list, the active document left out.
+// Go To on "Paragraph" counts only paragraphs that hold text: paragraph 2 is the one after the
+// empty one; "Previous" (with the box empty) goes back to the one before, and "Next" is refused
+// on the last.
+TEST_F(NavigationDialogsProgramTest, GoToParagraphSkipsEmptyParagraphsAndStepsBack) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  TypeInDocument("one");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  TypeInDocument("two");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  TypeInDocument("three");
+  TDoc& doc = ActiveDocument();
+  const int32_t start = doc.StoryStart(stMain);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_G, Qt::ControlModifier);
+  TGoToForm* form = GoToWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  ChooseKind(*form, "Paragraph");
+  QApplication::processEvents();
+  EXPECT_EQ(form->NumLbl->text(), QStringLiteral("&Enter paragraph number:"));
+  EXPECT_FALSE(form->PrevBtn->isEnabled()) << "on the first paragraph";
+
+  TypeNumber(*form, "2");
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Edit.Caret.Par, start + 2) << "the empty paragraph is not counted";
+  EXPECT_EQ(doc.Edit.Caret.Char, 0);
+
+  form->NumUpDnEdt->clear();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->PrevBtn->isEnabled());
+  QTest::mouseClick(form->PrevBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Edit.Caret.Par, start) << "back to the first paragraph";
+
+  TypeNumber(*form, "+5");
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Edit.Caret.Par, start + 3) << "a step past the end stops at the last paragraph";
+  form->NumUpDnEdt->clear();
+  QApplication::processEvents();
+  EXPECT_EQ(form->GoToBtn->text(), QStringLiteral("&Next"));
+  EXPECT_FALSE(form->GoToBtn->isEnabled()) << "no paragraph after the last";
+  form->close();
+}
+
 TEST_F(NavigationDialogsProgramTest, TheWindowListActivatesAndPairsTheChosenDocument) {
   TDocDispatcher& documents = *DocDispatcherInstance();
   TDoc* census = OpenCopyWithCtrlO(CensusDocument());

@@ -25,7 +25,7 @@
 #include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/PageFormatForm.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -479,7 +479,7 @@ TEST_F(RulerProgramTest, TheGapsGripResizesUnequalColumnsAndDoubleClicksOpenColu
   const QPoint marker(CorePoint(ruler, 1080).x(), 4);
   ASSERT_EQ(ruler.Ruler().HitTest({marker.x(), marker.y()}).Kind, rhFirstIndent);
   bool paragraph = false;
-  WhenModal<TParaFormatForm>([&](TParaFormatForm& form) {
+  WhenModal<TParFormatForm>([&](TParFormatForm& form) {
     paragraph = true;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Paragraph Format"));
     form.DlgButtons()->Buttons[dbkCancel]->Click();
