@@ -30,6 +30,7 @@
 
 #include "language/HyphModuleWriter.h"
 #include "language/WordHyphenation.h"
+#include "tools/HunspellWordForms.h"
 
 namespace {
 
@@ -184,16 +185,19 @@ std::set<std::u16string> ReadWords(const std::string& folder, const std::string&
   return words;
 }
 
-// The words of UTF-8 word lists (one a line) added in lower case, letters only.
+// The words of UTF-8 word lists (one a line; "hunspell:<base>" for a hunspell dictionary's words
+// with their affix forms) added in lower case, letters only.
 void AddListWords(const std::vector<std::string>& files, std::set<std::u16string>& words) {
   const TConverter utf8("UTF-8");
   for (const std::string& file : files) {
+    std::vector<std::string> lines;
     std::string text;
-    if (!ReadFile(file, text)) {
+    if (file.rfind("hunspell:", 0) == 0 ? !HunspellWordForms(file.substr(9), lines) : !ReadFile(file, text)) {
       std::cerr << "gen_hyphenation: cannot read " << file << "\n";
       continue;
     }
-    for (const std::string& line : Lines(text)) {
+    if (lines.empty()) lines = Lines(text);
+    for (const std::string& line : lines) {
       std::u16string wide;
       if (line.empty() || !utf8.ToWide(line, wide)) continue;
       bool letters = true;
