@@ -68,6 +68,8 @@ struct TStringListRequest {
   std::function<bool(const AnsiString&)> Validate;
   bool ShowLoadSave = true;
   int32_t HelpTopic = 0;
+  // A text shown under the list (lines separated by "\r"; empty: none).
+  std::string HelpText;
   // The longest entry the field takes, in characters (0: no limit).
   int MaxEntryLength = 0;
   // Asked when OK is pressed (after the question about an entry not added); false keeps the

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/DataLocations.h"
 #include "core/Messages.h"
 #include "core/TextLines.h"
 
@@ -71,6 +72,12 @@ TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* p
   }
   ItemList = new QListWidget;
   layout->addWidget(ItemList, 2, 0);
+  if (!request.HelpText.empty()) {
+    QString help = QString::fromStdString(request.HelpText);
+    help.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    HelpLabel = new QLabel(help);
+    layout->addWidget(HelpLabel, 3, 0, 1, 2);
+  }
   auto* buttons = new QVBoxLayout;
   AddButton = new QPushButton(QStringLiteral("&Add"));
   DeleteButton = new QPushButton(QStringLiteral("&Delete"));
@@ -86,7 +93,7 @@ TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* p
   buttons->addStretch();
   layout->addLayout(buttons, 1, 1, 2, 1);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  layout->addWidget(box, 3, 0, 1, 2);
+  layout->addWidget(box, 4, 0, 1, 2);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -159,7 +166,7 @@ void TStringListEditForm::UpdateButtons() {
 
 void TStringListEditForm::LoadFromFile() {
   const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load From File"),
-                                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                                    QString::fromStdString(GetDocFolder()),
                                                     QStringLiteral("Text files (*.txt);;All files (*)"));
   if (name.isEmpty()) return;
   QFile file(name);
@@ -174,8 +181,7 @@ void TStringListEditForm::SaveToFile() {
   caption.remove(QLatin1Char(':'));
   const QString name = QFileDialog::getSaveFileName(
       this, QStringLiteral("Save To File"),
-      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + caption +
-          QStringLiteral(".txt"),
+      QString::fromStdString(WithTrailingSlash(GetDocFolder())) + caption + QStringLiteral(".txt"),
       QStringLiteral("Text files (*.txt)"));
   if (name.isEmpty()) return;
   QFile file(name);

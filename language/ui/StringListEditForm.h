@@ -26,6 +26,7 @@ public:
   void accept() override;
 
   QLabel* MainLabel;
+  QLabel* HelpLabel = nullptr;  // the caller's help text under the list, when it gives one
   QLineEdit* EntryEdit;
   // The entry in choice mode (the request's Predefined), hidden in free-text mode.
   QComboBox* PredefCmbBx;

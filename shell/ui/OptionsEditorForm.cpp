@@ -30,6 +30,7 @@
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/FontSizesForm.h"
 #include "shell/ui/OptionalMsgForm.h"
 
@@ -296,7 +297,7 @@ QWidget* TOptionsEditorForm::MakeLoadSavePage() {
   layout->addWidget(BackupBtn, 0, Qt::AlignLeft);
   connect(BackupBtn, &QPushButton::clicked, this, [this] {
     ReadControls();
-    EditBackupOptions(FModel.Copy.LoadSave, TBackupFormHost{});
+    EditBackupOptions(FModel.Copy.LoadSave, ProgramBackupFormHost());
   });
   layout->addStretch();
   return page;

@@ -154,6 +154,22 @@ TEST(RtfRoundTrip, EndnotesHereKeepsItsMeaning) {
     }
 }
 
+// The language coding a document keeps is written after the default language and read back;
+// a document without one writes none.
+TEST(RtfRoundTrip, LanguageCodingSurvives) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  SetMainText(doc, {"text"});
+  EXPECT_EQ(WriteToMemory(doc).find("\\deflangcoding"), std::string::npos);
+  doc.LanguageCoding = 1049;
+  const std::string rtf = WriteToMemory(doc);
+  EXPECT_NE(rtf.find("\\deflangcoding1049"), std::string::npos) << rtf;
+  EXPECT_LT(rtf.find("\\deflang"), rtf.find("\\deflangcoding1049")) << rtf;
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, rtf));
+  EXPECT_EQ(again.LanguageCoding, 1049);
+}
+
 // Paragraph shading and borders survive writing and reading, through every change from one
 // paragraph to the next: added, taken away, other sides, another colour; a style's too.
 TEST(RtfRoundTrip, ParagraphShadingAndBordersReadBack) {

@@ -388,7 +388,9 @@ TEST_F(SettingsDialogsProgramTest, ChangeTemplateTakesATemplateOfTheTemplatesFol
       chooser = true;
       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Choose Document Template"));
       EXPECT_EQ(QDir(dialog.directory()), QDir(QString::fromStdString(folder.string())));
-      dialog.selectFile(QString::fromStdString((folder / "Letters" / "Formal.rtf").string()));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString((folder / "Letters" / "Formal.rtf").string()));
       QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
     });
     QTest::mouseClick(form.ChangeBtn, Qt::LeftButton);
@@ -462,8 +464,9 @@ TEST_F(SettingsDialogsProgramTest, FavouriteFontsBackupFilesDocumentFolderAndSch
     WhenModal<QFileDialog>([&](QFileDialog& picker) {
       pickerShown = true;
       EXPECT_EQ(picker.windowTitle(), QStringLiteral("Choose a home folder for your Quillora documents:"));
-      picker.setDirectory(QString::fromStdString(home.Path().string()));
-      picker.selectFile(QString::fromStdString(folder.string()));
+      auto* name = picker.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(folder.string()));
       QMetaObject::invokeMethod(&picker, "accept", Qt::QueuedConnection);
     });
     QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);

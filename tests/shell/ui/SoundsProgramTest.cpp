@@ -140,7 +140,9 @@ TEST_F(SoundsProgramTest, TheSoundsDialogChoosesASchemeACustomSoundAndEnablesEve
   const auto chooseFile = [this](const std::filesystem::path& file, bool* chosen) {
     WhenModal<QFileDialog>([file, chosen](QFileDialog& dialog) {
       *chosen = true;
-      dialog.selectFile(QString::fromStdString(file.string()));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(file.string()));
       QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
     });
   };
