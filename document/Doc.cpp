@@ -61,8 +61,11 @@ TDoc::TDoc(bool windowless) {
   AppendPar(stMain, DefaultParFormat);
   AddSection();
 
-  ClearCharFormat(NoteRefFormats[0]);
-  ClearCharFormat(NoteRefFormats[1]);
+  // Note marks stand raised unless a document's own note-reference styles say otherwise.
+  for (TCharFormat& marks : NoteRefFormats) {
+    ClearCharFormat(marks);
+    marks[csVertPos] = 1;
+  }
   NoteRefOptions[0] = NoteRefOptions[1] = 1;
 
   Metrics.Prepare(100, 96);

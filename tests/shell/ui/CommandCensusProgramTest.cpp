@@ -1352,7 +1352,12 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
         entry.Effect = RunAndDescribe(command, TReach{});
         if (!entry.Effect.empty()) entry.Effect = std::string("(run at the ") + PlaceName(place) + ") " + entry.Effect;
       }
-      enabledText = entry.EnabledSomewhere ? "yes" : "no (state)";
+      enabledText = entry.EnabledSomewhere ? "yes" : "no";
+      // A command a person can reach is enabled somewhere, or it waits in the table.
+      if (!entry.EnabledSomewhere)
+        failures.push_back(std::to_string(command) + " \"" + Caption(command) +
+                           "\" is enabled in no place of the census document and is not listed as not built (" +
+                           reachedBy + ")");
       if (entry.EnabledSomewhere && entry.Effect.empty())
         failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is enabled and does nothing (" + reachedBy + ")");
     }
