@@ -61,11 +61,8 @@ TDoc::TDoc(bool windowless) {
   AppendPar(stMain, DefaultParFormat);
   AddSection();
 
-  // Note marks stand raised unless a document's own note-reference styles say otherwise.
-  for (TCharFormat& marks : NoteRefFormats) {
-    ClearCharFormat(marks);
-    marks[csVertPos] = 1;
-  }
+  ClearCharFormat(NoteRefFormats[0]);
+  ClearCharFormat(NoteRefFormats[1]);
   NoteRefOptions[0] = NoteRefOptions[1] = 1;
 
   Metrics.Prepare(100, 96);
