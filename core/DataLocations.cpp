@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/Options.h"
 #include "platform/Mounts.h"
 #include "platform/PrivateTemp.h"
 #include "platform/XdgDirs.h"
@@ -82,6 +83,16 @@ std::string CurrentDirectory() {
   std::error_code ec;
   const fs::path cwd = fs::current_path(ec);
   return ec ? std::string() : WithTrailingSlash(cwd.string());
+}
+
+std::string GetDocFolder() {
+  const TLoadSaveOptions& options = Options().LoadSave;
+  if (!options.UseDocFolder) return CurrentDirectory();
+  if (options.DocFolder.empty()) return GetDataFolder(4);
+  std::string folder = WithTrailingSlash(options.DocFolder);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return FolderExists(folder) ? folder : CurrentDirectory();
 }
 
 void PushCurrentDirectory() { State().DirectoryStack.push_back(CurrentDirectory()); }

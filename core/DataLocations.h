@@ -56,6 +56,10 @@ bool IsFolderEmpty(const std::string& folder);
 // user's documents folder of the program, 5 its "Spellcheck" folder. In portable mode kinds 0,
 // 3 and 4 are the program folder. Computed on first use, created (kinds 3 to 5), cached.
 std::string GetDataFolder(int kind);
+// The folder file dialogs start in: with "Suggest saving documents to" on, the configured
+// documents folder (created with its parents when missing; the user's documents folder of the
+// program when none is configured), else the current directory.
+std::string GetDocFolder();
 // Per-user caches and the folder of the registry-like settings file.
 std::string GetCacheFolder();
 std::string GetConfigFolder();

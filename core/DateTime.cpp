@@ -117,13 +117,9 @@ bool Iso8601ToDateTime(std::string_view text, TDateTime& value) {
   utc.tm_hour = hour;
   utc.tm_min = minute;
   utc.tm_sec = second;
-  const std::time_t moment = timegm(&utc);
-  std::tm local{};
-  if (!localtime_r(&moment, &local)) return false;
-  if (!TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, datePart) ||
-      !TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0, timePart))
-    return false;
-  value = datePart + timePart;
+  const TDateTime local = LocalDateTimeOf(timegm(&utc));
+  if (local == 0) return false;
+  value = local;
   return true;
 }
 
@@ -139,8 +135,9 @@ double DateTimeToSeconds(TDateTime value) {
   return static_cast<double>(days + kTimeStampDelta) * 86400.0 + static_cast<double>(ms / 1000);
 }
 
-TDateTime Now() {
-  const std::time_t moment = std::time(nullptr);
+TDateTime Now() { return LocalDateTimeOf(std::time(nullptr)); }
+
+TDateTime LocalDateTimeOf(std::time_t moment) {
   std::tm local{};
   if (!localtime_r(&moment, &local)) return 0;
   TDateTime date = 0, time = 0;

@@ -3,6 +3,7 @@
 // fraction being the time of day (local time unless a routine says otherwise); and the date forms
 // that settings and files keep (ISO 8601 text, a coarse day number, seconds).
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
 #include "core/Types.h"
@@ -11,6 +12,9 @@ using TDateTime = double;
 
 // The current local date and time.
 TDateTime Now();
+// A moment of the system clock as a local date and time (whole seconds); 0 when the system
+// cannot convert it or the date lies outside the years 1 to 9999.
+TDateTime LocalDateTimeOf(std::time_t moment);
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);

@@ -6,6 +6,7 @@
 #include "core/FontSubstitutes.h"
 #include "core/KerningPairs.h"
 #include "core/Messages.h"
+#include "core/Options.h"
 #include "core/RichMessage.h"
 #include "platform/SfntTables.h"
 
@@ -307,6 +308,8 @@ std::string TFontManager::GetSubstituteFont(const std::string& name, bool strict
     if (SameFontName(FAliasNames[i], name)) return FAliasFaces[i];
   return name;
 }
+
+void TFontManager::GetFontNames(TStringList& strings) const { GetFontNames(strings, Options().General.FavFonts); }
 
 void TFontManager::GetFontNames(TStringList& strings, bool favouritesOnly) const {
   strings.Clear();

@@ -130,7 +130,10 @@ public:
   std::string GetSubstituteFont(const std::string& name, bool strict) const;
   // The favourites that are installed, then (unless favouritesOnly) every other family; each
   // carries its family index as the object.
-  void GetFontNames(TStringList& strings, bool favouritesOnly = false) const;
+  void GetFontNames(TStringList& strings, bool favouritesOnly) const;
+  // The font lists the user picks from: favourites only while the option "Use My Favorite Fonts
+  // only" is on.
+  void GetFontNames(TStringList& strings) const;
   bool ValidateFontName(int32_t& fontIndex, const std::string& name, TFontMessages& messages);
   // The same through the message facility.
   bool ValidateFontName(int32_t& fontIndex, const std::string& name);

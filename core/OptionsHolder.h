@@ -60,11 +60,13 @@ public:
   int32_t LoadedRunCount() const { return FLoadedRunCount; }
   const std::string& BackupFolder() const { return FBackupFolder; }
 
-  // The six recent and dialog file lists (kept for the document dispatcher).
   // The top-level internet domain names that make a text an address (sorted, any case).
   TStringList TopLevelDomains;
 
-  TFileList RecentDocs{TFileList::Files}, OpenDoc_Files{TFileList::Files}, SaveDocAs_Files{TFileList::Files},
+  // The six recent and dialog file lists (kept for the document dispatcher). The folder histories
+  // of the Open, Save As and picture dialogs keep their Locked flag and, when obsolete entries are
+  // dropped, the folders of removable media that are not mounted now.
+  TFileList RecentDocs{TFileList::Files}, OpenDoc_Files{TFileList::Folders}, SaveDocAs_Files{TFileList::Folders},
       InsertDoc_Files{TFileList::Files}, InsertPicture_Folders{TFileList::Folders}, InsertPicture_Files{TFileList::Files};
 
 private:

@@ -436,6 +436,9 @@ public:
 
   uint8_t WidowControl = 0;
   TCharFormat DefaultAttrs{};       // the process-wide default character attributes at creation
+  // The language identifier the document's text was coded in when it came without language
+  // marks (a plain-text template gives it); 0 when none. Kept through the program's RTF.
+  int32_t LanguageCoding = 0;
   uint8_t AutoHyphenation = 0;
   uint8_t HyphenateCaps = 1;
   int32_t HyphenationZone = 360;

@@ -173,6 +173,16 @@ void TDocObjectImage::SetUnloaded(bool unloaded) {
   budget.Total += MemoryEstimate;
 }
 
+void TDocObjectImage::SetDecoded(std::unique_ptr<TDecodedPicture> decoded) {
+  if (!Unloaded || Kind == pkMetafile || !decoded || decoded->Width <= 0 || decoded->Height <= 0) return;
+  TPictureMemory& budget = PictureMemory();
+  if (static_cast<int64_t>(decoded->Width) * decoded->Height * 3 > budget.Limit) return;
+  FDecoded = std::move(decoded);
+  Unloaded = 0;
+  UpdateMemorySize();
+  budget.Total += MemoryEstimate;
+}
+
 void TDocObjectImage::UpdateMemorySize() {
   if (Kind == pkMetafile)
     MemoryEstimate = static_cast<int64_t>(FMetafileBits.size());

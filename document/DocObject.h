@@ -74,6 +74,9 @@ public:
   // Unloads (frees every decoded form) or loads (decodes the backing file by kind). A picture
   // that cannot be loaded stays unloaded without a report. Nothing when the state is already so.
   void SetUnloaded(bool unloaded);
+  // Loads a PNG or JPEG picture with the pixels its caller already decoded from the backing
+  // data, so that they are not decoded again; the memory budget applies as when loading.
+  void SetDecoded(std::unique_ptr<TDecodedPicture> decoded);
   // The estimate of the decoded form: a metafile's size in bytes; width x height x 3.
   void UpdateMemorySize();
   // For a metafile, once: the PNG rendering at the object's device size that writers use.

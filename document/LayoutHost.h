@@ -36,7 +36,7 @@ struct TLayoutObject {
 struct TManualHyphenationWord {
   int32_t WordStart = 0;    // character index in the paragraph
   int32_t WordLength = 0;
-  int32_t BreakOffset = 0;  // offset within the word at which the line breaks
+  int32_t BreakOffset = 0;  // characters of the word that fit the line with a hyphen after them
 };
 
 class TLayoutHost {

@@ -2,20 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace {
-
-class TBuiltInPictureServices final : public TPictureServices {
-public:
-  bool ReadDeclaredSize(TPictureKind, const uint8_t*, size_t, int32_t&, int32_t&) const override { return false; }
-  std::unique_ptr<TDecodedPicture> Decode(TPictureKind, const uint8_t*, size_t) const override { return nullptr; }
-  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t, int32_t) const override {
-    return nullptr;
-  }
-  bool EncodePng(const TDecodedPicture&, std::vector<uint8_t>&) const override { return false; }
-  void DrawPlaceholderCaption(TCanvas&, const TRect&, const AnsiString&, int32_t) const override {}
-};
 
 const TPictureServices* gServices = nullptr;
 
@@ -29,8 +19,9 @@ TPictureServices::~TPictureServices() = default;
 void RegisterPictureServices(const TPictureServices* services) { gServices = services; }
 
 const TPictureServices& PictureServices() {
-  static const TBuiltInPictureServices builtIn;
-  return gServices ? *gServices : builtIn;
+  if (!gServices)
+    throw std::logic_error("No picture services are registered (the picture formats provide them at start-up)");
+  return *gServices;
 }
 
 uint32_t PaleColor(uint32_t color) {

@@ -57,6 +57,10 @@ struct TPageParams {
   uint8_t DiffOddEven = 0;
   uint8_t DiffFirstPage = 0;
   uint8_t SuppressEndnotes = 0;
+  // The section's setup is complete and its own. A section of a fragment (rich text of part of
+  // a section, as a copy to the clipboard gives it) lacks it, and an empty document that such a
+  // fragment is inserted into keeps its own page setup.
+  uint8_t FullSetup = 1;
   int32_t TextWidth = 8640;  // twips: width - left - right
 };
 

@@ -1,9 +1,9 @@
 #include "editing/Envelopes.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -317,7 +317,6 @@ void AddEnvelopesToDocument(TDoc& doc, const std::vector<TEnvelopeAddresses>& en
 }
 
 TEnvelopeDialog::~TEnvelopeDialog() = default;
-void TEnvelopeDialog::ShowEnvelopeForm(TDoc*, const std::function<TDoc*()>&) {}
 
 namespace {
 TEnvelopeDialog* RegisteredEnvelopeDialog = nullptr;
@@ -326,8 +325,8 @@ TEnvelopeDialog* RegisteredEnvelopeDialog = nullptr;
 void RegisterEnvelopeDialog(TEnvelopeDialog* dialog) { RegisteredEnvelopeDialog = dialog; }
 
 void ShowEnvelopeDialog(TDoc* active, const std::function<TDoc*()>& newDocument) {
-  static TEnvelopeDialog builtin;
-  (RegisteredEnvelopeDialog ? *RegisteredEnvelopeDialog : builtin).ShowEnvelopeForm(active, newDocument);
+  if (!RegisteredEnvelopeDialog) throw std::logic_error("the envelope command needs the envelope dialog, and none is registered");
+  RegisteredEnvelopeDialog->ShowEnvelopeForm(active, newDocument);
 }
 
 void RegisterEnvelopeActions() {

@@ -50,16 +50,16 @@ void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses, bool 
 // Several envelopes, in order, at the end of the main text; one undo removes them all.
 void AddEnvelopesToDocument(TDoc& doc, const std::vector<TEnvelopeAddresses>& envelopes, bool scratch = false);
 
-// The envelope dialog of the envelope command. Built-in: it does not open.
+// The envelope dialog of the envelope command, provided by the program's start-up.
 class TEnvelopeDialog {
 public:
   virtual ~TEnvelopeDialog();
   // active: the active document (nullptr: none); newDocument makes one when the envelope is to
   // be added without one.
-  virtual void ShowEnvelopeForm(TDoc* active, const std::function<TDoc*()>& newDocument);
+  virtual void ShowEnvelopeForm(TDoc* active, const std::function<TDoc*()>& newDocument) = 0;
 };
 void RegisterEnvelopeDialog(TEnvelopeDialog* dialog);
-// The envelope command: the registered dialog.
+// The envelope command: the registered dialog; none registered is an error (std::logic_error).
 void ShowEnvelopeDialog(TDoc* active, const std::function<TDoc*()>& newDocument);
 
 // Registers edit action 46.

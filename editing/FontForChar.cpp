@@ -88,9 +88,9 @@ AnsiString FindFontForChar(TDoc& doc, char16_t ch, const TCharFormat& attrs, int
   // 3. The fallback faces.
   for (const char* name : kFallbackFonts)
     if (search.TryName(name, result)) return result;
-  // 4. Every installed font, then every family.
+  // 4. Every installed font (favourites first, whatever the font lists show), then every family.
   TStringList names;
-  FontManager->GetFontNames(names);
+  FontManager->GetFontNames(names, false);
   for (int32_t i = 0; i < names.Count(); ++i)
     if (search.TryName(names[i], result)) return result;
   for (int32_t i = 0; i < FontManager->FamilyCount(); ++i)

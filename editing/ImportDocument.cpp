@@ -437,6 +437,8 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
   // source's last section with its page settings, section format and note options.
   std::vector<std::pair<TSection*, const TSection*>> sections = remap.Sections();
   const TSection* sourceLast = source.SectionCount() > 0 ? source.SectionAt(source.SectionCount() - 1) : nullptr;
+  // A fragment of a section (no full setup) leaves the empty document its own page setup.
+  if (sourceLast && !sourceLast->Page.FullSetup) sourceLast = nullptr;
   TSection* only = emptyTarget && EditingHost().MayTakeSourceSections() ? doc.SectionOfPar(doc.StoryStart(stMain)) : nullptr;
   if (only && sourceLast) sections.push_back({only, sourceLast});
   ImportHeadersAndFooters(doc, source, remap, sections);

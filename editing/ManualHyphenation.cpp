@@ -26,7 +26,7 @@
 
 TManualHyphenationDialog::~TManualHyphenationDialog() = default;
 bool TManualHyphenationDialog::ManualHyphenateWord(TDoc&, const AnsiString&, int32_t, const std::vector<int32_t>&,
-                                                   int32_t&) {
+                                                   int32_t, int32_t&) {
   return false;
 }
 
@@ -46,8 +46,12 @@ TManualHyphenationDialog& Dialog() {
 constexpr uint8_t kHyphenationOperation = 57;  // "Hyphenation"
 constexpr int32_t kSpellFlagDuringHyphenation = 0x80;
 
-// The width a paragraph's lines take: the text width of its section less its left indent.
+// The width a paragraph's lines take: the width of the box (column, cell, frame) it stands in
+// when it is placed, the same as the page layout gives it; else the text width of its section
+// less its left indent.
 int32_t LineWidthOf(TDoc& doc, int32_t par) {
+  if (const TPar* p = doc.ParAt(par); p && p->LineCount() > 0)
+    if (TBox* box = p->Lines[0]->Box) return box->ContentWidth(par);
   const TSection* section = doc.PageSectionOfPar(par);
   const TPageParams page = section ? section->Page : TPageParams{};
   const int32_t width = page.Width - page.Left - page.Right - std::max(doc.ParAt(par)->Format[psLeftIndent], 0);
@@ -140,17 +144,29 @@ void ChangeWordHyphens(TDoc& doc, int32_t par, const TOfferedWord& word, int32_t
 
 // Offers the words of the paragraph between the characters; false when cancelled.
 bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
+  // Taken while the paragraph is placed: laying it out on its own unplaces it.
+  const int32_t width = LineWidthOf(doc, par);
   for (int32_t line = 0;; ++line) {
     TPar* p = doc.ParAt(par);
     if (!p) return true;
     const int32_t page = PlacedPage(*p);
-    FormatLines(*p, LineWidthOf(doc, par));
+    // The line laid out with the probe on: the line formatter records the word that overflows
+    // it and how much of that word fits with a hyphen.
+    doc.ManualHyphenation = TManualHyphenationState{true, par, line, 0, 0, 0};
+    FormatLines(*p, width);
+    const TManualHyphenationState probe = doc.ManualHyphenation;
+    doc.ManualHyphenation = TManualHyphenationState{};
     if (line + 1 >= static_cast<int32_t>(p->Lines.size())) return true;
     const int32_t next = p->Lines[static_cast<size_t>(line + 1)]->FirstChar;
     if (next >= to) return true;
-    if (next < from) continue;
-    const TOfferedWord word = WordAt(doc, par, next);
+    if (next < from || probe.WordLength <= 0) continue;
+    const TOfferedWord word = WordAt(doc, par, probe.WordStart);
     if (word.Count <= 1 || word.Letters.size() < 2) continue;
+    // The letters before the recorded break: a break after more of them would not fit the line.
+    int32_t fitting = 0;
+    for (int32_t i = word.Start; i < word.Start + std::min(probe.BreakOffset, word.Count); ++i)
+      if (p->CharCodes().Data()[i] != ccOptionalHyphen) ++fitting;
+    const int32_t keptRight = static_cast<int32_t>(word.Letters.size()) - fitting;
     const int32_t language = GetLanguageAt(doc, par, word.Start);
     const THyphenation& hyphenation = Hyphenation();
     std::vector<int32_t> suggestions;
@@ -167,7 +183,7 @@ bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
       position = 0;
       for (int32_t i = word.Start; i < word.Hyphens.front(); ++i) ++position;
     }
-    if (!Dialog().ManualHyphenateWord(doc, word.Letters, language, suggestions, position)) return false;
+    if (!Dialog().ManualHyphenateWord(doc, word.Letters, language, suggestions, keptRight, position)) return false;
     position = position < 1 || position >= static_cast<int32_t>(word.Letters.size()) ? -1 : position;
     const bool unchanged = word.Hyphens.size() == 1 && position >= 0 &&
                            IndexAfterLetters(doc, par, word, position) == word.Hyphens.front();

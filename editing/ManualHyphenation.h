@@ -14,11 +14,12 @@ class TManualHyphenationDialog {
 public:
   virtual ~TManualHyphenationDialog();
   // The word (its letters without optional hyphens) with the break points the language's
-  // patterns suggest (letters before the break, ascending) and the break its optional hyphen
-  // already gives (-1: none). True when the user chose: position is then the letters before
-  // the new break, or -1 for none. False cancels the run.
+  // patterns suggest (letters before the break, ascending), the letters at its end that no
+  // break may split off (those whose break would not fit the line: keptRight), and the break
+  // its optional hyphen already gives (-1: none). True when the user chose: position is then
+  // the letters before the new break, or -1 for none. False cancels the run.
   virtual bool ManualHyphenateWord(TDoc& doc, const AnsiString& word, int32_t language,
-                                   const std::vector<int32_t>& suggestions, int32_t& position);
+                                   const std::vector<int32_t>& suggestions, int32_t keptRight, int32_t& position);
 };
 void RegisterManualHyphenationDialog(TManualHyphenationDialog* dialog);
 

@@ -215,6 +215,11 @@ bool LinkedPicturePath(const std::string& src, const std::string& sourceUrl, std
 
 namespace {
 
+bool IsPlainHttp(const std::string& url) {
+  return url.size() > 5 && (url[0] | 0x20) == 'h' && (url[1] | 0x20) == 't' && (url[2] | 0x20) == 't' &&
+         (url[3] | 0x20) == 'p' && url[4] == ':';
+}
+
 // The picture of the temporary document, scaled to fit the caret page's text area.
 void FinishPicture(TPasteState& state) {
   state.Result.IsPicture = true;
@@ -230,7 +235,9 @@ bool LoadLinkedPicture(TPasteState& state) {
   if (!LinkedPicturePath(FirstPictureSource(state.HtmlSource), state.HtmlSourceUrl, webUrl, file)) return false;
   TInsertedFileReader& reader = InsertedFileReader();
   if (!webUrl.empty()) {
-    if (!Options().LoadSave.DnldImgsFromWeb) return false;
+    // Pictures are fetched over plain "http" only, with the setting on; any other address
+    // gives the clipboard's own picture.
+    if (!Options().LoadSave.DnldImgsFromWeb || !IsPlainHttp(webUrl)) return false;
     TPrivateTempFile download;
     if (!download.Made() || !reader.DownloadPicture(webUrl, download.Name())) return false;
     return reader.ReadPictureFile(*state.Temp, download.Name());

@@ -110,7 +110,9 @@ void ReducePictureColours(TDoc& doc, int32_t depth) {
     host.ShowProgress(text, bitmap->Height * 2);
     progress = true;
     std::vector<uint8_t> png;
-    if (!reducer.ReduceToPng(*bitmap, depth, png) || png.empty()) continue;
+    if (!reducer.ReduceToPng(*bitmap, depth, png, [&host](int32_t rows) { host.StepProgress(rows); }) ||
+        png.empty())
+      continue;
     host.StepProgress(bitmap->Height * 2);
     // The reduced picture is stored from memory: the holder makes its own backing file,
     // created exclusively in the private temporary folder.

@@ -3,6 +3,7 @@
 // (edit action 23) and reducing the colours of pictures (edit action 54). Each object change is
 // its own record in the open operation, so one undo takes the whole command back.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editing/FormatOperations.h"
@@ -17,8 +18,10 @@ class TPictureColourReducer {
 public:
   virtual ~TPictureColourReducer();
   // The picture reduced to 2^(depth + 1) colours, encoded as a palette PNG; false when it
-  // cannot be encoded.
-  virtual bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png) = 0;
+  // cannot be encoded. rowsDone is told the rows done after each row (up to twice the
+  // picture's height: a reduction may pass over the rows twice).
+  virtual bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png,
+                           const std::function<void(int32_t rowsDone)>& rowsDone) = 0;
 };
 void RegisterPictureColourReducer(TPictureColourReducer* reducer);
 

@@ -357,6 +357,12 @@ bool LooksLikeFilePath(std::string_view text) {
     drive = true;
     text.remove_prefix(2);
     if (!text.empty() && (text[0] == '\\' || text[0] == '/')) text.remove_prefix(1);
+  } else if (const size_t root = text.starts_with("~/") ? 2 : text.starts_with('/') ? 1 : 0;
+             root > 0 && text.size() > root && text[root] != '/') {
+    // The root of the file system or the home folder stands where a drive letter would: a
+    // path from there needs no known extension ("/etc/fstab"). Alone it is no path.
+    drive = true;
+    text.remove_prefix(root);
   }
   const size_t slash = text.find_last_of("\\/");
   const std::string_view fileName = slash == std::string_view::npos ? text : text.substr(slash + 1);
@@ -389,9 +395,10 @@ void GetFilePathAt(TDoc& doc, const TDocPos& pos, TDocSpan& span) {
 }
 
 // Whether the characters around a position up to the nearest space or delimiting code hold a
-// "." or a ":". Both kinds of link text lie among them and hold one: an address is dotted (IsUrl)
-// and a file path has a drive or a file name with an extension (LooksLikeFilePath). Most words
-// have neither, and line breaking asks about the word at every hyphenated line's end.
+// ".", a ":" or a "/". Both kinds of link text lie among them and hold one: an address is dotted
+// (IsUrl) and a file path has a drive, a root folder or a file name with an extension
+// (LooksLikeFilePath). Most words have none, and line breaking asks about the word at every
+// hyphenated line's end.
 namespace {
 
 bool DotOrColonAround(TDoc& doc, const TDocPos& pos) {
@@ -400,7 +407,7 @@ bool DotOrColonAround(TDoc& doc, const TDocPos& pos) {
   const uint8_t* codes = par->CharCodes().Data();
   const int32_t count = par->CharCount();
   const auto inRun = [&](int32_t i) { return codes[i] >= 33 || !IsDelimiterChar[codes[i]]; };
-  const auto mark = [&](int32_t i) { return codes[i] == '.' || codes[i] == ':'; };
+  const auto mark = [&](int32_t i) { return codes[i] == '.' || codes[i] == ':' || codes[i] == '/'; };
   for (int32_t i = std::clamp(pos.Char, 0, count); i < count && inRun(i); ++i)
     if (mark(i)) return true;
   for (int32_t i = std::min(pos.Char, count) - 1; i >= 0 && inRun(i); --i)

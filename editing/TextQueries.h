@@ -37,7 +37,8 @@ void GetWordOrLinkAt(TDoc& doc, const TDocPos& pos, TDocSpan& span);
 // A web or e-mail address written around the position (trailing punctuation left out); count 0
 // when there is none.
 void GetAddressAt(TDoc& doc, const TDocPos& pos, TDocSpan& span);
-// A written text looks like a file path: a drive, or a file name with a known extension.
+// A written text looks like a file path: a drive (or the root or home folder followed by a
+// name), or a file name with a known extension.
 bool LooksLikeFilePath(std::string_view text);
 void GetFilePathAt(TDoc& doc, const TDocPos& pos, TDocSpan& span);
 

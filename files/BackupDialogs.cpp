@@ -11,6 +11,7 @@
 
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "files/DocOpening.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,7 @@ constexpr std::string_view kMsgNested =
     "Backup files cannot be copied or moved into a folder inside the current backup folder, nor into one that "
     "holds it. Please select another folder.";
 constexpr std::string_view kMsgSpaceUsed = "Disk space currently used by the backups: ";
+constexpr std::string_view kMsgDeleting = "Deleting Backup Files...";
 constexpr std::string_view kMsgNoneChecked = "Please specify documents whose backup files you want to delete.";
 constexpr int32_t kUnlimitedIndex = 9;
 constexpr int64_t kMegabyte = 1048576;
@@ -165,17 +167,26 @@ TBackupDeletion::TBackupDeletion(fs::path folder) : FFolder(std::move(folder)) {
 
 void TBackupDeletion::SelectAll() { std::fill(Checked.begin(), Checked.end(), true); }
 
-bool TBackupDeletion::Delete() {
-  std::vector<std::string> chosen;
-  for (size_t i = 0; i < FGroups.size(); ++i)
-    if (Checked[i]) chosen.push_back(FGroups[i]);
-  if (chosen.empty()) {
+bool TBackupDeletion::Delete(TLoadUi& progress) {
+  const size_t checked = static_cast<size_t>(std::count(Checked.begin(), Checked.end(), true));
+  if (checked == 0) {
     ShowInfoMsg(std::string(kMsgNoneChecked));
     return false;
   }
+  if (checked == FGroups.size()) {
+    DeleteAllBackups(FFolder);
+    return true;
+  }
+  const std::vector<TBackupFile> backups = ListBackups(FFolder);
+  progress.StartProgress(static_cast<int64_t>(FGroups.size()), std::string(kMsgDeleting));
   std::error_code ec;
-  for (const TBackupFile& backup : ListBackups(FFolder))
-    if (std::find(chosen.begin(), chosen.end(), backup.Group) != chosen.end()) fs::remove(backup.Path, ec);
+  for (size_t i = 0; i < FGroups.size(); ++i) {
+    if (Checked[i])
+      for (const TBackupFile& backup : backups)
+        if (backup.Group == FGroups[i]) fs::remove(backup.Path, ec);
+    progress.SetProgress(static_cast<int64_t>(i + 1));
+  }
+  progress.EndProgress(true);
   RemoveEmptySubfolders(FFolder);
   return true;
 }

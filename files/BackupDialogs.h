@@ -13,6 +13,8 @@
 
 #include "files/Backups.h"
 
+class TLoadUi;
+
 // Deletes every backup of the tree, then its empty subfolders.
 void DeleteAllBackups(const std::filesystem::path& folder);
 // Keeps the newest limit backups of each document (limit -1: all), then removes empty subfolders.
@@ -65,9 +67,10 @@ public:
   std::vector<bool> Checked;
 
   void SelectAll();
-  // Deletes the backups of the checked documents. False, after its message, when none is
+  // Deletes the backups of the checked documents, the progress ("Deleting Backup Files...")
+  // going line by line unless every line is checked. False, after its message, when none is
   // checked.
-  bool Delete();
+  bool Delete(TLoadUi& progress);
 
 private:
   std::filesystem::path FFolder;

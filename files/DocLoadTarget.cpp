@@ -23,18 +23,15 @@ namespace {
 TDateTime FileDate(TFileService& files, const std::filesystem::path& fileName) {
   const std::optional<TFileIdentity> identity = files.IdentityOf(fileName);
   if (!identity || identity->ModifiedNs <= 0) return 0;
-  const std::time_t moment = static_cast<std::time_t>(identity->ModifiedNs / 1000000000);
-  std::tm local{};
-  if (!localtime_r(&moment, &local)) return 0;
-  TDateTime date = 0, time = 0;
-  if (!TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date) ||
-      !TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0, time))
-    return 0;
-  return date + time;
+  return LocalDateTimeOf(static_cast<std::time_t>(identity->ModifiedNs / 1000000000));
 }
 
 }  // namespace
 TDocLoadTarget::~TDocLoadTarget() = default;
+
+int32_t TDocLoadTarget::LanguageCoding() const { return FDoc.LanguageCoding; }
+
+void TDocLoadTarget::SetLanguageCoding(int32_t value) { FDoc.LanguageCoding = value; }
 
 bool TDocLoadTarget::HasState(TDocLoadState state) const {
   switch (state) {

@@ -27,8 +27,8 @@ public:
   const std::string& ScrambledPassword() const override { return Password; }
   void SetScrambledPassword(const std::string& password) override { Password = password; }
   int32_t TextCharset() const override { return Charset; }
-  int32_t LanguageCoding() const override { return Coding; }
-  void SetLanguageCoding(int32_t value) override { Coding = value; }
+  int32_t LanguageCoding() const override;
+  void SetLanguageCoding(int32_t value) override;
   void AdoptTemplate(TLoadTarget& templateDoc) override;
   void FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) override;
   void AdoptSafeCopy(const std::filesystem::path& path) override;
@@ -41,7 +41,6 @@ public:
   // The creation time the document had before the load: a reader that finds one in the file
   // replaces it.
   double CreatedBefore = 0;
-  int32_t Coding = 0;
   std::filesystem::path SafeCopyName;
   std::unique_ptr<TOpenFile> SafeCopyFile;
 

@@ -96,6 +96,7 @@ bool OpenDocFile(TLoadState& state) {
 void ShowLoadingStatus(TLoadState& state) {
   if (state.Dispatcher.BatchConversionRunning()) return;
   const std::string text = FormatStatusText(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName));
+  state.StatusText = text;
   if (state.ProgressShown) {
     state.Ui.StartProgress(state.FileSize, text);
   } else {

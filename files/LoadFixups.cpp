@@ -18,6 +18,7 @@
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
+#include "document/FormatDefaults.h"
 #include "document/Handles.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
@@ -390,22 +391,69 @@ void FixTable(const std::vector<TTableRow*>& rows) {
 
 }  // namespace
 
-void FixTables(TDoc& doc) {
+bool AddParagraphAfterTable(TDoc& doc, int32_t index) {
+  TPar* last = doc.ParAt(index);
+  if (last == nullptr) return false;
+  const int32_t story = doc.StoryOfPar(index);
+  // Behind the row end only the closing marks of a note's text or of a header/footer may stand;
+  // anything else, or a paragraph after it in the story, keeps the table where it is.
+  std::vector<TStreamItem> items;
+  bool rowEndSeen = false, closing = false;
+  TStreamWalker walker(last->Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) {
+      rowEndSeen = true;
+      continue;
+    }
+    if (!rowEndSeen) continue;
+    if (item.Kind != TStreamItemKind::Record || item.Code != rcRangeEnd) continue;
+    const TField* field = static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, &doc));
+    if (field == nullptr || (field->Type != rtNoteText && field->Type != rtHeaderFooter)) return false;
+    items.push_back(item);
+    closing = true;
+  }
+  if (!rowEndSeen || (!closing && index != doc.StoryEnd(story))) return false;
+
+  TCharFormat attrs;
+  last->CharAttrsAt(std::max(last->CharCount() - 1, 0), attrs);
+  TParFormat format = last->Format;
+  format[psInTable] = 0;
+  TPar* added = doc.InsertPar(index + 1, story, format);
+  if (added == nullptr) return false;
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (attrs[slot] != DefaultCharAttrs[slot]) added->AppendRecord(static_cast<uint8_t>(slot), attrs[slot]);
+  added->AppendRecord(rcSpecialChar, ccParMark);
+  // The closing marks go with the text they close, last one last.
+  for (auto it = items.rbegin(); it != items.rend(); ++it) last->DeleteStream(it->Offset, kRecordSize);
+  for (const TStreamItem& mark : items) added->AppendRecord(rcRangeEnd, mark.Value);
+  doc.SetFlag(dfFieldIndexStale, true);
+  return true;
+}
+
+void FixTables(TDoc& doc, bool closeTables) {
   std::vector<TTableRow*> rows;
+  std::vector<int32_t> lastRows;  // each table's last row end
+  int32_t lastRow = -1;
   for (int32_t i = 0; i <= doc.ParCount(); ++i) {
     const TPar* par = doc.ParAt(i);
     const bool inTable = par != nullptr && par->Format[psInTable] == 1;
-    if (inTable && doc.IsRowEndPar(i)) {
-      if (TTableRow* row = doc.GetTableRow(i)) rows.push_back(row);
-      continue;
-    }
     // A paragraph outside any table (or a story's end) ends the table.
-    if (!inTable || doc.StoryOfPar(i) != doc.StoryOfPar(std::max(i - 1, 0))) {
-      if (!rows.empty()) FixTable(rows);
+    if (!rows.empty() && (!inTable || doc.StoryOfPar(i) != doc.StoryOfPar(std::max(i - 1, 0)))) {
+      FixTable(rows);
+      lastRows.push_back(lastRow);
       rows.clear();
     }
+    if (inTable && doc.IsRowEndPar(i)) {
+      if (TTableRow* row = doc.GetTableRow(i)) rows.push_back(row);
+      lastRow = i;
+    }
   }
-  if (!rows.empty()) FixTable(rows);
+  if (!closeTables) return;
+  // From the last table back, so that the indexes of the earlier ones stay.
+  bool added = false;
+  for (auto it = lastRows.rbegin(); it != lastRows.rend(); ++it) added = AddParagraphAfterTable(doc, *it) || added;
+  if (added) UpdateRangePositions(doc);
 }
 
 namespace {
@@ -591,6 +639,6 @@ void RunLoadFixups(TDoc& doc, TLoadState& state) {
   if (state.RangePositionsMoved) UpdateRangePositions(doc);
   state.RangePositionsMoved = false;
   ResolveLinkedPictures(doc, state);
-  if (doc.TableRowCount() > 0) FixTables(doc);
+  if (doc.TableRowCount() > 0) FixTables(doc, state.Doc.HasState(dlsHasWindow));
   RenumberLists(doc);
 }

@@ -46,5 +46,12 @@ bool FixNoteReferenceStyles(TDoc& doc, const TLoadState& state);
 // link targets of pasted content resolve against the address it came from. Range positions are
 // counted again when marks moved.
 void ResolveLinkedPictures(TDoc& doc, TLoadState& state);
-// Row and cell borders, shading, merged rows and header rows made consistent.
-void FixTables(TDoc& doc);
+// Row and cell borders, shading, merged rows and header rows made consistent. With closeTables
+// (a document shown in a window) a table that ends its story, a note's text or a header or
+// footer gets an empty paragraph after it, where the caret can stand.
+void FixTables(TDoc& doc, bool closeTables = false);
+// The empty paragraph after the table whose last row ends in paragraph index, when nothing but
+// the end of its story or the closing marks of a note's text or header/footer follow the row;
+// it takes the row's paragraph format outside the table, the attributes in force at its end
+// and those closing marks. True when it was added.
+bool AddParagraphAfterTable(TDoc& doc, int32_t index);

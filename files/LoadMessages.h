@@ -4,6 +4,8 @@
 #include <string_view>
 
 inline constexpr std::string_view kMsgCannotOpenFile = "Cannot open file \"%s\".";
+// A file that a save, a Safe Copy or a picture could not create.
+inline constexpr std::string_view kMsgCannotCreateFile = "Cannot create file \"%s\".";
 inline constexpr std::string_view kMsgFileUsedByAnother = "File \"%s\" is used by another program. Make a copy?";
 inline constexpr std::string_view kMsgErrorMakingCopy = "Error making a copy of file \"%s\".";
 inline constexpr std::string_view kMsgErrorReadingFile = "Error reading file \"%s\".";

@@ -45,8 +45,10 @@ bool AskAndVerifyPassword(TLoadState& state, TLoadCipher& cipher) {
     const bool progress = state.ProgressShown;
     if (progress) state.Ui.EndProgress(false);
     const bool verified = cipher.VerifyFile(*state.SourceFile(), cipher.Unscramble(password));
-    if (progress)
-      state.Ui.StartProgress(state.FileSize, FormatStatusText(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName)));
+    if (progress) {
+      state.StatusText = FormatStatusText(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName));
+      state.Ui.StartProgress(state.FileSize, state.StatusText);
+    }
     if (verified) break;
     if (!remembered &&
         ShowMessageDlg(std::string(kMsgIncorrectPassword), mtConfirmation, mbYesNo) != mrYes)

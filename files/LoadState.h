@@ -83,6 +83,9 @@ public:
 
   // --- Progress ---
   bool ProgressShown = false;
+  // What the status bar says while the file loads ("Loading document ..."): a reader that
+  // starts the progress over with its own total keeps it.
+  std::string StatusText;
   // The end of the load moved paragraphs or marks after the reader placed the ranges: their
   // positions are counted again before the fix-ups.
   bool RangePositionsMoved = false;

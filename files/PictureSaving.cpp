@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMsgCannotCreateFile = "Cannot create file \"%s\".";
 constexpr std::string_view kMsgConversionMissing =
     "Quillora cannot convert this picture to the \"%s\" format. Please choose the format the picture is stored in.";
 constexpr std::string_view kDefaultTemplate = "Picture%s.%s";

@@ -11,9 +11,11 @@
 
 #include "core/DataLocations.h"
 #include "core/MessageServices.h"
+#include "core/Messages.h"
 #include "document/Doc.h"
 #include "editing/UndoHistory.h"
 #include "files/DocFormats.h"
+#include "files/LoadMessages.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "platform/FileService.h"
@@ -23,16 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Creates an empty file of a new name in folder, 0600 and exclusively; empty when none can be made.
-fs::path CreateSafeCopyFile(const fs::path& folder) {
+
+// Creates an empty file of a new name in folder, 0600 and exclusively. name is the last name
+// tried; false when none could be made.
+bool CreateSafeCopyFile(const fs::path& folder, fs::path& name) {
   static std::atomic<uint32_t> counter{0};
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const fs::path name =
-        folder / ("Qul" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".qad");
-    if (WriteWholeFile(name, nullptr, 0, TWholeFileOpen::New)) return name;
+    name = folder / ("Qul" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".qad");
+    if (WriteWholeFile(name, nullptr, 0, TWholeFileOpen::New)) return true;
     if (errno != EEXIST) break;
   }
-  return {};
+  return false;
 }
 
 }  // namespace
@@ -64,8 +67,13 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, cons
 
   const bool created = state.FileName.empty();
   if (created) {
-    state.FileName = CreateSafeCopyFile(folder);
-    if (state.FileName.empty()) return false;  // tried again at the next round
+    fs::path name;
+    while (!CreateSafeCopyFile(folder, name)) {
+      // Cancel gives up quietly until the next round.
+      if (ShowMessageDlg(FormatMessage(kMsgCannotCreateFile, name.string()), mtError, mbRetryCancel) != mrRetry)
+        return false;
+    }
+    state.FileName = name;
   }
   state.Writing = true;
   TDocSavingOptions options;

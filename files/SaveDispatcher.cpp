@@ -3,6 +3,7 @@
 #include "core/CodePages.h"
 #include "files/EncryptedDocument.h"
 
+#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
@@ -102,8 +103,11 @@ std::unique_ptr<TSaveTarget> CreateTarget(TFileService& files, const fs::path& f
   for (;;) {
     TSaveTargetResult result = files.CreateSaveTarget(fileName);
     if (result.Target) return std::move(result.Target);
-    if (ShowMessageDlg(WriteErrorMessage(fileName, result.Error), mtError, mbRetryCancel) != mrRetry)
-      return nullptr;
+    // The file (or the new file that takes its place) could not be made: said so, with the
+    // system's reason.
+    std::string text = FormatMessage(kMsgCannotCreateFile, fileName.string());
+    if (result.Error != 0) text += std::string("\r") + std::strerror(result.Error) + ".";
+    if (ShowMessageDlg(text, mtError, mbRetryCancel) != mrRetry) return nullptr;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,11 +113,20 @@ private:
     LastAutocorrectReport() = {};
     const uint32_t before = GetLastOperationSerial(FDoc);
     SetSelection(FDoc, par, position, 0, position, par);
+    const TParagraphState was = StateOf(par);
     TAutoCorrectRangeArgs args;
     args.Range = {TDocPos{par, position, 0, 0}, TDocPos{par, position, 0, 0}};
     args.Flag = static_cast<uint8_t>(caseNumber);
     ExecuteCommand(FDoc, args);
     if (GetLastOperationSerial(FDoc) == before) return true;
+    // An operation that left the paragraph as it was (a character put back in place of the same
+    // one) is no change: it is taken back, neither asked about nor counted.
+    if (StateOf(par) == was) {
+      Undo(FDoc);
+      DiscardRedoHistory(FDoc);
+      SetSelection(FDoc, par, position, 0, position, par);
+      return true;
+    }
     const TAutocorrectReport report = LastAutocorrectReport();
     // The decision: the run's earlier answers, else the user's.
     int answer = aaNone;
@@ -189,6 +199,21 @@ private:
     return true;
   }
 
+  // What a case can change of a paragraph: its content (text, attributes, fields) and its format.
+  struct TParagraphState {
+    std::string Stream;
+    TParFormat Format{};
+    bool operator==(const TParagraphState&) const = default;
+  };
+  TParagraphState StateOf(int32_t index) const {
+    TParagraphState state;
+    if (const TPar* p = FDoc.ParAt(index)) {
+      state.Stream.assign(reinterpret_cast<const char*>(p->Stream.Data()), static_cast<size_t>(p->Stream.Size()));
+      state.Format = p->Format;
+    }
+    return state;
+  }
+
   TDoc& FDoc;
   std::array<uint8_t, kCaseCount> FRunTable{};
   bool FAuto = false;
@@ -214,8 +239,11 @@ WideString DescribeAutocorrectCase(int caseNumber, const TAutocorrectReport& rep
     case acCapsLock: return u"Correct accidental use of CAPS LOCK key";
     case acSentenceStart: return u"Capitalize first letter of sentence";
     case acQuotes: {
-      WideString text = u"\"Straight\" quote\rReplace with ";
-      return text + report.CurlyQuote + u" quote";
+      // An apostrophe names the quote it became; a double quote the rule set's quote style.
+      if (report.StraightQuote == u'\'') return WideString(u"Replace straight '\rwith curly ") + report.CurlyQuote;
+      static constexpr const char16_t* kStyles[] = {u"\u201Ccurly\u201D", u"\u00ABFrench\u00BB",
+                                                    u"\u201EGerman\u201C", u"\u00BBGerman guillemets\u00AB"};
+      return WideString(u"\"Straight\" quote\rReplace with ") + kStyles[report.QuoteKind & 3] + u" quote";
     }
     case acSpareSpaces: return u"Spare space(s) or tab(s) - Remove";
     case acNonbreakingSpace: return u"Replace ordinary space\rwith nonbreaking space";

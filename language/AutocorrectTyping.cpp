@@ -569,6 +569,12 @@ bool ReplaceStraightQuote(TDoc& doc, TPar& par, TDocPos& position, const TAutoco
       if (start > 0 && (chars[start - 1] == u'\'' || chars[start - 1] == 0x2018) && !followed && (number || em)) {
         if (chars[start - 1] == kRightSingleQuote) return false;
         ReplaceChars(doc, par.Index, start - 1, start, WideString(1, kRightSingleQuote));
+        TAutocorrectReport& report = LastAutocorrectReport();
+        report.StraightQuote = u'\'';
+        report.CurlyQuote = kRightSingleQuote;
+        report.QuoteKind = static_cast<uint8_t>(options.Quotes & 3);
+        report.Start = start - 1;
+        report.End = start;
         return true;
       }
     }
@@ -597,7 +603,9 @@ bool ReplaceStraightQuote(TDoc& doc, TPar& par, TDocPos& position, const TAutoco
   ReplaceChars(doc, par.Index, index, at, replacement);
   position.Char += static_cast<int32_t>(replacement.size()) - 1;
   TAutocorrectReport& report = LastAutocorrectReport();
+  report.StraightQuote = single ? u'\'' : u'"';
   report.CurlyQuote = quote;
+  report.QuoteKind = static_cast<uint8_t>(options.Quotes & 3);
   report.Start = index;
   report.End = index + static_cast<int32_t>(replacement.size());
   return true;

@@ -37,7 +37,9 @@ struct TAutocorrectReport {
   WideString RightRaw;        // its right text as stored ("^s^", "^^" and all)
   WideString Replacement;     // what went in
   int32_t Start = 0, End = 0; // the replaced characters
+  char16_t StraightQuote = 0; // the straight quote typed (' or ")
   char16_t CurlyQuote = 0;    // the quote put in place of a straight one
+  uint8_t QuoteKind = 0;      // the rule set's quote style (0 curly, 1 French, 2 German, 3 German guillemets)
   uint8_t SpaceBefore = 0, SpaceAfter = 0;  // the spaces added around a sign
   AnsiString Word;            // the word the last case looked at
 };

@@ -69,8 +69,18 @@ void TSpellcheckFormModel::ReadDictionaries() {
                    : 0;
 }
 
+std::string TSpellcheckFormModel::Caption() const {
+  return "Spellcheck - " + LangManager().GetLangName(static_cast<uint32_t>(FQuestion.Language));
+}
+
 std::string TSpellcheckFormModel::Description() const {
-  return FQuestion.Doubled ? "Repeated word:" : "Not in dictionary:";
+  return FQuestion.Doubled ? "&Doubled words:" : "&Missing from the dictionary:";
+}
+
+int TSpellcheckFormModel::ProposedIndex() const {
+  for (size_t i = 0; i < FQuestion.Suggestions.size(); ++i)
+    if (FQuestion.Suggestions[i] == FQuestion.Proposed) return static_cast<int>(i);
+  return -1;
 }
 
 TSpellcheckHints TSpellcheckFormModel::Hints() const {

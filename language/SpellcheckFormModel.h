@@ -37,8 +37,12 @@ class TSpellcheckFormModel {
 public:
   explicit TSpellcheckFormModel(const TSpellcheckQuestion& question);
 
-  // The label over the word: a misspelling or a repeated word.
+  // "Spellcheck - <the language's name>".
+  std::string Caption() const;
+  // The label over the word: a misspelling or a doubled pair.
   std::string Description() const;
+  // The suggestion the list starts on (the proposed replacement), -1 for none.
+  int ProposedIndex() const;
   WideString MisspeltWord;
   WideString Replacement;
   std::vector<WideString> Suggestions;

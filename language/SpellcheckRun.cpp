@@ -16,6 +16,9 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "editing/EditDispatcher.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditingHost.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "language/AutocorrectRules.h"
 #include "language/SpellcheckDialog.h"
@@ -90,6 +93,7 @@ private:
   TSpellchecker* LastSpellchecker = nullptr;
   TDocRange LastWord{};
   bool LanguageReported = false;
+  bool ProgressShown = false;
   TWordSpan Previous{};
   AnsiString PreviousText;
   int WordCodePage = 1252;  // the code page of the current word's language
@@ -268,7 +272,11 @@ void TSpellcheckRun::ReplaceWith(const TDocRange& range, const AnsiString& text,
 
 bool TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
                              const TSuggestions& suggestions, const TDocRange& range, TDocPos& pos) {
-  Doc.Edit.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
+  // The word asked about is selected (its old highlight repainted away) and brought into view
+  // before the dialog asks.
+  Doc.Edit.Caret = range.End;
+  SetSelection(Doc, range.Start.Par, range.Start.Char, 0, range.End.Char, range.End.Par);
+  ScrollSelectionIntoView(Doc);
   TSpellcheckQuestion question;
   question.Spellchecker = &spellchecker;
   question.Language = language;
@@ -352,6 +360,7 @@ void TSpellcheckRun::RunInteractive() {
     }
   }
   Doc.PopFlag();
+  if (ProgressShown) EditingHost().EndProgress();
   for (const auto& spellchecker : M.Spellcheckers) {
     spellchecker->ChangeAllList->Words.Clear();
     spellchecker->ChangeAllList->Replacements.clear();
@@ -375,8 +384,8 @@ void TSpellcheckRun::RunInteractive() {
     M.RunSpellcheck(Doc, 0, nullptr, Quiet);
     return;
   }
-  Doc.Edit.Caret = caret;
-  Doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
+  // The caret and the view come back to where the run began.
+  SetCaretPos(Doc, caret, cmDeselect);
   const std::string caution =
       NoLanguageWords > 0
           ? "\r\rCaution! All text fragments with no specific language coding have been skipped over by the "
@@ -391,8 +400,19 @@ void TSpellcheckRun::CheckRange(TDocPos from, const TDocPos& to) {
   TDocPos pos = from;
   RangeEnd = to;
   Previous = TWordSpan{};
+  // The interactive run shows how many of the range's paragraphs it has passed.
+  const int32_t firstPar = from.Par;
+  int32_t shownPar = -1;
+  if (Mode == 0) {
+    EditingHost().ShowProgress("Spellchecking ...", std::max(1, to.Par - from.Par + 1));
+    ProgressShown = true;
+  }
   while (!Stopped && Less(pos, RangeEnd)) {
     const TDocPos before = pos;
+    if (Mode == 0 && pos.Par != shownPar) {
+      shownPar = pos.Par;
+      EditingHost().StepProgress(pos.Par - firstPar);
+    }
     if (!WordStep(pos)) break;
     if (!Less(before, pos)) {  // never stand still
       TPar* par = Doc.ParAt(pos.Par);

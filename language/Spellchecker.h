@@ -46,6 +46,7 @@ using TSuggestions = std::vector<AnsiString>;
 struct TProbeContext {
   TSpellchecker* Spellchecker = nullptr;
   TSuggestions* Suggestions = nullptr;  // may be nil
+  const TWordSpan* Range = nullptr;     // where the word stands in the checked document, or nil
   bool Searching = false;               // suggestions are being gathered
   bool Collect = false;                 // found words are counted for Zidad Uvud
   bool UseAutocorrectPairs = false;     // the AutoCorrect keys are consulted
@@ -171,6 +172,8 @@ private:
   void FillWordCharacters();
   void FillDeterminers();
   bool SaveTextLexicon(const TSpellcheckLexicon& lexicon);
+  // Writes a user dictionary after a change (an error message when it cannot be written).
+  void WriteUserDictionary(TSpellcheckLexicon& lexicon);
   void StartZidadUvudLoader();
   void SaveZidadUvudCache();
   std::unique_ptr<TLoadZidadUvudThread> FLoaderThread;

@@ -146,3 +146,18 @@ bool IsPendingTypedWordRange(const TWordSpan& span) {
   return doc && (doc->HasPendingTypedWord || doc->CheckingTypedWord) && doc->PendingTypedWordPar == span.Par &&
          doc->PendingTypedWordStart == span.Start && doc->PendingTypedWordLength == span.Length;
 }
+
+bool IsStraightQuoteContext(const TWordSpan* span) {
+  const TDoc* doc = gSpellingDocument;
+  if (!doc || !span) return false;
+  const TPar* par = doc->ParAt(span->Par);
+  if (!par) return false;
+  const std::string_view text = ParagraphChars(*par);
+  auto isQuote = [](uint8_t c) { return c == 34 || c == 132 || c == 147 || c == 148 || c == 171 || c == 187; };
+  const int32_t count = static_cast<int32_t>(text.size());
+  for (int32_t i = std::min(span->Start, count) - 1; i >= 0; --i)
+    if (isQuote(static_cast<uint8_t>(text[i]))) return text[i] == '"';
+  for (int32_t i = std::max(span->End(), 0); i < count; ++i)
+    if (isQuote(static_cast<uint8_t>(text[i]))) return text[i] == '"';
+  return false;
+}

@@ -37,3 +37,7 @@ void SetSpellingDocument(TDoc* doc);
 TDoc* SpellingDocument();
 // The span is the checked document's pending typed word.
 bool IsPendingTypedWordRange(const TWordSpan& span);
+// Whether the double quote nearest to the span in its paragraph of the checked document
+// (looking backwards first, then forwards) is a plain '"'; false for a typographic one
+// (132, 147, 148, 171, 187), for none, and without a span or a document.
+bool IsStraightQuoteContext(const TWordSpan* span);

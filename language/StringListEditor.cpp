@@ -25,6 +25,10 @@ WideString TStringListEditor::ItemText(int index) const {
   return CodePageToWide(LanguageCodePage(static_cast<uint32_t>(FLanguage)), FList[index]);
 }
 
+WideString TStringListEditor::TextOf(const AnsiString& bytes) const {
+  return CodePageToWide(LanguageCodePage(static_cast<uint32_t>(FLanguage)), bytes);
+}
+
 std::vector<AnsiString> TStringListEditor::Items() const {
   std::vector<AnsiString> items;
   for (const TWordList::TItem& item : FList.Items) items.push_back(item.Text);

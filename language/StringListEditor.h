@@ -19,6 +19,8 @@ public:
   int Count() const { return FList.Count(); }
   const AnsiString& Item(int index) const { return FList[index]; }
   WideString ItemText(int index) const;
+  // An 8-bit text of the language's code page (a choice of the caller's) as the entry shows it.
+  WideString TextOf(const AnsiString& bytes) const;
   std::vector<AnsiString> Items() const;
 
   // The entry field (UTF-16). Typing in it highlights the first item that starts with it.
@@ -57,11 +59,17 @@ struct TStringListRequest {
   std::vector<AnsiString>* List = nullptr;  // replaced by the edited items on OK
   std::string Caption;
   std::string Label;
+  // The choices of the entry (a drop-down list in place of the free-text field); nullptr for
+  // free text. With FontPreviews each choice is a font name shown in its own font.
+  const std::vector<AnsiString>* Predefined = nullptr;
+  bool FontPreviews = false;
   int32_t Language = 0;
   WideString InitialText;  // the entry when the dialog opens
   std::function<bool(const AnsiString&)> Validate;
   bool ShowLoadSave = true;
   int32_t HelpTopic = 0;
+  // A text shown under the list (lines separated by "\r"; empty: none).
+  std::string HelpText;
   // The longest entry the field takes, in characters (0: no limit).
   int MaxEntryLength = 0;
   // Asked when OK is pressed (after the question about an entry not added); false keeps the

@@ -11,6 +11,7 @@
 #include "language/HunspellEngine.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
+#include "language/SpellingText.h"
 
 namespace {
 
@@ -306,7 +307,9 @@ void TSuggester::Run() {
           AddUnique(List, first + " " + p + second);
         } else if (p == '"') {
           char opening = '"', closing = '"';
-          if (!AutocorrectRules().SmartQuotes(L, opening, closing)) opening = closing = '"';
+          // Typographic quotes, unless the text around the word uses straight ones.
+          if (!AutocorrectRules().SmartQuotes(L, opening, closing) || IsStraightQuoteContext(Context.Range))
+            opening = closing = '"';
           AddUnique(List, first + " " + opening + second);
           AddUnique(List, first + closing + " " + second);
         } else {

@@ -1,6 +1,8 @@
 // The words a user adds: the ignore list of the session and the user dictionaries.
 #include <filesystem>
 
+#include "core/Messages.h"
+#include "core/RichMessage.h"
 #include "language/AutoSpell.h"
 #include "language/DictionaryNames.h"
 #include "language/SpellcheckLexicon.h"
@@ -32,6 +34,13 @@ void WordsChanged() {
 }
 
 }  // namespace
+
+void TSpellchecker::WriteUserDictionary(TSpellcheckLexicon& lexicon) {
+  // Written at once, atomically: a word the user added survives whatever ends the program.
+  lexicon.Modified = true;
+  if (SaveTextLexicon(lexicon)) lexicon.Modified = false;
+  else ShowErrorMsg("Error writing file \"" + RichLiteral(lexicon.FileName) + "\".");
+}
 
 void TSpellchecker::IgnoreWord(const AnsiString& word) {
   if (!IgnoreAllList) return;
@@ -80,7 +89,7 @@ bool TSpellchecker::EditDictionary(int index, const AnsiString& word) {
     lexicon.AddWord(entry);
     NoteEntryWords(entry);
   }
-  lexicon.Modified = true;
+  WriteUserDictionary(lexicon);
   WordsChanged();
   return true;
 }
@@ -92,8 +101,8 @@ bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index) {
   AnsiString entry = NormalizeSpellingWord(word, Language, true);
   if (!AdjustWordCase(entry, Language)) return false;
   lexicon.AddWord(entry);
-  lexicon.Modified = true;
   NoteEntryWords(entry);
+  WriteUserDictionary(lexicon);
   WordsChanged();
   return true;
 }

@@ -111,6 +111,7 @@ uint8_t TSpellchecker::CheckWord(const AnsiString& word, const TWordSpan* range,
     if (!(*it)->Words.Contains(forbidden)) continue;
     if (suggestions && suggestions != &QuickSuggestions()) {
       TProbeContext context{this, suggestions};
+      context.Range = range;
       GatherSuggestions(word, language, context);
       const AnsiString bare = word[0] == '-' ? word.substr(1) : word;
       std::erase_if(*suggestions, [&](const AnsiString& s) {
@@ -120,6 +121,7 @@ uint8_t TSpellchecker::CheckWord(const AnsiString& word, const TWordSpan* range,
     return crMisspelt;
   }
   TProbeContext context{this, suggestions};
+  context.Range = range;
   context.UseAutocorrectPairs = true;
   context.Collect = ZidadUvudCollectsWords && range && IsPendingTypedWordRange(*range) &&
                     !(Options().Edit.ZidadUvud_DontCollectEncDoc && SpellingDocument() &&

@@ -87,9 +87,9 @@ void ReduceBitmapToPalette(TBitmap& bitmap) {
   bitmap.TransparentColor = transparentColor;
 }
 
-TBitmap ReduceBitmapColors(TBitmap& bitmap, int32_t depth) {
+TBitmap ReduceBitmapColors(TBitmap& bitmap, int32_t depth, const TRowProgress& progress) {
   bitmap.ConvertTo24Bits();
-  if (depth >= 4) return QuantizeBitmap(bitmap, depth);
+  if (depth >= 4) return QuantizeBitmap(bitmap, depth, progress);
   // Colours counted in 256 buckets by their blue byte, each sorted with its counts.
   std::array<std::map<uint32_t, uint32_t>, 256> buckets;
   for (int32_t y = bitmap.Height() - 1; y >= 0; --y) {
@@ -97,8 +97,9 @@ TBitmap ReduceBitmapColors(TBitmap& bitmap, int32_t depth) {
       const uint32_t color = bitmap.PixelColor(x, y);
       auto& bucket = buckets[color & 0xFF];
       ++bucket[color];
-      if (bucket.size() > 256) return QuantizeBitmap(bitmap, depth);
+      if (bucket.size() > 256) return QuantizeBitmap(bitmap, depth, progress);
     }
+    if (progress) progress(bitmap.Height() - y);
   }
   std::vector<std::pair<uint32_t, uint32_t>> counted;  // colour, count
   for (const auto& bucket : buckets)
@@ -128,11 +129,12 @@ TBitmap ReduceBitmapColors(TBitmap& bitmap, int32_t depth) {
       }
       result.SetPixel(x, y, static_cast<uint32_t>(best));
     }
+    if (progress) progress(bitmap.Height() + y + 1);
   }
   return result;
 }
 
-TBitmap QuantizeBitmap(TBitmap& bitmap, int32_t depth) {
+TBitmap QuantizeBitmap(TBitmap& bitmap, int32_t depth, const TRowProgress& progress) {
   bitmap.ConvertTo24Bits();
   const int32_t n = 1 << (depth + 1);
   std::vector<TPaletteEntry> palette(static_cast<size_t>(n), TPaletteEntry{});
@@ -156,6 +158,7 @@ TBitmap QuantizeBitmap(TBitmap& bitmap, int32_t depth) {
       const uint32_t color = bitmap.PixelColor(x, y);
       result.SetPixel(x, y, static_cast<uint32_t>(ditherer.Dither((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF)));
     }
+    if (progress) progress(y + 1);
     ditherer.NextLine();
   }
   return result;

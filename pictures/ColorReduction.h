@@ -5,6 +5,7 @@
 // are 0xRRGGBB (blue in the low byte, the byte order of a 24-bit pixel).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,11 +22,15 @@ void CollectBitmapColors(const TBitmap& bitmap, std::vector<uint32_t>& list);
 // Makes bitmap an exact palette bitmap (1, 4 or 8 bits, palette in ascending colour order) when
 // it has at most 256 colours; otherwise it stays 24-bit.
 void ReduceBitmapToPalette(TBitmap& bitmap);
+// Told the number of rows done after each row of a reduction; the caller shows the progress
+// (the frequency path counts every row twice: once counting, once mapping).
+using TRowProgress = std::function<void(int32_t rowsDone)>;
+
 // A new 8-bit bitmap with 2^(depth + 1) palette entries (depth 0..7): the most frequent colours,
 // or the octree's when there are too many; bitmap is made 24-bit first.
-TBitmap ReduceBitmapColors(TBitmap& bitmap, int32_t depth);
+TBitmap ReduceBitmapColors(TBitmap& bitmap, int32_t depth, const TRowProgress& progress = {});
 // The octree and dithering path of ReduceBitmapColors.
-TBitmap QuantizeBitmap(TBitmap& bitmap, int32_t depth);
+TBitmap QuantizeBitmap(TBitmap& bitmap, int32_t depth, const TRowProgress& progress = {});
 
 // A palette and a cache of 32768 cells, one per 5-5-5 colour cell, each a palette index or -1.
 class TColorLookup {

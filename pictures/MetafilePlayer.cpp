@@ -1,8 +1,10 @@
 #include "pictures/MetafilePlayer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -1173,9 +1175,41 @@ void TPlayer::EnhancedRecord(uint32_t type, const TBytes& r) {
 
 }  // namespace
 
+namespace {
+
+// a x b / c rounded to the nearest, c > 0.
+int64_t MulDivRound(int64_t a, int64_t b, int64_t c) {
+  const int64_t product = a * b;
+  return product >= 0 ? (product + c / 2) / c : -((-product + c / 2) / c);
+}
+
+// The size the metafile's own header gives it, at least 1 x 1: an enhanced metafile's frame
+// (hundredths of a millimetre) on its reference device, a placeable Windows metafile's bounds
+// at 96 pixels an inch; a Windows metafile without bounds has no frame.
+void NaturalSize(const TBytes& file, bool enhanced, int32_t& width, int32_t& height) {
+  int64_t w = 0, h = 0;
+  if (enhanced) {
+    const int64_t frameWidth = int64_t{file.S32(32)} - file.S32(24), frameHeight = int64_t{file.S32(36)} - file.S32(28);
+    int64_t deviceX = file.S32(72), deviceY = file.S32(76), millimetresX = file.S32(80), millimetresY = file.S32(84);
+    if (deviceX <= 0 || deviceY <= 0 || millimetresX <= 0 || millimetresY <= 0)
+      deviceX = deviceY = 960, millimetresX = millimetresY = 254;  // 96 pixels an inch
+    w = MulDivRound(frameWidth, deviceX, millimetresX * 100);
+    h = MulDivRound(frameHeight, deviceY, millimetresY * 100);
+  } else if (file.U32(0) == kPlaceableKey && file.Has(0, 22) && file.U16(14) > 0) {
+    w = MulDivRound(std::abs(int64_t{file.S16(10)} - file.S16(6)), 96, file.U16(14));
+    h = MulDivRound(std::abs(int64_t{file.S16(12)} - file.S16(8)), 96, file.U16(14));
+  }
+  width = static_cast<int32_t>(std::clamp<int64_t>(w, 1, INT32_MAX));
+  height = static_cast<int32_t>(std::clamp<int64_t>(h, 1, INT32_MAX));
+}
+
+}  // namespace
+
 std::unique_ptr<TDecodedPicture> PlayMetafile(const uint8_t* data, size_t size, int32_t width, int32_t height) {
-  if (!data || width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxPixels) return nullptr;
+  if (!data) return nullptr;
   const TBytes file{data, size};
+  if (width == 0) NaturalSize(file, file.U32(0) == 1 && file.U32(40) == kEmfSignature, width, height);
+  if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxPixels) return nullptr;
   TPlayer player(width, height);
   const bool enhanced = file.U32(0) == 1 && file.U32(40) == kEmfSignature;
   if (!(enhanced ? player.PlayEnhancedMetafile(file) : player.PlayWindowsMetafile(file))) return nullptr;

@@ -11,8 +11,9 @@
 
 #include "document/PictureServices.h"
 
-// The metafile drawn into a white bitmap of the pixel size, its picture frame filling it;
-// nullptr when it is no metafile or the size is empty or too large.
+// The metafile drawn into a white bitmap of the pixel size, its picture frame filling it; a
+// width of 0 asks for the size the metafile's header gives (its frame on its reference device,
+// at least 1 x 1). nullptr when it is no metafile or the size is negative, empty or too large.
 std::unique_ptr<TDecodedPicture> PlayMetafile(const uint8_t* data, size_t size, int32_t width, int32_t height);
 
 // A device-independent bitmap (BITMAPINFOHEADER or BITMAPCOREHEADER, its colour table, then

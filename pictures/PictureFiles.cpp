@@ -27,6 +27,8 @@ struct TLoadedPicture {
   TPictureKind Kind = pkPng;
   bool WindowsMetafile = false;
   std::vector<uint8_t> Data;  // empty: the file itself
+  // The pixels of the picture as held, decoded once while loading.
+  std::unique_ptr<TDecodedPicture> Decoded;
   int32_t Width = 0;          // twips
   int32_t Height = 0;
 };
@@ -50,26 +52,36 @@ bool LoadAsKind(TDoc& doc, int32_t kind, std::span<const uint8_t> data, bool ref
     std::unique_ptr<TBitmap> bitmap = LoadPictureOfKind(kind, data);
     loaded.Width = doc.DevToTwips(bitmap->Width());
     loaded.Height = doc.DevToTwips(bitmap->Height());
+    // A PNG or JPEG kept as read keeps the pixels just decoded (a reference keeps nothing).
+    const auto keepAsRead = [&] {
+      if (reference) return;
+      loaded.Data.assign(data.begin(), data.end());
+      loaded.Decoded = std::make_unique<TDecodedPicture>();
+      bitmap->ToDecoded(*loaded.Decoded);
+    };
     if (kind == pfkJpeg) {
       loaded.Kind = pkJpeg;
-      if (!reference) loaded.Data.assign(data.begin(), data.end());
+      keepAsRead();
       return true;
     }
     loaded.Kind = pkPng;
     const bool wasPalette = bitmap->PixelBits() != 24;
     if (kind == pfkPng && (wasPalette || reference || keepPng)) {
-      if (!reference) loaded.Data.assign(data.begin(), data.end());
+      keepAsRead();
       return true;
     }
     // Everything else is held as PNG, as a palette picture when it has at most 256 colours.
     ReduceBitmapToPalette(*bitmap);
     if (kind == pfkPng && bitmap->PixelBits() == 24) {
-      loaded.Data.assign(data.begin(), data.end());
+      keepAsRead();
       return true;
     }
     TPNGImage png;
     static_cast<TBitmap&>(png) = *bitmap;
     png.SaveToStream(loaded.Data);
+    // The PNG holds these pixels exactly: they need no decoding either.
+    loaded.Decoded = std::make_unique<TDecodedPicture>();
+    png.ToDecoded(*loaded.Decoded);
     return true;
   } catch (const EPictureAbort&) {
     return false;
@@ -158,8 +170,10 @@ TDocPicture* CreatePictureFromFile(TDoc& doc, const std::string& fileName, int32
     return fail();
   picture->Width = loaded.Width;
   picture->Height = loaded.Height;
-  // A picture that only references its file stays unloaded; the others are decoded now.
+  // A picture that only references its file stays unloaded; the others are loaded now, with the
+  // pixels decoded above when there are some.
   if (!fromFile) {
+    if (loaded.Decoded) image.SetDecoded(std::move(loaded.Decoded));
     image.SetUnloaded(false);
     if (image.Unloaded) return fail();
   }

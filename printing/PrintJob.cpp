@@ -10,6 +10,8 @@
 #include "core/Options.h"
 #include "core/PredefinedPages.h"
 #include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
 #include "document/DeviceUnits.h"
 #include "document/DocViewLink.h"
 #include "document/Section.h"
@@ -564,6 +566,15 @@ TPrintOutcome TPrintJob::Run(const std::vector<int32_t>& pageList) {
 
 // ---- the command
 
+int32_t CaretPageIndex(const TDoc& doc) {
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  if (!par || !(par->Flags & pfLinesValid)) return 0;
+  const int32_t line = par->FindLine(doc.Edit.Caret.Char, 0, false);
+  if (line < 0 || line >= static_cast<int32_t>(par->Lines.size())) return 0;
+  const TBox* box = par->Lines[static_cast<size_t>(line)]->Box;
+  return box && box->Page ? box->Page->Index : 0;
+}
+
 TPrintOutcome PrintDocument(TDoc& doc, IPrintUi& ui) {
   const TOptions& options = Options();
   if (options.General.UpdFlds) UpdateFieldsForPreview(doc);
@@ -604,7 +615,7 @@ TPrintOutcome PrintDocument(TDoc& doc, IPrintUi& ui) {
   const int32_t pageCount = printed->PageCount();
   if (settings.RangeKind != TPrintRange::Selection)
     ParsePageRanges(settings.RangeKind, settings.PageListText, pageCount, envelopes,
-                    std::clamp(doc.Edit.CaretPage, 0, std::max(0, pageCount - 1)), pairs);
+                    std::clamp(CaretPageIndex(doc), 0, std::max(0, pageCount - 1)), pairs);
   const std::vector<int32_t> list =
       BuildPageList(pairs, settings.OddEven, settings.Reverse, pageCount, scratch ? 0 : envelopes);
 

@@ -126,6 +126,10 @@ public:
   virtual void PrintAttachedEnvelopes(TDoc& doc) = 0;
 };
 
+// The 0-based index of the page that holds the caret's line (0 while it is not laid out): the
+// print dialog's current page.
+int32_t CaretPageIndex(const TDoc& doc);
+
 // Prints a document: fields brought up to date, the dialog, the selection (in a scratch copy) or
 // the document (its last-printed time set), the page list, the job, the clean-up, then the
 // question about attached envelopes.

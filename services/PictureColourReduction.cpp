@@ -4,13 +4,14 @@
 #include "pictures/ColorReduction.h"
 #include "pictures/PngImage.h"
 
-bool TPicturesColourReducer::ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png) {
+bool TPicturesColourReducer::ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png,
+                                         const std::function<void(int32_t rowsDone)>& rowsDone) {
   png.clear();
   try {
     TBitmap bitmap;
     bitmap.AssignDecoded(picture);
     TPNGImage reduced;
-    static_cast<TBitmap&>(reduced) = ReduceBitmapColors(bitmap, depth);
+    static_cast<TBitmap&>(reduced) = ReduceBitmapColors(bitmap, depth, rowsDone);
     reduced.ConvertTo24Bits();
     ReduceBitmapToPalette(reduced);
     reduced.SaveToStream(png);

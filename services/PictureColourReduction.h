@@ -5,5 +5,6 @@
 
 class TPicturesColourReducer : public TPictureColourReducer {
 public:
-  bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png) override;
+  bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png,
+                   const std::function<void(int32_t rowsDone)>& rowsDone) override;
 };

@@ -163,7 +163,7 @@ void THotKeysModel::FillItems() {
     case 0: {
       if (!FontManager) break;
       TStringList names;
-      FontManager->GetFontNames(names, Options().General.FavFonts);
+      FontManager->GetFontNames(names);
       for (int i = 0; i < names.Count(); ++i) FItems.push_back({names[i], i});
       break;
     }

@@ -1,14 +1,16 @@
 // Builds the hyphenation module "Hyphenation.dat" from Debian's hyphenation patterns (the
 // hyphen-* packages, libhyphen's .dic files) and hunspell word lists.
 //
-//   gen_hyphenation <out-file> <hyphen-dir> <hunspell-dir>
+//   gen_hyphenation <out-file> <hyphen-dir> <hunspell-dir> [<English word list>...]
 //
 // Per language: the patterns, converted to the language's Windows code page (the charset line,
 // the keyword and comment lines, non-standard patterns and lines the code page cannot hold are
 // dropped; a second level after NEXTLEVEL is left out); and as exception words every word of the
 // language's hunspell list for which the program's procedure gives other breaks than libhyphen
 // with the same patterns (its left and right minimums applied), each stored with libhyphen's
-// breaks, so the program breaks them as the patterns intend. A language whose pattern file is not
+// breaks, so the program breaks them as the patterns intend. The hunspell lists hold stems only:
+// English also takes the words of the given UTF-8 word lists (one a line), so that the inflected
+// forms of real text ("demonstrated") are covered too. A language whose pattern file is not
 // installed is left out. The output is written only when its bytes change.
 #include <hyphen.h>
 #include <unicode/uchar.h>
@@ -28,6 +30,7 @@
 
 #include "language/HyphModuleWriter.h"
 #include "language/WordHyphenation.h"
+#include "tools/HunspellWordForms.h"
 
 namespace {
 
@@ -182,6 +185,35 @@ std::set<std::u16string> ReadWords(const std::string& folder, const std::string&
   return words;
 }
 
+// The words of UTF-8 word lists (one a line; "hunspell:<base>" for a hunspell dictionary's words
+// with their affix forms) added in lower case, letters only.
+void AddListWords(const std::vector<std::string>& files, std::set<std::u16string>& words) {
+  const TConverter utf8("UTF-8");
+  for (const std::string& file : files) {
+    std::vector<std::string> lines;
+    std::string text;
+    if (file.rfind("hunspell:", 0) == 0 ? !HunspellWordForms(file.substr(9), lines) : !ReadFile(file, text)) {
+      std::cerr << "gen_hyphenation: cannot read " << file << "\n";
+      continue;
+    }
+    if (lines.empty()) lines = Lines(text);
+    for (const std::string& line : lines) {
+      std::u16string wide;
+      if (line.empty() || !utf8.ToWide(line, wide)) continue;
+      bool letters = true;
+      for (char16_t c : wide) letters &= u_isalpha(c) != 0;
+      if (!letters) continue;
+      std::u16string lower(wide.size() * 2 + 2, u'\0');
+      UErrorCode error = U_ZERO_ERROR;
+      const int32_t length = u_strToLower(lower.data(), static_cast<int32_t>(lower.size()), wide.data(),
+                                          static_cast<int32_t>(wide.size()), "", &error);
+      if (U_FAILURE(error) || static_cast<size_t>(length) != wide.size()) continue;
+      lower.resize(static_cast<size_t>(length));
+      words.insert(lower);
+    }
+  }
+}
+
 // libhyphen's breaks of a word (letters before each), its minimums applied; false for a word it
 // hyphenates with a non-standard change of letters.
 bool LibHyphenBreaks(HyphenDict* dict, const std::string& word, const TPatternFile& file,
@@ -211,11 +243,12 @@ bool LibHyphenBreaks(HyphenDict* dict, const std::string& word, const TPatternFi
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: gen_hyphenation <out-file> <hyphen-dir> <hunspell-dir>\n";
+  if (argc < 4) {
+    std::cerr << "usage: gen_hyphenation <out-file> <hyphen-dir> <hunspell-dir> [<English word list>...]\n";
     return 2;
   }
   const std::string out = argv[1], hyphenFolder = argv[2], hunspellFolder = argv[3];
+  const std::vector<std::string> englishLists(argv + 4, argv + argc);
   std::vector<THyphModuleLanguage> languages;
   for (const TSource& source : kSources) {
     const std::string path = hyphenFolder + "/" + source.Patterns;
@@ -228,7 +261,9 @@ int main(int argc, char** argv) {
       HyphenDict* dict = hnj_hyphen_load(path.c_str());
       const TConverter dictCharset(charset);
       const THyphPatterns patterns(file.Patterns);
-      for (const std::u16string& word : ReadWords(hunspellFolder, source.Words)) {
+      std::set<std::u16string> words = ReadWords(hunspellFolder, source.Words);
+      if (source.Language == 9) AddListWords(englishLists, words);
+      for (const std::u16string& word : words) {
         std::string bytes, dictBytes;
         if (!dict || !codePage.FromWide(word, bytes) || !dictCharset.FromWide(word, dictBytes)) continue;
         std::vector<int32_t> theirs, ours;

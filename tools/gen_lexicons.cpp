@@ -1,8 +1,13 @@
 // Builds the program's own spelling lexicons and its priority word list from Debian word lists.
 //
-//   gen_lexicons lexicons <out-dir> <american-english> <british-english> <french>
-//       english.zlx (words of both English lists), us.zlx and uk.zlx (the words only one list
-//       holds), français.zlx, and the settings file of each of the three spellcheckers.
+//   gen_lexicons lexicons <out-dir> <french> us <list>... uk <list>...
+//       english.zlx (words of both English variants), us.zlx and uk.zlx (the words only one
+//       variant holds), français.zlx, and the settings file of each of the three spellcheckers.
+//       A variant's words are those of all its lists (Debian's american-english or
+//       british-english and the SCOWL lists up to the size hunspell's dictionaries are made of,
+//       so that the program knows the words hunspell knows, "internationalization" among them);
+//       a list "hunspell:<base>" gives the words of hunspell's <base>.dic with every form the
+//       affix rules of <base>.aff derive from them.
 //   gen_lexicons priority <out-file> <english-words list>
 //       the priority word list as a TXT list, front-coded.
 //
@@ -20,11 +25,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "language/LexiconCoding.h"
+#include "tools/HunspellWordForms.h"
 
 namespace {
 
@@ -98,29 +105,49 @@ struct TWord {
 };
 
 // The words of a list that Windows-1252 can hold and the lexicon format can store.
-bool ReadWordList(const std::string& name, std::set<std::string>& words) {
-  std::string bytes;
-  if (!ReadFile(name, bytes)) {
-    std::cerr << "gen_lexicons: cannot read " << name << "\n";
-    return false;
-  }
-  size_t start = 0;
+// Adds a UTF-8 word in Windows-1252 when the code page holds it and the lexicon can store it.
+void AddWord(const std::string& line, std::set<std::string>& words) {
   std::u16string wide;
   std::string word;
+  if (line.empty() || !Utf8ToUtf16(line, wide) || !Utf16To1252(wide, word)) return;
+  for (char c : word) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b == kWordEnd || b == '\t') return;
+  }
+  words.insert(word);
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || !Utf8ToUtf16(line, wide) || !Utf16To1252(wide, word)) continue;
-    bool storable = true;
-    for (char c : word) {
-      const uint8_t b = static_cast<uint8_t>(c);
-      if (b < 0x20 || b == kWordEnd || b == '\t') storable = false;
-    }
-    if (storable) words.insert(word);
+    lines.push_back(line);
   }
+  return lines;
+}
+
+bool ReadWordList(const std::string& name, std::set<std::string>& words) {
+  std::string bytes;
+  if (!ReadFile(name, bytes)) {
+    std::cerr << "gen_lexicons: cannot read " << name << "\n";
+    return false;
+  }
+  for (const std::string& line : SplitLines(bytes)) AddWord(line, words);
+  return true;
+}
+
+bool AddHunspellWords(const std::string& base, std::set<std::string>& words) {
+  std::vector<std::string> forms;
+  if (!HunspellWordForms(base, forms)) {
+    std::cerr << "gen_lexicons: cannot read " << base << ".aff/.dic\n";
+    return false;
+  }
+  for (const std::string& form : forms) AddWord(form, words);
   return true;
 }
 
@@ -214,10 +241,15 @@ bool WriteSettings(const std::string& fileName, uint32_t language, const std::ve
   return WriteIfChanged(fileName, text);
 }
 
-int MakeLexicons(const std::string& folder, const std::string& american, const std::string& british,
-                 const std::string& french) {
+int MakeLexicons(const std::string& folder, const std::string& french, const std::vector<std::string>& american,
+                 const std::vector<std::string>& british) {
   std::set<std::string> us, uk, fr;
-  if (!ReadWordList(american, us) || !ReadWordList(british, uk) || !ReadWordList(french, fr)) return 1;
+  if (american.empty() || british.empty() || !ReadWordList(french, fr)) return 1;
+  // A list named "hunspell:<base>" is a hunspell dictionary (<base>.aff and <base>.dic).
+  for (const auto& [lists, words] : {std::pair{&american, &us}, std::pair{&british, &uk}})
+    for (const std::string& list : *lists)
+      if (list.rfind("hunspell:", 0) == 0 ? !AddHunspellWords(list.substr(9), *words) : !ReadWordList(list, *words))
+        return 1;
   std::set<std::string> both, usOnly, ukOnly;
   for (const std::string& w : us) (uk.count(w) ? both : usOnly).insert(w);
   for (const std::string& w : uk)
@@ -259,9 +291,17 @@ int MakePriorityWords(const std::string& fileName, const std::string& source) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "lexicons" && argc == 6) return MakeLexicons(argv[2], argv[3], argv[4], argv[5]);
+  if (command == "lexicons" && argc >= 8 && std::string(argv[4]) == "us") {
+    std::vector<std::string> american, british;
+    std::vector<std::string>* variant = &american;
+    for (int i = 5; i < argc; ++i) {
+      if (std::string(argv[i]) == "uk") variant = &british;
+      else variant->push_back(argv[i]);
+    }
+    return MakeLexicons(argv[2], argv[3], american, british);
+  }
   if (command == "priority" && argc == 4) return MakePriorityWords(argv[2], argv[3]);
-  std::cerr << "usage: gen_lexicons lexicons <out-dir> <american> <british> <french>\n"
+  std::cerr << "usage: gen_lexicons lexicons <out-dir> <french> us <list>... uk <list>...\n"
                "       gen_lexicons priority <out-file> <word list>\n";
   return 2;
 }

@@ -11,6 +11,7 @@
 #include "document/layout/Boxes.h"
 #include "editing/TextQueries.h"
 #include "window/DocForm.h"
+#include "window/DocHitInfo.h"
 #include "window/Ruler.h"
 
 namespace {
@@ -150,37 +151,41 @@ void TDocForm::Timer(int32_t id) {
   }
   int32_t x = FView->ScrollX, y = FView->ScrollY;
   const TPoint saved = FAutoScrollPoint;
-  // While the selection is dragged the view waits until the mouse has rested.
+  // While the selection is dragged the view waits until the mouse has rested. The step grows
+  // with the distance beyond the border and stays while the mouse rests (the point is where the
+  // mouse is, so a held mouse scrolls at an even pace).
   if (!FDraggingSelection || DocClock().TickCount() - FAutoScrollTick >= kSelectionDragRest) {
     const TRect inner = Deflated(FTextArea, kAutoScrollBorder);
-    TPoint& p = FAutoScrollPoint;
-    if (p.X <= inner.Left) {
-      const int32_t step = AutoScrollStep(inner.Left - p.X);
-      x -= step;
-      p.X += step;
-    }
-    if (p.Y <= inner.Top) {
-      const int32_t step = AutoScrollStep(inner.Top - p.Y);
-      y -= step;
-      p.Y += step;
-    }
-    if (p.X >= inner.Right) {
-      const int32_t step = AutoScrollStep(p.X - inner.Right);
-      x += step;
-      p.X -= step;
-    }
-    if (p.Y >= inner.Bottom) {
-      const int32_t step = AutoScrollStep(p.Y - inner.Bottom);
-      y += step;
-      p.Y -= step;
-    }
+    const TPoint p = FAutoScrollPoint;
+    if (p.X <= inner.Left) x -= AutoScrollStep(inner.Left - p.X);
+    if (p.Y <= inner.Top) y -= AutoScrollStep(inner.Top - p.Y);
+    if (p.X >= inner.Right) x += AutoScrollStep(p.X - inner.Right);
+    if (p.Y >= inner.Bottom) y += AutoScrollStep(p.Y - inner.Bottom);
+  }
+  // A dragged table part keeps its allowed range within reach of the view; a moved table and a
+  // dragged column border move sideways only.
+  if (FMouse.DraggingTablePart) {
+    const TTablePartDrag& drag = FMouse.TablePart;
+    const int32_t cx = FView->ScrollX, cy = FView->ScrollY;
+    x = std::clamp(x, std::min(cx, drag.MinX - 20), std::max(cx, drag.MaxX - FTextArea.Width() + 20));
+    if (drag.Kind == tdMoveTable || (drag.Kind == tdBorder && (drag.Part == hbLeft || drag.Part == hbRight)))
+      y = cy;
+    else
+      y = std::clamp(y, std::min(cy, drag.MinY - 50), std::max(cy, drag.MaxY - FTextArea.Height() + 50));
   }
   FView->ClampScrollOrigin(x, y);
-  if (x == FView->ScrollX && y == FView->ScrollY) {
-    FAutoScrollPoint = saved;
-    return;
-  }
+  if (x == FView->ScrollX && y == FView->ScrollY) return;
+  // The marks drawn over the view go before it scrolls; the tracking code draws them again
+  // where the mouse now stands in the scrolled view.
+  HideTransientMarks();
+  EraseDropCaret();
   FView->ScrollTo(x, y);
+  if (!IsLive()) return;
+  // The mouse stands where it stood: the selection, the drop caret, the resize frame or the
+  // table guide follow the text that scrolled under it. The resting time of the mouse goes on.
+  const uint32_t tick = FAutoScrollTick;
+  MouseMove({saved, FAutoScrollKeys, false, 0});
+  FAutoScrollTick = tick;
 }
 
 // ---- the page hint ------------------------------------------------------------------------------

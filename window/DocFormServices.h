@@ -86,64 +86,49 @@ public:
   virtual bool CommandManagerBusy() const = 0;
   virtual void ExecuteCommand(int32_t command) = 0;
   virtual bool CommandEnabled(int32_t command) = 0;
-  // A command that takes a number (the Tabs dialog's stop to select first). Built-in: an error
-  // that names the missing command manager.
-  virtual void ExecuteCommandWithNumber(int32_t command, int32_t number);
+  // A command that takes a number (the Tabs dialog's stop to select first).
+  virtual void ExecuteCommandWithNumber(int32_t command, int32_t number) = 0;
   // The window became the active document window.
   virtual void DocWindowActivated(TDoc& doc) = 0;
   virtual bool FullScreen() const = 0;
   // The mouse mode of the main window (0 none; others: format brush, bullet picking ...).
   virtual int32_t MouseMode() const = 0;
-  // The document collecting the clipboard history, which closes without a question. Built-in:
-  // none is.
-  virtual bool IsVavuroRuzeDoc(TDoc& doc) const;
-  // Saves the document: 0 saved, otherwise the save did not happen. Built-in: the Save command,
-  // and 0 when the document is no longer modified after it.
-  virtual int32_t SaveDocument(TDoc& doc);
-  // Closes the document and its window through the document dispatcher. Built-in: an error
-  // that names the missing dispatcher.
-  virtual void CloseDocument(TDoc& doc);
-  // Follows an address written in the text (command 202500 with its text), which opens known
-  // schemes only. Built-in: an error that names the missing command dispatcher.
-  virtual void FollowAddress(const AnsiString& address);
-  // Follows a HYPERLINK field of the document through the hyperlink rules. Built-in: an error
-  // that names the missing hyperlink services.
-  virtual void FollowHyperlink(TDoc& doc, TField& link);
+  // The document collecting the clipboard history, which closes without a question.
+  virtual bool IsVavuroRuzeDoc(TDoc& doc) const = 0;
+  // Saves the document: 0 saved, otherwise the save did not happen.
+  virtual int32_t SaveDocument(TDoc& doc) = 0;
+  // Closes the document and its window through the document dispatcher.
+  virtual void CloseDocument(TDoc& doc) = 0;
+  // Follows an address written in the text (command 202500 with its text), which opens known schemes only.
+  virtual void FollowAddress(const AnsiString& address) = 0;
+  // Follows a HYPERLINK field of the document through the hyperlink rules.
+  virtual void FollowHyperlink(TDoc& doc, TField& link) = 0;
   // Files dropped into the document's window: mode 1 inserts each, 2 a hyperlink to each.
-  // Built-in: an error that names the missing document dispatcher.
-  virtual void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode);
-  // Command 206200: the view zooms in or out by the step (percent) keeping the point (relative
-  // to the text area) in place; the page under it (-1 none) and the point relative to that
-  // page (view pixels) come along. Built-in: an error that names the missing command dispatcher.
-  virtual void ZoomAtPoint(bool zoomIn, TPoint point, int32_t page, TPoint pagePoint, int32_t step);
+  virtual void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode) = 0;
+  // Command 206200: the view zooms in or out by the step (percent) keeping the point (relative to the text
+  // area) in place; the page under it (-1 none) and the point relative to that page (view pixels) come along.
+  virtual void ZoomAtPoint(bool zoomIn, TPoint point, int32_t page, TPoint pagePoint, int32_t step) = 0;
   // The status bar's mode (0 panels, 1 progress, 2 a message) and a message shown in it (UTF-8).
-  // Built-in: an error that names the missing main window.
-  virtual int32_t StatusMode() const;
-  virtual void ShowStatusMessage(const AnsiString& text);
+  virtual int32_t StatusMode() const = 0;
+  virtual void ShowStatusMessage(const AnsiString& text) = 0;
   // The status bar shows its panels again.
-  virtual void EndStatusMessage();
-  // The menu caption of a command with its "&" letter, a tab and its first hot key when it has
-  // one (UTF-8). Built-in: an error that names the missing command manager.
-  virtual AnsiString MenuItemCaption(int32_t command);
-  // The Diruvid Ozovi's document map or bookmark panel, shown and under the pointer (the wheel
-  // message's point is the document window's), takes the wheel turn: true when it did. Built-in:
-  // no side panel is shown (the document map and the bookmark panel are not registered).
-  virtual bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message);
+  virtual void EndStatusMessage() = 0;
+  // The menu caption of a command with its "&" letter, a tab and its first hot key when it has one (UTF-8).
+  virtual AnsiString MenuItemCaption(int32_t command) = 0;
+  // The Diruvid Ozovi's document map or bookmark panel, shown and under the pointer (the wheel message's
+  // point is the document window's), takes the wheel turn: true when it did.
+  virtual bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message) = 0;
   // While the mouse button stays down, a document tab the pointer rests on is activated.
-  // Built-in: an error that names the missing main window.
-  virtual void HoverActivateDocTab();
-  // The Insert Symbol dialog on a font and a character (UTF-16 code, symbol fonts in the
-  // private area) for the selected SYMBOL field. Built-in: an error that names the missing
-  // dialog.
-  virtual void OpenSymbolDialog(TDoc& doc, const AnsiString& fontName, int32_t code);
-  // "Pick new format from document": the character format picked becomes a new format of the
-  // format palette. Built-in: an error that names the missing format palette.
-  virtual void AddFormatToPalette(const TCharFormat& format);
-  // Bullet mode's toolbar: shown beside the caret paragraph's label (placed again when it was
-  // hidden or when place is set) with its buttons brought up to date; or closed. Built-in: an
-  // error that names the missing main window.
-  virtual void ShowBulletToolbar(bool place);
-  virtual void CloseBulletToolbar();
+  virtual void HoverActivateDocTab() = 0;
+  // The Insert Symbol dialog on a font and a character (UTF-16 code, symbol fonts in the private area) for
+  // the selected SYMBOL field.
+  virtual void OpenSymbolDialog(TDoc& doc, const AnsiString& fontName, int32_t code) = 0;
+  // "Pick new format from document": the character format picked becomes a new format of the format palette.
+  virtual void AddFormatToPalette(const TCharFormat& format) = 0;
+  // Bullet mode's toolbar: shown beside the caret paragraph's label (placed again when it was hidden or when
+  // place is set) with its buttons brought up to date; or closed.
+  virtual void ShowBulletToolbar(bool place) = 0;
+  virtual void CloseBulletToolbar() = 0;
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

@@ -18,7 +18,7 @@
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ListForm.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/StyleList.h"

@@ -54,41 +54,48 @@ TFindReplaceForm::TFindReplaceForm(QWidget* parent, IFindReplaceHost& host)
   setWindowFlag(Qt::Tool, true);
 
   auto* outer = new QVBoxLayout(this);
-  FTabs = new QTabBar(this);
-  FTabs->addTab(Q("Find"));
-  FTabs->addTab(Q("Replace"));
-  outer->addWidget(FTabs);
+  PageControl = new QTabBar(this);
+  PageControl->addTab(Q("Find"));
+  PageControl->addTab(Q("Replace"));
+  outer->addWidget(PageControl);
 
-  auto* panel = new QWidget(this);
+  Panel = new QWidget(this);
+  QWidget* panel = Panel;
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(6, 6, 6, 6);
   outer->addWidget(panel);
 
   auto* findLabel = new QLabel(Q("&Find what:"), panel);
-  FFindBox = new QComboBox(panel);
-  FFindBox->setEditable(true);
-  FFindBox->setInsertPolicy(QComboBox::NoInsert);
-  FFindBox->setMinimumWidth(260);
-  findLabel->setBuddy(FFindBox);
-  FFindSymbol = new QToolButton(panel);
-  FFindSymbol->setText(Q("^"));
-  FFindSymbol->setToolTip(Q("Add special symbol"));
-  FFindFmt = new QCheckBox(Q("For&mat"), panel);
-  FFindFmtBar = new QToolBar(panel);
-  FReplaceLabel = new QLabel(Q("&Replace with:"), panel);
-  FReplaceBox = new QComboBox(panel);
-  FReplaceBox->setEditable(true);
-  FReplaceBox->setInsertPolicy(QComboBox::NoInsert);
-  FReplaceLabel->setBuddy(FReplaceBox);
-  FReplaceSymbol = new QToolButton(panel);
-  FReplaceSymbol->setText(Q("^"));
-  FReplaceSymbol->setToolTip(Q("Add special symbol"));
-  FRplcFmt = new QCheckBox(Q("Forma&t"), panel);
-  FRplcFmtBar = new QToolBar(panel);
+  FindCmbBx = new QComboBox(panel);
+  FindCmbBx->setEditable(true);
+  FindCmbBx->setInsertPolicy(QComboBox::NoInsert);
+  FindCmbBx->setMinimumWidth(260);
+  findLabel->setBuddy(FindCmbBx);
+  AddSymbToFindSpdBtn = new QToolButton(panel);
+  AddSymbToFindSpdBtn->setText(Q("^"));
+  AddSymbToFindSpdBtn->setToolTip(Q("Add special symbol"));
+  FindFmtChkBx = new QCheckBox(Q("For&mat"), panel);
+  FindFmtPanel = new QWidget(panel);
+  FindFmtBar = new QToolBar(FindFmtPanel);
+  (new QHBoxLayout(FindFmtPanel))->addWidget(FindFmtBar);
+  FindFmtPanel->layout()->setContentsMargins(0, 0, 0, 0);
+  ReplaceLbl = new QLabel(Q("&Replace with:"), panel);
+  ReplaceCmbBx = new QComboBox(panel);
+  ReplaceCmbBx->setEditable(true);
+  ReplaceCmbBx->setInsertPolicy(QComboBox::NoInsert);
+  ReplaceLbl->setBuddy(ReplaceCmbBx);
+  AddSymbToRplcSpdBtn = new QToolButton(panel);
+  AddSymbToRplcSpdBtn->setText(Q("^"));
+  AddSymbToRplcSpdBtn->setToolTip(Q("Add special symbol"));
+  RplcFmtChkBx = new QCheckBox(Q("Forma&t"), panel);
+  RplcFmtPanel = new QWidget(panel);
+  RplcFmtBar = new QToolBar(RplcFmtPanel);
+  (new QHBoxLayout(RplcFmtPanel))->addWidget(RplcFmtBar);
+  RplcFmtPanel->layout()->setContentsMargins(0, 0, 0, 0);
   const char* const names[4] = {"Font", "Language", "Paragraph", "Style"};
   for (int i = 0; i < 4; ++i) {
     for (bool find : {true, false}) {
-      QToolBar* bar = find ? FFindFmtBar : FRplcFmtBar;
+      QToolBar* bar = find ? FindFmtBar : RplcFmtBar;
       QAction* action = bar->addAction(Q(names[i]));
       const int32_t command = (find ? kFindFormatCommands : kReplaceFormatCommands)[i];
       action->setData(command);
@@ -102,94 +109,86 @@ TFindReplaceForm::TFindReplaceForm(QWidget* parent, IFindReplaceHost& host)
   }
 
   grid->addWidget(findLabel, 0, 0);
-  grid->addWidget(FFindBox, 0, 1);
-  grid->addWidget(FFindSymbol, 0, 2);
-  grid->addWidget(FFindFmt, 1, 0);
-  grid->addWidget(FFindFmtBar, 1, 1, 1, 2);
-  grid->addWidget(FReplaceLabel, 2, 0);
-  grid->addWidget(FReplaceBox, 2, 1);
-  grid->addWidget(FReplaceSymbol, 2, 2);
-  grid->addWidget(FRplcFmt, 3, 0);
-  grid->addWidget(FRplcFmtBar, 3, 1, 1, 2);
+  grid->addWidget(FindCmbBx, 0, 1);
+  grid->addWidget(AddSymbToFindSpdBtn, 0, 2);
+  grid->addWidget(FindFmtChkBx, 1, 0);
+  grid->addWidget(FindFmtPanel, 1, 1, 1, 2);
+  grid->addWidget(ReplaceLbl, 2, 0);
+  grid->addWidget(ReplaceCmbBx, 2, 1);
+  grid->addWidget(AddSymbToRplcSpdBtn, 2, 2);
+  grid->addWidget(RplcFmtChkBx, 3, 0);
+  grid->addWidget(RplcFmtPanel, 3, 1, 1, 2);
 
-  FOptions = new QGroupBox(Q("Options"), panel);
-  auto* options = new QGridLayout(FOptions);
-  FWholeWords = new QCheckBox(Q("&Whole words"), FOptions);
-  FExact = new QCheckBox(Q("&Exact match"), FOptions);
-  FWildcards = new QCheckBox(Q("&Use wildcards"), FOptions);
-  auto* directionLabel = new QLabel(Q("Search &direction:"), FOptions);
-  FDirection = new QComboBox(FOptions);
-  FDirection->addItems({Q("Backward"), Q("Forward")});
-  directionLabel->setBuddy(FDirection);
-  options->addWidget(FWholeWords, 0, 0);
-  options->addWidget(FExact, 1, 0);
-  options->addWidget(FWildcards, 2, 0);
+  OptPanel = new QGroupBox(Q("Options"), panel);
+  auto* options = new QGridLayout(OptPanel);
+  WholeWordsChkBx = new QCheckBox(Q("&Whole words"), OptPanel);
+  MatchChkBx = new QCheckBox(Q("&Exact match"), OptPanel);
+  WildcardChkBx = new QCheckBox(Q("&Use wildcards"), OptPanel);
+  auto* directionLabel = new QLabel(Q("Search &direction:"), OptPanel);
+  DirectionCmbBx = new QComboBox(OptPanel);
+  DirectionCmbBx->addItems({Q("Backward"), Q("Forward")});
+  directionLabel->setBuddy(DirectionCmbBx);
+  options->addWidget(WholeWordsChkBx, 0, 0);
+  options->addWidget(MatchChkBx, 1, 0);
+  options->addWidget(WildcardChkBx, 2, 0);
   options->addWidget(directionLabel, 0, 1);
-  options->addWidget(FDirection, 1, 1);
-  grid->addWidget(FOptions, 4, 0, 1, 3);
+  options->addWidget(DirectionCmbBx, 1, 1);
+  grid->addWidget(OptPanel, 4, 0, 1, 3);
 
   auto* scopeRow = new QHBoxLayout;
-  FScopeLabel = new QLabel(panel);
-  QFont bold = FScopeLabel->font();
+  SearchScopeLbl = new QLabel(panel);
+  QFont bold = SearchScopeLbl->font();
   bold.setBold(true);
-  FScopeLabel->setFont(bold);
-  FScopeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  FScopeLabel2 = new QLabel(Q("Search:"), panel);
-  FScopeLabel2->setFont(bold);
-  FSelRadio = new QRadioButton(Q("se&lection"), panel);
-  FWholeRadio = new QRadioButton(Q("w&hole document"), panel);
-  FSelRadio->setFont(bold);
-  FWholeRadio->setFont(bold);
-  scopeRow->addWidget(FScopeLabel2);
-  scopeRow->addWidget(FSelRadio);
-  scopeRow->addWidget(FWholeRadio);
+  SearchScopeLbl->setFont(bold);
+  SearchScopeLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SearchScopeLbl2 = new QLabel(Q("Search:"), panel);
+  SearchScopeLbl2->setFont(bold);
+  SelRadBtn = new QRadioButton(Q("se&lection"), panel);
+  WholeDocRadBtn = new QRadioButton(Q("w&hole document"), panel);
+  SelRadBtn->setFont(bold);
+  WholeDocRadBtn->setFont(bold);
+  scopeRow->addWidget(SearchScopeLbl2);
+  scopeRow->addWidget(SelRadBtn);
+  scopeRow->addWidget(WholeDocRadBtn);
   scopeRow->addStretch();
-  scopeRow->addWidget(FScopeLabel);
+  scopeRow->addWidget(SearchScopeLbl);
   grid->addLayout(scopeRow, 5, 0, 1, 3);
 
   auto* buttons = new QVBoxLayout;
-  FFindNext = new QPushButton(Q("Find &Next"), this);
-  FFindNext->setDefault(true);
-  FFindAll = new QPushButton(Q("Find && &Select All"), this);
-  FReplace = new QPushButton(Q("Re&place"), this);
-  FReplaceAll = new QPushButton(Q("Replace &All"), this);
-  FMoreLess = new QPushButton(Q("More"), this);
-  FClose = new QPushButton(Q("Close"), this);
-  for (QPushButton* b : {FFindNext, FFindAll, FReplace, FReplaceAll, FMoreLess, FClose}) buttons->addWidget(b);
+  FindNextBtn = new QPushButton(Q("Find &Next"), this);
+  FindNextBtn->setDefault(true);
+  FindAllBtn = new QPushButton(Q("Find && &Select All"), this);
+  RplcBtn = new QPushButton(Q("Re&place"), this);
+  RplcAllBtn = new QPushButton(Q("Replace &All"), this);
+  MoreLessSpdBtn = new QPushButton(Q("More"), this);
+  CloseBtn = new QPushButton(Q("Close"), this);
+  for (QPushButton* b : {FindNextBtn, FindAllBtn, RplcBtn, RplcAllBtn, MoreLessSpdBtn, CloseBtn}) buttons->addWidget(b);
   buttons->addStretch();
   grid->addLayout(buttons, 0, 3, 6, 1);
 
   FSymbolMenu = new QMenu(this);
 
-  connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
-    if (!FLayoutDone) return;
-    FModel->ActivePage = static_cast<uint8_t>(index);
-    UpdateControls(false);
-  });
-  connect(FFindNext, &QPushButton::clicked, this, [this] { Action([this] { FModel->FindNext(); }); });
-  connect(FReplace, &QPushButton::clicked, this, [this] { Action([this] { FModel->Replace(); }); });
-  connect(FFindAll, &QPushButton::clicked, this, [this] { Action([this] { FModel->ReplaceAll(true); }); });
-  connect(FReplaceAll, &QPushButton::clicked, this, [this] { Action([this] { FModel->ReplaceAll(false); }); });
-  connect(FMoreLess, &QPushButton::clicked, this, [this] {
-    ReadBoxes();
-    FModel->SetMoreState(FModel->MoreState ? 0 : 1);
-    UpdateControls(true);
-  });
-  connect(FClose, &QPushButton::clicked, this, &QWidget::close);
-  for (QCheckBox* box : {FWholeWords, FExact, FWildcards, FFindFmt, FRplcFmt})
+  connect(PageControl, &QTabBar::currentChanged, this, [this] { PageControlChange(); });
+  connect(FindNextBtn, &QPushButton::clicked, this, [this] { FindNextBtnClick(); });
+  connect(RplcBtn, &QPushButton::clicked, this, [this] { RplcBtnClick(); });
+  connect(FindAllBtn, &QPushButton::clicked, this, [this] { FindAllBtnClick(); });
+  connect(RplcAllBtn, &QPushButton::clicked, this, [this] { RplcAllBtnClick(); });
+  connect(MoreLessSpdBtn, &QPushButton::clicked, this, [this] { MoreLessSpdBtnClick(); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+  for (QCheckBox* box : {WholeWordsChkBx, MatchChkBx, WildcardChkBx, FindFmtChkBx, RplcFmtChkBx})
     connect(box, &QCheckBox::toggled, this, [this] { OptionChanged(); });
-  connect(FDirection, &QComboBox::currentIndexChanged, this, [this] { OptionChanged(); });
-  connect(FSelRadio, &QRadioButton::toggled, this, [this] { ScopeChoiceChanged(); });
-  connect(FFindSymbol, &QToolButton::clicked, this, [this] {
+  connect(DirectionCmbBx, &QComboBox::currentIndexChanged, this, [this] { OptionChanged(); });
+  connect(SelRadBtn, &QRadioButton::toggled, this, [this] { ScopeChoiceChanged(); });
+  connect(AddSymbToFindSpdBtn, &QToolButton::clicked, this, [this] {
     FillSymbolMenu(true);
-    FSymbolMenu->popup(FFindSymbol->mapToGlobal(FFindSymbol->rect().topRight()));
+    FSymbolMenu->popup(AddSymbToFindSpdBtn->mapToGlobal(AddSymbToFindSpdBtn->rect().topRight()));
   });
-  connect(FReplaceSymbol, &QToolButton::clicked, this, [this] {
+  connect(AddSymbToRplcSpdBtn, &QToolButton::clicked, this, [this] {
     FillSymbolMenu(false);
-    FSymbolMenu->popup(FReplaceSymbol->mapToGlobal(FReplaceSymbol->rect().topRight()));
+    FSymbolMenu->popup(AddSymbToRplcSpdBtn->mapToGlobal(AddSymbToRplcSpdBtn->rect().topRight()));
   });
   // A tab can only come into a box by a paste: it becomes "^t".
-  for (QComboBox* box : {FFindBox, FReplaceBox}) {
+  for (QComboBox* box : {FindCmbBx, ReplaceCmbBx}) {
     QLineEdit* edit = box->lineEdit();
     connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
       if (!text.contains(QChar('\t'))) return;
@@ -205,6 +204,36 @@ TFindReplaceForm::TFindReplaceForm(QWidget* parent, IFindReplaceHost& host)
 }
 
 TFindReplaceForm::~TFindReplaceForm() = default;
+
+void TFindReplaceForm::PageControlChange() {
+  if (!FLayoutDone) return;
+  FModel->ActivePage = static_cast<uint8_t>(PageControl->currentIndex());
+  UpdateControls(false);
+}
+
+void TFindReplaceForm::FindNextBtnClick() {
+  Action([this] { FModel->FindNext(); });
+}
+
+void TFindReplaceForm::FindAllBtnClick() {
+  Action([this] { FModel->ReplaceAll(true); });
+}
+
+void TFindReplaceForm::RplcBtnClick() {
+  Action([this] { FModel->Replace(); });
+}
+
+void TFindReplaceForm::RplcAllBtnClick() {
+  Action([this] { FModel->ReplaceAll(false); });
+}
+
+void TFindReplaceForm::MoreLessSpdBtnClick() {
+  ReadBoxes();
+  FModel->SetMoreState(FModel->MoreState ? 0 : 1);
+  UpdateControls(true);
+}
+
+void TFindReplaceForm::CloseBtnClick() { close(); }
 
 void TFindReplaceForm::LoadFromOptions(bool programStarting) {
   const TFindReplaceOptions& o = Options().FindReplace;
@@ -249,15 +278,15 @@ void TFindReplaceForm::Action(const std::function<void()>& run) {
 }
 
 void TFindReplaceForm::ReadBoxes() {
-  FModel->FindText = QStringToWide(FFindBox->currentText());
-  FModel->ReplaceText = QStringToWide(FReplaceBox->currentText());
+  FModel->FindText = QStringToWide(FindCmbBx->currentText());
+  FModel->ReplaceText = QStringToWide(ReplaceCmbBx->currentText());
 }
 
 void TFindReplaceForm::WriteBoxes() {
   const bool was = FLayoutDone;
   FLayoutDone = false;
   for (bool find : {true, false}) {
-    QComboBox* box = find ? FFindBox : FReplaceBox;
+    QComboBox* box = find ? FindCmbBx : ReplaceCmbBx;
     const std::vector<WideString>& history = find ? FModel->FindHistory : FModel->ReplaceHistory;
     const QString text = WideToQString(find ? FModel->FindText : FModel->ReplaceText);
     box->blockSignals(true);
@@ -270,7 +299,7 @@ void TFindReplaceForm::WriteBoxes() {
 }
 
 void TFindReplaceForm::SetFormatCommandEnabled(int32_t command, bool enabled) {
-  for (QToolBar* bar : {FFindFmtBar, FRplcFmtBar})
+  for (QToolBar* bar : {FindFmtBar, RplcFmtBar})
     for (QAction* action : bar->actions())
       if (action->data().toInt() == command) action->setEnabled(enabled);
 }
@@ -282,7 +311,7 @@ QMenu* TFindReplaceForm::SymbolMenu(bool findBox) {
 
 void TFindReplaceForm::FillSymbolMenu(bool findBox) {
   FSymbolMenu->clear();
-  QComboBox* box = findBox ? FFindBox : FReplaceBox;
+  QComboBox* box = findBox ? FindCmbBx : ReplaceCmbBx;
   for (const TSpecialSymbol& symbol : kSpecialSymbols) {
     if (!(symbol.Where & (findBox ? 1 : 2))) continue;
     QAction* action = FSymbolMenu->addAction(Q(symbol.Caption));
@@ -300,25 +329,25 @@ void TFindReplaceForm::OptionChanged() {
   uint8_t& options = FModel->Options;
   auto set = [&](uint8_t bit, bool on) { options = static_cast<uint8_t>(on ? options | bit : options & ~bit); };
   // The whole-words box stands for the stored bit only while it is enabled.
-  if (FWholeWords->isEnabled()) set(foWholeWords, FWholeWords->isChecked());
-  set(foExact, FExact->isChecked());
-  set(foWildcards, FWildcards->isChecked());
-  set(foBackward, FDirection->currentIndex() == 0);
-  if (FFindFmt->isChecked() != FModel->FindFormatOn) FModel->SetFindFormatOn(FFindFmt->isChecked());
-  if (FRplcFmt->isChecked() != FModel->ReplaceFormatOn) FModel->SetReplaceFormatOn(FRplcFmt->isChecked());
+  if (WholeWordsChkBx->isEnabled()) set(foWholeWords, WholeWordsChkBx->isChecked());
+  set(foExact, MatchChkBx->isChecked());
+  set(foWildcards, WildcardChkBx->isChecked());
+  set(foBackward, DirectionCmbBx->currentIndex() == 0);
+  if (FindFmtChkBx->isChecked() != FModel->FindFormatOn) FModel->SetFindFormatOn(FindFmtChkBx->isChecked());
+  if (RplcFmtChkBx->isChecked() != FModel->ReplaceFormatOn) FModel->SetReplaceFormatOn(RplcFmtChkBx->isChecked());
   UpdateControls(false);
   SyncToOptions();
 }
 
 void TFindReplaceForm::ScopeChoiceChanged() {
   if (!FLayoutDone) return;
-  FModel->ScopeChoiceSelection = FSelRadio->isChecked();
+  FModel->ScopeChoiceSelection = SelRadBtn->isChecked();
 }
 
 void TFindReplaceForm::RefreshFormatHints() {
   for (bool find : {true, false}) {
     const TFindFormat& f = find ? FModel->FindFormat : FModel->ReplaceFormat;
-    QToolBar* bar = find ? FFindFmtBar : FRplcFmtBar;
+    QToolBar* bar = find ? FindFmtBar : RplcFmtBar;
     const QList<QAction*> actions = bar->actions();
     if (actions.size() < 4) continue;
     TCharFormat chars = f.Char;
@@ -362,31 +391,31 @@ void TFindReplaceForm::UpdateControls(bool resize) {
   const TFindReplaceModel& m = *FModel;
   const bool more = m.MoreState != 0;
   const bool replacePage = m.ActivePage == 1;
-  FTabs->setCurrentIndex(m.ActivePage);
-  FFindFmt->setVisible(more);
-  FFindFmt->setChecked(m.FindFormatOn);
-  FFindFmtBar->setVisible(more && m.FindFormatOn);
-  FReplaceLabel->setVisible(replacePage);
-  FReplaceBox->setVisible(replacePage);
-  FReplaceSymbol->setVisible(replacePage);
-  FRplcFmt->setVisible(replacePage && more);
-  FRplcFmt->setChecked(m.ReplaceFormatOn);
-  FRplcFmtBar->setVisible(replacePage && more && m.ReplaceFormatOn);
-  FOptions->setVisible(more);
-  FWholeWords->setChecked((m.Options & foWholeWords) && !(m.Options & foWildcards));
-  FWholeWords->setEnabled(!(m.Options & foWildcards));
-  FExact->setChecked(m.Options & foExact);
-  FWildcards->setChecked(m.Options & foWildcards);
-  FDirection->setCurrentIndex((m.Options & foBackward) ? 0 : 1);
-  FReplace->setVisible(replacePage);
-  FReplaceAll->setVisible(replacePage);
-  FMoreLess->setText(more ? Q("Less") : Q("More"));
-  FMoreLess->setIcon(Chevron(more));
-  FScopeLabel->setText(WideToQString(m.ScopeLabel));
-  FScopeLabel2->setVisible(m.ScopeChoiceShown);
-  FSelRadio->setVisible(m.ScopeChoiceShown);
-  FWholeRadio->setVisible(m.ScopeChoiceShown);
-  if (m.ScopeChoiceShown) (m.ScopeChoiceSelection ? FSelRadio : FWholeRadio)->setChecked(true);
+  PageControl->setCurrentIndex(m.ActivePage);
+  FindFmtChkBx->setVisible(more);
+  FindFmtChkBx->setChecked(m.FindFormatOn);
+  FindFmtPanel->setVisible(more && m.FindFormatOn);
+  ReplaceLbl->setVisible(replacePage);
+  ReplaceCmbBx->setVisible(replacePage);
+  AddSymbToRplcSpdBtn->setVisible(replacePage);
+  RplcFmtChkBx->setVisible(replacePage && more);
+  RplcFmtChkBx->setChecked(m.ReplaceFormatOn);
+  RplcFmtPanel->setVisible(replacePage && more && m.ReplaceFormatOn);
+  OptPanel->setVisible(more);
+  WholeWordsChkBx->setChecked((m.Options & foWholeWords) && !(m.Options & foWildcards));
+  WholeWordsChkBx->setEnabled(!(m.Options & foWildcards));
+  MatchChkBx->setChecked(m.Options & foExact);
+  WildcardChkBx->setChecked(m.Options & foWildcards);
+  DirectionCmbBx->setCurrentIndex((m.Options & foBackward) ? 0 : 1);
+  RplcBtn->setVisible(replacePage);
+  RplcAllBtn->setVisible(replacePage);
+  MoreLessSpdBtn->setText(more ? Q("Less") : Q("More"));
+  MoreLessSpdBtn->setIcon(Chevron(more));
+  SearchScopeLbl->setText(WideToQString(m.ScopeLabel));
+  SearchScopeLbl2->setVisible(m.ScopeChoiceShown);
+  SelRadBtn->setVisible(m.ScopeChoiceShown);
+  WholeDocRadBtn->setVisible(m.ScopeChoiceShown);
+  if (m.ScopeChoiceShown) (m.ScopeChoiceSelection ? SelRadBtn : WholeDocRadBtn)->setChecked(true);
   RefreshFormatHints();
   if (resize) adjustSize();
   FLayoutDone = was;
@@ -405,8 +434,8 @@ void TFindReplaceForm::ShowFindReplace(int32_t page, TDoc* doc, bool findWordAtC
   ShowFloating();
   raise();
   activateWindow();
-  FFindBox->setFocus();
-  FFindBox->lineEdit()->selectAll();
+  FindCmbBx->setFocus();
+  FindCmbBx->lineEdit()->selectAll();
 }
 
 void TFindReplaceForm::RunFindCommand(int32_t kind, TDoc* doc, bool findWordAtCursor) {

@@ -53,25 +53,45 @@ public:
   // The format toolbars' hints describe the patterns.
   void RefreshFormatHints();
 
-  // The controls, for the program tests.
-  QTabBar* PageTabs() const { return FTabs; }
-  QComboBox* FindBox() const { return FFindBox; }
-  QComboBox* ReplaceBox() const { return FReplaceBox; }
-  QPushButton* FindNextButton() const { return FFindNext; }
-  QPushButton* FindAllButton() const { return FFindAll; }
-  QPushButton* ReplaceButton() const { return FReplace; }
-  QPushButton* ReplaceAllButton() const { return FReplaceAll; }
-  QPushButton* MoreLessButton() const { return FMoreLess; }
-  QCheckBox* WholeWordsBox() const { return FWholeWords; }
-  QCheckBox* ExactBox() const { return FExact; }
-  QCheckBox* WildcardsBox() const { return FWildcards; }
-  QCheckBox* FindFormatBox() const { return FFindFmt; }
-  QCheckBox* ReplaceFormatBox() const { return FRplcFmt; }
-  QComboBox* DirectionBox() const { return FDirection; }
-  QToolBar* FindFormatBar() const { return FFindFmtBar; }
-  QLabel* ScopeLabel() const { return FScopeLabel; }
-  QRadioButton* WholeDocumentRadio() const { return FWholeRadio; }
-  QRadioButton* SelectionRadio() const { return FSelRadio; }
+  // "Find what" and "Replace with" with the special-symbol menus and format pattern panels, the
+  // options, the scope and the buttons, with their names in the resource.
+  QTabBar* PageControl;
+  QWidget* Panel;
+  QComboBox* FindCmbBx;
+  QToolButton* AddSymbToFindSpdBtn;
+  QCheckBox* FindFmtChkBx;
+  QWidget* FindFmtPanel;
+  QToolBar* FindFmtBar;
+  QLabel* ReplaceLbl;
+  QComboBox* ReplaceCmbBx;
+  QToolButton* AddSymbToRplcSpdBtn;
+  QCheckBox* RplcFmtChkBx;
+  QWidget* RplcFmtPanel;
+  QToolBar* RplcFmtBar;
+  QPushButton* FindNextBtn;
+  QPushButton* FindAllBtn;
+  QPushButton* RplcBtn;
+  QPushButton* RplcAllBtn;
+  QPushButton* MoreLessSpdBtn;
+  QPushButton* CloseBtn;
+  QGroupBox* OptPanel;
+  QCheckBox* WholeWordsChkBx;
+  QCheckBox* MatchChkBx;
+  QCheckBox* WildcardChkBx;
+  QComboBox* DirectionCmbBx;
+  QLabel* SearchScopeLbl;
+  QLabel* SearchScopeLbl2;
+  QRadioButton* SelRadBtn;
+  QRadioButton* WholeDocRadBtn;
+
+  // The buttons' and the page control's handlers.
+  void FindNextBtnClick();
+  void FindAllBtnClick();
+  void RplcBtnClick();
+  void RplcAllBtnClick();
+  void MoreLessSpdBtnClick();
+  void CloseBtnClick();
+  void PageControlChange();
   // Pops up the special-symbol menu of a box and answers it (for tests: the menu's actions).
   QMenu* SymbolMenu(bool findBox);
 
@@ -82,31 +102,6 @@ private:
   IFindReplaceHost& FHost;
   std::unique_ptr<TFindReplaceModel> FModel;
   bool FLayoutDone = false;
-  QTabBar* FTabs;
-  QComboBox* FFindBox;
-  QComboBox* FReplaceBox;
-  QToolButton* FFindSymbol;
-  QToolButton* FReplaceSymbol;
-  QLabel* FReplaceLabel;
-  QCheckBox* FFindFmt;
-  QCheckBox* FRplcFmt;
-  QToolBar* FFindFmtBar;
-  QToolBar* FRplcFmtBar;
-  QPushButton* FFindNext;
-  QPushButton* FFindAll;
-  QPushButton* FReplace;
-  QPushButton* FReplaceAll;
-  QPushButton* FMoreLess;
-  QPushButton* FClose;
-  QGroupBox* FOptions;
-  QCheckBox* FWholeWords;
-  QCheckBox* FExact;
-  QCheckBox* FWildcards;
-  QComboBox* FDirection;
-  QLabel* FScopeLabel;
-  QLabel* FScopeLabel2;
-  QRadioButton* FSelRadio;
-  QRadioButton* FWholeRadio;
   QMenu* FSymbolMenu;
 
   // A button's action on the boxes' texts; nothing while a search runs.

@@ -148,7 +148,8 @@ int32_t THyphenationForms::EditHyphenationOptions(THyphenationSettings& settings
 }
 
 bool THyphenationForms::ManualHyphenateWord(TDoc&, const AnsiString& word, int32_t language,
-                                            const std::vector<int32_t>& suggestions, int32_t& position) {
+                                            const std::vector<int32_t>& suggestions, int32_t keptRight,
+                                            int32_t& position) {
   const QString name = QString::fromStdString(LangManager().GetLangName(static_cast<uint32_t>(language)));
   int codePage = LocaleCodePage(static_cast<uint32_t>(language));
   if (codePage == 0 || IsMultiByteCodePage(codePage)) codePage = 1252;
@@ -167,5 +168,5 @@ bool THyphenationForms::ManualHyphenateWord(TDoc&, const AnsiString& word, int32
     Hyphenation().HyphenateWordPositions(language, word, renewed);
     return true;
   };
-  return ::ManualHyphenateWord(QString::fromStdU16String(letters), name, suggestions, position, customize);
+  return ::ManualHyphenateWord(QString::fromStdU16String(letters), name, suggestions, position, customize, keptRight);
 }

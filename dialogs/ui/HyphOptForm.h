@@ -52,5 +52,5 @@ class THyphenationForms final : public THyphenationOptionsDialog, public TManual
 public:
   int32_t EditHyphenationOptions(THyphenationSettings& settings, int32_t language) override;
   bool ManualHyphenateWord(TDoc& doc, const AnsiString& word, int32_t language,
-                           const std::vector<int32_t>& suggestions, int32_t& position) override;
+                           const std::vector<int32_t>& suggestions, int32_t keptRight, int32_t& position) override;
 };

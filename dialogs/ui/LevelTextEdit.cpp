@@ -2,10 +2,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "core/Drawing.h"
+#include "platform/ui/QtCanvas.h"
+
+namespace {
+
+TColor ToTColor(const QColor& color) { return TColor(color.red() | color.green() << 8 | color.blue() << 16); }
+
+}  // namespace
 
 TLevelTextEdit::TLevelTextEdit(QWidget* parent, TGetPlaceholder getPlaceholder)
     : QWidget(parent),
@@ -14,7 +24,9 @@ TLevelTextEdit::TLevelTextEdit(QWidget* parent, TGetPlaceholder getPlaceholder)
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);
   setAttribute(Qt::WA_InputMethodEnabled);
-  QFont font(QStringLiteral("Arial"));
+  // The wide Unicode face shows more of the characters a level text may hold.
+  const QString unicodeFace = QStringLiteral("Arial Unicode MS");
+  QFont font(QFontDatabase::hasFamily(unicodeFace) ? unicodeFace : QStringLiteral("Arial"));
   font.setPixelSize(13);
   setFont(font);
 }
@@ -73,7 +85,10 @@ void TLevelTextEdit::paintEvent(QPaintEvent*) {
     if (x + w > width() - 3) break;
     QColor background = window;
     const QString text = ItemText(items[static_cast<size_t>(i)], &background);
-    if (items[static_cast<size_t>(i)] < 9) painter.fillRect(QRect(x, top, w, metrics.height()), background);
+    // A placeholder's colour is kept apart from the window colour (a dark scheme included).
+    if (items[static_cast<size_t>(i)] < 9)
+      painter.fillRect(QRect(x, top, w, metrics.height()),
+                       ToQColor(AdaptColorToBackground(ToTColor(background), ToTColor(window))));
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(QRect(x, top, w, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     x += w;

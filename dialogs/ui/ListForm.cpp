@@ -369,8 +369,7 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   StartAtUpDnEdt->Increment = 1;
   StartAtUpDnEdt->Max = 32767;
   startLabel->setBuddy(StartAtUpDnEdt);
-  auto* textLabel = new QLabel(QStringLiteral("&Text:"), NumLvlPanel);
-  textLabel->setGeometry(0, 54, 100, 18);
+  LvlTxtLbl = new QLabel(QStringLiteral("&Text:"), NumLvlPanel);
   LevelTextEdt = new TLevelTextEdit(NumLvlPanel, [this](int32_t placeholder, QColor& color, QString& text) {
     color = kPlaceholderColors[std::clamp(placeholder, 0, kListLevels - 1)];
     if (!FModel->HasList()) return;
@@ -380,19 +379,15 @@ void TListForm::BuildLevelPanels(QWidget* page) {
     for (const auto& [code, shown] : parts)
       if (code == placeholder) text = ToQt(shown);
   });
-  LevelTextEdt->setGeometry(100, 52, 150, 22);
-  textLabel->setBuddy(LevelTextEdt);
+  LvlTxtLbl->setBuddy(LevelTextEdt);
   LevelTextEdt->OnTextChanged = [this] { ControlChange(LevelTextEdt); };
-  auto* prevLabel = new QLabel(QStringLiteral("Insert level numb&er:"), NumLvlPanel);
-  prevLabel->setGeometry(0, 80, 130, 18);
+  PrevLvlNumLbl = new QLabel(QStringLiteral("Insert\nlevel numb&er:"), NumLvlPanel);
   PrevLvlNumCmbBx = new QComboBox(NumLvlPanel);
-  PrevLvlNumCmbBx->setGeometry(130, 78, 120, 22);
-  prevLabel->setBuddy(PrevLvlNumCmbBx);
-  auto* followNumLabel = new QLabel(QStringLiteral("Follo&w text with:"), NumLvlPanel);
-  followNumLabel->setGeometry(0, 106, 130, 18);
+  PrevLvlNumLbl->setBuddy(PrevLvlNumCmbBx);
+  FollowNumLbl = new QLabel(QStringLiteral("Follo&w text with:"), NumLvlPanel);
   FollowNumCmbBx = FollowBox(NumLvlPanel);
-  FollowNumCmbBx->setGeometry(130, 104, 120, 22);
-  followNumLabel->setBuddy(FollowNumCmbBx);
+  FollowNumLbl->setBuddy(FollowNumCmbBx);
+  ArrangeNumberPanel(true);
   RestartChkBx = new QCheckBox(QStringLiteral("&Restart after higher level"), NumLvlPanel);
   RestartChkBx->setGeometry(0, 130, 175, 20);
   LegalNumChkBx = new QCheckBox(QStringLiteral("Le&gal style numbering"), NumLvlPanel);
@@ -419,10 +414,17 @@ void TListForm::BuildLevelPanels(QWidget* page) {
   NumAlignUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(NumAlignUpDnEdt); };
   IndentParTextUpDnEdt->OnValueChanged = [this](TValidationEdit*) { ControlChange(IndentParTextUpDnEdt); };
 
-  NoListLbl = new QLabel(page);
-  NoListLbl->setGeometry(4, 4, 376, 200);
-  NoListLbl->setWordWrap(true);
-  NoListLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  NoListPanel = new QWidget(page);
+  NoListPanel->setGeometry(4, 4, 376, 200);
+  QLabel** explanations[] = {&NoListLbl1, &NoListLbl2, &NoListLbl3, &NoListLbl4};
+  for (int i = 0; i < 4; ++i) {
+    QLabel* label = new QLabel(Explanation(TListFormModel::NoListText(i + 1)), NoListPanel);
+    label->setGeometry(0, 0, 376, 200);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->hide();
+    *explanations[i] = label;
+  }
 
   AddToGalSpdBtn = new QToolButton(page);
   AddToGalSpdBtn->setText(QStringLiteral("+"));
@@ -562,18 +564,23 @@ void TListForm::UpdateControls() {
     RestartChkBx->setVisible(outline && model.CurrentLevel() > 0);
     LegalNumChkBx->setVisible(outline);
     PrevLvlNumCmbBx->setVisible(outline);
-    NoListLbl->hide();
+    PrevLvlNumLbl->setVisible(outline);
+    ArrangeNumberPanel(outline);
+    NoListPanel->hide();
   } else {
     BulLvlPanel->hide();
     NumLvlPanel->hide();
-    NoListLbl->setText(Explanation(TListFormModel::NoListText(model.NoListExplanation())));
-    NoListLbl->show();
+    const int explanation = model.NoListExplanation();
+    QLabel* labels[] = {NoListLbl1, NoListLbl2, NoListLbl3, NoListLbl4};
+    for (int i = 0; i < 4; ++i) labels[i]->setVisible(i + 1 == explanation);
+    NoListPanel->show();
   }
   LvlPanel->setVisible(hasList && outline);
   LvlTypePanel->setVisible(hasList && outline);
   AddToGalSpdBtn->setVisible((model.Flags() & lffGallery) && hasList && model.GalleryTab() == 0);
   if (model.Flags() & lffFixedKind) {
-    for (int tab = 0; tab < 3; ++tab) TabCtrl1->setTabEnabled(tab, tab == kind);
+    // Only the tab of the list's own kind is kept.
+    for (int tab = 0; tab < 3; ++tab) TabCtrl1->setTabVisible(tab, tab == kind);
   }
   if (!hasList) TabCtrl1->setCurrentIndex(-1);
   if (model.Flags() & lffGallery) {
@@ -596,6 +603,21 @@ void TListForm::UpdateControls() {
   }
   FUpdating = false;
   Repaint();
+}
+
+void TListForm::ArrangeNumberPanel(bool outline) {
+  LvlTxtLbl->setGeometry(0, 54, 100, 18);
+  if (outline) {
+    LevelTextEdt->setGeometry(100, 52, 150, 22);
+    PrevLvlNumLbl->setGeometry(0, 76, 130, 30);
+    PrevLvlNumCmbBx->setGeometry(130, 80, 120, 22);
+    FollowNumLbl->setGeometry(0, 108, 130, 18);
+    FollowNumCmbBx->setGeometry(130, 106, 120, 22);
+  } else {
+    LevelTextEdt->setGeometry(0, 72, 150, 22);
+    FollowNumLbl->setGeometry(0, 102, 130, 18);
+    FollowNumCmbBx->setGeometry(130, 100, 120, 22);
+  }
 }
 
 void TListForm::FillGallery() {

@@ -59,15 +59,24 @@ public:
   QComboBox* NumStyleCmbBx;
   QPushButton* NumFntBtn;
   TUpDownEdit* StartAtUpDnEdt;
+  QLabel* LvlTxtLbl;
   TLevelTextEdit* LevelTextEdt;
+  QLabel* PrevLvlNumLbl;
   QComboBox* PrevLvlNumCmbBx;
+  QLabel* FollowNumLbl;
   QComboBox* FollowNumCmbBx;
   QCheckBox* RestartChkBx;
   QCheckBox* LegalNumChkBx;
   QComboBox* NumAlignCmbBx;
   TUpDownEdit* NumAlignUpDnEdt;
   TUpDownEdit* IndentParTextUpDnEdt;
-  QLabel* NoListLbl;
+  // One explanation shows when there is no list to edit: no list, a mixed selection, a style
+  // without list formatting and without (3) or with (4) style-controlled list formats.
+  QWidget* NoListPanel;
+  QLabel* NoListLbl1;
+  QLabel* NoListLbl2;
+  QLabel* NoListLbl3;
+  QLabel* NoListLbl4;
   QToolButton* AddToGalSpdBtn;
   QTabWidget* TabCtrl2;
   QListWidget* LstBx;
@@ -121,6 +130,9 @@ private:
   void UpdateGalleryButtons();
   void Repaint();
   void RegisterGalleryPreviews(QListWidget* box);
+  // The number panel's rows for a single-level list (the text editor under its label, the
+  // follow box below it) or an outline list (the editor beside its label).
+  void ArrangeNumberPanel(bool outline);
 
   std::unique_ptr<TListFormModel> FModel;
   TCopiedCharFormat& FCopied;

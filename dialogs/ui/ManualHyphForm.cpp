@@ -86,8 +86,9 @@ void THyphenationBox::mousePressEvent(QMouseEvent* event) {
 }
 
 TManualHyphForm::TManualHyphForm(const QString& word, const QString& languageName, std::vector<int32_t> suggestions,
-                                 int32_t given, QWidget* parent)
-    : TFormEx(parent), FModel(static_cast<int32_t>(word.size()), std::move(suggestions), kKeptLeft, kKeptRight) {
+                                 int32_t given, QWidget* parent, int32_t keptRight)
+    : TFormEx(parent),
+      FModel(static_cast<int32_t>(word.size()), std::move(suggestions), kKeptLeft, std::max(kKeptRight, keptRight)) {
   setWindowTitle(QStringLiteral("Manual Hyphenation: %1").arg(languageName));
   SetHelpTopic(kHelpManualHyphenation);
   FModel.SelectInitial(given);
@@ -180,8 +181,8 @@ void TManualHyphForm::hideEvent(QHideEvent* event) {
 }
 
 bool ManualHyphenateWord(const QString& word, const QString& languageName, const std::vector<int32_t>& suggestions,
-                         int32_t& position, TManualHyphForm::TCustomize customize) {
-  TManualHyphForm form(word, languageName, suggestions, position, MainFormWidget());
+                         int32_t& position, TManualHyphForm::TCustomize customize, int32_t keptRight) {
+  TManualHyphForm form(word, languageName, suggestions, position, MainFormWidget(), keptRight);
   form.SetCustomize(std::move(customize));
   const int result = form.ShowModal();
   if (result == mrYes && form.Model().Selected() >= 0) {

@@ -40,8 +40,9 @@ private:
 class TManualHyphForm : public TFormEx {
   Q_OBJECT
 public:
+  // keptRight: the letters at the word's end that no break may split off (at least one).
   TManualHyphForm(const QString& word, const QString& languageName, std::vector<int32_t> suggestions,
-                  int32_t given, QWidget* parent = nullptr);
+                  int32_t given, QWidget* parent = nullptr, int32_t keptRight = 1);
   ~TManualHyphForm() override;
 
   QLabel* Lbl1;
@@ -77,4 +78,4 @@ private:
 // the chosen break, or -1 for none), false when cancelled. position also brings the break the
 // word has now (-1: none).
 bool ManualHyphenateWord(const QString& word, const QString& languageName, const std::vector<int32_t>& suggestions,
-                         int32_t& position, TManualHyphForm::TCustomize customize = {});
+                         int32_t& position, TManualHyphForm::TCustomize customize = {}, int32_t keptRight = 1);

@@ -1269,8 +1269,18 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
     int32_t start = 0, count = 0;
     if (parChar < chars) words.WordAt(par, parChar, start, count);
     const int32_t spaceLeft = LayoutToTwips(EffectiveWidth() - FX[static_cast<size_t>(FB)]);
-    if (count > 3 && (options.Zone <= 0 || spaceLeft > options.Zone))
-      FHost->RecordManualHyphenation({start, count, std::clamp(lineEnd - start, 0, count)});
+    if (count > 3 && (options.Zone <= 0 || spaceLeft > options.Zone)) {
+      // The break offset: the most characters of the word that fit the line with a hyphen after
+      // them (a break further on would not keep its part on this line).
+      const int32_t hyphen = ByteWidth('-', FFont);
+      int32_t fit = std::clamp(lineEnd - start, 0, count);
+      while (fit > 0) {
+        const int32_t at = start + fit - line.FirstChar;
+        if (at >= 0 && at <= line.CharCount && FX[static_cast<size_t>(at)] + hyphen <= EffectiveWidth()) break;
+        --fit;
+      }
+      FHost->RecordManualHyphenation({start, count, fit});
+    }
     FRetry = false;
     return false;
   }

@@ -277,6 +277,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_margmirror: first->Page.MirrorMargins = 1; break;
     case rw_facingp: first->Page.DiffOddEven = 1; break;
     case rw_titlepg: page.DiffFirstPage = 1; break;
+    case rw_sectfullsaved: page.FullSetup = 1; break;
     case rw_endnhere: page.SuppressEndnotes = 0; break;
 
     // ---- columns and breaks
@@ -338,7 +339,9 @@ void TRtfReader::ApplyDocumentWord(int index) {
       const uint8_t facing = page.DiffOddEven;
       const TNoteOptions footnotes = section->Footnotes;
       const TNoteOptions endnotes = section->Endnotes;
+      const uint8_t fullSetup = page.FullSetup;
       section->InitDefaults();
+      page.FullSetup = fullSetup;
       // Endnotes stand at the end of the document unless the section says "\endnhere", as in
       // the first section.
       page.SuppressEndnotes = 1;
@@ -399,5 +402,6 @@ void TRtfReader::EndSection() {
     return;
   }
   Builder.EndSection();
+  if (TSection* next = CurrentSection()) next->Page.FullSetup = 0;
   CurrentColumn = 0;
 }

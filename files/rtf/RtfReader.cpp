@@ -116,7 +116,11 @@ void TRtfReader::Read() {
   Stack.push_back(first);
   Builder.Par().Format = State.DefaultPar;
   // Endnotes stand at the end of the document unless a section says otherwise.
-  if (TSection* first = FirstSection()) first->Page.SuppressEndnotes = 1;
+  // A section's setup is complete only when the file says so ("\sectfullsaved").
+  if (TSection* first = FirstSection()) {
+    first->Page.SuppressEndnotes = 1;
+    first->Page.FullSetup = 0;
+  }
   ParseGroup(false);
   // The last paragraph keeps the stops it collected, with or without a final "\par".
   RegisterTabs(Builder.PendingParFormat());

@@ -189,6 +189,7 @@ void TRtfWriter::Write() {
   // Memory targets are not pre-sized: TMemory grows by doubling, which gives the same output.
   Raw("{\\rtf1\\ansi");
   WordN(rw_deflang, DefaultCharAttrs[csLanguage]);
+  if (Doc.LanguageCoding != 0) WordN(rw_deflangcoding, Doc.LanguageCoding);
   FontTable();
   ColorTable();
   StyleSheet();

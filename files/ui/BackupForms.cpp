@@ -1,5 +1,7 @@
 #include "files/ui/BackupForms.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+
 
 #include "core/Messages.h"
 #include "core/ui/DlgButtons.h"
@@ -182,7 +185,8 @@ void TBackupFilesForm::ChooseFldrBtnClick() {
 
 void TBackupFilesForm::DelBtnClick() {
   if (!FEdit.HasBackups()) return;
-  TDelBackupFilesForm form(FEdit.Settings.Folder, this);
+  if (FHost.Progress == nullptr) throw std::logic_error("Delete Backup Files was opened without a progress display");
+  TDelBackupFilesForm form(FEdit.Settings.Folder, *FHost.Progress, this);
   if (form.ShowModal() == mrOk) ShowSpace();
 }
 
@@ -204,8 +208,8 @@ bool EditBackupOptions(TLoadSaveOptions& options, const TBackupFormHost& host) {
 
 // ---- TDelBackupFilesForm ----
 
-TDelBackupFilesForm::TDelBackupFilesForm(const fs::path& folder, QWidget* parent)
-    : TStdDlgForm(parent, 360, 300), FDeletion(folder) {
+TDelBackupFilesForm::TDelBackupFilesForm(const fs::path& folder, TLoadUi& progress, QWidget* parent)
+    : TStdDlgForm(parent, 360, 300), FDeletion(folder), FProgress(progress) {
   setWindowTitle("Delete Backup Files");
   ChkLstBx = new QListWidget(this);
   ChkLstBx->setGeometry(12, 12, 336, 236);
@@ -226,7 +230,7 @@ void TDelBackupFilesForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (!button || button->Kind() != dbkOK) return;
   for (int i = 0; i < ChkLstBx->count(); ++i) FDeletion.Checked[i] = ChkLstBx->item(i)->checkState() == Qt::Checked;
-  if (!FDeletion.Delete()) SetModalResult(mrNone);
+  if (!FDeletion.Delete(FProgress)) SetModalResult(mrNone);
 }
 
 // ---- TChangeSysFolderFrm ----

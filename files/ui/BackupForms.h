@@ -9,6 +9,7 @@
 #include "files/BackupDialogs.h"
 
 class QCheckBox;
+class TLoadUi;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,9 @@ struct TBackupFormHost {
   // Opens the backup folder in the file manager (the browse-backup-folder command); empty hides
   // the button.
   std::function<void()> BrowseBackupFolder;
+  // The status bar that shows "Delete Backup Files" deleting; the program gives its main
+  // window's. Needed once that dialog deletes.
+  TLoadUi* Progress = nullptr;
 };
 
 class TBackupFilesForm : public TStdDlgForm {
@@ -66,7 +70,7 @@ private:
 class TDelBackupFilesForm : public TStdDlgForm {
   Q_OBJECT
 public:
-  explicit TDelBackupFilesForm(const std::filesystem::path& folder, QWidget* parent = nullptr);
+  TDelBackupFilesForm(const std::filesystem::path& folder, TLoadUi& progress, QWidget* parent = nullptr);
 
   QListWidget* ChkLstBx;
   QPushButton* SelectAllBtn;
@@ -76,6 +80,7 @@ protected:
 
 private:
   TBackupDeletion FDeletion;
+  TLoadUi& FProgress;
 };
 
 class TChangeSysFolderFrm : public TStdDlgForm {

@@ -1,7 +1,9 @@
 // The Word binary reader's story marks: bookmarks, note references and note texts, met at their
 // CPs while the text is walked; the headers and footers of the sections.
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -25,6 +27,32 @@ bool IsPictureBulletsName(const AnsiString& name) {
   return name.size() == kName.size() && std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
            return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
          });
+}
+
+// The hidden bookmark that keeps the caret, "_CursorPos_<paragraph>_<character>": true for such
+// a name, with the numbers (0 where a part is no number, both 0 unless the name has four parts).
+bool ParseCaretBookmark(const AnsiString& name, int32_t& par, int32_t& character) {
+  constexpr std::string_view kPrefix = "_CursorPos_";
+  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  std::vector<std::string> parts(1);
+  for (const char c : name) {
+    if (c == '_') parts.emplace_back();
+    else parts.back() += c;
+  }
+  par = character = 0;
+  if (parts.size() != 4) return true;
+  const auto number = [](const std::string& text) {
+    int64_t value = 0;
+    if (text.empty() || text.size() > 9) return int32_t{0};
+    for (const char c : text) {
+      if (c < '0' || c > '9') return int32_t{0};
+      value = value * 10 + (c - '0');
+    }
+    return static_cast<int32_t>(value);
+  };
+  par = number(parts[2]);
+  character = number(parts[3]);
+  return true;
 }
 
 // The number of entries of a PLC with data of dataSize bytes per entry.
@@ -97,6 +125,16 @@ void TWordReader::ProcessWordStoryMarks(int64_t cp) {
         // The pictures of the list levels' bullets: kept aside, out of the text.
         if (CurrentStory == wsMain && BulletBookmarkEnd < 0 && IsPictureBulletsName(name)) {
           BulletBookmarkEnd = end;
+          break;
+        }
+        // The caret kept by the writer: the last such bookmark places it; none stays in the text.
+        int32_t caretPar = 0, caretChar = 0;
+        if (ParseCaretBookmark(name, caretPar, caretChar)) {
+          if (static_cast<int32_t>(mark->Index) > CaretBookmark) {
+            CaretBookmark = static_cast<int32_t>(mark->Index);
+            State.CaretPar = caretPar;
+            State.CaretChar = caretChar;
+          }
           break;
         }
         TField* bookmark = Builder.OpenField(rtBookmark);

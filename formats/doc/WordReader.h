@@ -432,6 +432,7 @@ public:
   std::vector<TWordBulletLevel> BulletLevels;
   std::vector<TDocPicture*> BulletPictures;
   int32_t BulletBookmarkEnd = -1;  // the end number of the open "_PictureBullets" bookmark
+  int32_t CaretBookmark = -1;      // the number of the last "_CursorPos_" bookmark met
 
   // The section table and its descriptor count.
   std::vector<uint8_t> SectionTable;

@@ -107,7 +107,7 @@ void TWordReader::ReadWordStories() {
   if (State.ProgressShown)
     State.Ui.StartProgress(StoryLengths[wsMain] + StoryLengths[wsFootnotes] + StoryLengths[wsHeaders] +
                                StoryLengths[wsEndnotes],
-                           std::string());
+                           State.StatusText);
   ReadPieceTable();
   for (const int story : kStoryOrder) ReadWordStory(story);
 }

@@ -185,7 +185,7 @@ const TXML& TDocxReader::ReadMainPart(const std::string& entry, bool& taken) {
       });
   bool started = false;
   const bool whole = Package.ReadEntryPieces(entry, size, [&](std::string_view piece) {
-    if (!started && progress) State.Ui.StartProgress(static_cast<int64_t>(size / kProgressUnit) + 1, std::string());
+    if (!started && progress) State.Ui.StartProgress(static_cast<int64_t>(size / kProgressUnit) + 1, State.StatusText);
     started = true;
     if (stream.Feed(piece)) return true;
     stopped = true;
@@ -312,7 +312,7 @@ void TDocxReader::ReadStory(const TXML& root, bool progress) {
   std::vector<AnsiString> outerInstr(std::begin(FieldInstr), std::end(FieldInstr));
   std::vector<bool> outerInInstr(std::begin(InInstr), std::end(InInstr));
   TDocxStoryState story;
-  if (progress) State.Ui.StartProgress(root.Count(), std::string());
+  if (progress) State.Ui.StartProgress(root.Count(), State.StatusText);
   for (int i = 0; i < root.Count(); ++i) {
     ReadBodyElement(root.Child(i), story);
     if (progress) State.Ui.SetProgress(i + 1);

@@ -18,6 +18,7 @@
 #include "formats/epub/EpubBuilder.h"
 #include "formats/html/SymbolGlyphs.h"
 
+class TAutoList;
 class TDoc;
 class TDocObject;
 class TField;
@@ -64,6 +65,21 @@ inline bool TEpubClassList<TEpubCharRecord>::TLess::operator()(const TEpubCharRe
 template <>
 inline bool TEpubClassList<TParFormat>::TLess::operator()(const TParFormat& a, const TParFormat& b) const {
   return std::lexicographical_compare(std::begin(a.Slots), std::end(a.Slots), std::begin(b.Slots), std::end(b.Slots));
+}
+// A native list item's class: its normalised paragraph record (first-line indent left out), the
+// number format of its level and its effective level.
+struct TEpubListItemRecord {
+  TParFormat Format;
+  int32_t NumberFormat = 0;
+  int32_t Level = 0;
+};
+template <>
+inline bool TEpubClassList<TEpubListItemRecord>::TLess::operator()(const TEpubListItemRecord& a,
+                                                                  const TEpubListItemRecord& b) const {
+  if (a.NumberFormat != b.NumberFormat) return a.NumberFormat < b.NumberFormat;
+  if (a.Level != b.Level) return a.Level < b.Level;
+  return std::lexicographical_compare(std::begin(a.Format.Slots), std::end(a.Format.Slots), std::begin(b.Format.Slots),
+                                      std::end(b.Format.Slots));
 }
 template <>
 inline bool TEpubClassList<std::string>::TLess::operator()(const std::string& a, const std::string& b) const {
@@ -116,6 +132,15 @@ public:
   std::string Identifier;                  // 8-bit text of the identifier
   std::array<TEpubCharRecord, 10> AnalysedBase{};
   std::array<bool, 10> AnalysedUsed{};
+  // Lists whose numbers are written as HTML lists (a single level numbered 1, 2, 3 ... with a
+  // hanging indent), and the effective level and number of every numbered list paragraph.
+  std::set<const TAutoList*> NativeLists;
+  struct TListItem {
+    const TAutoList* List = nullptr;
+    int32_t Level = 0;
+    int32_t Number = 0;
+  };
+  std::unordered_map<int32_t, TListItem> ListItems;  // by paragraph
 
   // ---- unit queries
   TPar& ParOf(int32_t unit) const;
@@ -139,6 +164,7 @@ public:
   std::string CoverPageName;
   std::array<TEpubStyleGroup, 10> Groups;
   TEpubClassList<std::string> CellStyles;
+  TEpubClassList<TEpubListItemRecord> ListItemFormats;
   std::vector<std::pair<std::string, std::string>> Files;  // "Ops/..." entries besides the package
   std::vector<std::string> ManifestItems;  // picture, glyph and font items
   int32_t ImageCount = 0;
@@ -156,6 +182,11 @@ public:
 
   // EpubStyles.cpp
   void Analyse();
+  void FindNativeLists();
+  // The paragraph is written as an item of an HTML list: native lists allowed, not a heading,
+  // and a bullet of one symbol character or a picture, or an item of a native list.
+  bool IsNativeListItem(int32_t par);
+  const TListItem* ListItemOf(int32_t par) const;
   TEpubCharRecord NormalizeChars(const TCharFormat& attrs, const TPar& par) const;
   TParFormat NormalizePar(int32_t unit, bool picturePage) const;
   int32_t NormalFont(int32_t font) const;

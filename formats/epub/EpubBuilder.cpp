@@ -101,6 +101,7 @@ TEpubSettings TEpubSettings::FromOptions(const TLoadSaveOptions& o) {
   s.NoteContNum = o.EbookNoteContNum;
   s.EncloseNoteRef = o.EbookEncloseNoteRef;
   s.Limit300KB = o.Ebook300KB;
+  s.ForceManualLists = o.EbookForceManualLists;
   return s;
 }
 
@@ -321,6 +322,7 @@ void TEpubBook::Prepare() {
   Identifier = ToAnsi(Options.Identifier);
   if (Identifier.empty()) Identifier = "QRW-" + (Settings.Guid ? Settings.Guid() : NewEpubGuid());
 
+  FindNativeLists();
   Analyse();
 }
 
@@ -625,6 +627,7 @@ TEpubFiles TEpubBook::Build(int32_t budget) {
   ObjectImages.clear();
   Glyphs = TSymbolGlyphCache();
   CellStyles.Clear();
+  ListItemFormats.Clear();
   CoverPageName.clear();
   EmbeddedFonts.clear();
   for (int g = 0; g < 10; ++g) {

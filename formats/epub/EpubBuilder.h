@@ -45,6 +45,7 @@ struct TEpubSettings {
   bool NoteContNum = true;
   bool EncloseNoteRef = true;
   bool Limit300KB = true;  // keep page files under 250,000 bytes
+  bool ForceManualLists = false;  // every list number as text, no HTML lists
   TEpubGuidSource Guid;    // empty: NewEpubGuid
   int32_t Cover = ecAutomatic;
   TDocPos CoverPosition;             // ecPicture

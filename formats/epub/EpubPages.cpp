@@ -105,6 +105,11 @@ struct TPageWriter {
   bool DropText = false;  // the result of a note cross-reference, replaced by the note's number
   int32_t CellBackground = -1;
   const TField* NoteText = nullptr;  // the note whose text is being written
+  // The HTML lists open: the deepest level open (-1 none), the number format of the open list
+  // and the number of the last item written.
+  int32_t OpenLevel = -1;
+  int32_t OpenFormat = 0;
+  int32_t LastItemNumber = 0;
 
   TPageWriter(TEpubBook& book, int32_t page) : B(book), Page(page) {}
 
@@ -652,6 +657,55 @@ struct TPageWriter {
     }
   }
 
+  // ---- lists
+
+  void CloseListLevel() {
+    Lines.push_back(IsBulletFormat(OpenFormat) ? "</ul>" : "</ol>");
+    if (OpenLevel > 0) Lines.push_back("</li>");
+    --OpenLevel;
+  }
+  void CloseLists() {
+    while (OpenLevel >= 0) CloseListLevel();
+  }
+
+  // Opens, continues or closes the HTML lists for the unit; true when it is written as an item.
+  bool ListItemStart(int32_t unit, const TEpubUnit& u) {
+    const TEpubBook::TListItem* item = nullptr;
+    int32_t level = -1;
+    int32_t format = 0;
+    if (!CoverPage && u.From == 0 && B.IsNativeListItem(u.Par)) {
+      item = B.ListItemOf(u.Par);
+      level = item->Level;
+      format = item->List->Level(level).NumberFormat;
+    }
+    if (OpenLevel >= 0 &&
+        (level < 0 || format != OpenFormat || (!IsBulletFormat(OpenFormat) && item->Number != LastItemNumber + 1)))
+      CloseLists();
+    // A numbered list can only begin with its first item: one cut by a page file goes on with
+    // its numbers written as text, since a new list would count from 1 again.
+    if (level >= 0 && OpenLevel < 0 && !IsBulletFormat(format) && item->Number != 1) level = -1;
+    if (level < 0) return false;
+    if (level < OpenLevel) {
+      while (OpenLevel > level) CloseListLevel();
+    } else {
+      OpenFormat = format;
+      for (int32_t k = OpenLevel + 1; k <= level; ++k) {
+        if (k > 0) Lines.push_back("<li class=\"linone\">");
+        Lines.push_back(IsBulletFormat(format) ? "<ul>" : "<ol>");
+      }
+    }
+    TEpubListItemRecord record;
+    record.Format = B.NormalizePar(unit, PicturePage);
+    record.Format[psFirstIndent] = kUndefined;
+    record.NumberFormat = format;
+    record.Level = level;
+    Html = "<li class=\"li" + std::to_string(B.ListItemFormats.IndexOf(record)) + "\">";
+    LastItemNumber = item->Number;
+    OpenLevel = level;
+    OpenFormat = format;
+    return true;
+  }
+
   void WriteUnit(int32_t unit) {
     const TEpubUnit& u = B.Units[static_cast<size_t>(unit)];
     if (B.IsHiddenHeading(unit)) {
@@ -659,16 +713,19 @@ struct TPageWriter {
       CollectAnchors(u);
       return;
     }
+    const bool listItem = ListItemStart(unit, u);
     Unit = unit;
     Par = Doc().ParAt(u.Par);
     Group = B.HeadingLevel(u.Par);
     Tag = Group == 0 ? "p" : "h" + std::to_string(Group);
     Element = Group == 0 ? "p" : "h" + std::to_string(std::min(Group, kEpubDeepestHeadingElement));
     TEpubStyleGroup& group = B.Groups[static_cast<size_t>(Group)];
-    const int32_t index = group.ParFormats.IndexOf(B.NormalizePar(unit, PicturePage));
-    // A heading below the deepest element carries its group as a class of its own.
-    const std::string groupClass = Element != Tag && !CoverPage ? Tag + " " : std::string();
-    Html = "<" + Element + " class=\"" + groupClass + (CoverPage ? std::string("p0") : Tag + std::to_string(index)) + "\">";
+    if (!listItem) {
+      const int32_t index = group.ParFormats.IndexOf(B.NormalizePar(unit, PicturePage));
+      // A heading below the deepest element carries its group as a class of its own.
+      const std::string groupClass = Element != Tag && !CoverPage ? Tag + " " : std::string();
+      Html = "<" + Element + " class=\"" + groupClass + (CoverPage ? std::string("p0") : Tag + std::to_string(index)) + "\">";
+    }
     Html += TakePendingAnchors();
     if (B.AnchorStarts.count(unit)) Html += Anchor("ncx" + std::to_string(unit));
     OpenLink = nullptr;
@@ -683,7 +740,8 @@ struct TPageWriter {
       content = only != ccPageBreak && only != ccColumnBreak;
     }
     TPar* label = nullptr;
-    if (u.From == 0 && Par->Format[psList] != 0 && Doc().ListOfHandle(static_cast<uint32_t>(Par->Format[psList])) != nullptr)
+    if (listItem) content = true;
+    else if (u.From == 0 && Par->Format[psList] != 0 && Doc().ListOfHandle(static_cast<uint32_t>(Par->Format[psList])) != nullptr)
       label = Par->ListLabel();
     if (label != nullptr && label->CharCount() > 0) {
       Attrs = DefaultCharAttrs;
@@ -712,7 +770,7 @@ struct TPageWriter {
       else
         Html += "<span class=\"t" + (Group == 0 ? std::string() : Tag) + std::to_string(charIndex) + "\">&#160;</span>";
     }
-    Html += "</" + Element + ">";
+    Html += listItem ? std::string("</li>") : "</" + Element + ">";
     Lines.push_back(std::move(Html));
     Html.clear();
     ++Written;
@@ -763,6 +821,7 @@ struct TPageWriter {
       int32_t q = first;
       while (q <= storyEnd && Doc().ParAt(q)->Format[psInTable] != 0 && RowHandleOf(*Doc().ParAt(q)) == 0) WriteParUnits(q++);
       if (q == first) WriteParUnits(q++);
+      CloseLists();
       return lastUnitOf(q - 1);
     }
     std::vector<TTableRow*> rowList;
@@ -847,6 +906,7 @@ struct TPageWriter {
                          : row.Background != static_cast<int32_t>(kAutoColor) ? row.Background
                                                                               : -1;
         for (int32_t q = cursor; q <= cellLast; ++q) WriteParUnits(q);
+        CloseLists();
         CellBackground = saved;
         Lines.push_back("</td>");
         ++cellsWritten;
@@ -903,12 +963,14 @@ std::string TEpubBook::WritePage(int32_t page) {
   const int32_t last = PageLastUnit(page);
   for (int32_t u = p.First; u <= last && u < NoteUnitsEnd;) {
     if (InTable(u)) {
+      w.CloseLists();
       u = std::max(w.WriteTable(u), u) + 1;
     } else {
       w.WriteUnit(u);
       ++u;
     }
   }
+  w.CloseLists();
   if (!w.PendingAnchors.empty()) w.Lines.push_back("<p>" + w.TakePendingAnchors() + "</p>");
   if (w.Written == 0) w.Lines.push_back("<p></p>");
   w.Lines.push_back("</body>");

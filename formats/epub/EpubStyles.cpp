@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/FontManager.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "core/MeasureUnits.h"
 #include "document/DeviceUnits.h"
@@ -167,6 +168,61 @@ void TEpubBook::Analyse() {
   }
 }
 
+const TEpubBook::TListItem* TEpubBook::ListItemOf(int32_t par) const {
+  const auto found = ListItems.find(par);
+  return found != ListItems.end() ? &found->second : nullptr;
+}
+
+void TEpubBook::FindNativeLists() {
+  NativeLists.clear();
+  ListItems.clear();
+  // The numbers the last numbering pass gave, for the paragraphs that still name that list.
+  for (int32_t i = 0; i < Doc.ListCount(); ++i) {
+    const TAutoList* list = Doc.ListAt(i);
+    if (list == nullptr || list->Handle == 0) continue;
+    const int32_t count = std::min<int32_t>(list->ChainCount, static_cast<int32_t>(list->Chain.size()));
+    for (int32_t k = 0; k < count; ++k) {
+      const TAutoList::TChainEntry& entry = list->Chain[static_cast<size_t>(k)];
+      if (entry.Par < 0 || entry.Par >= Doc.ParCount()) continue;
+      if (Doc.ParAt(entry.Par)->Format[psList] != static_cast<int32_t>(list->Handle)) continue;
+      ListItems[entry.Par] = {list, entry.Level, entry.Number};
+    }
+  }
+  if (Settings.ForceManualLists || NoteUnitsEnd <= 0) return;
+  const int32_t lastPar = Units[static_cast<size_t>(NoteUnitsEnd - 1)].Par;
+  // Candidates: numbered 1, 2, 3 ... on level 0 in a plain format, the number followed by "."
+  // and a tab.
+  for (int32_t p = 0; p <= lastPar; ++p) {
+    const TListItem* item = ListItemOf(p);
+    if (item == nullptr || NativeLists.count(item->List)) continue;
+    const TListLevel& level = item->List->Level(0);
+    const int32_t format = level.NumberFormat;
+    if (item->List->IsNumberedLevel(0) && level.StartValue == 1 && ((format >= 0 && format <= 4) || format == 22) &&
+        level.LevelText == std::u16string{char16_t(0), u'.'} && level.Follow == lfTab)
+      NativeLists.insert(item->List);
+  }
+  // A list stays native only when every item is on level 0 with a hanging indent and follows the
+  // item before it directly.
+  for (int32_t p = lastPar; p >= 0 && !NativeLists.empty(); --p) {
+    const TListItem* item = ListItemOf(p);
+    if (item == nullptr || !NativeLists.count(item->List)) continue;
+    const int32_t indent = Doc.ParAt(p)->Format[psFirstIndent];
+    const bool follows = p > 0 && Doc.ParAt(p - 1)->Format[psList] == Doc.ParAt(p)->Format[psList];
+    if (item->Level > 0 || !IsDefined(indent) || indent >= 0 || (item->Number > 1 && !follows))
+      NativeLists.erase(item->List);
+  }
+}
+
+bool TEpubBook::IsNativeListItem(int32_t par) {
+  if (Settings.ForceManualLists || HeadingLevel(par) != 0) return false;
+  const TListItem* item = ListItemOf(par);
+  if (item == nullptr) return false;
+  if (NativeLists.count(item->List)) return true;
+  const TListLevel& level = item->List->Level(item->Level);
+  if (!IsBulletFormat(level.NumberFormat) || level.LevelText.size() != 1) return false;
+  return level.BulletPicture != nullptr || (IsDefined(level.CharFormat[csFont]) && IsSymbolFont(level.CharFormat[csFont]));
+}
+
 std::string TEpubBook::ParagraphCss(const TParFormat& f, int32_t base) const {
   std::string css;
   const auto em = [&](int32_t twips) { return EpubEm(twips, base); };
@@ -320,6 +376,11 @@ std::string TEpubBook::StyleSheet() {
     DropLastSemicolon(css);
     // Groups below the deepest heading element are classes of that element.
     lines.push_back((g > kEpubDeepestHeadingElement ? "." : "") + tagOf(g) + "{" + css + "}");
+    if (g == 0 && !ListItemFormats.Items().empty() && !Settings.ForceManualLists) {
+      lines.push_back("ol,ul{margin:0}");
+      lines.push_back("li{" + css + "}");
+      lines.push_back(".linone{list-style-type:none}");
+    }
     const auto& formats = group.ParFormats.Items();
     for (size_t k = 0; k < formats.size(); ++k) {
       TParFormat f = formats[k];
@@ -329,6 +390,27 @@ std::string TEpubBook::StyleSheet() {
       DropLastSemicolon(par);
       lines.push_back("." + tagOf(g) + std::to_string(k) + "{" + par + "}");
     }
+  }
+  const auto& items = ListItemFormats.Items();
+  for (size_t n = 0; n < items.size(); ++n) {
+    const TEpubListItemRecord& item = items[n];
+    const char* type = "decimal";
+    switch (item.NumberFormat) {
+      case 1: type = "upper-roman"; break;
+      case 2: type = "lower-roman"; break;
+      case 3: type = "upper-alpha"; break;
+      case 4: type = "lower-alpha"; break;
+      case 22: type = "decimal-leading-zero"; break;
+      default:
+        if (IsBulletFormat(item.NumberFormat)) type = item.Level % 3 == 1 ? "circle" : item.Level % 3 == 2 ? "square" : "disc";
+        break;
+    }
+    TParFormat f = item.Format;
+    ClearUnchangedParFormat(f, DefaultParFormat);
+    for (int slot : {1, 4, 9, 11, 12}) f[slot] = item.Format[slot];
+    std::string css = std::string("list-style-type:") + type + ";" + ParagraphCss(f, Groups[0].BaseSize);
+    DropLastSemicolon(css);
+    lines.push_back(".li" + std::to_string(n) + "{" + css + "}");
   }
   for (int g = 0; g < 10; ++g) {
     const TEpubStyleGroup& group = Groups[static_cast<size_t>(g)];

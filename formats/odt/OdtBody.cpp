@@ -147,7 +147,7 @@ void OdtReader::ReadElements(const TXML& element) {
     return;
   }
   const bool progress = WalkerDepth == 1 && State.ProgressShown && element.Count() > 0;
-  if (progress) State.Ui.StartProgress(element.Count(), "");
+  if (progress) State.Ui.StartProgress(element.Count(), State.StatusText);
   int32_t index = 0;
   for (const auto& childPointer : element.Children()) {
     const TXML& child = *childPointer;

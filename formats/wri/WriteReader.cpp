@@ -293,7 +293,7 @@ void TWriteReader::ReadWritePicture() {
 }
 
 void TWriteReader::ReadWriteText() {
-  if (State.ProgressShown) State.Ui.StartProgress(FcMac, std::string());
+  if (State.ProgressShown) State.Ui.StartProgress(FcMac, State.StatusText);
   NextWriteParagraphRun();
   NextWriteCharacterRun();
   Position = kWritePageSize;

@@ -183,6 +183,10 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
     Failed = true;
     return false;
   }
+  if (FProgressWanted) {
+    FShowingProgress = true;
+    Progress.Start(FProgressTotal, name);
+  }
   const uint64_t headerOffset = FOffset;
   const bool deflated = !Store;
   const uint16_t flags = static_cast<uint16_t>(kFlagUtf8Names | (deflated ? kFlagMaximumCompression : 0));
@@ -238,6 +242,7 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
       ok = WriteAll(input, static_cast<size_t>(got));
       packed += static_cast<uint64_t>(got);
     }
+    if (FShowingProgress && Progress.Step) Progress.Step(static_cast<int64_t>(size));
   }
   if (ok) ok = source.Complete();
   if (ok && deflated) ok = drain(Z_FINISH);
@@ -367,8 +372,13 @@ bool TZipFile::AddFile(const std::filesystem::path& source, std::string_view ent
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   TFileReader reader(fd, static_cast<uint64_t>(info.st_size));
   reader.DateTime = DosDateTime(info.st_mtime);
+  FShowingProgress = false;
+  FProgressTotal = static_cast<int64_t>(info.st_size);
+  FProgressWanted = static_cast<bool>(Progress.Start);
   const bool ok = AddEntry(reader, entryName);
   ::close(fd);
+  if (FShowingProgress && Progress.End) Progress.End(ok);
+  FShowingProgress = FProgressWanted = false;
   return ok;
 }
 

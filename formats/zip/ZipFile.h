@@ -49,6 +49,16 @@ public:
   int Error = 0;
   int32_t Count = 0;
 
+  // How AddFile shows its work (the status bar's progress, while it is wanted there): Start with
+  // the file's size and the entry's name, Step with the bytes read so far, End with the entry's
+  // success. Entries added from memory show nothing.
+  struct TProgress {
+    std::function<void(int64_t total, const std::string& entryName)> Start;
+    std::function<void(int64_t done)> Step;
+    std::function<void(bool ok)> End;
+  };
+  TProgress Progress;
+
   // The moment stored with entries added from memory; empty: the time of adding. A fixed clock
   // makes an archive of the same entries the same bytes every time.
   std::function<std::time_t()> Clock;
@@ -116,6 +126,9 @@ private:
   std::vector<std::string> FNames;
   std::unordered_set<std::string> FFoldedNames;  // FNames in lower case, for the free-name check
   std::string FDirectory;
+  bool FProgressWanted = false;   // AddFile's entry is to be shown, with its file's size
+  bool FShowingProgress = false;  // and is being shown
+  int64_t FProgressTotal = 0;
   std::unique_ptr<char[]> FPacked;                                      // room for a compressed entry
   size_t FPackedSize = 0;
 };

@@ -19,9 +19,14 @@
 
 #include "core/LangManager.h"
 #include "language/AutocorrectManager.h"
+#include "language/ui/SpeedButtonPictures.h"
 #include "platform/CodePage.h"
 
 namespace {
+
+// The toolbar pictures of the speed buttons.
+constexpr int32_t kAddExceptionPicture = 12170;
+constexpr int32_t kOptionsPicture = 640;
 
 QString FromUtf16(const WideString& text) { return QString::fromStdU16String(text); }
 
@@ -41,6 +46,8 @@ TAutocorrectForm::TAutocorrectForm(QWidget* parent)
   OptionsButton->setText(QStringLiteral("\u2026"));
   OptionsButton->setToolTip(QStringLiteral("Options"));
   OptionsButton->setAutoRaise(true);
+  SetSpeedButtonPicture(*AddExceptionButton, kAddExceptionPicture);
+  SetSpeedButtonPicture(*OptionsButton, kOptionsPicture);
   top->addWidget(OptionsButton);
   layout->addLayout(top);
   Description = new QLabel(this);

@@ -24,9 +24,13 @@
 #include "core/ui/WideControls.h"
 #include "language/AutocorrectManager.h"
 #include "language/StringListEditor.h"
+#include "language/ui/SpeedButtonPictures.h"
 #include "platform/CodePage.h"
 
 namespace {
+
+// The toolbar picture of the character map's speed buttons.
+constexpr int32_t kCharacterMapPicture = 3580;
 
 constexpr uint8_t kOptMsgCloseWithoutAdding = 42;
 
@@ -156,6 +160,7 @@ TAutocorrectOptionsForm::TAutocorrectOptionsForm(QWidget* parent, TAutocorrectLa
   CharMapSpdBtn->setGeometry(266, 28, 24, 22);
   CharMapSpdBtn->setText(QStringLiteral("\u03A9"));
   CharMapSpdBtn->setToolTip(QStringLiteral("Character map"));
+  SetSpeedButtonPicture(*CharMapSpdBtn, kCharacterMapPicture);
   RplcLstBx = new QListWidget(RplcGrpBx);
   RplcLstBx->setGeometry(8, 56, 282, 200);
   RplcLstBx->setItemDelegate(new TAutocorrectPairDelegate(*FEditor, RplcLstBx));
@@ -397,6 +402,7 @@ TAutocorrectRulesForm::TAutocorrectRulesForm(QWidget* parent, TAutocorrectLangOp
   for (QToolButton* button : {RightAdjSpdBtn, LeftAdjSpdBtn}) {
     button->setText(QStringLiteral("\u03A9"));
     button->setToolTip(QStringLiteral("Character map"));
+    SetSpeedButtonPicture(*button, kCharacterMapPicture);
   }
   TwoSpacesChkBx = Check(this, "Allow double &space between sentences", 8, 112, 360);
   NonbrSpcsChkBx = Check(this, "Use &nonbreaking spaces when required", 8, 138, 360);

@@ -560,11 +560,17 @@ void TOverusedWordsForm::EditList(int tag) {
   std::vector<AnsiString>* lists[] = {&data.IgnoredPairs, &data.CustomFamilies, &data.CustomHomophones, &data.UnwantedWords};
   const char* captions[] = {"Words to ignore: ", "Inflected forms: ", "Homophones: ", "Unwanted words: "};
   const char* labels[] = {"Word to &ignore:", "&Inflected forms:", "&Homophones:", "&Unwanted words && phrases:"};
+  const char* helpTexts[] = {
+      "Enter word pairs.\rSeparate words with a comma.\r\rExample: problem,problematic",
+      "Enter sets of two or more words.\rSeparate words with a comma.\r\rExamples:\rclose,closing\rbad,worse,worst",
+      "Enter sets of two or more words.\rSeparate words with a comma.\r\rExamples:\rI,eye\rallusion,elusion,illusion",
+      ""};
   std::vector<AnsiString> edited = *lists[tag];
   TStringListRequest request;
   request.List = &edited;
   request.Caption = captions[tag] + name;
   request.Label = labels[tag];
+  request.HelpText = helpTexts[tag];
   request.Language = language;
   if (tag < 3)
     request.Validate = [tag](const AnsiString& line) {

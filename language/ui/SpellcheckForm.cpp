@@ -31,7 +31,7 @@ constexpr int kMaxWordLength = 63;
 }  // namespace
 
 TSpellcheckForm::TSpellcheckForm(QWidget* parent, TSpellcheckFormModel& model) : TFormEx(parent), FModel(model) {
-  setWindowTitle(QStringLiteral("Spellcheck"));
+  setWindowTitle(QString::fromStdString(model.Caption()));
   SetHelpTopic(kSpellcheckHelp);
   const QFont arial(QStringLiteral("Arial"));
   auto* grid = new QGridLayout(this);
@@ -55,6 +55,12 @@ TSpellcheckForm::TSpellcheckForm(QWidget* parent, TSpellcheckFormModel& model) :
   SuggestLstBx->setFont(arial);
   SuggestLstBx->setUniformItemSizes(true);
   for (const WideString& suggestion : model.Suggestions) SuggestLstBx->addItem(FromWide(suggestion));
+  if (model.Suggestions.empty()) {
+    // Nothing to choose: one greyed line says so.
+    SuggestLstBx->addItem(QStringLiteral("(no suggestions)"));
+    SuggestLstBx->setEnabled(false);
+  }
+  MisspeltWordLbl->setBuddy(MisspeltWordEdt);
   left->addWidget(MisspeltWordLbl);
   left->addWidget(MisspeltWordEdt);
   left->addWidget(a);
@@ -97,6 +103,10 @@ TSpellcheckForm::TSpellcheckForm(QWidget* parent, TSpellcheckFormModel& model) :
   });
   connect(SuggestLstBx, &QListWidget::currentRowChanged, this, [this](int row) { CopySuggestion(row); });
   connect(SuggestLstBx, &QListWidget::itemDoubleClicked, this, [this] { ButtonClick(sbChange); });
+  if (const int proposed = model.ProposedIndex(); proposed >= 0) {
+    const QSignalBlocker quiet(SuggestLstBx);
+    SuggestLstBx->setCurrentRow(proposed);
+  }
   RplcWithEdt->installEventFilter(this);
   RplcWithEdt->setFocus();
   RplcWithEdt->selectAll();
@@ -145,7 +155,7 @@ void TSpellcheckForm::ButtonClick(int tag) {
 
 bool TSpellcheckForm::eventFilter(QObject* watched, QEvent* event) {
   // The list's keys typed in the replacement move the list's selection.
-  if (watched == RplcWithEdt && event->type() == QEvent::KeyPress && SuggestLstBx->count() > 0) {
+  if (watched == RplcWithEdt && event->type() == QEvent::KeyPress && !FModel.Suggestions.empty()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int count = SuggestLstBx->count(), current = SuggestLstBx->currentRow();
     const int page = std::max(1, SuggestLstBx->viewport()->height() / std::max(1, SuggestLstBx->sizeHintForRow(0)));

@@ -1,6 +1,9 @@
 #include "language/ui/StringListEditForm.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QSignalBlocker>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,6 +14,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/DataLocations.h"
 #include "core/Messages.h"
 #include "core/TextLines.h"
 
@@ -45,8 +49,35 @@ TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* p
   if (request.MaxEntryLength > 0) EntryEdit->setMaxLength(request.MaxEntryLength);
   MainLabel->setBuddy(EntryEdit);
   layout->addWidget(EntryEdit, 1, 0);
+  // Choice mode: the entry is one of the caller's choices, picked from a drop-down list.
+  PredefCmbBx = new QComboBox;
+  PredefCmbBx->setEditable(false);
+  PredefCmbBx->setMaxVisibleItems(16);
+  layout->addWidget(PredefCmbBx, 1, 0);
+  if (request.Predefined) {
+    for (const AnsiString& choice : *request.Predefined) {
+      const QString text = ToQt(FEditor->TextOf(choice));
+      PredefCmbBx->addItem(text);
+      if (request.FontPreviews) {
+        QFont preview(text);
+        preview.setPointSize(10);
+        PredefCmbBx->setItemData(PredefCmbBx->count() - 1, preview, Qt::FontRole);
+      }
+    }
+    PredefCmbBx->setCurrentIndex(-1);
+    EntryEdit->hide();
+    MainLabel->setBuddy(PredefCmbBx);
+  } else {
+    PredefCmbBx->hide();
+  }
   ItemList = new QListWidget;
   layout->addWidget(ItemList, 2, 0);
+  if (!request.HelpText.empty()) {
+    QString help = QString::fromStdString(request.HelpText);
+    help.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    HelpLabel = new QLabel(help);
+    layout->addWidget(HelpLabel, 3, 0, 1, 2);
+  }
   auto* buttons = new QVBoxLayout;
   AddButton = new QPushButton(QStringLiteral("&Add"));
   DeleteButton = new QPushButton(QStringLiteral("&Delete"));
@@ -62,7 +93,7 @@ TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* p
   buttons->addStretch();
   layout->addLayout(buttons, 1, 1, 2, 1);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  layout->addWidget(box, 3, 0, 1, 2);
+  layout->addWidget(box, 4, 0, 1, 2);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -70,8 +101,19 @@ TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* p
     FEditor->SetEntry(FromQt(text));
     UpdateButtons();
   });
+  connect(PredefCmbBx, &QComboBox::currentIndexChanged, this, [this](int index) {
+    FEditor->SetEntry(index >= 0 ? FromQt(PredefCmbBx->itemText(index)) : WideString());
+    UpdateButtons();
+  });
   connect(ItemList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     FEditor->ClickItem(ItemList->row(item));
+    if (FRequest.Predefined) {
+      // The clicked item is the entry (Delete takes it away); the list shows it when it is a choice.
+      const QSignalBlocker quiet(PredefCmbBx);
+      PredefCmbBx->setCurrentIndex(PredefCmbBx->findText(ToQt(FEditor->Entry()), Qt::MatchFixedString));
+      UpdateButtons();
+      return;
+    }
     EntryEdit->setText(ToQt(FEditor->Entry()));
     EntryEdit->setFocus();
     EntryEdit->selectAll();
@@ -94,10 +136,15 @@ TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* p
   connect(LoadButton, &QPushButton::clicked, this, &TStringListEditForm::LoadFromFile);
   connect(SaveButton, &QPushButton::clicked, this, &TStringListEditForm::SaveToFile);
 
-  FEditor->SetEntry(request.InitialText);
-  EntryEdit->setText(ToQt(request.InitialText));
+  if (!request.Predefined) {
+    FEditor->SetEntry(request.InitialText);
+    EntryEdit->setText(ToQt(request.InitialText));
+  }
   FillList();
-  EntryEdit->setFocus();
+  if (request.Predefined)
+    PredefCmbBx->setFocus();
+  else
+    EntryEdit->setFocus();
 }
 
 TStringListEditForm::~TStringListEditForm() = default;
@@ -119,7 +166,7 @@ void TStringListEditForm::UpdateButtons() {
 
 void TStringListEditForm::LoadFromFile() {
   const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load From File"),
-                                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                                    QString::fromStdString(GetDocFolder()),
                                                     QStringLiteral("Text files (*.txt);;All files (*)"));
   if (name.isEmpty()) return;
   QFile file(name);
@@ -134,8 +181,7 @@ void TStringListEditForm::SaveToFile() {
   caption.remove(QLatin1Char(':'));
   const QString name = QFileDialog::getSaveFileName(
       this, QStringLiteral("Save To File"),
-      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + caption +
-          QStringLiteral(".txt"),
+      QString::fromStdString(WithTrailingSlash(GetDocFolder())) + caption + QStringLiteral(".txt"),
       QStringLiteral("Text files (*.txt)"));
   if (name.isEmpty()) return;
   QFile file(name);

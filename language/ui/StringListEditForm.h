@@ -1,5 +1,5 @@
 #pragma once
-// The list editor's window: an entry field, the sorted list and the Add, Delete, Delete All,
+// The list editor's window: an entry field (or a drop-down list of the caller's choices), the sorted list and the Add, Delete, Delete All,
 // Load From File and Save To File buttons over a TStringListEditor.
 #include "core/ui/Forms.h"
 
@@ -7,6 +7,7 @@
 
 #include "language/StringListEditor.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,7 +26,10 @@ public:
   void accept() override;
 
   QLabel* MainLabel;
+  QLabel* HelpLabel = nullptr;  // the caller's help text under the list, when it gives one
   QLineEdit* EntryEdit;
+  // The entry in choice mode (the request's Predefined), hidden in free-text mode.
+  QComboBox* PredefCmbBx;
   QListWidget* ItemList;
   QPushButton* AddButton;
   QPushButton* DeleteButton;

@@ -10,6 +10,7 @@
 #include "document/Section.h"
 #include "platform/ui/QtPrintDevice.h"
 #include "printing/PrintDialogModel.h"
+#include "printing/PrintJob.h"
 #include "printing/ui/PrintForm.h"
 #include "printing/ui/TwoSidedForms.h"
 
@@ -65,7 +66,7 @@ bool RunPrintDialog(TDoc& doc, const TPrintDialogRequest& request, TPrintJobSett
   if (last != printers.end()) std::rotate(printers.begin(), last, last + 1);
 
   const int32_t pageCount = doc.PageCount();
-  TPrintDialogModel model(pageCount, request.EnvelopePages, std::clamp(doc.Edit.CaretPage, 0, std::max(0, pageCount - 1)),
+  TPrintDialogModel model(pageCount, request.EnvelopePages, std::clamp(CaretPageIndex(doc), 0, std::max(0, pageCount - 1)),
                           doc.Edit.HasSelection(), Options().Print, printers);
   const TSection* first = doc.SectionAt(0);
   TPrintForm form(model, first ? first->Page.Width : 12240, first ? first->Page.Height : 15840, MainFormWidget());

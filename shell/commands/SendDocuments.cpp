@@ -6,6 +6,8 @@
 #include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "document/Doc.h"
+#include "files/DocOpening.h"
+#include "files/LoadMessages.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "formats/zip/ZipFile.h"
@@ -31,11 +33,16 @@ fs::path NewAttachmentFolder() {
 
 // ---------------------------------------------------------------------------- the ZIP writer
 
-TZipArchiveWriter::TZipArchiveWriter() = default;
+TZipArchiveWriter::TZipArchiveWriter(TLoadUi& ui) : FUi(ui) {}
 TZipArchiveWriter::~TZipArchiveWriter() = default;
 
 bool TZipArchiveWriter::CreateArchive(const fs::path& fileName) {
   FZip = std::make_unique<TZipFile>();
+  FZip->Progress.Start = [this](int64_t total, const std::string& entryName) {
+    FUi.StartProgress(total, FormatStatusText(kMsgZippingFile, FUi.ShortenPath(entryName)));
+  };
+  FZip->Progress.Step = [this](int64_t done) { FUi.SetProgress(done); };
+  FZip->Progress.End = [this](bool ok) { FUi.EndProgress(ok); };
   return FZip->CreateArchive(fileName);
 }
 

@@ -38,10 +38,13 @@ public:
   virtual void Abandon() = 0;
 };
 class TZipFile;
-// The program's ZIP writer.
+class TLoadUi;
+// The text of the status bar while a file is zipped.
+inline constexpr const char* kMsgZippingFile = "Zipping file \"%s\" ...";
+// The program's ZIP writer. Each file it adds shows its progress in the status bar of ui.
 class TZipArchiveWriter final : public IArchiveWriter {
 public:
-  TZipArchiveWriter();
+  explicit TZipArchiveWriter(TLoadUi& ui);
   ~TZipArchiveWriter() override;
   bool CreateArchive(const std::filesystem::path& fileName) override;
   bool AddFile(const std::filesystem::path& source, std::string_view entryName) override;
@@ -49,6 +52,7 @@ public:
   void Abandon() override;
 
 private:
+  TLoadUi& FUi;
   std::unique_ptr<TZipFile> FZip;
 };
 

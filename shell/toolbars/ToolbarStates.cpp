@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/Colors.h"
 #include "core/Types.h"
 
 namespace {
@@ -33,6 +34,14 @@ TColorBar ToolbarColorBar(int32_t command, const TRect& button, uint32_t color, 
   const int32_t h = button.Height();
   bar.Rect = {button.Left + h / 7, button.Top + 2 * h / 3, button.Left + h - h / 7, button.Top + 2 * h / 3 + h / 5};
   return bar;
+}
+
+uint32_t SchemePageColor() {
+  return ColorManager ? static_cast<uint32_t>(ColorManager->SchemePalette()[cePageBackground]) & 0xFFFFFFu : 0xFFFFFFu;
+}
+
+uint32_t SchemeTextColor() {
+  return ColorManager ? static_cast<uint32_t>(ColorManager->SchemePalette()[ceAutoText]) & 0xFFFFFFu : 0u;
 }
 
 uint32_t BrushFrameColor(int32_t command, bool pressed, bool mixed, int32_t brushColor, int32_t brushUnderline) {

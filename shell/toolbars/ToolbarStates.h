@@ -32,6 +32,10 @@ struct TColorBar {
 };
 TColorBar ToolbarColorBar(int32_t command, const TRect& button, uint32_t color, uint32_t schemePageColor,
                           uint32_t schemeTextColor);
+// The screen colour scheme's page colour and automatic text colour (0x00BBGGRR): what the
+// automatic highlight and font colours look like; white and black before the colour manager exists.
+uint32_t SchemePageColor();
+uint32_t SchemeTextColor();
 
 // Colours as the platform stores them (0x00BBGGRR).
 inline constexpr uint32_t kBrushAqua = 0xFFFF00, kBrushRed = 0x0000FF, kBrushBlue = 0xFF0000;

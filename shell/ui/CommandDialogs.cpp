@@ -35,7 +35,7 @@
 #include "dialogs/ui/FootnoteForm.h"
 #include "dialogs/ui/PageFormatForm.h"
 #include "document/paint/PrinterMargins.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
 #include "dialogs/ui/TableDialogForms.h"
@@ -225,7 +225,7 @@ bool TShellParagraphCommandDialogs::EditParaFormat(TDoc& doc, TParFormat& format
   const TSection* section = doc.PageSectionOfPar(doc.Edit.Caret.Par);
   const TPageParams page = section ? section->Page : TPageParams();
   const uint8_t flags = static_cast<uint8_t>(kind & (pfPatterns | pfOutlineFixed));
-  return ::EditParaFormat(format, flags, page.TextWidth, page.Height, [this](TParaFormatForm& form) {
+  return ::EditParaFormat(format, flags, page.TextWidth, page.Height, [this](TParFormatForm& form) {
     form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
     if (!Documents) return;
     form.OnDefault = [this](const TParFormat& chosen) {

@@ -13,6 +13,7 @@
 #include "dialogs/ui/EditStyleForm.h"
 #include "document/Doc.h"
 #include "editing/EditingServices.h"
+#include "files/ui/BackupForms.h"
 #include "shell/commands/EditCommandExecutor.h"
 #include "shell/commands/FileFamilyExecutor.h"
 #include "shell/commands/FontCommandExecutor.h"
@@ -53,6 +54,10 @@ public:
   // copies and becomes the chosen list.
   bool EditListFormat(TDoc& doc, TListFormatRequest& request) override;
 };
+
+// What the Backup Files dialog needs of the program: the command that opens the backup folder
+// and the main window's status bar for deleting backups. (FileCommandDialogs.cpp.)
+TBackupFormHost ProgramBackupFormHost();
 
 class TShellFileCommandDialogs final : public IFileCommandDialogs {
 public:

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -132,8 +133,15 @@ int TEbookCoverComboBox::ThumbSize() { return ScaleToScreenDpi(66) - 4; }
 void TEbookCoverComboBox::Fill(const std::vector<TAvailableCover>& covers, size_t selected) {
   clear();
   for (const TAvailableCover& cover : covers) addItem(QIcon(Thumbnail(cover)), QString());
-  setMaxVisibleItems(std::max(3, std::min(static_cast<int>(covers.size()), 6)));
   setCurrentIndex(static_cast<int>(selected));
+}
+
+void TEbookCoverComboBox::showPopup() {
+  if (const QScreen* shown = screen()) {
+    const int below = shown->availableGeometry().bottom() - mapToGlobal(QPoint(0, height())).y();
+    setMaxVisibleItems(std::max(3, below / std::max(ThumbSize(), 1)));
+  }
+  QComboBox::showPopup();
 }
 
 // --- Save As eBook -----------------------------------------------------------------------------------

@@ -47,6 +47,8 @@ public:
   explicit TEbookCoverComboBox(QWidget* parent);
   void Fill(const std::vector<TAvailableCover>& covers, size_t selected);
   static int ThumbSize();
+  // The list shows as many rows as fit between the box and the bottom of its screen, at least 3.
+  void showPopup() override;
 };
 
 class TSaveAsEbookDialog : public TFormEx {

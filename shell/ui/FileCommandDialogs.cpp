@@ -24,6 +24,9 @@
 #include "shell/ui/OrgFavForm.h"
 #include "shell/ui/BatConvForm.h"
 #include "shell/ui/CommandDialogs.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "shell/CommandManager.h"
 #include "shell/ui/hosts/BatchConversionHost.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +80,14 @@ bool TShellFileCommandDialogs::ChooseTemplate(const AnsiString& caption, AnsiStr
 
 void TShellFileCommandDialogs::OrganizeFavorites() { ::OrganizeFavorites(); }
 
-void TShellFileCommandDialogs::EditBackupOptions() { ::EditBackupOptions(Options().LoadSave, TBackupFormHost{}); }
+TBackupFormHost ProgramBackupFormHost() {
+  TBackupFormHost host;
+  host.BrowseBackupFolder = [] { CommandManager().Executor().ExecuteCommand(122); };
+  host.Progress = &MainForm();
+  return host;
+}
+
+void TShellFileCommandDialogs::EditBackupOptions() { ::EditBackupOptions(Options().LoadSave, ProgramBackupFormHost()); }
 
 bool TShellFileCommandDialogs::ChooseProjectToSave(const std::string& proposed, std::string& chosen) {
   TExSaveDialog dialog;

@@ -1,5 +1,7 @@
 #include "shell/ui/OptionsEditorForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -28,6 +30,7 @@
 #include "language/StringListEditor.h"
 #include "platform/SystemColors.h"
 #include "shell/settings/BuiltinColorSchemes.h"
+#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/FontSizesForm.h"
 #include "shell/ui/OptionalMsgForm.h"
 
@@ -294,7 +297,7 @@ QWidget* TOptionsEditorForm::MakeLoadSavePage() {
   layout->addWidget(BackupBtn, 0, Qt::AlignLeft);
   connect(BackupBtn, &QPushButton::clicked, this, [this] {
     ReadControls();
-    EditBackupOptions(FModel.Copy.LoadSave, TBackupFormHost{});
+    EditBackupOptions(FModel.Copy.LoadSave, ProgramBackupFormHost());
   });
   layout->addStretch();
   return page;
@@ -559,10 +562,23 @@ bool TOptionsEditorForm::EditsValid() {
 
 void TOptionsEditorForm::EditFavoriteFonts() {
   std::vector<AnsiString> fonts = FModel.FavoriteFonts;
+  // Every installed font is offered, whatever "Use My Favorite Fonts only" says, each in its face.
+  std::vector<AnsiString> installed;
+  if (FontManager) {
+    TStringList names;
+    FontManager->GetFontNames(names, false);
+    for (int i = 0; i < names.Count(); ++i) installed.push_back(names[i]);
+    std::sort(installed.begin(), installed.end(), [](const AnsiString& a, const AnsiString& b) {
+      return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    });
+    installed.erase(std::unique(installed.begin(), installed.end()), installed.end());
+  }
   TStringListRequest request;
   request.List = &fonts;
   request.Caption = "Favorite Fonts";
   request.Label = "&Favorite Fonts:";
+  request.Predefined = &installed;
+  request.FontPreviews = true;
   request.ShowLoadSave = false;
   if (!EditStringList(request)) return;
   FModel.SetFavoriteFonts(std::move(fonts));

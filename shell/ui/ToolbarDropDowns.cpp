@@ -32,6 +32,7 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "shell/toolbars/ColorPalette.h"
+#include "shell/toolbars/ToolbarStates.h"
 #include "shell/CommandManager.h"
 #include "shell/commands/FormatCommandRuns.h"
 #include "shell/HotKeyManager.h"
@@ -633,7 +634,7 @@ void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
   if (!fromBrush)
     if (TDoc* doc = state.ActiveDoc()) state.ReadAttributes(*doc, charSlots, parSlots);
   palette.TopValues[0] = 0xFF000000u;
-  const uint32_t pageColor = 0xFFFFFF, textColor = 0x000000;
+  const uint32_t pageColor = SchemePageColor(), textColor = SchemeTextColor();
   if (command == 704) {
     palette.TopSwatches[0] = pageColor;
     palette.TopCaptions[0] = QStringLiteral("(None)");

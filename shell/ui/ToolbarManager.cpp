@@ -442,8 +442,8 @@ void TToolbarManager::PaintButton(TToolbarButton& button, QPainter& painter) {
     uint32_t color = command == 704 ? LastHighlightColor() : LastFontColor();
     if (brushMode && state.ReadFormatBrush(command, brushChar, brushPar))
       color = static_cast<uint32_t>(brushChar[command == 704 ? 16 : 15]);
-    const uint32_t page = 0xFFFFFF, text = 0x000000;
-    const TColorBar bar = ToolbarColorBar(command, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, color, page, text);
+    const TColorBar bar = ToolbarColorBar(command, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, color,
+                                          SchemePageColor(), SchemeTextColor());
     if (bar.Shown)
       painter.fillRect(QRect(bar.Rect.Left, bar.Rect.Top, bar.Rect.Right - bar.Rect.Left, bar.Rect.Bottom - bar.Rect.Top),
                        QColor(bar.Color & 0xFF, (bar.Color >> 8) & 0xFF, (bar.Color >> 16) & 0xFF));

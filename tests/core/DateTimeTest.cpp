@@ -84,6 +84,21 @@ TEST(DateTime, Iso8601ConvertsLocalTimeToUniversalAndBack) {
   EXPECT_NEAR(local, At(2010, 3, 5, 9, 7, 3), 1e-9);
 }
 
+TEST(DateTime, ClockMomentsBecomeLocalTimeInTheZoneInForce) {
+  TimeZone newYork("EST5EDT,M3.2.0,M11.1.0");
+  const struct {
+    std::time_t Moment;
+    TDateTime Local;
+  } cases[] = {
+      {1267801623, At(2010, 3, 5, 10, 7, 3)},    // 2010-03-05 15:07:03 UTC, winter
+      {1278037800, At(2010, 7, 1, 22, 30, 0)},   // 2010-07-02 02:30:00 UTC, summer, the day before
+      {951782400, At(2000, 2, 28, 19, 0, 0)},    // 2000-02-29 00:00:00 UTC, a leap day
+  };
+  for (const auto& c : cases) EXPECT_NEAR(LocalDateTimeOf(c.Moment), c.Local, 1e-9) << c.Moment;
+  // Beyond the year 9999 there is no date-time value.
+  EXPECT_EQ(LocalDateTimeOf(static_cast<std::time_t>(300000000000LL)), 0);
+}
+
 TEST(DateTime, Iso8601RejectsMalformedText) {
   for (const char* text : {"2010-13-05T09:07:03", "2010-03-05", "2010-03-5T09:07:03", "2010-03-05T9:07:03",
                            "2010-03-05T25:00:00", "2010-02-30T00:00:00", "201O-03-05T09:07:03", "", "T",

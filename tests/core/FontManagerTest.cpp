@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/FontManager.h"
+#include "core/Options.h"
 #include "core/GlobalObjects.h"
 #include "platform/ServiceBitmap.h"
 #include "core/FontSubstitutes.h"
@@ -270,6 +271,15 @@ TEST_F(FontManagerTest, FontNamesAndValidation) {
   EXPECT_EQ(reinterpret_cast<intptr_t>(names.Object(1)), 5);
   m.GetFontNames(names, true);
   EXPECT_EQ(names.Count(), 2);
+  // The lists the user picks from follow "Use My Favorite Fonts only".
+  const bool kept = Options().General.FavFonts;
+  Options().General.FavFonts = true;
+  m.GetFontNames(names);
+  EXPECT_EQ(names.Count(), 2);
+  Options().General.FavFonts = false;
+  m.GetFontNames(names);
+  EXPECT_EQ(names.Count(), 6);
+  Options().General.FavFonts = kept;
 
   testsupport::TRecordingFontMessages messages;
   int32_t index = kUndefined;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "DocTestSupport.h"
 #include "core/DataLocations.h"
@@ -134,13 +136,27 @@ TEST_F(DocObjectTest, UnreadablePicturesStayUnloadedAndPaintNothing) {
   EXPECT_EQ(picture->Image->Unloaded, 1);
   EXPECT_TRUE(canvas.Ops().empty());
 
-  RegisterPictureServices(nullptr);  // no reader at all: nothing decodes
-  TDocPicture* png = Picture(doc, 2, 2);
-  png->Image->Paint({&canvas, {0, 0, 50, 50}, 0});
-  EXPECT_EQ(png->Image->Unloaded, 1);
-  EXPECT_TRUE(canvas.Ops().empty());
   EXPECT_THROW(LoadPngImageFromMemory(garbage, sizeof garbage), EPictureError);
+}
+
+TEST_F(DocObjectTest, WithoutPictureFormatsAPictureNamesWhatIsMissing) {
+  TDoc doc(true);
+  TDocPicture* png = Picture(doc, 2, 2);
+  const std::vector<uint8_t> data = testsupport::TScriptedPictureServices::Encode(2, 2);
+  RegisterPictureServices(nullptr);
+  TRecordingCanvas canvas;
+  for (const auto& ask : std::vector<std::function<void()>>{
+           [&] { png->Image->Paint({&canvas, {0, 0, 50, 50}, 0}); },
+           [&] { LoadPngImageFromMemory(data.data(), data.size()); }}) {
+    try {
+      ask();
+      ADD_FAILURE() << "answered without picture formats";
+    } catch (const std::logic_error& error) {
+      EXPECT_NE(std::string(error.what()).find("picture formats"), std::string::npos) << error.what();
+    }
+  }
   RegisterPictureServices(&Pictures);
+  EXPECT_TRUE(canvas.Ops().empty());
 }
 
 TEST_F(DocObjectTest, PaintedPicturesAreDrawnAndCounted) {

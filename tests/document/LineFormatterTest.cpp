@@ -602,7 +602,8 @@ TEST_F(HyphenationTest, ManualHyphenationRecordsTheOverflowingWord) {
   ASSERT_EQ(Doc.ManualWords.size(), 1u);
   EXPECT_EQ(Doc.ManualWords[0].WordStart, 4);
   EXPECT_EQ(Doc.ManualWords[0].WordLength, 11);
-  EXPECT_EQ(Doc.ManualWords[0].BreakOffset, 8);  // "hyphenat" fitted
+  // "hyphenat" fitted, but a break must leave room for its hyphen: "hyphena-" is what fits.
+  EXPECT_EQ(Doc.ManualWords[0].BreakOffset, 7);
 }
 
 // Kerning across a break opportunity: when a word after a space or hyphen is hyphenated, the

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(InsertFileTest, ATwoParagraphDocumentKeepsBothAlignmentsAndGivesAnEmptyDocumentItsPageSize) {
   const auto file = Folder / "two.rtf";
-  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw9000\\paperh11000\\margl1000\\margr1000 "
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw9000\\paperh11000\\margl1000\\margr1000\\sectfullsaved "
                                     "\\pard\\qc Centred\\par\\pard\\qr Right\\par}");
   auto doc = MakeDoc({""});
   const std::string before = SerializeModel(*doc);
@@ -244,7 +244,7 @@ TEST_F(InsertFileTest, SectionBreaksComeAsSectionsWithTheirHeaders) {
 // Into an empty document: the source's last section's page size, headers and footers.
 TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   const auto file = Folder / "headed.rtf";
-  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\paperh14000\\ftnrestart "
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\paperh14000\\ftnrestart\\sectfullsaved "
                                     "{\\stylesheet{\\*\\cs5\\additive\\super\\b footnote reference;}}"
                                     "{\\header\\pard Running head\\par}{\\footer\\pard Foot line\\par}"
                                     "\\pard Body\\par}");
@@ -269,13 +269,27 @@ TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   EXPECT_EQ(full->StoryCount(stHeadersFooters), 0);
 }
 
+// Rich text that does not say its section's setup is complete (a fragment, or another
+// program's file) leaves an empty document its own page setup, headers and note options.
+TEST_F(InsertFileTest, AnEmptyDocumentKeepsItsSectionsForAFragment) {
+  const auto file = Folder / "fragment.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\ftnrestart{\\header\\pard Head\\par}\\pard Body\\par}");
+  auto doc = MakeDoc({""});
+  const TPageParams page = doc->SectionAt(0)->Page;
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  EXPECT_EQ(MainText(*doc), "Body<2>\n");
+  EXPECT_EQ(doc->SectionAt(0)->Page.Width, page.Width);
+  EXPECT_EQ(doc->SectionAt(0)->HeaderFooter[hfOddHeader], nullptr);
+  EXPECT_EQ(doc->SectionAt(0)->Footnotes.Restart, 0);
+}
+
 // The document dispatcher's option keeps an empty document's own section settings.
 TEST_F(InsertFileTest, AnEmptyDocumentKeepsItsSectionsWhenTheProgramSaysSo) {
   testsupport::TScriptedEditingHost host;
   host.TakesSourceSections = false;
   RegisterEditingHost(&host);
   const auto file = Folder / "wide.rtf";
-  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\ftnrestart{\\header\\pard Head\\par}\\pard Body\\par}");
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\ftnrestart\\sectfullsaved{\\header\\pard Head\\par}\\pard Body\\par}");
   auto doc = MakeDoc({""});
   const TPageParams page = doc->SectionAt(0)->Page;
   const bool inserted = InsertFile(*doc, file, 7);

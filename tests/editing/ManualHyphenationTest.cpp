@@ -38,8 +38,10 @@ protected:
     const TPar& p = *doc.ParAt(par);
     return static_cast<int32_t>(std::count(p.CharCodes().Data(), p.CharCodes().Data() + p.CharCount(), ccOptionalHyphen));
   }
+  // Without a hyphenation zone: the word that overflows a line is offered however little room
+  // the line has left (a zone offers it only when the room exceeds the zone).
   static void Run(TDoc& doc) {
-    const int32_t options[3] = {0, 360, 0};
+    const int32_t options[3] = {0, 0, 0};
     HyphenateRange(doc, options);
   }
 
@@ -135,10 +137,12 @@ TEST_F(ManualHyphenationTest, TheOptionsDialogAppliesOrStartsManualHyphenation) 
   // Manual: the dialog switched automatic hyphenation off; the run offers the words.
   dialog.Result = hoManual;
   dialog.Chosen.AutoHyphenate = false;
+  dialog.Chosen.HyphenationZone = 0;  // every overflowing word is offered
   Dialog.CancelAt = 1;
   EditHyphenation(*doc);
   EXPECT_EQ(doc->AutoHyphenation, 0);
   EXPECT_EQ(Dialog.Words.size(), 1u);
+  EXPECT_EQ(doc->HyphenationZone, 0);
   RegisterHyphenationOptionsDialog(nullptr);
 }
 

@@ -3,11 +3,14 @@
 // recorded when nothing changes.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "EditingTestSupport.h"
 #include "document/PictureServices.h"
 #include "tests/document/DocTestSupport.h"
 #include "editing/PictureCommands.h"
 #include "support/RecordingColourReducer.h"
+#include "support/ScriptedEditingHost.h"
 
 using namespace edittest;
 
@@ -118,10 +121,19 @@ TEST_F(PictureCommandsTest, ReducingColoursReplacesOnlyPicturesWithTooManyAndUnd
   auto doc = TwoPictures(16, 2);
   const std::vector<uint8_t> firstBytes = Bytes(*First);
   const std::vector<uint8_t> secondBytes = Bytes(*Second);
+  testsupport::TScriptedEditingHost host;
+  testsupport::TEditingHostRegistration registration(host);
   TReducePictureColoursArgs args;
   args.ColourDepth = 1;  // four colours: the two-colour picture is left alone
   ExecuteCommand(*doc, args);
   EXPECT_EQ(Reducer.Calls, 1);
+  // The progress moves row by row while the picture is counted and mapped (8 rows, twice).
+  ASSERT_EQ(host.ProgressSteps, (std::vector<int32_t>{16}));
+  EXPECT_EQ(host.Progress[0], "Processing image 1 of 2 ...");
+  std::vector<int32_t> rising(16);
+  std::iota(rising.begin(), rising.end(), 1);
+  ASSERT_GE(host.Steps.size(), 16u);
+  EXPECT_EQ(std::vector<int32_t>(host.Steps.begin(), host.Steps.begin() + 16), rising);
   EXPECT_EQ(Reducer.LastDepth, 1);
   EXPECT_NE(Bytes(*First), firstBytes);
   EXPECT_EQ(First->Image->ColorCount(), 4);

@@ -222,6 +222,9 @@ TEST_F(TextQueriesTest, FilePathsAreRecognisedByDriveOrKnownExtension) {
       {"C:\\Docs", true},    {"D:\\a\\b.txt", true},      {"/home/ann/x.pdf", true},
       {"notes.xyz", false},  {"hello", false},            {".txt", false},
       {"", false},           {"folder\\name", false},
+      // The file system's root and the home folder count as a drive; alone they are no path.
+      {"/etc/fstab", true},  {"~/letters", true},         {"/", false},
+      {"~/", false},         {"//", false},               {"and/or", false},
   };
   for (const Case& c : cases) EXPECT_EQ(LooksLikeFilePath(c.text), c.path) << c.text;
 }
@@ -266,6 +269,10 @@ TEST_F(TextQueriesTest, AFilePathIsFoundWholeWithItsDriveAndFolders) {
       {"at 10:30 today", "30", "", false},
       {"ratio a:b", "b", "", false},
       {"this and/or that", "or", "", false},
+      {"edit /etc/fstab now", "etc", "/etc/fstab", false},
+      {"edit /etc/fstab now", "fstab", "/etc/fstab", true},
+      {"in ~/letters today", "letters", "~/letters", true},
+      {"this and/or that", "or", "", true},
       {"visit http://www.example.com/a/b.htm now", "example", "http://www.example.com/a/b.htm", true},
       {"get file:///home/ann/a.txt now", "home", "file:///home/ann/a.txt", true},
       {"open C:\\Users\\ann\\x.txt now", "Users", "C:\\Users\\ann\\x.txt", true},

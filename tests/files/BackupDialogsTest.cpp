@@ -154,18 +154,24 @@ TEST_F(BackupDialogs, DeletionListsEachDocumentOnceAndDeletesOnlyTheChosen) {
   Put(Folder / "Report.rtf" / "REPORT 24-03-16 0900.rtf");
   TBackupDeletion deletion(Folder);
   ASSERT_EQ(deletion.Lines, (std::vector<std::string>{"Notes.txt", "Report.rtf"}));
-  EXPECT_FALSE(deletion.Delete());
+  testsupport::TScriptedLoadUi progress;
+  EXPECT_FALSE(deletion.Delete(progress));
   EXPECT_EQ(Messages[0].Text, "Please specify documents whose backup files you want to delete.");
   EXPECT_EQ(Tree(Folder).size(), 14u);
+  EXPECT_TRUE(progress.Log.empty());
 
+  // The progress goes over every line, checked or not.
   deletion.Checked[1] = true;
-  EXPECT_TRUE(deletion.Delete());
+  EXPECT_TRUE(deletion.Delete(progress));
+  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 2 Deleting Backup Files...", "step 1", "step 2", "end filled"}));
   EXPECT_EQ(Tree(Folder), (std::set<std::string>{"Notes.txt/", "Notes.txt/Notes 24-03-15 1001.txt",
                                                   "Notes.txt/Notes 24-03-15 1002.txt", "Notes.txt/Notes 24-03-15 1003.txt",
                                                   "Report.rtf/", "Report.rtf/Report.rtf", "mine/", "mine/keep 24-03-15.txt"}));
   TBackupDeletion all(Folder);
   all.SelectAll();
-  EXPECT_TRUE(all.Delete());
+  progress.Log.clear();
+  EXPECT_TRUE(all.Delete(progress));
+  EXPECT_TRUE(progress.Log.empty()) << "every line: the whole folder at once";
   EXPECT_EQ(Tree(Folder), (std::set<std::string>{"Report.rtf/", "Report.rtf/Report.rtf", "mine/", "mine/keep 24-03-15.txt"}));
 }
 

@@ -13,6 +13,7 @@
 #include "document/TableRow.h"
 #include "files/LoadFixups.h"
 #include "support/ScriptedPictureDownloader.h"
+#include "support/ScriptedPictureServices.h"
 #include "support/TestSupport.h"
 
 using rtftest::TRtfRun;
@@ -116,6 +117,12 @@ TEST(LoadFixups, PastedLinksResolveAgainstTheirSourceOnly) {
 }
 
 TEST(LoadFixups, RealPictureInTheResultStays) {
+  // Pictures are read by the picture formats' services; here none can read this one.
+  testsupport::TScriptedPictureServices pictures;
+  RegisterPictureServices(&pictures);
+  struct TUnregister {
+    ~TUnregister() { RegisterPictureServices(nullptr); }
+  } unregister;
   TRtfRun run(Rtf("{\\field{\\*\\fldinst INCLUDEPICTURE \"gone.png\"}{\\fldrslt {\\pict\\pngblip\\picwgoal20\\pichgoal20 0102}}}"));
   ResolveLinkedPictures(run.Document, *run.State);
   EXPECT_TRUE(Fields(run.Document).empty());
@@ -181,6 +188,49 @@ TEST(LoadFixups, TableBordersShadingAndMerges) {
   // the first cell's borders.
   EXPECT_EQ(first.Cells[0].Borders[3].Style, rows[2]->Cells[0].Borders[3].Style);
   EXPECT_EQ(rows[1]->Cells[0].Borders[1].Width, 10);
+}
+
+// In a document shown in a window, a table that ends its story or a note's text gets an empty
+// paragraph after it (outside the table, the note's closing mark moved into it); a table with
+// text after it, and a windowless document, keep their paragraphs.
+TEST(LoadFixups, ATableEndingAStoryOrANoteGetsAParagraphAfterIt) {
+  TRtfRun run(Rtf("before{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note\\par"
+                  "\\trowd\\cellx500\\intbl n\\cell\\row}\\par"
+                  "\\trowd\\cellx1000\\intbl a\\cell\\row\\pard middle\\par"
+                  "\\trowd\\cellx1000\\intbl\\b b\\cell\\row"));
+  ASSERT_TRUE(run.Ok);
+  TDoc& doc = run.Document;
+  // As the end of a load leaves them: no empty paragraph after the main text's last row, and
+  // the note's closing mark right behind its last row (as a Word file gives it).
+  ASSERT_EQ(doc.ParAt(doc.StoryEnd(stMain))->CharCount(), 0);
+  doc.DeletePars(doc.StoryEnd(stMain), 1);
+  TField* note = nullptr;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i) && doc.FieldAt(i)->Type == rtNoteText) note = doc.FieldAt(i);
+  ASSERT_NE(note, nullptr);
+  ASSERT_EQ(doc.ParAt(doc.StoryEnd(stFootnotes))->CharCount(), 1);
+  doc.DeletePars(doc.StoryEnd(stFootnotes), 1);
+  doc.ParAt(doc.StoryEnd(stFootnotes))->AppendRecord(rcRangeEnd, static_cast<int32_t>(note->Handle));
+  const int32_t main = doc.StoryCount(stMain), notes = doc.StoryCount(stFootnotes);
+  ASSERT_TRUE(doc.IsRowEndPar(doc.StoryEnd(stMain)));
+  ASSERT_TRUE(doc.IsRowEndPar(doc.StoryEnd(stFootnotes)));
+
+  FixTables(doc);
+  EXPECT_EQ(doc.StoryCount(stMain), main) << "windowless";
+  FixTables(doc, true);
+  EXPECT_EQ(doc.StoryCount(stMain), main + 1);
+  EXPECT_EQ(doc.StoryCount(stFootnotes), notes + 1);
+  EXPECT_EQ(rtftest::Render(*doc.ParAt(doc.StoryEnd(stMain))), "[2:1]|") << "the attributes at the row's end";
+  EXPECT_EQ(rtftest::Render(*doc.ParAt(doc.StoryEnd(stFootnotes))), "|[31:" + std::to_string(note->Handle) + "]");
+  for (const int story : {stMain, stFootnotes}) {
+    EXPECT_EQ(doc.ParAt(doc.StoryEnd(story))->Format[psInTable], 0) << story;
+    EXPECT_TRUE(doc.IsRowEndPar(doc.StoryEnd(story) - 1)) << story;
+  }
+  EXPECT_EQ(note->End.Par, doc.StoryEnd(stFootnotes)) << "the note's text closes after the new paragraph";
+  // The table in the middle keeps the paragraph after it; closed once, nothing more comes.
+  FixTables(doc, true);
+  EXPECT_EQ(doc.StoryCount(stMain), main + 1);
+  EXPECT_EQ(doc.StoryCount(stFootnotes), notes + 1);
 }
 
 TEST(LoadFixups, CellBoundariesAFewTwipsApartBecomeOne) {

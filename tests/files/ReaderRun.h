@@ -1,8 +1,11 @@
 #pragma once
 // Opens bytes as a file through LoadDocument with one format's reader registered for the run
 // (the reader registered before is put back afterwards), with scripted answers to questions and
-// recorded messages. The format's fixtures derive from it and call Load.
+// recorded messages. The format's fixtures derive from it and call Load. A load asks the picture
+// formats about the pictures it meets; when a test has registered none, a scripted reader that
+// decodes no real picture serves for the run.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "document/Doc.h"
@@ -12,6 +15,7 @@
 #include "files/LoadFakes.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "platform/FakeFileService.h"
+#include "support/ScriptedPictureServices.h"
 
 namespace loadfakes {
 
@@ -24,8 +28,17 @@ public:
     Services.Files = &Files;
     Services.Ui = &Ui;
     Options.FileName = name;
+    try {
+      PictureServices();
+    } catch (const std::logic_error&) {
+      RegisterPictureServices(&FPictures);
+      FOwnPictures = true;
+    }
   }
-  ~TReaderRun() { RegisterDocReader(FFormat, FSaved); }
+  ~TReaderRun() {
+    if (FOwnPictures) RegisterPictureServices(nullptr);
+    RegisterDocReader(FFormat, FSaved);
+  }
   TReaderRun(const TReaderRun&) = delete;
   TReaderRun& operator=(const TReaderRun&) = delete;
 
@@ -52,6 +65,8 @@ public:
 private:
   int32_t FFormat;
   TDocReader FSaved;
+  testsupport::TScriptedPictureServices FPictures;
+  bool FOwnPictures = false;
 };
 
 }  // namespace loadfakes

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "LoadFakes.h"
 #include "SaveSupport.h"
+#include "core/RichMessage.h"
 #include "files/EncryptedDocument.h"
 #include "files/EncryptionManager.h"
 #include "platform/FileService.h"
@@ -93,6 +95,32 @@ TEST_F(SafeCopies, AnEncryptedDocumentGetsAnEncryptedCopyAndNoneWithoutAPassword
   };
   EXPECT_TRUE(VerifyEncryptedDocument(read, static_cast<int64_t>(bytes.size()), "copy", password, nullptr));
   DiscardSafeCopy(State);
+}
+
+// A copy that cannot be created asks to retry: Retry tries a new file, Cancel gives up quietly
+// until the next round, which asks again.
+TEST_F(SafeCopies, ACopyThatCannotBeCreatedOffersRetryAndCancel) {
+  const fs::path folder = Folder / "not yet";
+  Messages.Presenter.Click(mbkCancel);
+  EXPECT_FALSE(SaveSafeCopy(Doc, State, folder, "", Services));
+  ASSERT_EQ(Messages.Count(), 1u);
+  std::vector<uint8_t> buttons = Messages[0].ButtonKinds;
+  std::sort(buttons.begin(), buttons.end());
+  std::vector<uint8_t> retryCancel{mbkRetry, mbkCancel};
+  std::sort(retryCancel.begin(), retryCancel.end());
+  EXPECT_EQ(buttons, retryCancel);
+  const std::string text = RichMessagePlainText(Messages[0].Text);
+  EXPECT_EQ(text.rfind("Cannot create file \"" + folder.string() + "/Qul", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - 6), ".qad\".") << text;
+  EXPECT_TRUE(State.FileName.empty());
+
+  // The folder appears while the question is up: Retry makes the copy there.
+  Messages.Presenter.During([&] { fs::create_directories(folder); });
+  Messages.Presenter.Click(mbkRetry);
+  ASSERT_TRUE(SaveSafeCopy(Doc, State, folder, "", Services));
+  EXPECT_EQ(Messages.Count(), 2u);
+  EXPECT_EQ(State.FileName.parent_path(), folder);
+  EXPECT_GT(fs::file_size(State.FileName), 0u);
 }
 
 TEST_F(SafeCopies, LeftOverCopiesAreFoundButNotThoseOfARunningInstanceNorEmptyOnes) {

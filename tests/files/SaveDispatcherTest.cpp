@@ -318,8 +318,8 @@ TEST(SaveFormatCheck, AFormatWithoutAWriterIsSteeredToAnother) {
 
 namespace {
 
-// A failed save says why, in the system's words: a full disk while writing, a folder that may
-// not be written, a rename that failed. The original file stays as it was.
+// A failed save says why, in the system's words: a full disk while writing, a folder where no
+// file may be created, a rename that failed. The original file stays as it was.
 TEST_F(SaveToFile, AFailedSaveGivesTheSystemsReason) {
   struct TCase {
     const char* Name;
@@ -327,11 +327,12 @@ TEST_F(SaveToFile, AFailedSaveGivesTheSystemsReason) {
     const char* Reason;
     bool AsksRetry;
   } cases[] = {
-      {"disk full", [](TFakeFileService& files) { files.WriteFaults.FailWritesAfter = 10; }, "No space left on device.",
-       true},
-      {"no permission", [](TFakeFileService& files) { files.WriteFaults.FailCreate = true; }, "Permission denied.", true},
-      {"rename failed", [](TFakeFileService& files) { files.WriteFaults.FailCommit = true; }, "Input/output error.",
-       false},
+      {"disk full", [](TFakeFileService& files) { files.WriteFaults.FailWritesAfter = 10; },
+       "Error writing file \"/d/a.txt\".\rNo space left on device.", true},
+      {"no permission", [](TFakeFileService& files) { files.WriteFaults.FailCreate = true; },
+       "Cannot create file \"/d/a.txt\".\rPermission denied.", true},
+      {"rename failed", [](TFakeFileService& files) { files.WriteFaults.FailCommit = true; },
+       "Error writing file \"/d/a.txt\".\rInput/output error.", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -342,7 +343,7 @@ TEST_F(SaveToFile, AFailedSaveGivesTheSystemsReason) {
     if (c.AsksRetry) Messages.Presenter.Click(mbkCancel);
     EXPECT_EQ(Save(kFormatRtf), srFailed);
     ASSERT_FALSE(Messages.Presenter.Shown.empty());
-    EXPECT_EQ(Messages.Presenter.Shown.back().Text, "Error writing file \"/d/a.txt\".\r" + std::string(c.Reason));
+    EXPECT_EQ(Messages.Presenter.Shown.back().Text, c.Reason);
     EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
   }
   Files.WriteFaults = {};

@@ -54,6 +54,40 @@ TEST(ZipFile, Crc32MatchesZlib) {
   EXPECT_EQ(Crc32Update(Crc32Update(0, data.data(), 10), data.data() + 10, data.size() - 10), 0x414FA339u);
 }
 
+// A file added from disk shows its progress: started with its size and name, stepped with the
+// bytes read up to the whole file, ended with its success. Entries from memory show nothing.
+TEST(ZipFile, AddingAFileShowsItsProgress) {
+  TempDir dir;
+  std::string bytes;
+  std::mt19937 random(7);
+  while (bytes.size() < 40000) bytes += static_cast<char>(random() & 0x7F);
+  testsupport::WriteFileBytes(dir / "doc.rtf", bytes);
+  std::vector<std::string> log;
+  int64_t last = 0;
+  bool growing = true;
+  TZipFile zip;
+  zip.Progress.Start = [&](int64_t total, const std::string& name) { log.push_back("start " + std::to_string(total) + " " + name); };
+  zip.Progress.Step = [&](int64_t done) {
+    growing = growing && done > last;
+    last = done;
+  };
+  zip.Progress.End = [&](bool ok) { log.push_back(ok ? "end ok" : "end failed"); };
+  ASSERT_TRUE(zip.CreateArchive(dir / "out.zip"));
+  for (const bool store : {false, true}) {
+    zip.Store = store;
+    last = 0;
+    ASSERT_TRUE(zip.AddFile(dir / "doc.rtf", "doc.rtf"));
+    EXPECT_TRUE(growing);
+    EXPECT_EQ(last, 40000) << store;
+  }
+  ASSERT_TRUE(zip.AddBytes("from memory", "memo.txt"));
+  // A source that cannot be opened says so and starts no progress.
+  TScriptedMessagePresenter messages;
+  EXPECT_FALSE(zip.AddFile(dir / "missing.rtf", "missing.rtf"));
+  EXPECT_EQ(log, (std::vector<std::string>{"start 40000 doc.rtf", "end ok", "start 40000 doc (2).rtf", "end ok"}));
+  EXPECT_FALSE(zip.Finish()) << "the failed entry fails the archive";
+}
+
 TEST(ZipFile, DuplicateNamesGetNumbers) {
   TempDir dir;
   testsupport::WriteFileBytes(dir / "a.txt", "alpha");

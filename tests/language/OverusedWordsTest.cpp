@@ -9,6 +9,7 @@
 #include "document/Par.h"
 #include "editing/WordFrequencies.h"
 #include "language/OverusedWords.h"
+#include "language/SpellingText.h"
 #include "LanguageFixture.h"
 
 using namespace languagetest;

@@ -8,6 +8,7 @@
 #include "LanguageFixture.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/SpellcheckManager.h"
+#include "language/StringListEditor.h"
 #include "language/Spellchecker.h"
 
 using namespace languagetest;
@@ -35,12 +36,46 @@ TEST_F(UserDictionariesTest, AnIgnoredOrAddedWordIsCorrectAndANewDictionaryIsMad
   EXPECT_EQ(spellchecker->EditableLexicons[0].FileName, Folder() + "My Dictionary 2.tlx");
   EXPECT_TRUE(std::filesystem::exists(Folder() + "My Dictionary 2.tlx"));
   EXPECT_EQ(spellchecker->CheckSpelling("wrod", nullptr, 1033, nullptr, true), crCorrect);
+  EXPECT_NE(testsupport::ReadFileBytes(Folder() + "My Dictionary 2.tlx").find("wrod"), std::string::npos)
+      << "written as soon as it is added";
   // A dictionary index the spellchecker does not have adds nothing.
   EXPECT_FALSE(spellchecker->AddWordToDictionary("other", 3));
   EXPECT_EQ(spellchecker->CheckSpelling("other", nullptr, 1033, nullptr, true), crMisspelt);
   // The added word is written when the dictionary is let go.
   spellchecker->Unload();
   EXPECT_NE(testsupport::ReadFileBytes(Folder() + "My Dictionary 2.tlx").find("wrod"), std::string::npos);
+}
+
+// A word removed or added in the dictionary's list editor is in the file as soon as the editor
+// closes with OK; Cancel leaves the file as it was.
+TEST_F(UserDictionariesTest, AnEditedDictionaryIsWrittenWhenTheEditorCloses) {
+  Package("en", 1033, {"the", "house"});
+  TSpellchecker* spellchecker = Checker(1033);
+  ASSERT_NE(spellchecker, nullptr);
+  ASSERT_TRUE(spellchecker->AddWordToDictionary("wrod", -1));
+  ASSERT_TRUE(spellchecker->AddWordToDictionary("blarg", 0));
+  const std::string file = spellchecker->EditableLexicons[0].FileName;
+  struct TEditor : TStringListDialog {
+    bool Answer = true;
+    bool Edit(TStringListRequest& request) override {
+      std::erase(*request.List, AnsiString("wrod"));
+      request.List->push_back("zorbly");
+      return Answer;
+    }
+  } editor;
+  RegisterStringListDialog(&editor);
+  editor.Answer = false;
+  EXPECT_FALSE(spellchecker->EditDictionary(0, ""));
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "blarg\r\nwrod\r\n") << "Cancel changes nothing";
+  editor.Answer = true;
+  EXPECT_TRUE(spellchecker->EditDictionary(0, ""));
+  RegisterStringListDialog(nullptr);
+  const std::string written = testsupport::ReadFileBytes(file);
+  EXPECT_EQ(written.find("wrod"), std::string::npos) << written;
+  EXPECT_NE(written.find("blarg"), std::string::npos) << written;
+  EXPECT_NE(written.find("zorbly"), std::string::npos) << written;
+  EXPECT_EQ(spellchecker->CheckSpelling("wrod", nullptr, 1033, nullptr, true), crMisspelt);
+  EXPECT_EQ(spellchecker->CheckSpelling("zorbly", nullptr, 1033, nullptr, true), crCorrect);
 }
 
 // Clearing the ignored words makes an ignored word misspelt again (the cached answer goes too)

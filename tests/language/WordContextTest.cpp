@@ -4,6 +4,8 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "language/AutocorrectManager.h"
+#include "language/AutocorrectRules.h"
 #include "language/Spellchecker.h"
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
@@ -120,4 +122,49 @@ TEST_F(WordContextTest, AWordMetAgainInAnotherCaseFindsItsForm) {
       {"HOUSE", "house"},
   };
   for (const auto& [word, form] : typed) EXPECT_EQ(s->GetPreferredForm(word), form) << word;
+}
+
+// A quote run into a word is split off with a blank; it becomes the typographic quote of the
+// AutoCorrect rules unless the nearest double quote around the word in its paragraph is a
+// straight one (looking back first).
+TEST_F(WordContextTest, ASplitQuoteFollowsTheQuotesAroundTheWord) {
+  TSpellchecker* s = SpellcheckManager().FindSpellchecker(1033, true);
+  ASSERT_NE(s, nullptr);
+  TAutocorrectManager rules{nullptr};
+  RegisterAutocorrectManager(&rules);
+  struct TUnregister {
+    ~TUnregister() { RegisterAutocorrectManager(nullptr); }
+  } unregister;
+  char opening = '"', closing = '"';
+  ASSERT_TRUE(AutocorrectRules().SmartQuotes(1033, opening, closing)) << "English uses smart quotes";
+  const AnsiString curly = AnsiString("book ") + opening + "house";
+  struct Case {
+    const char* text;   // the word is "book\"house" at offset 8
+    bool straight;
+  };
+  const Case cases[] = {
+      {"he said book\"house", false},                // no quote outside the word
+      {"he said book\"house, \"x\"", true},           // a straight one after it
+      {"a \"b\" c book\"house \x93x\x94", true},    // a straight one before wins over a curly one after
+      {"a \x93" "b\x94 c book\"house \"x\"", false},  // a curly one before wins over a straight one after
+  };
+  SetSpellingDocument(Doc.get());
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    const int32_t start = static_cast<int32_t>(text.find("book"));
+    TPar* par = Par(text);
+    const TWordSpan span{par->Index, start, 0, 0, 10, 0};
+    EXPECT_EQ(IsStraightQuoteContext(&span), c.straight) << c.text;
+    TSuggestions suggestions;
+    EXPECT_EQ(s->CheckWord("book\"house", &span, 1033, &suggestions), crMisspelt);
+    const bool hasStraight = std::find(suggestions.begin(), suggestions.end(), "book \"house") != suggestions.end();
+    const bool hasCurly = std::find(suggestions.begin(), suggestions.end(), curly) != suggestions.end();
+    EXPECT_EQ(hasStraight, c.straight) << c.text;
+    EXPECT_EQ(hasCurly, !c.straight) << c.text;
+  }
+  // Without a document or a quote nearby the rules' quotes are used.
+  SetSpellingDocument(nullptr);
+  TSuggestions suggestions;
+  EXPECT_EQ(s->CheckWord("book\"house", nullptr, 1033, &suggestions), crMisspelt);
+  EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), curly), suggestions.end());
 }

@@ -111,6 +111,33 @@ TEST(ColorReduction, OctreeKeepsAtMostTheAskedColoursAndDithersOnlyLargePalettes
   EXPECT_EQ(mixed.Column(), 7);
 }
 
+TEST(ColorReduction, ProgressCountsRowsOfEveryPass) {
+  // Each case: the depth, a picture of 4 x 5 pixels and the rows reported in order. The frequency
+  // path counts then maps (rows 1..10); the octree path maps once (1..5); a frequency count that
+  // finds too many shades of one blue value starts again on the octree path.
+  struct TCase {
+    int32_t Depth;
+    std::function<uint32_t(int32_t, int32_t)> Colour;
+    std::vector<int32_t> Rows;
+  };
+  const std::vector<TCase> cases = {
+      {1, [](int32_t x, int32_t y) { return static_cast<uint32_t>((x + y) % 3) * 0x404040u; }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {5, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 5 + y) * 0x030303u; }, {1, 2, 3, 4, 5}},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Depth);
+    TBitmap picture = Colours(4, 5, each.Colour);
+    std::vector<int32_t> rows;
+    ReduceBitmapColors(picture, each.Depth, [&rows](int32_t done) { rows.push_back(done); });
+    EXPECT_EQ(rows, each.Rows);
+  }
+  // 400 colours with one blue value: the counting of the frequency path gives up in its second row.
+  TBitmap shades = Colours(200, 2, [](int32_t x, int32_t y) { return static_cast<uint32_t>((y * 200 + x) << 8); });
+  std::vector<int32_t> rows;
+  ReduceBitmapColors(shades, 2, [&rows](int32_t done) { rows.push_back(done); });
+  EXPECT_EQ(rows, (std::vector<int32_t>{1, 1, 2}));
+}
+
 TEST(ColorReduction, LookupCacheAnswersTheNearestEntryForTheWholeCell) {
   TColorLookup lookup({{10, 10, 10}, {200, 0, 0}, {10, 10, 10}});
   int32_t r, g, b;

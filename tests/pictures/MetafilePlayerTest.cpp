@@ -254,6 +254,49 @@ TEST(MetafilePlayerTest, TextIsDrawnInItsColourBelowItsPoint) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST(MetafilePlayerTest, AWidthOfZeroTakesTheSizeTheHeaderGives) {
+  // The frame of 2645 hundredths of a millimetre on a device of 960 pixels to 254 mm.
+  TEmf emf;
+  emf.Record(39, {1, 0, kRed, 0}).Record(37, {1}).Record(43, {0, 0, 99, 99});
+  const Bytes framed = emf.Finish();
+  auto picture = PlayMetafile(framed.data(), framed.size(), 0, 0);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width, 100);
+  EXPECT_EQ(picture->Height, 100);
+  EXPECT_EQ(At(*picture, 50, 50), kRed);
+
+  // An empty frame: one white pixel.
+  Bytes empty = TEmf().Finish();
+  for (const size_t at : {32u, 36u}) Set32(empty, at, 0);
+  picture = PlayMetafile(empty.data(), empty.size(), 0, 0);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width, 1);
+  EXPECT_EQ(picture->Height, 1);
+  EXPECT_EQ(At(*picture, 0, 0), kWhite);
+
+  // A placeable Windows metafile's bounds at 96 pixels an inch: 2 by 1 inches at 1440 a unit.
+  Bytes placeable;
+  Put32(placeable, 0x9AC6CDD7);
+  Put16(placeable, 0);
+  for (const int32_t v : {0, 0, 2880, 1440}) Put16(placeable, W(v));
+  Put16(placeable, 1440);
+  Put32(placeable, 0);
+  Put16(placeable, 0);
+  const Bytes shapes = ShapesWmf();
+  placeable.insert(placeable.end(), shapes.begin(), shapes.end());
+  picture = PlayMetafile(placeable.data(), placeable.size(), 0, 0);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width, 192);
+  EXPECT_EQ(picture->Height, 96);
+
+  // Without bounds a Windows metafile has no frame; a negative size is no size at all.
+  picture = PlayMetafile(shapes.data(), shapes.size(), 0, 0);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width, 1);
+  EXPECT_EQ(PlayMetafile(shapes.data(), shapes.size(), -5, 10), nullptr);
+  EXPECT_EQ(PlayMetafile(shapes.data(), shapes.size(), 10, 0), nullptr);
+}
+
 TEST(MetafilePlayerTest, DamagedMetafilesStopWhereTheyBreak) {
   for (const Bytes& whole : {ShapesWmf(), BitmapWmf()}) {
     for (size_t length = 0; length < whole.size(); ++length) {
@@ -282,8 +325,10 @@ TEST(MetafilePlayerTest, DamagedMetafilesStopWhereTheyBreak) {
   emf.Record(86, {0, 0, 0, 0, 0x40000000}).Record(91, {0, 0, 0, 0, 0xFFFFFFFF, 3}).Record(81, std::vector<uint32_t>(18, 0xFFFFFFF0));
   const Bytes badEmf = emf.Finish();
   EXPECT_TRUE(PlayMetafile(badEmf.data(), badEmf.size(), 16, 16));
-  // No picture for an empty or a gigantic size, or for bytes of no metafile.
-  EXPECT_EQ(PlayMetafile(bad.data(), bad.size(), 0, 10), nullptr);
+  // No picture for an empty, negative or gigantic size (a width of 0 asks for the header's
+  // size), or for bytes of no metafile.
+  EXPECT_EQ(PlayMetafile(bad.data(), bad.size(), 10, 0), nullptr);
+  EXPECT_EQ(PlayMetafile(bad.data(), bad.size(), -1, 10), nullptr);
   EXPECT_EQ(PlayMetafile(bad.data(), bad.size(), 100000, 100000), nullptr);
   const Bytes junk(64, 0x41);
   EXPECT_EQ(PlayMetafile(junk.data(), junk.size(), 10, 10), nullptr);

@@ -82,6 +82,70 @@ TEST_F(PictureFiles, BitmapKindsBecomePalettePngs) {
   EXPECT_EQ(Doc.ObjectCount(), 2);
 }
 
+namespace {
+
+// The program's picture services with the decodes counted.
+class TCountingPictureServices final : public TPictureServices {
+public:
+  mutable int Decodes = 0;
+  bool ReadDeclaredSize(TPictureKind kind, const uint8_t* data, size_t size, int32_t& width,
+                        int32_t& height) const override {
+    return PictureFormatServices().ReadDeclaredSize(kind, data, size, width, height);
+  }
+  std::unique_ptr<TDecodedPicture> Decode(TPictureKind kind, const uint8_t* data, size_t size) const override {
+    ++Decodes;
+    return PictureFormatServices().Decode(kind, data, size);
+  }
+  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t* data, size_t size, bool windowsMetafile,
+                                                    int32_t width, int32_t height) const override {
+    return PictureFormatServices().MetafileToBitmap(data, size, windowsMetafile, width, height);
+  }
+  bool EncodePng(const TDecodedPicture& picture, std::vector<uint8_t>& png) const override {
+    return PictureFormatServices().EncodePng(picture, png);
+  }
+  void DrawPlaceholderCaption(TCanvas& canvas, const TRect& rect, const AnsiString& caption,
+                              int32_t fontHeight) const override {
+    PictureFormatServices().DrawPlaceholderCaption(canvas, rect, caption, fontHeight);
+  }
+};
+
+}  // namespace
+
+TEST_F(PictureFiles, InsertedPicturesAreDecodedOnceAndLoaded) {
+  // 20 x 15 pixels, every one a colour of its own: more than 256, so the PNG stays 24-bit.
+  Bytes rows;
+  for (uint8_t y = 0; y < 15; ++y) {
+    rows.push_back(0);
+    for (uint8_t x = 0; x < 20; ++x) rows.insert(rows.end(), {uint8_t(x * 12), uint8_t(y * 16), 99});
+  }
+  const Bytes rgb = MakePng(Header(20, 15, 8, 2), rows);
+  TCountingPictureServices counting;
+  RegisterPictureServices(&counting);
+  // A 24-bit PNG and a JPEG are kept as read; a GIF becomes a palette PNG.
+  struct {
+    std::string Name;
+    Bytes Data;
+    bool KeptAsRead;
+  } files[] = {{"colours.png", rgb, true}, {"photo.jpg", Fixture("photo.jpg"), true}, {"cross.gif", Fixture("cross.gif"), false}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.Name);
+    counting.Decodes = 0;
+    TDocPicture* picture = CreatePictureFromFile(Doc, Put(file.Name, file.Data), kDetectPictureKind, 0);
+    ASSERT_NE(picture, nullptr);
+    const Bytes stored = StoredData(picture);
+    EXPECT_EQ(stored == file.Data, file.KeptAsRead);
+    EXPECT_EQ(picture->Image->Unloaded, 0);
+    ASSERT_NE(picture->Image->Decoded(), nullptr);
+    EXPECT_EQ(counting.Decodes, 0) << "the pixels decoded while loading are kept";
+    // What the picture holds is what decoding its data gives.
+    const auto again = PictureFormatServices().Decode(picture->Image->Kind, stored.data(), stored.size());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(picture->Image->Decoded()->Width, again->Width);
+    EXPECT_EQ(picture->Image->Decoded()->Pixels, again->Pixels);
+  }
+  EXPECT_EQ(Doc.ObjectAt(0)->Image->Decoded()->Width, 20);
+}
+
 TEST_F(PictureFiles, ReferencedPngKeepsItsFileUndecoded) {
   const Bytes png = MakePng(Header(300, 200, 8, 0), Bytes(200 * 301, 0));
   const std::string file = Put("linked.png", png);

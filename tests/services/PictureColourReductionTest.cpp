@@ -2,6 +2,9 @@
 // PNG with no more than the asked colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "document/PictureServices.h"
 #include "services/DocumentServices.h"
 #include "services/PictureColourReduction.h"
@@ -18,10 +21,17 @@ TEST(PictureColourReduction, ManyColoursBecomeAPalettePngOfAtMostTheTarget) {
     }
   ASSERT_GT(CountPictureColors(picture), 256);
   TPicturesColourReducer reducer;
-  for (int32_t depth : {0, 2, 7}) {
+  // The depth and the last row reported: the frequency path passes over the 16 rows twice
+  // (counting, then mapping), the octree path once.
+  const std::pair<int32_t, int32_t> cases[] = {{0, 32}, {2, 32}, {7, 16}};
+  for (const auto& [depth, lastRow] : cases) {
     SCOPED_TRACE(depth);
     std::vector<uint8_t> png;
-    ASSERT_TRUE(reducer.ReduceToPng(picture, depth, png));
+    std::vector<int32_t> rows;
+    ASSERT_TRUE(reducer.ReduceToPng(picture, depth, png, [&rows](int32_t done) { rows.push_back(done); }));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), lastRow);
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png[25], 3) << "an indexed PNG";
     auto decoded = PictureServices().Decode(pkPng, png.data(), png.size());

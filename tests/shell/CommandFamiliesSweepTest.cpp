@@ -15,6 +15,7 @@
 #include "shell/desktop/ProgramRestart.h"
 #include "support/RecordingHelpCommandHost.h"
 #include "support/RecordingMailLauncher.h"
+#include "support/ScriptedLoadUi.h"
 #include "support/RecordingViewCommandHost.h"
 #include "support/ScriptedClipLibraryHost.h"
 #include "support/ScriptedNavigationHost.h"
@@ -54,7 +55,8 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       THelpCommandExecutor help(commands, helpHost);
       testsupport::TRecordingMailLauncher mail;
       mail.Installed = mail.Starts = false;
-      TZipArchiveWriter zip;
+      testsupport::TScriptedLoadUi zipUi;
+      TZipArchiveWriter zip(zipUi);
       testsupport::TScriptedSendCommandHost sendHost;  // no Zip file name given
       TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);
       testsupport::TScriptedClipLibraryHost clipHost;

@@ -11,6 +11,7 @@
 #include "shell/CommandFamilyFixture.h"
 #include "support/FailingArchiveWriter.h"
 #include "support/RecordingMailLauncher.h"
+#include "support/ScriptedLoadUi.h"
 #include "support/ScriptedSendCommandHost.h"
 
 namespace fs = std::filesystem;
@@ -88,9 +89,19 @@ TEST_F(SendDocumentsTest, ZippingKeepsBothNamesAndAFailedZipLeavesNoFile) {
   Open("x/same.rtf", commandfamily::RtfOfParagraphs(2));
   TDoc& b = Open("y/same.rtf", commandfamily::RtfOfParagraphs(2));
   Type(b);
-  TZipArchiveWriter writer;
+  testsupport::TScriptedLoadUi ui;
+  TZipArchiveWriter writer(ui);
   const fs::path zip = home / "both.zip";
   ASSERT_TRUE(ZipDocuments(dispatcher, {0, 1}, zip, writer));
+  // Each file shows its progress under the name it gets in the archive.
+  std::vector<std::string> shown;
+  for (const std::string& entry : ui.Log) {
+    if (entry.rfind("start ", 0) == 0) shown.push_back(entry.substr(entry.find(' ', 6) + 1));
+    else if (entry.rfind("step", 0) != 0) shown.push_back(entry);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Zipping file \"same.rtf\" ...", "end filled",
+                                             "Zipping file \"same (2).rtf\" ...", "end filled"}));
+  EXPECT_GT(ui.ProgressDone, 0);
   TFileOpenResult opened = SystemFileService().OpenReadOnly(zip);
   ASSERT_TRUE(opened.File);
   TZipArchive archive(*opened.File);
@@ -120,7 +131,8 @@ TEST_F(SendDocumentsTest, TheZipCommandsProposeTheirNamesAndAZippedMailKeepsItsA
   Open("b.rtf", commandfamily::RtfOfParagraphs(2));
   Type(Open("c.rtf", commandfamily::RtfOfParagraphs(2)));
   testsupport::TScriptedSendCommandHost names;
-  TZipArchiveWriter writer;
+  testsupport::TScriptedLoadUi ui;
+  TZipArchiveWriter writer(ui);
   TSendCommandExecutor send(commands, dispatcher, mail, writer, names);
   send.ExecuteCommand(202);
   send.ExecuteCommand(225);

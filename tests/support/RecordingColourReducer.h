@@ -13,10 +13,11 @@ public:
   int Calls = 0;
   int32_t LastDepth = -1;
 
-  bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png) override {
+  bool ReduceToPng(const TDecodedPicture& picture, int32_t depth, std::vector<uint8_t>& png,
+                   const std::function<void(int32_t rowsDone)>& rowsDone) override {
     ++Calls;
     LastDepth = depth;
-    return FReducer.ReduceToPng(picture, depth, png);
+    return FReducer.ReduceToPng(picture, depth, png, rowsDone);
   }
 
 private:

@@ -27,6 +27,7 @@ public:
   std::vector<AnsiString> Progress;    // the texts of the progresses shown, in order
   std::vector<int32_t> ProgressSteps;  // and their numbers of steps
   int32_t LastStep = 0;
+  std::vector<int32_t> Steps;  // every step the progress was moved to, in order
   std::vector<TDoc*> Activated;
   // The mode commands run, in order; 290 ends the document's print preview as the main window's
   // command does, 7200 switches header/footer editing as the built-in host does.
@@ -67,7 +68,10 @@ public:
     Progress.push_back(text);
     ProgressSteps.push_back(steps);
   }
-  void StepProgress(int32_t step) override { LastStep = step; }
+  void StepProgress(int32_t step) override {
+    LastStep = step;
+    Steps.push_back(step);
+  }
   void ActivateDocument(TDoc& doc) override {
     Activated.push_back(&doc);
     TEditingHost::ActivateDocument(doc);

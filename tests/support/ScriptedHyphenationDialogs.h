@@ -17,12 +17,14 @@ public:
   std::vector<AnsiString> Words;
   std::vector<int32_t> Presets;
   std::vector<int32_t> Suggested;  // of the last offer
+  std::vector<int32_t> KeptRight;  // of each offer
   int32_t Choice = 6;
   int CancelAt = -1;
 
   bool ManualHyphenateWord(TDoc&, const AnsiString& word, int32_t, const std::vector<int32_t>& suggestions,
-                           int32_t& position) override {
+                           int32_t keptRight, int32_t& position) override {
     Words.push_back(word);
+    KeptRight.push_back(keptRight);
     Presets.push_back(position);
     Suggested = suggestions;
     if (static_cast<int>(Words.size()) == CancelAt) return false;

@@ -22,6 +22,8 @@ public:
     std::optional<TPictureKind> Kind;
   };
   std::optional<TAnyPicture> AnyPicture;
+  // Cleared: no metafile plays (as when no renderer could draw it).
+  bool PlaysMetafiles = true;
 
   static std::vector<uint8_t> Encode(int32_t width, int32_t height, uint8_t colour = 7) {
     std::vector<uint8_t> data = {'P', 'I', 'C'};
@@ -55,7 +57,7 @@ public:
   }
   std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t width,
                                                     int32_t height) const override {
-    if (width <= 0 || height <= 0) return nullptr;
+    if (!PlaysMetafiles || width <= 0 || height <= 0) return nullptr;
     return std::make_unique<TDecodedPicture>(width, height);
   }
   bool EncodePng(const TDecodedPicture& picture, std::vector<uint8_t>& png) const override {

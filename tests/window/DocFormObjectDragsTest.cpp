@@ -265,6 +265,35 @@ TEST_F(ObjectDragsTest, TheMoveHandleStopsTheTableAtTheRightEdgeOfItsColumn) {
   EXPECT_GE(widened, columnWidth - 150) << "the table grew all the way";
 }
 
+// A table moved by its handle goes sideways only: the pointer held below the text area scrolls
+// the view no further down (a selection held there would).
+TEST_F(ObjectDragsTest, AMovedTableHeldBelowTheTextAreaDoesNotScrollTheViewDown) {
+  SetPage(Doc->SectionAt(0), 20, 80);
+  Par("before");
+  TTableRow* first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
+  Row({{"cccc"}, {"dddd"}}, {1440, 2880});
+  for (int i = 0; i < 80; ++i) Par("after");
+  Show();
+  TTableBox* table = TableBoxAtFirstCell();
+  ASSERT_NE(table, nullptr);
+  TDocHitInfo hit;
+  hit.TableBox = table;
+  hit.OnMoveHandle = true;
+  int32_t tx = 0, ty = 0;
+  table->PointToDoc(tx, ty);
+  const TPoint handle = Form().DocToWindowPoint({tx + table->ViewCellBounds.Left, ty + table->ViewCellBounds.Top});
+  ASSERT_TRUE(Form().StartTableDrag(hit, handle, mkLButton));
+  const TRect area = Form().TextArea();
+  const int32_t y = Form().View().ScrollY;
+  Form().MouseMove(Message({handle.X + 20, area.Bottom + 30}, mkLButton));
+  ASSERT_TRUE(Form().AutoScrollRunning());
+  Form().Timer(3);
+  Form().Timer(3);
+  EXPECT_EQ(Form().View().ScrollY, y);
+  Form().LButtonUp(Message({handle.X + 20, area.Bottom + 30}, 0));
+  EXPECT_GT(first->LeftEdge, 0) << "the table moved sideways";
+}
+
 // Undoing and redoing a resized table brings the dragged corner back into view, not the caret,
 // which stays pages below.
 TEST_F(ObjectDragsTest, UndoAndRedoOfAResizedTableShowTheDraggedCornerRatherThanTheCaret) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DocFormFixture.h"
+#include "MouseTestSupport.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
 #include "document/CharFormat.h"
@@ -91,6 +92,43 @@ TEST_F(ScrollTest, WhileTheSelectionIsDraggedTheViewWaitsForTheMouseToRest) {
   Form().Timer(3);
   EXPECT_LT(Form().View().ScrollY, y);
   RegisterDocHost(nullptr);
+}
+
+// The mouse held below the text area while it selects: every tick scrolls the view and the
+// selection grows to the text now under the resting mouse, at an even pace.
+TEST_F(ScrollTest, ASelectionHeldBeyondTheEdgeGrowsAsTheViewScrolls) {
+  // The editing side's own caret moves: the selection is the real one.
+  RegisterWindowEditing(nullptr);
+  const TRect area = Form().TextArea();
+  // Two characters into a line half-way down the text area (the lines all start alike).
+  const TPoint press{mousetest::CharBoundaryPoint(Form(), *Doc, 0, 2).X, area.Top + area.Height() / 2};
+  Form().LButtonDown({press, mkLButton, false, 1000});
+  const int32_t pressed = Doc->Edit.Caret.Par;
+  const TPoint below{press.X, area.Bottom + 8};
+  Form().MouseMove({below, mkLButton, false, 0});
+  ASSERT_TRUE(Form().AutoScrollRunning());
+  ASSERT_TRUE(Doc->Edit.HasSelection());
+  const int32_t firstEnd = Doc->Edit.Selection.GetRange(0)->End.Par;
+  int32_t lastEnd = firstEnd;
+  int32_t lastY = Form().View().ScrollY;
+  std::vector<int32_t> steps;
+  for (int tick = 0; tick < 20; ++tick) {
+    Form().Timer(3);
+    // The selection reaches the text now under the resting mouse (between two pages it keeps
+    // its end).
+    TDocHitInfo under;
+    Form().HitTest(below.X, below.Y, under);
+    const int32_t end = Doc->Edit.Selection.GetRange(0)->End.Par;
+    EXPECT_EQ(end, under.HasPosition() ? under.Position.Par : lastEnd) << tick;
+    lastEnd = end;
+    EXPECT_EQ(Doc->Edit.Selection.GetRange(0)->Start.Par, pressed) << tick;
+    steps.push_back(Form().View().ScrollY - lastY);
+    lastY = Form().View().ScrollY;
+  }
+  // 18 pixels beyond the deflated area: 10 pixels a tick, every tick.
+  EXPECT_EQ(steps, std::vector<int32_t>(20, 10));
+  EXPECT_GT(lastEnd, firstEnd);
+  EXPECT_TRUE(Form().AutoScrollRunning());
 }
 
 TEST_F(ScrollTest, CancelModeStopsTheTimerAndReleasesTheMouse) {

@@ -15,7 +15,7 @@
 #include "dialogs/ui/ChooseLangForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FindReplaceForm.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Section.h"
@@ -268,7 +268,7 @@ void TFindReplaceHost::SetWindowVisible(bool visible) {
 void TFindReplaceHost::FocusPatternBox(bool findBox) {
   FForm->UpdateControls(false);
   if (!FForm->isVisible()) FForm->ShowFloating();
-  QComboBox* box = findBox ? FForm->FindBox() : FForm->ReplaceBox();
+  QComboBox* box = findBox ? FForm->FindCmbBx : FForm->ReplaceCmbBx;
   box->setFocus();
   box->lineEdit()->selectAll();
 }

@@ -4,7 +4,7 @@
 #include "core/Messages.h"
 #include "dialogs/ParaFormatModel.h"
 #include "dialogs/ui/FontFormatForm.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/toolbars/FormatPalette.h"
@@ -22,7 +22,7 @@ bool TFormatPalManagerHost::EditFont(TCharFormat& format) {
 }
 
 bool TFormatPalManagerHost::EditParagraph(TParFormat& format, int32_t textWidth, int32_t pageHeight) {
-  return ::EditParaFormat(format, pfPatterns, textWidth, pageHeight, [this](TParaFormatForm& form) {
+  return ::EditParaFormat(format, pfPatterns, textWidth, pageHeight, [this](TParFormatForm& form) {
     form.OnCopiedFormatChanged = [this] { RefreshCommandStates(); };
   });
 }

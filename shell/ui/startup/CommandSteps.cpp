@@ -351,5 +351,6 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
-  made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, shell.ZipWriter, shell.SendHost).Register();
+  made.Make(shell.ZipWriter, *shell.Form);
+  made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
 }

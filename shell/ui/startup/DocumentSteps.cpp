@@ -16,6 +16,7 @@
 #include "platform/SystemInfo.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "language/ui/OverusedWordsForm.h"
+#include "language/ui/SpeedButtonPictures.h"
 #include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
@@ -102,6 +103,9 @@ void MakeEditing(TShell& shell) {
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   };
+  // The language dialogs' speed buttons show the same pictures.
+  RegisterSpeedButtonPictures(spelling.ToolbarPicture);
+  made.Then([] { RegisterSpeedButtonPictures(nullptr); });
   spelling.SetClipLibrary(&made.Make(shell.ClipSearch, ClipLibrary(), shell.ClipLibraryView));
   made.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
   made.Link(shell.DispatcherHost->OnDocOpened, [&spelling](TDoc& doc) { spelling.DocOpened(doc); });
@@ -134,12 +138,18 @@ void MakeEditing(TShell& shell) {
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
+  // An open Symbols window offers the fonts installed now.
+  if (FontManager)
+    FontManager->UpdateSymbolFontList = [] {
+      if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->UpdateFontList();
+    };
   made.Link(form.OnSystemColorsChanged, [] {
     if (ColorManager) ColorManager->SchemeChanged();
   });
   made.Then([] {
     if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
     if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+    if (FontManager) FontManager->UpdateSymbolFontList = nullptr;
   });
 }
 

@@ -262,7 +262,7 @@ struct TShell {
   TShellHelpCommandHost HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
-  TZipArchiveWriter ZipWriter;
+  std::optional<TZipArchiveWriter> ZipWriter;
   TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
   std::unique_ptr<TShellDocHost> DocHost;

@@ -26,7 +26,7 @@ TEST(FindReplaceForm, APastedTabBecomesCaretT) {
   TScriptedFindHost host;
   TFindReplaceForm form(nullptr, host);
   form.show();
-  QLineEdit* edit = form.FindBox()->lineEdit();
+  QLineEdit* edit = form.FindCmbBx->lineEdit();
   edit->setFocus();
   QApplication::clipboard()->setText("a\tb");
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -41,17 +41,17 @@ TEST(FindReplaceForm, WildcardsTakeWholeWordsAwayAndGiveItBack) {
   form.Model().SetMoreState(1);
   form.UpdateControls(true);
   form.show();
-  form.WholeWordsBox()->click();
+  form.WholeWordsChkBx->click();
   EXPECT_TRUE(form.Model().Options & foWholeWords);
-  form.WildcardsBox()->click();
-  EXPECT_FALSE(form.WholeWordsBox()->isChecked());
-  EXPECT_FALSE(form.WholeWordsBox()->isEnabled());
+  form.WildcardChkBx->click();
+  EXPECT_FALSE(form.WholeWordsChkBx->isChecked());
+  EXPECT_FALSE(form.WholeWordsChkBx->isEnabled());
   EXPECT_TRUE(form.Model().Options & foWholeWords) << "the stored bit stays";
   EXPECT_FALSE(form.Model().WholeWords());
-  form.WildcardsBox()->click();
-  EXPECT_TRUE(form.WholeWordsBox()->isChecked());
-  EXPECT_TRUE(form.WholeWordsBox()->isEnabled());
-  form.DirectionBox()->setCurrentIndex(0);
+  form.WildcardChkBx->click();
+  EXPECT_TRUE(form.WholeWordsChkBx->isChecked());
+  EXPECT_TRUE(form.WholeWordsChkBx->isEnabled());
+  form.DirectionCmbBx->setCurrentIndex(0);
   EXPECT_TRUE(form.Model().Backward());
 }
 
@@ -59,23 +59,23 @@ TEST(FindReplaceForm, PagesMoreAndLess) {
   TScriptedFindHost host;
   TFindReplaceForm form(nullptr, host);
   form.ShowFindReplace(0, nullptr, false);
-  EXPECT_FALSE(form.ReplaceBox()->isVisible());
-  EXPECT_FALSE(form.ReplaceAllButton()->isVisible());
-  EXPECT_FALSE(form.FindFormatBox()->isVisible()) << "collapsed";
-  form.PageTabs()->setCurrentIndex(1);
+  EXPECT_FALSE(form.ReplaceCmbBx->isVisible());
+  EXPECT_FALSE(form.RplcAllBtn->isVisible());
+  EXPECT_FALSE(form.FindFmtChkBx->isVisible()) << "collapsed";
+  form.PageControl->setCurrentIndex(1);
   EXPECT_EQ(form.Model().ActivePage, 1);
-  EXPECT_TRUE(form.ReplaceBox()->isVisible());
-  EXPECT_TRUE(form.ReplaceAllButton()->isVisible());
+  EXPECT_TRUE(form.ReplaceCmbBx->isVisible());
+  EXPECT_TRUE(form.RplcAllBtn->isVisible());
   const int collapsed = form.height();
-  QTest::mouseClick(form.MoreLessButton(), Qt::LeftButton);
-  EXPECT_EQ(form.MoreLessButton()->text(), "Less");
+  QTest::mouseClick(form.MoreLessSpdBtn, Qt::LeftButton);
+  EXPECT_EQ(form.MoreLessSpdBtn->text(), "Less");
   EXPECT_GT(form.height(), collapsed);
-  form.FindFormatBox()->click();
-  EXPECT_TRUE(form.FindFormatBar()->isVisible());
+  form.FindFmtChkBx->click();
+  EXPECT_TRUE(form.FindFmtBar->isVisible());
   form.Model().FindFormat.Char[csBold] = 1;
-  form.ReplaceFormatBox()->click();
+  form.RplcFmtChkBx->click();
   form.Model().ReplaceFormat.Char[csItalic] = 1;
-  QTest::mouseClick(form.MoreLessButton(), Qt::LeftButton);
+  QTest::mouseClick(form.MoreLessSpdBtn, Qt::LeftButton);
   EXPECT_TRUE(form.Model().FindFormat.IsEmpty());
   EXPECT_TRUE(form.Model().ReplaceFormat.IsEmpty());
   EXPECT_FALSE(form.Model().FindFormatOn);
@@ -95,10 +95,10 @@ TEST(FindReplaceForm, SymbolMenusOfferWhatEachBoxAllows) {
   EXPECT_FALSE(find.contains("Clipboard Contents"));
   EXPECT_TRUE(replace.contains("Find What Text"));
   EXPECT_FALSE(replace.contains("&White Space"));
-  form.FindBox()->lineEdit()->setText("ab");
-  form.FindBox()->lineEdit()->setCursorPosition(1);
+  form.FindCmbBx->lineEdit()->setText("ab");
+  form.FindCmbBx->lineEdit()->setCursorPosition(1);
   form.SymbolMenu(true)->actions()[0]->trigger();
-  EXPECT_EQ(form.FindBox()->currentText(), "a^pb");
+  EXPECT_EQ(form.FindCmbBx->currentText(), "a^pb");
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(RtfControlWords, CaretAndMarks) {
   EXPECT_EQ(run.State->CaretPar, 12);
   EXPECT_EQ(run.State->CaretChar, 5);
   EXPECT_TRUE(run.Doc.HasState(dlsVavuroRuze));
-  EXPECT_EQ(run.Doc.Coding, 1049);
+  EXPECT_EQ(run.Document.LanguageCoding, 1049);
   EXPECT_EQ(run.Text(), "a");
 }
 

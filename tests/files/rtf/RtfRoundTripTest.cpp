@@ -17,6 +17,7 @@
 #include "files/DocOpening.h"
 #include "support/DocPropertiesSamples.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedPictureServices.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -62,6 +63,13 @@ TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
   QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   loadfakes::TMessages messages;
+  // Pictures stay as read: nothing decodes them and no metafile is rendered into a PNG.
+  testsupport::TScriptedPictureServices pictures;
+  pictures.PlaysMetafiles = false;
+  RegisterPictureServices(&pictures);
+  struct TUnregister {
+    ~TUnregister() { RegisterPictureServices(nullptr); }
+  } unregister;
   const std::vector<fs::path> files = CorpusFiles();
   ASSERT_FALSE(files.empty());
   int read = 0;
@@ -144,6 +152,22 @@ TEST(RtfRoundTrip, EndnotesHereKeepsItsMeaning) {
       EXPECT_EQ(again.SectionAt(0)->Page.SuppressEndnotes, first);
       EXPECT_EQ(again.SectionAt(1)->Page.SuppressEndnotes, second);
     }
+}
+
+// The language coding a document keeps is written after the default language and read back;
+// a document without one writes none.
+TEST(RtfRoundTrip, LanguageCodingSurvives) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  SetMainText(doc, {"text"});
+  EXPECT_EQ(WriteToMemory(doc).find("\\deflangcoding"), std::string::npos);
+  doc.LanguageCoding = 1049;
+  const std::string rtf = WriteToMemory(doc);
+  EXPECT_NE(rtf.find("\\deflangcoding1049"), std::string::npos) << rtf;
+  EXPECT_LT(rtf.find("\\deflang"), rtf.find("\\deflangcoding1049")) << rtf;
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, rtf));
+  EXPECT_EQ(again.LanguageCoding, 1049);
 }
 
 // Paragraph shading and borders survive writing and reading, through every change from one

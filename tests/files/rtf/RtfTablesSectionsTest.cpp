@@ -210,6 +210,19 @@ TEST(RtfSections, BreaksPageParametersAndBreakKinds) {
   EXPECT_EQ(SectionFromHandle(handle), doc.SectionAt(0));
 }
 
+// Only a section that says "\sectfullsaved" carries its whole setup; "\sectd" does not take the
+// mark away, and a section after a break starts without it.
+TEST(RtfSections, FullSetupMarkIsReadPerSection) {
+  TRtfRun run(Rtf("\\sectfullsaved one\\sect\\sectd two\\sect\\sectd\\sectfullsaved\\sectd three"));
+  ASSERT_TRUE(run.Ok);
+  ASSERT_EQ(run.Document.SectionCount(), 3);
+  EXPECT_EQ(run.Document.SectionAt(0)->Page.FullSetup, 1);
+  EXPECT_EQ(run.Document.SectionAt(1)->Page.FullSetup, 0);
+  EXPECT_EQ(run.Document.SectionAt(2)->Page.FullSetup, 1);
+  TRtfRun fragment(Rtf("\\paperw9000 a"));
+  EXPECT_EQ(fragment.Document.SectionAt(0)->Page.FullSetup, 0);
+}
+
 TEST(RtfSections, BreakKindInTheFirstSectionAndSectionEndsInTables) {
   TRtfRun first(Rtf("\\sbkodd a"));
   EXPECT_EQ(first.Document.SectionCount(), 1);

@@ -223,11 +223,11 @@ TEST_F(RtfWriterPictures, AnUnlockedAspectRatioIsSavedAndReadBack) {
 TEST_F(RtfWriterPictures, OtherwiseABitmapIsWrappedInAWindowsMetafile) {
   TSaveServices services;
   services.Settings.SuperCompactSave = false;
-  // Without a decoder the stored picture goes as it is.
-  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\pngblip\\picw2540"));
-  testsupport::TScriptedPictureServices pictures;  // every picture decodes as two black pixels
-  pictures.AnyPicture = testsupport::TScriptedPictureServices::TAnyPicture{2, 1, 0, {}};
+  // A picture no reader can decode goes as it is.
+  testsupport::TScriptedPictureServices pictures;
   RegisterPictureServices(&pictures);
+  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\pngblip\\picw2540"));
+  pictures.AnyPicture = testsupport::TScriptedPictureServices::TAnyPicture{2, 1, 0, {}};  // now two black pixels
   std::vector<uint8_t> wmf;
   ASSERT_TRUE(BitmapToWindowsMetafile(TDecodedPicture(2, 1), wmf));
   const std::string hex = HexOf(wmf);

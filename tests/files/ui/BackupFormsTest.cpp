@@ -17,6 +17,7 @@
 
 #include "core/ui/DlgButtons.h"
 #include "support/MessageScript.h"
+#include "support/ScriptedLoadUi.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -124,7 +125,8 @@ TEST_F(BackupForms, ChoosingARootIsRefusedThenAnotherFolderMovesTheBackups) {
 }
 
 TEST_F(BackupForms, DeleteBackupFilesListsDocumentsOnceAndNeedsAChoice) {
-  TDelBackupFilesForm form(Folder);
+  testsupport::TScriptedLoadUi progress;
+  TDelBackupFilesForm form(Folder, progress);
   form.show();
   ASSERT_EQ(form.ChkLstBx->count(), 2);
   EXPECT_EQ(form.ChkLstBx->item(0)->text(), "Notes.txt");
@@ -139,6 +141,7 @@ TEST_F(BackupForms, DeleteBackupFilesListsDocumentsOnceAndNeedsAChoice) {
   Click(form, dbkOK);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), mrOk);
+  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 2 Deleting Backup Files...", "step 1", "step 2", "end filled"}));
   EXPECT_FALSE(fs::exists(Folder / "Report.rtf"));
   EXPECT_TRUE(fs::exists(Folder / "Notes.txt" / "Notes 24-03-15 1001.txt"));
 }

@@ -219,6 +219,32 @@ TEST_F(WordWriterSave, PictureBulletsAndTheCaretAreHiddenBookmarksOfTheFileOnly)
   EXPECT_EQ(startRaw.find(std::string("_\0C", 3)), std::string::npos);
 }
 
+// Read back, the caret bookmark places the caret when the caret is kept, and never stays in the
+// document as a bookmark.
+TEST_F(WordWriterSave, TheCaretBookmarkPlacesTheCaretAndLeavesNoBookmark) {
+  auto doc = DocFromRtf(Rtf("One\\par Two words\\par Three"));
+  doc->Edit.Caret.Par = 1;
+  doc->Edit.Caret.Char = 4;
+  TSaveServices services;
+  services.Settings.SaveCaretPos = true;
+  const TBytes bytes = WriteWord(*doc, nullptr, services);
+  for (const bool keepCaret : {true, false}) {
+    SCOPED_TRACE(keepCaret ? "caret kept" : "caret not kept");
+    loadfakes::TReaderRun run(kFormatWordBinary, ReadWordDocument, "/doc.doc", std::string(bytes.begin(), bytes.end()));
+    FillWordSectionDefaults();
+    run.Services.Settings.SaveCaretPos = keepCaret;
+    run.Load();
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "One|Two words|Three|");
+    for (int32_t i = 0; i < run.Document.FieldCount(); ++i)
+      if (const TField* field = run.Document.FieldAt(i)) {
+        EXPECT_NE(field->Text.rfind("_CursorPos_", 0), 0u) << field->Text;
+      }
+    EXPECT_EQ(run.Document.Edit.Caret.Par, keepCaret ? 1 : 0);
+    EXPECT_EQ(run.Document.Edit.Caret.Char, keepCaret ? 4 : 0);
+  }
+}
+
 TEST_F(WordWriterSave, PictureBulletsComeBackAsTheirListLevelsBullets) {
   const std::string png = Fixture("tiny.png");
   auto doc = DocFromRtf(Rtf(

@@ -47,6 +47,18 @@ std::string PictureBytes(int32_t width, int32_t height, uint32_t color) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A numbered list (1., 2. ... with a hanging indent), a bulleted list of two levels with a
+// Wingdings bullet, and another numbered list: \ls1, \ls2 and \ls3.
+const std::string kLists =
+    "{\\*\\listtable"
+    "{\\list\\listsimple{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+    "\\fi-360\\li720}\\listid1}"
+    "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3929 ?;}\\f3\\fi-360\\li720}"
+    "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3929 ?;}\\f3\\fi-360\\li1440}\\listid2}"
+    "{\\list\\listsimple{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+    "\\fi-360\\li720}\\listid3}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls3}}";
+
 }  // namespace
 
 TEST(EpubText, SmallPieces) {
@@ -492,8 +504,10 @@ TEST(EpubBuilder, PagesAreWellFormedAndTheBookPassesEpubcheck) {
       "\\pard\\s1 Chapter & one\\par\\pard\\s2 Section\\par\\pard Text{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Note.\\par}} "
       "{\\*\\bkmkstart mark}here{\\*\\bkmkend mark} {\\b bold} {\\f2 a} {\\field{\\*\\fldinst HYPERLINK \\\\l \"mark\"}{\\fldrslt back}}\\par"
       "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell\\pard\\intbl b\\cell\\row"
-      "\\pard\\pagebb\\s1 Chapter two\\par\\pard More  text.\\par";
-  auto doc = DocOfRtf(body);
+      "\\pard\\pagebb\\s1 Chapter two\\par\\pard More  text.\\par"
+      "\\pard\\ls1\\fi-360\\li720 One\\par\\pard\\ls1\\fi-360\\li720 Two\\par"
+      "\\pard\\ls2\\fi-360\\li720 Dot\\par\\pard\\ls2\\ilvl1\\fi-360\\li1440 Inner\\par\\pard End.\\par";
+  auto doc = DocOfRtf(body, kLists);
   ASSERT_TRUE(doc);
   const std::filesystem::path file = htmltest::ScratchFolder("check") / "Book with 'quote'.epub";
   std::string error;
@@ -501,6 +515,10 @@ TEST(EpubBuilder, PagesAreWellFormedAndTheBookPassesEpubcheck) {
   options.Date = u"2012-02";
   ASSERT_TRUE(SaveDocAsEpub(*doc, file, options, PlainSettings(), error)) << error;
   const TEpubFiles files = BuildEpub(*doc, options, PlainSettings(), kEpubNoBudget);
+  std::string pages;
+  for (const auto& [name, bytes] : files.Entries) pages += bytes;
+  EXPECT_NE(pages.find("<ol>"), std::string::npos) << "the lists are HTML lists";
+  EXPECT_NE(pages.find("<li class=\"linone\">"), std::string::npos);
   for (const auto& [name, bytes] : files.Entries) {
     if (name.size() < 5 || (name.find(".html") == std::string::npos && name.find(".opf") == std::string::npos &&
                             name.find(".ncx") == std::string::npos))
@@ -537,4 +555,72 @@ TEST(EpubPages, HeadingsBelowTheSixthAreH6ElementsWithTheirGroupAsAClass) {
   const std::string css = EntryOf(book, "Ops/style.css");
   EXPECT_NE(css.find("\n.h8{"), std::string::npos) << css;
   EXPECT_NE(css.find("\n.h80{"), std::string::npos) << css;
+}
+
+// Lists numbered 1., 2., 3. with a hanging indent, and bullets of one symbol character, become
+// HTML lists; every other list keeps its numbers as text.
+TEST(EpubPages, ListsBecomeHtmlListsWhereTheyCan) {
+  const std::string one = "\\pard\\ls1\\fi-360\\li720 ";
+  const std::string bullet = "\\pard\\ls2\\fi-360\\li720 ";
+  const std::string nested = "\\pard\\ls2\\ilvl1\\fi-360\\li1440 ";
+  const struct {
+    const char* Name;
+    std::string Body;
+    bool Manual;
+    std::vector<std::string> Expected;  // in this order in the page's body
+  } cases[] = {
+      {"numbered then bulleted",
+       one + "First\\par" + one + "Second\\par" + bullet + "Dot\\par\\pard Plain\\par",
+       false,
+       {"<ol>", "<li class=\"li0\">First</li>", "<li class=\"li0\">Second</li>", "</ol>", "<ul>",
+        "<li class=\"li1\">Dot</li>", "</ul>", "<p class=\"p", ">Plain</p>"}},
+      {"nested bullets",
+       bullet + "Outer\\par" + nested + "Inner\\par" + bullet + "Back\\par",
+       false,
+       {"<ul>", ">Outer</li>", "<li class=\"linone\">", "<ul>", ">Inner</li>", "</ul>", "</li>", ">Back</li>", "</ul>"}},
+      {"numbers as text when asked", one + "First\\par" + one + "Second\\par", true, {"<p class=\"p", "1.", "First</p>"}},
+      {"a first-line indent that is not hanging", "\\pard\\ls1\\fi0\\li720 First\\par\\pard\\ls1\\fi0\\li720 Second\\par",
+       false, {"<p class=\"p", "1.", "First</p>", "2.", "Second</p>"}},
+      {"an item broken off from the one before",
+       one + "First\\par" + one + "Second\\par\\pard\\ls3\\fi-360\\li720 Other\\par" + one + "Third\\par",
+       false, {"1.", "First</p>", "2.", "Second</p>", "<ol>", ">Other</li>", "</ol>", "3.", "Third</p>"}},
+  };
+  for (const auto& c : cases) {
+    TEpubSettings settings = PlainSettings();
+    settings.ForceManualLists = c.Manual;
+    const TEpubFiles book = BookOf(c.Body, settings, kLists);
+    const std::string body = BodyOf(EntryOf(book, "Ops/001.html"));
+    size_t at = 0;
+    for (const std::string& part : c.Expected) {
+      const size_t found = body.find(part, at);
+      ASSERT_NE(found, std::string::npos) << c.Name << ": " << part << " after " << at << "\n" << body;
+      at = found + part.size();
+    }
+    const std::string css = EntryOf(book, "Ops/style.css");
+    const bool html = body.find("<li") != std::string::npos;
+    EXPECT_EQ(css.find("ol,ul{margin:0}") != std::string::npos, html) << c.Name << "\n" << css;
+    if (c.Manual) {
+      EXPECT_FALSE(html) << c.Name;
+    }
+  }
+  // The classes: the list style by the level's format, the paragraph's indents in em.
+  const std::string css = EntryOf(BookOf(one + "First\\par" + bullet + "Dot\\par" + nested + "Inner\\par", PlainSettings(), kLists),
+                                  "Ops/style.css");
+  EXPECT_NE(css.find(".linone{list-style-type:none}"), std::string::npos) << css;
+  EXPECT_NE(css.find(".li0{list-style-type:decimal;margin-left:"), std::string::npos) << css;
+  EXPECT_NE(css.find(".li1{list-style-type:disc;"), std::string::npos) << css;
+  EXPECT_NE(css.find(".li2{list-style-type:circle;"), std::string::npos) << css;
+  // The number stands in the margin: an item's class has no first-line indent.
+  const size_t li0 = css.find(".li0{");
+  ASSERT_NE(li0, std::string::npos);
+  EXPECT_EQ(css.substr(li0, css.find('}', li0) - li0).find("text-indent"), std::string::npos) << css;
+
+  // A list cut by a page file: the part on the next page cannot start an HTML list counting
+  // from 1, so its numbers stay text there.
+  const TEpubFiles cut = BookOf(one + "First item of the list\\par" + one + "Second item of the list\\par", PlainSettings(),
+                                kLists, 30);
+  const std::string second = BodyOf(EntryOf(cut, "Ops/002.html"));
+  EXPECT_NE(BodyOf(EntryOf(cut, "Ops/001.html")).find("<ol>"), std::string::npos) << EntryOf(cut, "Ops/001.html");
+  EXPECT_EQ(second.find("<ol>"), std::string::npos) << second;
+  EXPECT_NE(second.find("2."), std::string::npos) << second;
 }

@@ -267,6 +267,23 @@ TEST_F(WriteReader, APreviewWithoutTextReadsNothing) {
   EXPECT_EQ(run.Text(), "");
 }
 
+// A file large enough to show progress: the reader counts its own steps, and the status bar
+// keeps saying which document is loading.
+TEST_F(WriteReader, ALargeFileKeepsTheLoadingMessageWhileItsProgressRuns) {
+  std::string text;
+  while (text.size() <= 1100000) text += "A line of a long document.\r\n";
+  TWriteOpen run(Plain(text).Build());
+  ASSERT_TRUE(run.Ok);
+  int starts = 0;
+  for (const std::string& entry : run.Ui.Log) {
+    if (entry.rfind("start ", 0) != 0) continue;
+    ++starts;
+    EXPECT_NE(entry.find(" Loading document \"doc.wri\" ..."), std::string::npos) << entry;
+  }
+  EXPECT_GE(starts, 2) << "the load's progress, then the reader's";
+  EXPECT_GT(run.Ui.ProgressDone, 0);
+}
+
 // The Write file of the corpus: its text equals LibreOffice's text conversion (tests/data/wri-text,
 // where the README names the one character checked by hand). Its page count is 0 and its font
 // table lies past its end: it opens all the same, without fonts.

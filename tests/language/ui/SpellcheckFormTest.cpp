@@ -24,12 +24,13 @@ TEST(SpellcheckForm, TheListKeysTypedInTheReplacementMoveTheSuggestion) {
   EXPECT_EQ(form.RplcWithEdt->text(), QStringLiteral("the"));
   EXPECT_TRUE(form.ChangeBtn->isDefault());
   EXPECT_TRUE(form.AddToLexBtn->toolTip().isEmpty()) << "no dictionary";
+  EXPECT_EQ(form.SuggestLstBx->currentRow(), 0) << "the list starts on the proposed replacement";
 
   const struct {
     Qt::Key Key;
     Qt::KeyboardModifiers Modifiers;
     const char* Text;
-  } steps[] = {{Qt::Key_Down, Qt::NoModifier, "the"},       {Qt::Key_Down, Qt::NoModifier, "tea"},
+  } steps[] = {{Qt::Key_Down, Qt::NoModifier, "tea"},
                {Qt::Key_End, Qt::ControlModifier, "eh"},    {Qt::Key_Up, Qt::NoModifier, "ten"},
                {Qt::Key_Home, Qt::ControlModifier, "the"},  {Qt::Key_PageDown, Qt::NoModifier, "eh"},
                {Qt::Key_Down, Qt::NoModifier, "eh"}};

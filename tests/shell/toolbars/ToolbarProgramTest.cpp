@@ -52,6 +52,10 @@
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/EditColPalForm.h"
+#include "core/Colors.h"
+#include <QColorDialog>
+#include <functional>
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MenuGrid.h"
@@ -240,6 +244,119 @@ TEST_F(ToolbarProgramTest, AChosenFontColourRunsTheToolOrColoursTheSelection) {
   }
   EXPECT_EQ(recorder.Ran, (std::vector<int32_t>{12520, 705}));
   EXPECT_EQ(static_cast<uint32_t>(Options().Internal.FontCol), 0x800000u);  // Dark Blue
+}
+
+// Acts once on the next modal dialog of type T, however late it comes.
+template <class T>
+class TNextModal {
+public:
+  explicit TNextModal(std::function<void(T&)> act) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, act] {
+      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      FTimer.stop();
+      Shown = true;
+      act(*dialog);
+    });
+    FTimer.start(20);
+  }
+  bool Shown = false;
+
+private:
+  QTimer FTimer;
+};
+
+// The automatic entries of the highlight and font colour palettes, and the bar under the highlight
+// button while its colour is automatic, take the colour scheme's page and text colours.
+TEST_F(ToolbarProgramTest, TheAutomaticColoursAreThoseOfTheColourScheme) {
+  OpenText("scheme.rtf", kTwoParagraphs);
+  ASSERT_NE(ColorManager, nullptr);
+  TColorPalette& scheme = ColorManager->SchemePalette();
+  const int32_t keptPage = scheme[cePageBackground], keptText = scheme[ceAutoText];
+  const int32_t keptHighlight = Options().Internal.HiliteCol;
+  scheme.Colors[cePageBackground].SetColor(0x406080);
+  scheme.Colors[ceAutoText].SetColor(0x102030);
+
+  TToolbarManager& toolbars = Toolbars();
+  for (const int32_t command : {704, 705}) {
+    auto* button = Control<TToolbarButton>(command);
+    ASSERT_NE(button, nullptr);
+    toolbars.OpenColorPalette(*button);
+    TColorPalForm* form = toolbars.ColorPaletteForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Palette().TopSwatches[0], command == 704 ? 0x406080u : 0x102030u) << command;
+    EXPECT_EQ(form->Palette().TopCaptions[0], command == 704 ? QStringLiteral("(None)") : QStringLiteral("Auto"));
+    form->HidePalette();
+  }
+
+  // No highlight colour chosen: the bar shows the page colour.
+  Options().Internal.HiliteCol = static_cast<int32_t>(kAutoColor);
+  auto* highlight = Control<TToolbarButton>(704);
+  highlight->repaint();
+  const QImage picture = highlight->grab().toImage();
+  const int h = highlight->height();
+  const QColor bar = picture.pixelColor(h / 2, 2 * h / 3 + h / 10);
+  EXPECT_EQ(bar, QColor(0x80, 0x60, 0x40)) << bar.name().toStdString();
+
+  scheme.Colors[cePageBackground].SetColor(keptPage);
+  scheme.Colors[ceAutoText].SetColor(keptText);
+  Options().Internal.HiliteCol = keptHighlight;
+}
+
+// "More Colors..." of the font colour palette takes a colour from the colour dialog, which then
+// stands as the palette's last swatch; "Customize..." edits the palette's colours for good.
+TEST_F(ToolbarProgramTest, MoreColorsAndCustomizeChangeTheFontColourPalette) {
+  OpenText("palette.rtf", kTwoParagraphs);
+  const TOptions kept = Options();
+  Options().Colors.Palette.clear();  // the 40 built-in colours
+  TToolbarManager& toolbars = Toolbars();
+  auto* button = Control<TToolbarButton>(705);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(CommandManager().StateSource().MouseMode(), mtFontColorBrush);
+
+  toolbars.OpenColorPalette(*button);
+  TColorPalForm* form = toolbars.ColorPaletteForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->Palette().MoreColorsButton(), nullptr);
+  EXPECT_EQ(form->Palette().Buttons().size(), 41u) << "Auto and the 40 colours";
+  TNextModal<QColorDialog> colourDialog([](QColorDialog& dialog) {
+    dialog.setCurrentColor(QColor(0x12, 0x34, 0x56));
+    dialog.accept();
+  });
+  form->Palette().MoreColorsButton()->click();
+  ASSERT_TRUE(colourDialog.Shown);
+  EXPECT_EQ(static_cast<uint32_t>(Options().Internal.FontCol), 0x563412u);
+  EXPECT_EQ(static_cast<uint32_t>(Options().Colors.MoreCols), 0x563412u);
+  EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtFontColorBrush) << "the colour switches the tool on";
+  EXPECT_FALSE(form->isVisible());
+
+  toolbars.OpenColorPalette(*button);
+  ASSERT_EQ(form->Palette().Buttons().size(), 42u) << "the chosen colour joins as the last swatch";
+  EXPECT_TRUE(form->Palette().Buttons().back()->isChecked());
+  EXPECT_NE(form->Palette().Buttons().back()->toolTip().indexOf(QStringLiteral("RGB 18 52 86")), -1)
+      << form->Palette().Buttons().back()->toolTip().toStdString();
+
+  TNextModal<TEditColPalFrm> editor([](TEditColPalFrm& dialog) {
+    ASSERT_EQ(dialog.List().count(), 40);
+    EXPECT_EQ(dialog.List().item(0)->text(), QStringLiteral("Black"));
+    dialog.List().setCurrentRow(0);
+    QTest::mouseClick(dialog.DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.List().count(), 39);
+    EXPECT_EQ(dialog.List().item(0)->text(), QStringLiteral("Brown"));
+    dialog.accept();
+  });
+  auto* customize = form->Palette().findChild<QToolButton*>(QStringLiteral("CustomizeColors"));
+  ASSERT_NE(customize, nullptr);
+  ASSERT_TRUE(customize->isEnabled());
+  customize->click();
+  ASSERT_TRUE(editor.Shown);
+  ASSERT_EQ(Options().Colors.Palette.size(), 40u) << "the automatic entry and the 39 colours left";
+  EXPECT_EQ(static_cast<uint32_t>(Options().Colors.Palette[0]), kAutoColor);
+  EXPECT_EQ(static_cast<uint32_t>(Options().Colors.Palette[1]), 0x003399u) << "Brown comes first";
+  toolbars.OpenColorPalette(*button);
+  EXPECT_EQ(form->Palette().Buttons().size(), 41u) << "Auto, 39 colours and the chosen one";
+  form->HidePalette();
+  Options() = kept;
 }
 
 // Run in a process of its own at both pixel ratios (see the test below).

@@ -780,3 +780,88 @@ TEST_F(AutocorrectProgramTest, TheLanguageFlagsOfFrenchAreThreeCheckBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a person sees of the document: every paragraph's characters with the attributes that
+// AutoCorrect changes (raised or lowered, links) and whether it is a list paragraph.
+std::string Seen(TDoc& doc) {
+  std::string seen;
+  for (int32_t p = 0; p <= doc.StoryEnd(stMain); ++p) {
+    TPar* par = doc.ParAt(p);
+    if (!par) continue;
+    par->BuildUnicodeText();
+    for (int32_t i = 0; i + 1 < par->CharCount(); ++i) {
+      TCharFormat attrs;
+      par->CharAttrsAt(i, attrs);
+      seen += QString(QChar(par->UnicodeChars()[i])).toStdString();
+      seen += attrs[csVertPos] == 1 ? "^" : attrs[csVertPos] == 2 ? "_" : "";
+      seen += attrs[csUnderline] == 1 ? "~" : "";
+    }
+    const int32_t list = par->Format[psList];
+    seen += list != 0 && IsDefined(list) ? " [list]\n" : "\n";
+  }
+  return seen;
+}
+
+// The count a whole-document run reports is the number of changes it made: over a text with
+// every kind of change, each question of the pop-up shows the document changed (nothing is asked
+// about a change that changes nothing), and the message counts exactly the changes accepted.
+TEST_F(AutocorrectProgramTest, AWholeDocumentRunCountsTheChangesItMade) {
+  TDoc& doc = NewDocument();
+  TypeParagraphs(doc, {"Say  teh one,THe end.  the next starts here and hELLO again.",
+                       "He said \"hi\" in '90 on 1st of 1/2 at www.example.com today",
+                       "1. First item"});
+  std::string before = Seen(doc);
+  std::vector<std::string> unchanged;
+  TPopupAnswers answers;
+  answers.Answers = std::vector<int>(40, aaAccept);
+  bool pictures = false;
+  answers.Look = [&](TAutocorrectForm& form) {
+    // The speed buttons show the toolbar's pictures.
+    pictures = !form.OptionsButton->icon().isNull() && !form.AddExceptionButton->icon().isNull();
+    const std::string now = Seen(doc);
+    if (now == before) unchanged.push_back(form.Description->text().toStdString());
+    before = now;
+  };
+  answers.Arm();
+  RunWholeDocument();
+  answers.Timer.stop();
+  EXPECT_TRUE(pictures);
+  EXPECT_TRUE(unchanged.empty()) << "asked about a change that changed nothing: " << unchanged.front();
+  EXPECT_EQ(LastMessage(), "AutoCorrect complete.\r" + std::to_string(answers.Asked.size()) + " change(s) made.");
+  // Every kind of change was met; the quotes are described by their style.
+  const auto asked = [&](const char* text) {
+    return std::find(answers.Asked.begin(), answers.Asked.end(), QString::fromUtf8(text)) != answers.Asked.end();
+  };
+  EXPECT_TRUE(asked("Replace\n\"teh\" with\n\"the\""));
+  EXPECT_TRUE(asked("Correct two initial capitals"));
+  EXPECT_TRUE(asked("Correct accidental use of CAPS LOCK key"));
+  EXPECT_TRUE(asked("Capitalize first letter of sentence"));
+  EXPECT_TRUE(asked("\"Straight\" quote\nReplace with \u201Ccurly\u201D quote"));
+  EXPECT_TRUE(asked("Replace straight '\nwith curly \u2019"));
+  EXPECT_TRUE(asked("Spare space(s) or tab(s) - Remove"));
+  EXPECT_TRUE(asked("Add missing space(s)"));
+  EXPECT_TRUE(asked("Ordinal - Format abbreviation with superscript"));
+  EXPECT_TRUE(asked("Fraction - Format with super/sub script (\u00BD)"));
+  EXPECT_TRUE(asked("Format hyperlink"));
+  EXPECT_TRUE(asked("Replace manual bulleting or numbering with automatic"));
+}
+
+}  // namespace
+
+namespace {
+
+// The options' character map button shows the toolbar's picture of the character map.
+TEST_F(AutocorrectProgramTest, TheOptionsCharacterMapButtonShowsItsToolbarPicture) {
+  NewDocument();
+  bool picture = false;
+  RunOptions([&](TAutocorrectOptionsForm& form) {
+    picture = !form.CharMapSpdBtn->icon().isNull();
+    Click(form, dbkCancel);
+  });
+  EXPECT_TRUE(picture);
+}
+
+}  // namespace
+

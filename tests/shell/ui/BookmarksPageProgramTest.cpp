@@ -33,6 +33,7 @@
 #include "shell/ui/ControlBoard.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
+#include "window/ui/DocFormWidget.h"
 #include "ProgramTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,79 @@ TEST_F(BookmarksPageProgramTest, TheDeleteKeyOnTheLastBookmarkKeepsTheFocusOnThe
   KeepPicture(*Board(), "bookmarks-page-empty.png");
 }
 
+// The page's sort buttons order the list by location and by name; a double click and the
+// "Go to bookmark" button move the caret to the highlighted bookmark and give the document
+// window the focus; the "Delete bookmark" button deletes it, and deleting the last one so moves
+// the focus to the document window.
+TEST_F(BookmarksPageProgramTest, TheSortGoToAndDeleteButtonsAndADoubleClick) {
+  Options().Internal.BkmkSort = 0;
+  TDoc* doc = OpenDocument("order.rtf", Marks());
+  ASSERT_NE(doc, nullptr);
+  TBookmarkListBox* list = ShowBookmarksPage();
+  ASSERT_NE(list, nullptr);
+  const QStringList byName{"a_name_much_too_long_to_show_whole_in_the_side_panel", "alpha", "Charlie", "chess", "delta"};
+  const QStringList byLocation{"alpha", "Charlie", "chess", "delta", "a_name_much_too_long_to_show_whole_in_the_side_panel"};
+  ASSERT_EQ(Rows(*list), byName);
+  const auto click = [&](int32_t command) {
+    MainForm().UpdateCommandStates();
+    Settle();
+    QToolButton* button = Board()->ToolbarButton(cbpBookmarks, command);
+    ASSERT_NE(button, nullptr) << command;
+    ASSERT_TRUE(button->isEnabled()) << command;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  };
+  const auto documentHasFocus = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && DocFormWidgetOf(*doc) && DocFormWidgetOf(*doc)->isAncestorOf(focus);
+  };
+
+  click(4535);
+  EXPECT_EQ(Options().Internal.BkmkSort, 1);
+  EXPECT_EQ(Rows(*list), byLocation);
+  click(4534);
+  EXPECT_EQ(Options().Internal.BkmkSort, 0);
+  EXPECT_EQ(Rows(*list), byName);
+
+  // A double click on "chess": the caret at its start, the document window focused.
+  list->setFocus();
+  const QPoint chess = list->visualItemRect(list->item(byName.indexOf("chess"))).center();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, chess);
+  Settle();
+  const TDocPos chessStart = GetFieldRange(*doc, *FindBookmarkByName(*doc, "chess")).Start;
+  EXPECT_EQ(doc->Edit.Caret.Par, chessStart.Par);
+  EXPECT_EQ(doc->Edit.Caret.Char, chessStart.Char);
+  EXPECT_TRUE(documentHasFocus());
+
+  // "Go to bookmark" on "delta".
+  list->setFocus();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(byName.indexOf("delta"))).center());
+  Settle();
+  ASSERT_EQ(list->currentItem()->text(), QStringLiteral("delta"));
+  click(4530);
+  const TDocPos deltaStart = GetFieldRange(*doc, *FindBookmarkByName(*doc, "delta")).Start;
+  EXPECT_EQ(doc->Edit.Caret.Par, deltaStart.Par);
+  EXPECT_TRUE(documentHasFocus());
+
+  // "Delete bookmark" on "delta": the one before it is highlighted next (delta was the last).
+  list->setFocus();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(byName.indexOf("delta"))).center());
+  Settle();
+  click(4533);
+  EXPECT_EQ(FindBookmarkByName(*doc, "delta"), nullptr);
+  EXPECT_EQ(Rows(*list), byName.mid(0, 4));
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("chess"));
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  MainForm().UpdateCommandStates();
+  Settle();
+  EXPECT_NE(FindBookmarkByName(*doc, "delta"), nullptr) << "one Ctrl+Z brings it back";
+  EXPECT_EQ(Rows(*list), byName);
+}
+
 TEST_F(BookmarksPageProgramTest, TheHyperlinkDialogsBookmarkButtonPicksInTheBookmarksDialog) {
   TDoc* doc = OpenDocument("pick.rtf", Marks());
   ASSERT_NE(doc, nullptr);
@@ -224,6 +298,27 @@ TEST_F(BookmarksPageProgramTest, TheHyperlinkDialogsBookmarkButtonPicksInTheBook
     ASSERT_EQ(presenter.Shown.size(), 2u);
     EXPECT_EQ(presenter.Shown[0].Text, "Please specify a name for the bookmark.");
     EXPECT_EQ(presenter.Shown[1].Text, "The \"chex\" bookmark could not be found in this document.");
+    // Sorted by location, then by name again; the selected name stays selected.
+    const QStringList byName{"a_name_much_too_long_to_show_whole_in_the_side_panel", "alpha", "Charlie", "chess", "delta"};
+    const QStringList byLocation{"alpha", "Charlie", "chess", "delta", "a_name_much_too_long_to_show_whole_in_the_side_panel"};
+    QTest::mouseClick(form.NameLstBx->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.NameLstBx->visualItemRect(form.NameLstBx->findItems("delta", Qt::MatchExactly).front()).center());
+    EXPECT_EQ(form.NameEdt->text(), QStringLiteral("delta")) << "a click on a name puts it in the edit";
+    QTest::mouseClick(form.SortByLocatRadBtn, Qt::LeftButton);
+    EXPECT_EQ(Rows(*form.NameLstBx), byLocation);
+    EXPECT_EQ(form.NameLstBx->currentItem()->text(), QStringLiteral("delta"));
+    EXPECT_EQ(Options().Internal.BkmkSort, 1);
+    QTest::mouseClick(form.SortByNameRadBtn, Qt::LeftButton);
+    EXPECT_EQ(Rows(*form.NameLstBx), byName);
+    EXPECT_EQ(form.NameLstBx->currentItem()->text(), QStringLiteral("delta"));
+    EXPECT_EQ(Options().Internal.BkmkSort, 0);
+    // Up and Down in the edit walk the list, the edit showing the name.
+    form.NameEdt->setFocus();
+    QTest::keyClick(form.NameEdt, Qt::Key_Up);
+    EXPECT_EQ(form.NameLstBx->currentItem()->text(), QStringLiteral("chess"));
+    EXPECT_EQ(form.NameEdt->text(), QStringLiteral("chess"));
+    QTest::keyClick(form.NameEdt, Qt::Key_Down);
+    EXPECT_EQ(form.NameEdt->text(), QStringLiteral("delta"));
     form.NameEdt->clear();
     QTest::keyClicks(form.NameEdt, QStringLiteral("CHESS"));
     KeepPicture(form, "bookmarks-dialog.png");

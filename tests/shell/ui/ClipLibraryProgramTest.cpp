@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -217,6 +218,31 @@ TEST_F(ClipLibraryProgramTest, TheClipPageShowsFoldersClipsThumbnailsAndAPreview
   ASSERT_FALSE(preview.isNull());
   EXPECT_EQ(preview.pixelColor(preview.width() / 2, preview.height() / 2).rgb() & 0xFFFFFF, 0xCC2020u) << "the star, scaled";
   KeepPicture(*page, "clip-library-page-thumbnails.png");
+  // "Thumbnails" off: names in rows of 17 pixels, the clip kept; on again: thumbnails.
+  QTest::mouseClick(&page->ThumbnailsBox(), Qt::LeftButton, Qt::NoModifier, QPoint(6, page->ThumbnailsBox().height() / 2));
+  Settle();
+  EXPECT_FALSE(Options().ClipLib.Thumbnails);
+  EXPECT_FALSE(page->ThumbnailMode());
+  EXPECT_EQ(page->List().visualItemRect(page->List().item(0)).height(), 17);
+  EXPECT_EQ(page->SelectedClip(), Folder + "Images/Star.png");
+  QTest::mouseClick(&page->ThumbnailsBox(), Qt::LeftButton, Qt::NoModifier, QPoint(6, page->ThumbnailsBox().height() / 2));
+  Settle();
+  EXPECT_TRUE(Options().ClipLib.Thumbnails);
+  EXPECT_TRUE(page->ThumbnailMode());
+  EXPECT_EQ(page->List().visualItemRect(page->List().item(0)).height(), 42);
+  // "Show preview" off: the preview's box goes and the panel keeps only its row; on again.
+  const int panelHeight = page->PreviewPanel().height();
+  QTest::mouseClick(&page->ShowPreviewBox(), Qt::LeftButton, Qt::NoModifier, QPoint(6, page->ShowPreviewBox().height() / 2));
+  Settle();
+  EXPECT_FALSE(Options().ClipLib.Preview);
+  EXPECT_FALSE(page->PreviewBox().isVisible());
+  EXPECT_LT(page->PreviewPanel().height(), panelHeight);
+  QTest::mouseClick(&page->ShowPreviewBox(), Qt::LeftButton, Qt::NoModifier, QPoint(6, page->ShowPreviewBox().height() / 2));
+  Settle();
+  EXPECT_TRUE(Options().ClipLib.Preview);
+  EXPECT_TRUE(page->PreviewBox().isVisible());
+  EXPECT_EQ(page->PreviewPanel().height(), panelHeight);
+  QTRY_VERIFY_WITH_TIMEOUT(page->PreviewShown() && !page->PreviewPending(), 5000);
 
   OpenFolder(*page, "Symbols");
   EXPECT_TRUE(page->ThumbnailMode());

@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QTest>
 
@@ -196,6 +197,40 @@ protected:
 
 // SIGTERM reaches the event loop: what was typed since the last round is written to the Safe
 // Copy, nothing is asked, the window closes, and the copy outlives the program's end.
+// Text copied with Ctrl+C from an encrypted document is asked about at Exit while it is still on
+// the clipboard: Cancel keeps the program running, No takes the text off the clipboard.
+TEST_F(EndingProgramTest, ExitAsksAboutTextCopiedFromAnEncryptedDocument) {
+  TDoc& doc = Doc("a.rtf");
+  doc.FormatId = 4;  // opened with its password
+  DocDispatcherInstance()->ActivateDoc(doc);
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  ASSERT_NE(window, nullptr);
+  window->Surface().setFocus();
+  QTest::keyClick(&window->Surface(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&window->Surface(), Qt::Key_C, Qt::ControlModifier);
+  QTest::qWait(20);
+  ASSERT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Alpha")));
+  const std::string question =
+      "The Windows clipboard contains uncoded data copied from an encrypted document. Do you want to leave that data "
+      "available to other applications?";
+
+  presenter.Click(mbkCancel);
+  CommandDispatcher().ExecuteCommand(360);  // Exit
+  QTest::qWait(50);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, question);
+  EXPECT_TRUE(MainForm().isVisible()) << "Cancel keeps the program running";
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Alpha")));
+
+  presenter.Click(mbkNo);
+  CommandDispatcher().ExecuteCommand(360);
+  QTest::qWait(50);
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[1].Text, question);
+  EXPECT_FALSE(MainForm().isVisible());
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "No leaves an empty clipboard";
+}
+
 TEST_F(EndingProgramTest, TerminationWritesTheSafeCopiesAndKeepsThem) {
   TypeInto(Doc("b.rtf"), "Before ");
   LetSafeCopiesBeWritten([] { return SafeCopyFiles().size() == 1; });

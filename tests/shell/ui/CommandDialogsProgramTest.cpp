@@ -19,6 +19,9 @@
 #include "dialogs/ui/AddToFavForm.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "dialogs/ui/DefLangForm.h"
+#include "dialogs/ui/GoToForm.h"
+#include "shell/documents/DocTemplates.h"
+#include <QLabel>
 #include "dialogs/ui/PageFormatForm.h"
 #include "dialogs/ui/TableDialogForms.h"
 #include "document/Section.h"
@@ -233,6 +236,76 @@ TEST_F(CommandDialogsProgramTest, DefaultLanguageGoesToTheDocumentInOneUndoStepA
   EXPECT_EQ(doc->DefaultAttrs[csLanguage], german);
   CommandDispatcher().ExecuteCommand(3840);
   EXPECT_EQ(doc->DefaultAttrs[csLanguage], before);
+}
+
+// "&Default..." of Default Language asks, naming the default template, and on Yes gives that
+// template the chosen language and writes it back to its file; the dialog's Cancel leaves the
+// document as it was.
+TEST_F(CommandDialogsProgramTest, DefaultLanguagesDefaultButtonAsksAndRewritesTheDefaultTemplate) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const int32_t french = 1036;
+  const int32_t before = doc->DefaultAttrs[csLanguage];
+  ASSERT_NE(before, french);
+  const std::filesystem::path normal = std::filesystem::path(GetTemplatesFolder()) / "Normal.rtf";
+  std::error_code error;
+  std::filesystem::remove(normal, error);
+  bool shown = false;
+  presenter.Click(mbkYes);
+  AnswerNextDialog<TDefLangForm>(
+      false,
+      [french](TDefLangForm& form) {
+        if (!form.DefLangChkBx->isChecked()) form.DefLangChkBx->click();
+        const int row = form.LangCmbBx->findData(french, Qt::UserRole);
+        ASSERT_GE(row, 0);
+        form.LangCmbBx->setCurrentIndex(row);
+        ASSERT_TRUE(form.DefaultBtn->isEnabled());
+        QTest::mouseClick(form.DefaultBtn, Qt::LeftButton);
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(12445);
+  ASSERT_TRUE(shown);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown.back().Text,
+            "Do you want the current default language to become that of your default document template?\r\rThis "
+            "change will affect all new documents created from the \"Normal.rtf\" template.");
+  EXPECT_TRUE(std::filesystem::exists(normal)) << "the template is written to its file";
+  EXPECT_EQ(doc->DefaultAttrs[csLanguage], before) << "Cancel leaves the document as it was";
+}
+
+// Double clicks on the status bar's panels: Ins/Ovr toggles the mode, the words panel counts the
+// words, the page panel opens Go To on its page target.
+TEST_F(CommandDialogsProgramTest, DoubleClickedStatusPanelsToggleOverwriteCountWordsAndGoToThePage) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const int32_t panels = Options().View.SBarPanels;
+  Options().View.SBarPanels = 0x1FFF;
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  const bool overwrite = MainForm().OverwriteMode();
+  QTest::mouseDClick(MainForm().StatusPanel(3), Qt::LeftButton);
+  EXPECT_NE(MainForm().OverwriteMode(), overwrite);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(MainForm().StatusPanel(3)->text().trimmed(), overwrite ? QStringLiteral("Ins") : QStringLiteral("Ovr"));
+  QTest::mouseDClick(MainForm().StatusPanel(3), Qt::LeftButton);
+  EXPECT_EQ(MainForm().OverwriteMode(), overwrite);
+
+  const size_t before = presenter.Shown.size();
+  presenter.Click(mbkOK);
+  QTest::mouseDClick(MainForm().StatusPanel(9), Qt::LeftButton);
+  ASSERT_EQ(presenter.Shown.size(), before + 1) << "the word count";
+  EXPECT_NE(presenter.Shown.back().Text.find("Words"), std::string::npos) << presenter.Shown.back().Text;
+
+  QLabel* page = MainForm().StatusPanel(0);
+  QTest::mouseDClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(2, page->height() / 2));
+  QApplication::processEvents();
+  TGoToForm* goTo = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TGoToForm*>(widget); form && form->isVisible()) goTo = form;
+  ASSERT_NE(goTo, nullptr) << "Go To opened";
+  EXPECT_EQ(goTo->GoToLstBx->currentRow(), 0) << "on the page target";
+  goTo->close();
+  Options().View.SBarPanels = panels;
 }
 
 TEST_F(CommandDialogsProgramTest, StatusBarPanelsChangeWhileTheDialogIsOpenAndCancelPutsThemBack) {

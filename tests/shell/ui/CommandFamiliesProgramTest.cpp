@@ -27,7 +27,7 @@
 #include "core/ui/WideControls.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/FontFormatForm.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "document/Par.h"
 #include "editing/AttributeQueries.h"
 #include "editing/CaretMoves.h"
@@ -116,9 +116,9 @@ TEST_F(CommandFamiliesProgramTest, ParagraphFormatJustifiesTheParagraphInOneUndo
   ExecuteCommand(*doc, typing);
   ASSERT_NE(doc->ParAt(0)->Format[psAlignment], 3);
   bool shown = false;
-  AnswerNextDialog<TParaFormatForm>(
+  AnswerNextDialog<TParFormatForm>(
       true,
-      [](TParaFormatForm& form) {
+      [](TParFormatForm& form) {
         form.AlignCmbBx->setCurrentIndex(3);
         emit form.AlignCmbBx->activated(3);
       },

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/AssignedHotKeysForm.h"
+#include "shell/ui/ChooseHotKeyForm.h"
 #include "shell/ui/FontSizesForm.h"
 #include "shell/BrowseList.h"
 #include "shell/CommandManager.h"
@@ -48,6 +50,7 @@
 #include "shell/ui/HotKeyForm.h"
 #include "shell/ui/HotKeysForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
+#include "dialogs/ui/StrEditForm.h"
 #include "document/Doc.h"
 #include "document/StyleList.h"
 #include "editing/TextQueries.h"
@@ -199,6 +202,58 @@ TEST_F(CustomisationProgramTest, HotKeysCancelKeepsTheBindings) {
   EXPECT_EQ(HotKeyManager().CommandOfKey(kCtrlShiftQ), formerHolder);
 }
 
+// The "..." button of Tools > Hot Keys... offers the keys that nothing uses, two-stroke keys
+// among them; a double click takes one into the key box, and once assigned it runs the command.
+TEST_F(CustomisationProgramTest, TheThreeDotsOfferTheFreeKeysAndTheChosenOneRunsTheCommand) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  constexpr uint32_t kF4 = 115 << 8;
+  ASSERT_EQ(HotKeyManager().CommandOfKey(kF4), -1) << "F4 is free by default";
+  bool shown = false, offered = false;
+  WhenModal<THotKeysFrm>([&](THotKeysFrm& form) {
+    shown = true;
+    form.CatLstBx->setCurrentRow(6);  // Tools
+    const auto& items = form.Model().Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].Object == kWordCount) form.CmdLstBx->setCurrentRow(static_cast<int>(i));
+    ASSERT_EQ(form.Model().Items()[form.Model().Selected()].Object, kWordCount);
+    WhenModal<TChooseHotKeyFrm>([&](TChooseHotKeyFrm& choose) {
+      offered = true;
+      const std::vector<uint32_t> free = HotKeyManager().GetFreeKeys(true);
+      ASSERT_EQ(choose.LstBx->count(), static_cast<int>(free.size()));
+      EXPECT_EQ(choose.LstBx->currentRow(), 0) << "the first line is selected";
+      bool chords = false;
+      QListWidgetItem* f4 = nullptr;
+      for (int row = 0; row < choose.LstBx->count(); ++row) {
+        const QString text = choose.LstBx->item(row)->text();
+        EXPECT_GT(text.size(), 1) << "no plain letter: " << text.toStdString();
+        chords = chords || text.startsWith(QStringLiteral("Ctrl+K, "));
+        if (text == QStringLiteral("F4")) f4 = choose.LstBx->item(row);
+        EXPECT_EQ(HotKeyManager().CommandOfKey(free[static_cast<size_t>(row)]), -1) << text.toStdString();
+      }
+      EXPECT_TRUE(chords) << "the Hot Keys dialog offers two-stroke keys";
+      ASSERT_NE(f4, nullptr);
+      KeepPicture(choose, "choose-hot-key.png");
+      choose.LstBx->setCurrentItem(f4);
+      emit choose.LstBx->itemDoubleClicked(f4);  // a double click chooses
+    });
+    QTest::mouseClick(form.ChooseBtn, Qt::LeftButton);
+    EXPECT_EQ(form.HotKey->HotKey(), kF4) << "the chosen key stands in the key box";
+    ASSERT_TRUE(form.AssignBtn->isEnabled());
+    const size_t questions = presenter.Shown.size();
+    QTest::mouseClick(form.AssignBtn, Qt::LeftButton);
+    EXPECT_EQ(presenter.Shown.size(), questions) << "a free key is assigned without a question";
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(kHotKeysCommand);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(HotKeyManager().CommandOfKey(kF4), kWordCount);
+  const int before = StatisticsShown();
+  PressInDocument(Qt::Key_F4, Qt::NoModifier);
+  EXPECT_EQ(StatisticsShown(), before + 1) << "F4 opens the count";
+}
+
 // The view and step buttons of a document window word their hints as the toolbars do (keys
 // shown), and a key given in Tools > Hot Keys... shows in the open window's hint after OK.
 TEST_F(CustomisationProgramTest, DocumentWindowButtonHintsShowKeysAndTakeANewKeyAfterHotKeysOK) {
@@ -317,6 +372,94 @@ TEST_F(CustomisationProgramTest, TheFormatPalettesHotKeyCommandGivesTheFormatAKe
   EXPECT_EQ(FormatPalette().Format(style).HotKey, kCtrlAltF11);
   EXPECT_TRUE(FormatPalette().Customised);
   FormatPalette().Format(style).HotKey = before;
+}
+
+// The format palette's "Hot Key" dialog: "Clear" empties the key box, and its "..." offers one-stroke
+// keys only (no plain, Shift or Ctrl+Alt letter either); the key chosen there is the format's.
+TEST_F(CustomisationProgramTest, TheHotKeyDialogClearsItsBoxAndOffersOneStrokeKeysOnly) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  TFormatPalManager& page = FormatPalettePageWidget();
+  page.show();
+  page.Model().Select(0);
+  QApplication::processEvents();
+  constexpr uint32_t kF4 = 115 << 8;
+  ASSERT_EQ(HotKeyManager().CommandOfKey(kF4), -1);
+  const int32_t style = FormatPalette().Doc().Styles().IndexOfName("Bold");
+  ASSERT_GT(style, 0);
+  const uint32_t before = FormatPalette().Format(style).HotKey;
+  bool shown = false, offered = false;
+  WhenModal<THotKeyForm>([&](THotKeyForm& form) {
+    shown = true;
+    form.HotKey->setFocus();
+    QTest::keyClick(form.HotKey, Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_NE(form.HotKey->HotKey(), 0u);
+    QTest::mouseClick(form.ClearBtn, Qt::LeftButton);
+    EXPECT_EQ(form.HotKey->HotKey(), 0u) << "Clear empties the box";
+    EXPECT_EQ(form.HotKey->text(), QStringLiteral("(None)"));
+    WhenModal<TChooseHotKeyFrm>([&](TChooseHotKeyFrm& choose) {
+      offered = true;
+      EXPECT_EQ(choose.LstBx->count(), static_cast<int>(HotKeyManager().GetFreeKeys(false).size()));
+      QListWidgetItem* f4 = nullptr;
+      for (int row = 0; row < choose.LstBx->count(); ++row) {
+        const QString text = choose.LstBx->item(row)->text();
+        EXPECT_FALSE(text.contains(QStringLiteral(", "))) << "no two-stroke key: " << text.toStdString();
+        for (const char* prefix : {"", "Shift+", "Ctrl+Alt+"})
+          for (char letter = 'A'; letter <= 'Z'; ++letter)
+            EXPECT_NE(text, QString::fromLatin1(prefix) + QLatin1Char(letter)) << text.toStdString();
+        if (text == QStringLiteral("F4")) f4 = choose.LstBx->item(row);
+      }
+      ASSERT_NE(f4, nullptr);
+      choose.LstBx->setCurrentItem(f4);
+      choose.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.ChooseBtn, Qt::LeftButton);
+    EXPECT_EQ(form.HotKey->HotKey(), kF4);
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(15814);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(FormatPalette().Format(style).HotKey, kF4);
+  FormatPalette().Format(style).HotKey = before;
+}
+
+// Tools > Hot Keys...: "Remove" takes Ctrl+Insert from Copy; "Restore All..." asks and gives every
+// command its original keys back.
+TEST_F(CustomisationProgramTest, HotKeysRemoveTakesAKeyAndRestoreAllGivesTheOriginalsBack) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  constexpr int32_t kCopy = 3340;
+  constexpr uint32_t kCtrlC = 4 | ('C' << 8), kCtrlInsert = 4 | (45 << 8);
+  ASSERT_EQ(HotKeyManager().GetKeysOfCommand(kCopy), (std::vector<uint32_t>{kCtrlC, kCtrlInsert}));
+  bool shown = false;
+  std::string question;
+  WhenModal<THotKeysFrm>([&](THotKeysFrm& form) {
+    shown = true;
+    form.CatLstBx->setCurrentRow(1);  // Edit
+    const auto& items = form.Model().Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].Object == kCopy) form.CmdLstBx->setCurrentRow(static_cast<int>(i));
+    ASSERT_EQ(form.AssignedLstBx->count(), 2);
+    EXPECT_FALSE(form.RestoreBtn->isEnabled()) << "the original keys";
+    const auto insert = form.AssignedLstBx->findItems(QStringLiteral("Ctrl+Ins"), Qt::MatchStartsWith);
+    ASSERT_EQ(insert.size(), 1);
+    form.AssignedLstBx->setCurrentItem(insert.front());
+    ASSERT_TRUE(form.RmvBtn->isEnabled());
+    QTest::mouseClick(form.RmvBtn, Qt::LeftButton);
+    EXPECT_EQ(HotKeyManager().GetKeysOfCommand(kCopy), std::vector<uint32_t>{kCtrlC});
+    EXPECT_EQ(form.AssignedLstBx->count(), 1);
+    EXPECT_TRUE(form.RestoreBtn->isEnabled()) << "the keys differ from the original ones";
+    presenter.Click(mbkYes);
+    QTest::mouseClick(form.RestoreAllBtn, Qt::LeftButton);
+    if (!presenter.Shown.empty()) question = presenter.Shown.back().Text;
+    EXPECT_EQ(form.AssignedLstBx->count(), 2);
+    EXPECT_FALSE(form.RestoreBtn->isEnabled());
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(kHotKeysCommand);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(question, "Do you want to restore the original hot keys of Quillora?");
+  EXPECT_EQ(HotKeyManager().GetKeysOfCommand(kCopy), (std::vector<uint32_t>{kCtrlC, kCtrlInsert}));
+  EXPECT_EQ(HotKeyManager().CommandOfKey(kCtrlInsert), kCopy);
 }
 
 // Tools > Options... > "Font Si&zes..." edits the sizes; the largest the dialog takes, 2000
@@ -542,6 +685,76 @@ static bool EditMenuCountsWords() {
   return edit && MenuActionOf(*edit, kWordCount) != nullptr;
 }
 
+// Tools > Menus...: the arrows move Undo below Redo and back, and "New &Submenu..." puts a submenu
+// named in the "New Sub Menu" dialog into the Edit menu, whose "(Empty)" mark gives way to Word count;
+// the real menu bar shows the submenu after OK.
+TEST_F(CustomisationProgramTest, MenusArrowsMoveAnItemAndANewSubmenuTakesACommand) {
+  constexpr int32_t kMenusCommand = 635, kUndo = 3840, kRedo = 3860;
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  const std::vector<uint8_t> keptMenu = Options().Internal.MainMenu;
+  bool shown = false, named = false;
+  WhenModal<TCustomizeMenuFrm>([&](TCustomizeMenuFrm& form) {
+    shown = true;
+    [&] {
+      const TMenuEditorModel& model = form.Model();
+      size_t edit = model.Menu().size();
+      for (size_t i = 0; i < model.Menu().size(); ++i)
+        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      ASSERT_LT(edit, model.Menu().size());
+      ASSERT_EQ(model.Item({edit, 0})->Tag, kUndo);
+      ASSERT_EQ(model.Item({edit, 1})->Tag, kRedo);
+      const QRect first = form.PaintBx->ItemRect({edit, 0});
+      form.ScrlBx->ensureVisible(first.center().x(), first.center().y());
+      QTest::mouseClick(form.PaintBx, Qt::LeftButton, Qt::NoModifier, first.center());
+      ASSERT_EQ(model.Current(), (TMenuPath{edit, 0}));
+      EXPECT_FALSE(form.UpBtn->isEnabled()) << "the first item cannot move up";
+      ASSERT_TRUE(form.DownBtn->isEnabled());
+      QTest::mouseClick(form.DownBtn, Qt::LeftButton);
+      EXPECT_EQ(model.Item({edit, 0})->Tag, kRedo);
+      EXPECT_EQ(model.Item({edit, 1})->Tag, kUndo);
+      EXPECT_EQ(model.Current(), (TMenuPath{edit, 1}));
+      ASSERT_TRUE(form.UpBtn->isEnabled());
+      QTest::mouseClick(form.UpBtn, Qt::LeftButton);
+      EXPECT_EQ(model.Item({edit, 0})->Tag, kUndo);
+
+      // A new submenu after Undo, then Word count into it.
+      WhenModal<TStrEditForm>([&](TStrEditForm& name) {
+        named = true;
+        EXPECT_EQ(name.windowTitle(), QStringLiteral("New Sub Menu"));
+        name.StrEdt->setText(QStringLiteral("E&xtras"));
+        name.DlgButtons()->Buttons[dbkOK]->Click();
+      });
+      ASSERT_TRUE(form.NewSubMenuBtn->isEnabled());
+      QTest::mouseClick(form.NewSubMenuBtn, Qt::LeftButton);
+      ASSERT_TRUE(named);
+      ASSERT_EQ(model.Current(), (TMenuPath{edit, 1, 0})) << "the new submenu's (Empty) mark is current";
+      EXPECT_EQ(model.Item({edit, 1})->Caption, "E&xtras");
+      EXPECT_TRUE(model.IsEmptyMark({edit, 1, 0}));
+      form.CmdCmbBx->setCurrentIndex(6);  // Tools
+      for (int row = 0; row < form.CmdLstBx->count(); ++row)
+        if (form.CmdLstBx->item(row)->data(Qt::UserRole).toInt() == kWordCount) form.CmdLstBx->setCurrentRow(row);
+      ASSERT_TRUE(form.AddBtn->isEnabled());
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(model.Item({edit, 1})->Items.size(), 1u) << "the (Empty) mark went";
+      EXPECT_EQ(model.Item({edit, 1, 0})->Tag, kWordCount);
+      KeepPicture(form, "menus-new-submenu.png");
+    }();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(kMenusCommand);
+  ASSERT_TRUE(shown);
+  QMenu* edit = TopMenu(QStringLiteral("Edit"));
+  ASSERT_NE(edit, nullptr);
+  QMenu* extras = nullptr;
+  for (QAction* action : edit->actions())
+    if (action->menu() && action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Extras"))) extras = action->menu();
+  ASSERT_NE(extras, nullptr) << "the Edit menu holds the new submenu";
+  EXPECT_NE(MenuActionOf(*extras, kWordCount), nullptr);
+  EXPECT_EQ(edit->actions().front()->data().toInt(), kUndo) << "Undo stays first";
+  Options().Internal.MainMenu = keptMenu;
+}
+
 // Tools > Menus... adds Word count to the Edit menu: the menu bar shows it after OK and after a
 // restart. "&Restore Default" then Cancel keeps the customised menu; then OK drops it for good.
 TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcrossARestart) {
@@ -655,6 +868,72 @@ static void AddHotKeysFirst(TCustomizeToolbarForm& form) {
   ASSERT_EQ(ListRowOf(*form.PanelCmdLstBx, kHotKeysButton), 0);
   EXPECT_EQ(form.PanelCmdLstBx->currentRow(), 0);
   EXPECT_EQ(ListRowOf(*form.AvailCmdLstBx, kHotKeysButton), -1);
+}
+
+// Customize Toolbars: the arrows move the selected button of the Standard toolbar, "&Restore
+// Default" brings the built-in toolbars back at once, and "Double &Ctrl switches toolbars" cleared
+// with OK lets two Ctrl presses leave the toolbars as they are.
+TEST_F(CustomisationProgramTest, CustomizeToolbarsArrowsRestoreDefaultAndTheDoubleCtrlBox) {
+  constexpr int32_t kCustomizeToolbars = 6220, kOpen = 120, kNew = 100;
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  ASSERT_TRUE(Toolbars().Settings.DblCtrl);
+  // Ctrl pressed and released twice in the document window, as the desktop reports it: each event
+  // carries the modifiers from before it (Qt then reports Ctrl with the press, none with the release).
+  const auto ctrlTwice = [] {
+    QWidget& surface = DocFormWidgetOf(ActiveDocument())->Surface();
+    surface.setFocus();
+    for (int i = 0; i < 2; ++i) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+      QApplication::sendEvent(&surface, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+      QApplication::sendEvent(&surface, &release);
+    }
+    QApplication::processEvents();
+  };
+  const bool alternative = Toolbars().AlternativeShown;
+  ctrlTwice();
+  ASSERT_NE(Toolbars().AlternativeShown, alternative) << "with the box ticked two Ctrl presses switch the toolbars";
+  ctrlTwice();
+  ASSERT_EQ(Toolbars().AlternativeShown, alternative);
+  bool shown = false;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    shown = true;
+    [&] {
+      ASSERT_EQ(form.PanelCmbBx->currentText(), QStringLiteral("Standard"));
+      ASSERT_EQ(ListRowOf(*form.PanelCmdLstBx, kNew), 0);
+      ASSERT_EQ(ListRowOf(*form.PanelCmdLstBx, kOpen), 1);
+      form.PanelCmdLstBx->setCurrentRow(1);
+      EXPECT_TRUE(form.UpBtn->isEnabled());
+      QTest::mouseClick(form.UpBtn, Qt::LeftButton);
+      EXPECT_EQ(ListRowOf(*form.PanelCmdLstBx, kOpen), 0);
+      EXPECT_EQ(form.PanelCmdLstBx->currentRow(), 0) << "the moved button stays selected";
+      EXPECT_FALSE(form.UpBtn->isEnabled()) << "the first cannot move up";
+      QTest::mouseClick(form.DownBtn, Qt::LeftButton);
+      QTest::mouseClick(form.DownBtn, Qt::LeftButton);
+      EXPECT_EQ(ListRowOf(*form.PanelCmdLstBx, kOpen), 2);
+      QTest::mouseClick(form.ApplyBtn, Qt::LeftButton);
+      QApplication::processEvents();
+      const QWidget* open = Toolbars().FindControl(kOpen);
+      const QWidget* fresh = Toolbars().FindControl(kNew);
+      ASSERT_NE(open, nullptr);
+      ASSERT_NE(fresh, nullptr);
+      EXPECT_GT(open->x(), fresh->x()) << "applied: Open stands after New and Save";
+      QTest::mouseClick(form.ResetBtn, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(ListRowOf(*form.PanelCmdLstBx, kOpen), 1) << "the built-in order";
+      EXPECT_EQ(Toolbars().Settings.Toolbars[0].Commands[1], kOpen) << "restored at once";
+      ASSERT_TRUE(form.DoubleCtrlChkBx->isChecked());
+      form.DoubleCtrlChkBx->click();
+    }();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(kCustomizeToolbars);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(Toolbars().Settings.DblCtrl);
+  ctrlTwice();
+  EXPECT_EQ(Toolbars().AlternativeShown, alternative) << "two Ctrl presses switch nothing now";
+  Toolbars().Settings.DblCtrl = true;
 }
 
 // View > Toolbars > Customize Toolbars...: a button added and applied shows on the real toolbar at

@@ -138,8 +138,10 @@ TEST_F(DocumentDialogsProgramTest, PageNumberingFormatChangesTheSectionAndMakesC
 
 TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOffersTheWords) {
   TDoc& doc = ActiveDoc();
+  // A short word before each: the lines do not end exactly with a word, so that words overflow
+  // them with more room left than the hyphenation zone.
   std::u16string text;
-  for (int i = 0; i < 30; ++i) text += u"wonderful ";
+  for (int i = 0; i < 30; ++i) text += u"a wonderful ";
   Type(text);
   bool shown = false;
   OnNextDialog<THyphOptForm>(
@@ -153,15 +155,21 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   ASSERT_TRUE(shown);
   EXPECT_EQ(doc.ConsecutiveHyphens, 2);
 
-  // Manual: the first offered word breaks after "wonder" (the English patterns suggest "won-der-ful");
-  // then Cancel ends the run.
+  // Manual: the first offered word gets the last break that fits its line (the English patterns
+  // suggest "won-der-ful"); then Cancel ends the run.
   shown = false;
   bool offered = false;
   OnNextDialog<THyphOptForm>(
       [&](THyphOptForm& form) {
         OnNextDialog<TManualHyphForm>(
             [&](TManualHyphForm& manual) {
-              EXPECT_EQ(manual.Model().Selected(), 6);
+              const TManualHyphWord& word = manual.Model();
+              EXPECT_EQ(word.Suggestions(), (std::vector<int32_t>{3, 6}));
+              int32_t fitting = -1;
+              for (const int32_t at : word.Suggestions())
+                if (at <= word.LastAllowed()) fitting = at;
+              EXPECT_GT(fitting, 0) << "a break of the word fits its line";
+              EXPECT_EQ(word.Selected(), fitting);
               Save(manual, "manual-hyphenation-program.png");
               OnNextDialog<TManualHyphForm>([](TManualHyphForm& next) { QTest::mouseClick(next.CancelBtn, Qt::LeftButton); },
                                             &offered);
@@ -184,6 +192,71 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   EXPECT_NE(par.Lines[0]->Box, nullptr);
   QTest::qWait(300);
   Save(MainForm(), "manual-hyphenation-document.png");
+}
+
+// On a justified two-inch column, the break manual hyphenation offers for the word that overflows
+// a line is the last one whose part, with its hyphen, still fits that line; breaks further on
+// cannot be chosen, and Hyphenate breaks the line there at once.
+TEST_F(DocumentDialogsProgramTest, ManualHyphenationOffersTheLastBreakThatFitsAndTheLineBreaksThere) {
+  const std::filesystem::path file = home / "column.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+                                    "\\paperw12240\\margl4680\\margr4680\\pard\\qj\\lang1033\\f0\\fs24 "
+                                    "The results give a characterization of the data.\\par }");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenDocumentFile(file, 7, 1));
+  QApplication::processEvents();
+  TDoc& doc = ActiveDoc();
+  const auto chars = [&] {
+    const TPar& par = *doc.ParAt(0);
+    return std::string(reinterpret_cast<const char*>(par.CharCodes().Data()), static_cast<size_t>(par.CharCount()));
+  };
+  const int32_t wordStart = static_cast<int32_t>(chars().find("characterization"));
+  ASSERT_GT(wordStart, 0);
+  bool wordStartsALine = false;
+  for (const auto& line : doc.ParAt(0)->Lines) wordStartsALine |= line->FirstChar == wordStart;
+  ASSERT_TRUE(wordStartsALine) << "the word overflows the first line";
+
+  bool shown = false;
+  int offers = 0;
+  int32_t selected = -1, lastAllowed = -1;
+  std::vector<int32_t> suggestions;
+  std::function<void(TManualHyphForm&)> answer = [&](TManualHyphForm& manual) {
+    if (++offers == 1) {
+      selected = manual.Model().Selected();
+      lastAllowed = manual.Model().LastAllowed();
+      suggestions = manual.Model().Suggestions();
+      Save(manual, "manual-hyphenation-fitting-break.png");
+      QObject::connect(&manual, &QObject::destroyed, [&] { WhenModal<TManualHyphForm>(answer); });
+      QTest::mouseClick(manual.YesBtn, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(manual.NoBtn, Qt::LeftButton);  // later words keep their lines
+    }
+  };
+  OnNextDialog<THyphOptForm>(
+      [&](THyphOptForm& form) {
+        WhenModal<TManualHyphForm>(answer);
+        QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+      },
+      &shown);
+  QAction* item = MainForm().FindMenuAction(870);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 200 && offers == 0; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  ASSERT_GE(offers, 1);
+  // The English patterns give char-ac-ter-i-za-tion; the part before the last breaks does not fit.
+  EXPECT_EQ(suggestions, (std::vector<int32_t>{4, 6, 9, 10, 12}));
+  ASSERT_GT(suggestions.back(), lastAllowed) << "a break further on would not fit the line";
+  int32_t fitting = -1;
+  for (const int32_t at : suggestions)
+    if (at <= lastAllowed) fitting = at;
+  EXPECT_EQ(selected, fitting) << "the last break that fits is offered";
+  ASSERT_GT(selected, 0);
+  // The optional hyphen went in after the chosen letters, and the line now ends with it.
+  const std::string after = chars();
+  ASSERT_EQ(static_cast<uint8_t>(after[static_cast<size_t>(wordStart + selected)]), ccOptionalHyphen);
+  bool breaksThere = false;
+  for (const auto& line : doc.ParAt(0)->Lines) breaksThere |= line->FirstChar == wordStart + selected + 1;
+  EXPECT_TRUE(breaksThere) << "the line breaks at the hyphen at once";
 }
 
 // Customize in the options dialog edits the user's hyphenated words of the language; Cancel of
@@ -295,7 +368,7 @@ TEST_F(DocumentDialogsProgramTest, CustomizeSavesTheListToAFileAndLoadsOneBack) 
 // second label goes and the buttons move up).
 TEST_F(DocumentDialogsProgramTest, TheManualDialogTakesTheWordCustomizeGaveIt) {
   std::u16string text;
-  for (int i = 0; i < 30; ++i) text += u"wonderful ";
+  for (int i = 0; i < 30; ++i) text += u"a wonderful ";
   Type(text);
   bool shown = false, offered = false, customized = false;
   QString initialPattern;

@@ -361,6 +361,80 @@ TEST_F(DocumentMapDragsProgramTest, TheRightButtonOpensTheMapMenuWhichSendsTheMa
   EXPECT_EQ(data->text(), QStringLiteral("One\r\n\tTwo\r\n\t\tThree"));
 }
 
+// The Headings page's own buttons: "Select heading(s)" selects the clicked heading's paragraph,
+// "Delete heading(s)" takes out the heading alone and "... and associated body text" the heading
+// with its body, each in one undo step; the map's menu sets the size of its text.
+TEST_F(DocumentMapDragsProgramTest, TheHeadingsPageButtonsSelectAndDeleteHeadingsAndTheMenuSetsTheTextSize) {
+  TDoc& doc = Typed({{u"Intro", 0}, {u"body one", 9}, {u"Chapter", 0}, {u"body two", 9}, {u"Section", 1}, {u"body three", 9}});
+  const std::vector<std::u16string> whole = Paragraphs(doc);
+  TDocumentMapPanel* map = ShowMap();
+  ASSERT_NE(map, nullptr);
+  auto* board = dynamic_cast<TControlBoard*>(MainForm().findChild<QWidget*>(QStringLiteral("ControlBoard")));
+  ASSERT_NE(board, nullptr);
+  const auto clickEntry = [&](int32_t entry) {
+    QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(map->TextStart(entry) + 6, map->LineTop(entry) + 4));
+    QTest::qWait(20);
+    MainForm().UpdateCommandStates();
+  };
+  const auto clickButton = [&](int32_t command) {
+    QToolButton* button = board->ToolbarButton(cbpHeadings, command);
+    ASSERT_NE(button, nullptr) << command;
+    ASSERT_TRUE(button->isEnabled()) << command;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    MainForm().UpdateCommandStates();
+  };
+
+  clickEntry(1);  // Chapter
+  clickButton(6580);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  const TDocRange* selected = doc.Edit.Selection.GetRange(0);
+  EXPECT_EQ(selected->Start.Par, 2);
+  EXPECT_EQ(selected->Start.Char, 0);
+  EXPECT_EQ(selected->End.Par, 2) << "the heading alone";
+
+  clickEntry(1);
+  clickButton(6570);
+  EXPECT_EQ(Paragraphs(doc), (std::vector<std::u16string>{u"Intro", u"body one", u"body two", u"Section", u"body three"}));
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Paragraphs(doc), whole) << "one Ctrl+Z";
+
+  MainForm().UpdateCommandStates();
+  clickEntry(1);
+  clickButton(6571);
+  EXPECT_EQ(Paragraphs(doc), (std::vector<std::u16string>{u"Intro", u"body one", u"Section", u"body three"}));
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Paragraphs(doc), whole) << "one Ctrl+Z";
+
+  // The largest text size from the map's menu: higher rows.
+  MainForm().UpdateCommandStates();
+  const int before = map->LineTop(1) - map->LineTop(0);
+  const int32_t size = Options().View.DocMap_FntSize;
+  bool chosen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    watch.stop();
+    QAction* largest = MenuActionOf(*menu, 6560);
+    menu->close();
+    ASSERT_NE(largest, nullptr);
+    ASSERT_TRUE(largest->isEnabled());
+    chosen = true;
+    largest->trigger();
+  });
+  watch.start(20);
+  const QPoint at(map->TextStart(0) + 4, map->LineTop(0) + 4);
+  Mouse(*map, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  for (int i = 0; i < 100 && !chosen; ++i) QTest::qWait(20);
+  ASSERT_TRUE(chosen);
+  QTest::qWait(20);
+  EXPECT_EQ(Options().View.DocMap_FntSize, 0);
+  EXPECT_GT(map->LineTop(1) - map->LineTop(0), before) << "16-point rows are higher";
+  Options().View.DocMap_FntSize = size;
+  CommandDispatcher().ExecuteCommand(6560 + size);
+}
+
 TEST_F(DocumentMapDragsProgramTest, ALongOutlineShowsBothBarsAndTheTooltipOfACutHeading) {
   std::vector<std::pair<std::u16string, int32_t>> pars;
   pars.push_back({u"A heading far too long to be shown whole in the side panel's map", 1});

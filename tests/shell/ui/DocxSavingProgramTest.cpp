@@ -1,11 +1,12 @@
 // Saving as DOCX in the real program: Save As with the DOCX type writes the package the dialog
 // names, opening it brings the same text and formatting back, and Ctrl+S after an edit writes
-// the package again.
+// the package again. Save As Zip packs the document the same way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -159,6 +160,42 @@ TEST_F(DocxSavingProgramTest, SaveAsDocxOpensAgainAsTheSameDocumentAndCtrlSWrite
   EXPECT_NE(part.find("Sales rose in every region. Costs fell."), std::string::npos) << part;
   EXPECT_NE(part.find("<w:b/>"), std::string::npos) << part;
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/docx-saved-again-program.png")));
+}
+
+// File > Save As Zip: the archive the dialog names holds the document, and the status bar shows
+// the progress of zipping it under its name and ends full.
+TEST_F(DocxSavingProgramTest, SaveAsZipShowsTheProgressOfEachFileAndWritesTheArchive) {
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(50);
+  TDoc* doc = DocDispatcherInstance()->ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TDocFormWidget* widget = DocFormWidgetOf(*doc);
+  ASSERT_NE(widget, nullptr);
+  widget->Surface().setFocus();
+  QTest::keyClicks(&widget->Surface(), "Packed for the mail.");
+  MainForm().ProgressBar().setValue(0);
+  MainForm().SetStatusText("");
+
+  const fs::path target = home / "docs.zip";
+  bool shown = false;
+  AnswerNextFileDialog([&](QFileDialog& dialog) { Name(dialog, home.Path(), "docs.zip"); }, "zip-save-dialog.png", &shown);
+  CommandDispatcher().ExecuteCommand(202);
+  QTest::qWait(50);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(fs::exists(target)) << (presenter.Shown.empty() ? "" : presenter.Shown.front().Text);
+  const std::string own = doc->FileName.filename().string();
+  EXPECT_EQ(MainForm().GetStatusText(), "Zipping file \"" + own + "\" ...");
+  EXPECT_EQ(MainForm().ProgressBar().value(), MainForm().ProgressBar().maximum()) << "ended full";
+  TFakeFileService files;
+  files.AddFile("/archive", testsupport::ReadFileBytes(target));
+  TFileOpenResult opened = files.OpenReadOnly("/archive");
+  ASSERT_TRUE(opened.File);
+  TUnpackedZip zip(*opened.File);
+  ASSERT_EQ(zip.Count(), 1);
+  EXPECT_EQ(zip.Name(0), own);
+  std::string bytes;
+  ASSERT_TRUE(zip.ReadEntry(own, bytes));
+  EXPECT_NE(bytes.find("Packed for the mail."), std::string::npos);
 }
 
 }  // namespace

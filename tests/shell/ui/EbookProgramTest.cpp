@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -274,6 +276,40 @@ TEST_F(EbookProgramTest, CoverThumbnailsFollowTheScreensResolution) {
     EXPECT_EQ(box.iconSize(), QSize(c.Size, c.Size)) << c.Dpi;
   }
   ScreenLogPixelsY = saved;
+}
+
+// The cover list opens with as many rows as fit between the box and the bottom of the screen,
+// and at least three when the box stands low.
+TEST_F(EbookProgramTest, TheCoverListShowsTheRowsThatFitBelowTheBox) {
+  std::vector<TAvailableCover> covers(12);
+  covers.front().Caption = "(None)";
+  covers.back().Caption = "Load\r\nfrom\r\nfile...";
+  QWidget window;
+  auto* box = new TEbookCoverComboBox(&window);
+  box->Fill(covers, 0);
+  window.resize(200, box->sizeHint().height() + 20);
+  window.show();
+  QTest::qWait(50);
+  const QRect screen = window.screen()->availableGeometry();
+  const int row = TEbookCoverComboBox::ThumbSize();
+  const struct {
+    int Room;  // pixels below the box
+    int Rows;
+  } cases[] = {{5 * row + row / 2, 5}, {row, 3}};
+  for (const auto& c : cases) {
+    const int boxBottom = box->mapToGlobal(QPoint(0, box->height())).y() - window.y();
+    window.move(screen.left(), screen.bottom() - c.Room - boxBottom);
+    QTest::qWait(50);
+    box->showPopup();
+    QTest::qWait(50);
+    EXPECT_EQ(box->maxVisibleItems(), c.Rows) << c.Room;
+    if (c.Rows == 5) {
+      const QRect list = box->view()->window()->geometry();
+      EXPECT_LE(list.bottom(), screen.bottom()) << "the list stays on the screen";
+      EXPECT_GE(list.height(), 5 * row) << "five rows shown";
+    }
+    box->hidePopup();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "ProgramTestSupport.h"
+#include "core/MeasureUnits.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
@@ -37,6 +39,7 @@
 #include "document/CharFormat.h"
 #include "document/StyleList.h"
 #include "document/Doc.h"
+#include "document/Section.h"
 #include "editing/Envelopes.h"
 #include "printing/ui/EnvelopePrintForm.h"
 #include "printing/ui/PrintForm.h"
@@ -61,6 +64,8 @@ std::string EnvelopePoppler(const std::string& tool, const std::vector<std::stri
 void EnvelopeShot(QWidget& widget, const char* name) {
   EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
 }
+
+int32_t StyleSize(TDoc& doc, const char* name);
 
 class EnvelopesProgramTest : public CommandFamiliesProgramTest {
 protected:
@@ -270,6 +275,136 @@ TEST_F(EnvelopesProgramTest, PrintingADocumentWithEnvelopesOffersThemInTheThirdM
   const std::string text = EnvelopePoppler("pdftotext", {"-layout", attached.string(), "-"});
   EXPECT_NE(EnvelopePoppler("pdfinfo", {attached.string()}).find("Pages:           2"), std::string::npos) << text;
   EXPECT_LT(text.find("Ann Smith"), text.find("Bob Jones")) << text;
+}
+
+// The envelope's options from the dialog's own controls: addresses from the books through the
+// address buttons, each missing or invalid entry refused with its message, a typed width that
+// makes the size "custom", the feed and face choices and the return font; Close keeps the
+// return address typed.
+TEST_F(EnvelopesProgramTest, TheOptionsAreEditedCheckedAndKept) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const int32_t sections = doc->SectionCount();
+  bool shown = false, previewed = false, font = false;
+  WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    EXPECT_TRUE(form.SizeCmbBx->currentText().startsWith("6 3/4 Envelope")) << form.SizeCmbBx->currentText().toStdString();
+    EXPECT_EQ(form.DelivAddrLeftLbl2->text().toStdString(), "of width (" + TwipsToMeasurementText(3744) + ")");
+    EXPECT_EQ(form.DelivAddrTopLbl2->text().toStdString(), "of height (" + TwipsToMeasurementText(2610) + ")");
+    // Nothing to deliver to.
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text, "Please specify delivery address.");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.focusWidget(), form.DelivAddrMemo);
+    // The delivery address from the book.
+    WhenModal<TEditAddrBookFrm>([](TEditAddrBookFrm& chooser) {
+      EXPECT_EQ(chooser.windowTitle(), "Choose Address From Address Book");
+      chooser.SelectAddress(1);
+      chooser.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.SelectDelivAddrSpdBtn, Qt::LeftButton);
+    EXPECT_EQ(form.DelivAddrMemo->toPlainText(), "Bob Jones\n2 Low Road");
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+    ASSERT_EQ(presenter.Shown.size(), 2u);
+    EXPECT_EQ(presenter.Shown[1].Text, "Please specify return address, or check the \"Omit\" box.");
+    EXPECT_EQ(form.focusWidget(), form.RetAddrMemo);
+    WhenModal<TEditAddrBookFrm>([](TEditAddrBookFrm& chooser) {
+      chooser.SelectAddress(2);
+      chooser.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.SelectRetAddrSpdBtn, Qt::LeftButton);
+    EXPECT_EQ(form.RetAddrMemo->toPlainText(), "Carl Brown\n3 Mill Lane");
+    // A width of no predefined envelope: "custom", which keeps the size when chosen.
+    form.WidthUpDnEdt->setFocus();
+    form.WidthUpDnEdt->selectAll();
+    // The number as the measurement unit writes it, without the unit.
+    const std::string seven = TwipsToMeasurementText(10080);
+    QTest::keyClicks(form.WidthUpDnEdt, QString::fromStdString(seven.substr(0, seven.find_first_not_of("0123456789.,"))));
+    EXPECT_EQ(form.Model().Options.Width, 10080);
+    EXPECT_EQ(form.SizeCmbBx->currentText(), "custom");
+    EXPECT_EQ(form.SizeCmbBx->count(), 23);
+    form.SizeCmbBx->setCurrentIndex(22);
+    EXPECT_EQ(form.Model().Options.Width, 10080);
+    // A delivery address nearer the top than 40 %: refused with the range.
+    form.DelivAddrTopUpDnEdt->setFocus();
+    form.DelivAddrTopUpDnEdt->selectAll();
+    QTest::keyClicks(form.DelivAddrTopUpDnEdt, "30");
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+    ASSERT_EQ(presenter.Shown.size(), 3u);
+    EXPECT_EQ(presenter.Shown[2].Text.rfind("The number must be between 40", 0), 0u) << presenter.Shown[2].Text;
+    EXPECT_EQ(form.focusWidget(), form.DelivAddrTopUpDnEdt);
+    EXPECT_TRUE(form.isVisible());
+    form.DelivAddrTopUpDnEdt->selectAll();
+    QTest::keyClicks(form.DelivAddrTopUpDnEdt, "60");
+    EXPECT_EQ(form.Model().Options.DA_Top, 6000);
+    EXPECT_EQ(form.DelivAddrTopLbl2->text().toStdString(), "of height (" + TwipsToMeasurementText(3132) + ")");
+    for (TUpDownEdit* edit : {form.DelivAddrLeftUpDnEdt, form.RetAddrLeftUpDnEdt, form.RetAddrTopUpDnEdt}) {
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, "15");
+    }
+    EXPECT_EQ(form.Model().Options.DA_Left, 1500);
+    EXPECT_EQ(form.Model().Options.RA_Left, 1500);
+    EXPECT_EQ(form.Model().Options.RA_Top, 1500);
+    // The third feed picture, face up.
+    QTest::mouseClick(form.FeedBoxes[2], Qt::LeftButton);
+    EXPECT_EQ(form.Model().Options.FeedMethod, 2);
+    QTest::mouseClick(form.FaceUpRadBtn, Qt::LeftButton, {}, QPoint(8, form.FaceUpRadBtn->height() / 2));
+    EXPECT_TRUE(form.Model().Options.FeedFace);
+    // The return address's font, 14 points.
+    WhenModal<TFontFormatForm>([&](TFontFormatForm& dialog) {
+      font = true;
+      EXPECT_EQ(dialog.Model().Format[csSize], 20) << "the built-in return font, 10 points";
+      dialog.FontSizeEdt->setFocus();
+      dialog.FontSizeEdt->selectAll();
+      QTest::keyClicks(dialog.FontSizeEdt, "14");
+      dialog.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.RetAddrFntBtn, Qt::LeftButton);
+    // A double click on the miniature shows the full preview, as wide as the envelope.
+    WhenModal<TEnvelopePreviewForm>([&](TEnvelopePreviewForm& preview) {
+      previewed = true;
+      EXPECT_EQ(preview.Page.width(), 672) << "7 inches at 96 dpi";
+      preview.accept();
+    });
+    QTest::mouseDClick(form.PreviewPaintBx, Qt::LeftButton);
+    EnvelopeShot(form, "envelope-dialog-options.png");
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(font);
+  EXPECT_TRUE(previewed);
+  ASSERT_EQ(doc->SectionCount(), sections + 1);
+  EXPECT_EQ(doc->SectionAt(sections)->Page.Width, 10080);
+  EXPECT_EQ(StyleSize(*doc, "Envelope Return"), 28);
+  const TEnvelopeOptions& options = Options().Internal.Envelopes;
+  EXPECT_EQ(options.FeedMethod, 2);
+  EXPECT_TRUE(options.FeedFace);
+  EXPECT_EQ(options.DA_Top, 6000);
+  EXPECT_EQ(options.RetAddr, "Carl Brown||3 Mill Lane");
+  EXPECT_EQ(presenter.Shown.size(), 3u) << "an address of the books is not offered to them";
+
+  // Close: the return address typed is kept, nothing is added.
+  shown = false;
+  WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    EXPECT_EQ(form.RetAddrMemo->toPlainText(), "Carl Brown\n3 Mill Lane");
+    // The caret is on the envelope just added: the dialog opens on it, compact; the single
+    // addressee brings the options back, with the typed size.
+    EXPECT_TRUE(form.AddresseeRadBtn3->isChecked());
+    EXPECT_FALSE(form.OptionsGrpBx->isVisible());
+    QTest::mouseClick(form.AddresseeRadBtn1, Qt::LeftButton, {}, QPoint(8, form.AddresseeRadBtn1->height() / 2));
+    EXPECT_TRUE(form.OptionsGrpBx->isVisible());
+    EXPECT_EQ(form.SizeCmbBx->currentText(), "custom");
+    form.RetAddrMemo->setPlainText("Gus Hart\n6 Dale End");
+    QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc->SectionCount(), sections + 1);
+  EXPECT_EQ(Options().Internal.Envelopes.RetAddr, "Gus Hart||6 Dale End");
 }
 
 // The size of the document's style of the name (0 when absent).

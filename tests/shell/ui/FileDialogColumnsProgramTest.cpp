@@ -1,8 +1,15 @@
-// The Save As dialog of the real program shows its file list's columns whole: the type of a rich
-// text file reads in full (it was cut to "RTF…ent"), and the name and date columns fit theirs.
+// The file dialogs of the real program: the Save As dialog shows its file list's columns whole (the
+// type of a rich text file reads in full, it was cut to "RTF…ent"); File > Open edits its folder
+// history, whose lock lasts into the next run, and its preview opens the large page view.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -12,6 +19,14 @@
 #include <string>
 
 #include "ProgramTestSupport.h"
+#include "core/FileList.h"
+#include "core/OptionsHolder.h"
+#include "core/ui/DlgButtons.h"
+#include "shell/ui/ExFileDialogProvider.h"
+#include "shell/ui/FilePreviewPanel.h"
+#include "shell/ui/FolderHistoryForm.h"
+#include "shell/ui/PreviewForms.h"
+#include "shell/ui/Startup.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
@@ -68,6 +83,95 @@ TEST_F(FileDialogColumnsProgramTest, TheSaveDialogsColumnsShowTheirTextsWhole) {
   CommandDispatcher().ExecuteCommand(200);  // Save As
   EXPECT_TRUE(shown);
   EXPECT_FALSE(type.empty()) << "the type column has a text";
+}
+
+// File > Open: "Edit History List..." of the folder row removes a folder and locks the history,
+// which stays locked in the next run; the preview's "Preview" button shows the selected document's
+// pages at full size until Esc.
+TEST_F(FileDialogColumnsProgramTest, TheOpenDialogEditsItsFolderHistoryAndPreviewsTheSelection) {
+  RestartWithSettings();
+  MainForm().show();
+  const std::filesystem::path kept = home / "kept folder", dropped = home / "dropped folder", docs = home / "docs";
+  for (const auto& folder : {kept, dropped, docs}) std::filesystem::create_directories(folder);
+  std::string rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs28 ";
+  for (int i = 0; i < 60; ++i) rtf += "Paragraph " + std::to_string(i) + " of a report long enough to run over two pages.\\par ";
+  rtf += "}";
+  const std::filesystem::path report = docs / "report.rtf";
+  testsupport::WriteFileBytes(report, rtf);
+  TFileList& history = OptionsHolder().OpenDoc_Files;
+  history.Locked = false;
+  history.Clear();
+  history.Add(dropped.string(), TFileList::kMaxEntries);
+  history.Add(kept.string(), TFileList::kMaxEntries);
+
+  bool dialogShown = false, editorShown = false, previewShown = false;
+  programtest::TOnNextModal<QFileDialog> drive([&](QFileDialog& dialog) {
+    dialogShown = true;
+    dialog.setDirectory(QString::fromStdString(docs.string()));
+    dialog.selectFile(QString::fromStdString(report.string()));
+    QApplication::processEvents();
+    // The preview of the selection, then its large page view.
+    TFilePreviewPanel* panel = PreviewPanel(dialog);
+    if (panel == nullptr) {
+      ADD_FAILURE() << "no preview panel";
+      dialog.reject();
+      return;
+    }
+    panel->ShowFile(report.string());
+    EXPECT_TRUE(panel->Loaded());
+    EXPECT_TRUE(panel->PreviewBtn->isVisible());
+    programtest::TOnNextModal<TDocPreviewForm> pages([&](TDocPreviewForm& form) {
+      previewShown = true;
+      EXPECT_EQ(form.View().ZoomPercent, 100);
+      EXPECT_GT(form.VerticalBar()->maximum(), 0) << "the pages are taller than the window";
+      QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    panel->PreviewBtn->click();
+
+    // The folder row: the two folders, a separator, and the three commands.
+    QComboBox* combo = FolderHistoryCombo(dialog);
+    if (combo == nullptr) {
+      ADD_FAILURE() << "no folder row";
+      dialog.reject();
+      return;
+    }
+    EXPECT_EQ(combo->count(), 6);
+    const int edit = combo->findText(QStringLiteral("Edit History List..."));
+    EXPECT_EQ(edit, combo->count() - 1);
+    programtest::TOnNextModal<TEdtFldrHistoryLstFrm> editor([&](TEdtFldrHistoryLstFrm& form) {
+      editorShown = true;
+      ASSERT_EQ(form.LstBx->count(), 2);
+      const auto rows = form.LstBx->findItems(QString::fromStdString(dropped.string()), Qt::MatchStartsWith);
+      ASSERT_EQ(rows.size(), 1);
+      form.LstBx->setCurrentItem(rows.front());
+      QTest::mouseClick(form.DelBtn, Qt::LeftButton);
+      EXPECT_EQ(form.LstBx->count(), 1);
+      form.LockChkBx->setChecked(true);
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    combo->setCurrentIndex(edit);
+    emit combo->activated(edit);
+    QApplication::processEvents();
+    EXPECT_EQ(combo->count(), 5) << "one folder left";
+    dialog.reject();
+  });
+  CommandDispatcher().ExecuteCommand(120);  // Open Document
+  ASSERT_TRUE(dialogShown);
+  EXPECT_TRUE(previewShown);
+  ASSERT_TRUE(editorShown);
+  EXPECT_EQ(history.Paths(), std::vector<std::string>{kept.string()});
+  EXPECT_TRUE(history.Locked);
+
+  // The next run reads the history and its lock from the settings.
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  TFileList& read = OptionsHolder().OpenDoc_Files;
+  EXPECT_EQ(read.Paths(), std::vector<std::string>{kept.string()});
+  EXPECT_TRUE(read.Locked) << "the Open dialog's history is a folder history";
+  read.Add(dropped.string(), TFileList::kMaxEntries);
+  EXPECT_EQ(read.Count(), 1) << "a locked history takes no new folder";
 }
 
 }  // namespace

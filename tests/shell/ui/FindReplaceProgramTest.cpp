@@ -120,12 +120,12 @@ TEST_F(FindReplaceProgramTest, CtrlHReplaceAllByClicksThenCtrlZ) {
   TFindReplaceForm* form = ShowWindow(Qt::Key_H);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->isVisible());
-  EXPECT_EQ(form->PageTabs()->currentIndex(), 1) << "Ctrl+H shows the Replace page";
-  EXPECT_TRUE(form->ReplaceAllButton()->isVisible());
-  Type(form->FindBox(), "cat");
-  Type(form->ReplaceBox(), "dog");
+  EXPECT_EQ(form->PageControl->currentIndex(), 1) << "Ctrl+H shows the Replace page";
+  EXPECT_TRUE(form->RplcAllBtn->isVisible());
+  Type(form->FindCmbBx, "cat");
+  Type(form->ReplaceCmbBx, "dog");
   Shot(*form, "find-replace-page-collapsed.png");
-  QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+  QTest::mouseClick(form->RplcAllBtn, Qt::LeftButton);
   QTest::qWait(20);
   EXPECT_EQ(LastMessage(), "Search complete. Replaced 3 occurrence(s).");
   EXPECT_EQ(DocText(doc), "The dog sat on the mat. The dog ran.|A bold word and a dog.|");
@@ -134,7 +134,7 @@ TEST_F(FindReplaceProgramTest, CtrlHReplaceAllByClicksThenCtrlZ) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(DocText(doc), before) << "one Ctrl+Z takes every replacement back";
 
-  QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  QTest::mouseClick(form->MoreLessSpdBtn, Qt::LeftButton);
   Shot(*form, "find-replace-page-expanded.png");
   MainForm().grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/find-replace-main.png"));
 }
@@ -143,11 +143,11 @@ TEST_F(FindReplaceProgramTest, F3RepeatsTheSearch) {
   TDoc& doc = OpenCats();
   TFindReplaceForm* form = ShowWindow(Qt::Key_F);
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->PageTabs()->currentIndex(), 0) << "Ctrl+F shows the Find page";
-  EXPECT_FALSE(form->ReplaceAllButton()->isVisible());
-  Type(form->FindBox(), "cat");
+  EXPECT_EQ(form->PageControl->currentIndex(), 0) << "Ctrl+F shows the Find page";
+  EXPECT_FALSE(form->RplcAllBtn->isVisible());
+  Type(form->FindCmbBx, "cat");
   Shot(*form, "find-find-page-collapsed.png");
-  QTest::mouseClick(form->FindNextButton(), Qt::LeftButton);
+  QTest::mouseClick(form->FindNextBtn, Qt::LeftButton);
   ASSERT_TRUE(doc.Edit.HasSelection());
   EXPECT_EQ(doc.Edit.Selection.FirstRange()->Start.Char, 4);
   Key(Qt::Key_F3);
@@ -155,7 +155,7 @@ TEST_F(FindReplaceProgramTest, F3RepeatsTheSearch) {
   EXPECT_EQ(doc.Edit.Selection.FirstRange()->Start.Char, 28) << "F3 finds the next one";
   Key(Qt::Key_F3);
   EXPECT_EQ(doc.Edit.Selection.FirstRange()->Start.Par, 1);
-  QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  QTest::mouseClick(form->MoreLessSpdBtn, Qt::LeftButton);
   Shot(*form, "find-find-page-expanded.png");
 }
 
@@ -163,10 +163,10 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
   TDoc& doc = OpenCats();
   TFindReplaceForm* form = ShowWindow(Qt::Key_F);
   ASSERT_NE(form, nullptr);
-  form->FindBox()->lineEdit()->clear();
-  if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
-  form->FindFormatBox()->click();
-  ASSERT_TRUE(form->FindFormatBar()->isVisible());
+  form->FindCmbBx->lineEdit()->clear();
+  if (form->MoreLessSpdBtn->text() == "More") QTest::mouseClick(form->MoreLessSpdBtn, Qt::LeftButton);
+  form->FindFmtChkBx->click();
+  ASSERT_TRUE(form->FindFmtBar->isVisible());
   bool shown = false;
   programtest::TOnNextModal<TFontFormatForm> answer([&shown](TFontFormatForm& font) {
     shown = true;
@@ -174,19 +174,19 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
     for (int i = 0; i < 3 && font.BoldChkBx->checkState() != Qt::Checked; ++i) font.BoldChkBx->click();
     font.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  form->FindFormatBar()->actions()[0]->trigger();
+  form->FindFmtBar->actions()[0]->trigger();
   EXPECT_TRUE(shown);
   EXPECT_EQ(form->Model().FindFormat.Char[csBold], 1);
-  EXPECT_NE(form->FindFormatBar()->actions()[0]->toolTip().indexOf("Search for"), -1);
+  EXPECT_NE(form->FindFmtBar->actions()[0]->toolTip().indexOf("Search for"), -1);
   Shot(*form, "find-format-pattern.png");
   doc.Edit.Caret = TDocPos{0, 0, 0, 0};
-  QTest::mouseClick(form->FindNextButton(), Qt::LeftButton);
+  QTest::mouseClick(form->FindNextBtn, Qt::LeftButton);
   ASSERT_TRUE(doc.Edit.HasSelection());
   const TDocRange found = *doc.Edit.Selection.FirstRange();
   EXPECT_EQ(found.Start.Par, 1);
   EXPECT_EQ(QString::fromStdU16String(GetRangeTextW(doc, found, false)).toStdString(), "bold");
   // "Less" forgets the patterns.
-  QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  QTest::mouseClick(form->MoreLessSpdBtn, Qt::LeftButton);
   EXPECT_TRUE(form->Model().FindFormat.IsEmpty());
 }
 
@@ -200,9 +200,9 @@ TEST_F(FindReplaceProgramTest, TheStyleButtonSetsThePatternsStyle) {
   ASSERT_GT(doc.Styles().Count(), 1);
   TFindReplaceForm* form = ShowWindow(Qt::Key_F);
   ASSERT_NE(form, nullptr);
-  if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
-  form->FindFormatBox()->click();
-  QAction* styleButton = form->FindFormatBar()->actions()[3];
+  if (form->MoreLessSpdBtn->text() == "More") QTest::mouseClick(form->MoreLessSpdBtn, Qt::LeftButton);
+  form->FindFmtChkBx->click();
+  QAction* styleButton = form->FindFmtBar->actions()[3];
   ASSERT_TRUE(styleButton->isEnabled());
   const QString name = QString::fromStdString(doc.Styles()[0]->DisplayName);
   int step = 0;
@@ -284,9 +284,9 @@ TEST_F(FindReplaceProgramTest, CaretCReplacesEachOccurrenceWithWhatCtrlCCopied) 
 
   TFindReplaceForm* form = ShowWindow(Qt::Key_H);
   ASSERT_NE(form, nullptr);
-  Type(form->FindBox(), "cat");
-  Type(form->ReplaceBox(), "^c");
-  QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+  Type(form->FindCmbBx, "cat");
+  Type(form->ReplaceCmbBx, "^c");
+  QTest::mouseClick(form->RplcAllBtn, Qt::LeftButton);
   QTest::qWait(20);
   EXPECT_EQ(LastMessage(), "Search complete. Replaced 3 occurrence(s).");
   EXPECT_EQ(DocText(doc), "The bold sat on the mat. The bold ran.|A bold word and a bold.|");
@@ -324,20 +324,20 @@ TEST_F(FindReplaceProgramTest, ADocumentClosedWhileASearchRunsEndsTheSearch) {
     const size_t opened = Documents().Docs().size();
     TFindReplaceForm* form = ShowWindow(Qt::Key_F);
     ASSERT_NE(form, nullptr);
-    if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
-    if (!form->WildcardsBox()->isChecked()) QTest::mouseClick(form->WildcardsBox(), Qt::LeftButton);
-    Type(form->FindBox(), "(a@)@b");
+    if (form->MoreLessSpdBtn->text() == "More") QTest::mouseClick(form->MoreLessSpdBtn, Qt::LeftButton);
+    if (!form->WildcardChkBx->isChecked()) QTest::mouseClick(form->WildcardChkBx, Qt::LeftButton);
+    Type(form->FindCmbBx, "(a@)@b");
     const size_t messages = presenter.Shown.size();
     bool closedWhileSearching = false;
     TDoc* closing = &doc;
     // The timer starts as the button goes down; the search runs when it comes up.
-    QMetaObject::Connection started = QObject::connect(form->FindNextButton(), &QPushButton::pressed, [&] {
+    QMetaObject::Connection started = QObject::connect(form->FindNextBtn, &QPushButton::pressed, [&] {
       QTimer::singleShot(c.AfterMs, [&] {
         closedWhileSearching = form->Model().Busy;
         Documents().CloseDocument(*closing);
       });
     });
-    QTest::mouseClick(form->FindNextButton(), Qt::LeftButton);
+    QTest::mouseClick(form->FindNextBtn, Qt::LeftButton);
     QObject::disconnect(started);
     EXPECT_TRUE(closedWhileSearching) << "the document closed before or after the search";
     EXPECT_EQ(Documents().Docs().size(), opened - 1);
@@ -345,9 +345,9 @@ TEST_F(FindReplaceProgramTest, ADocumentClosedWhileASearchRunsEndsTheSearch) {
     EXPECT_FALSE(form->Model().Busy);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
     // The filter is gone too: typing reaches the window again.
-    Type(form->FindBox(), "cat");
-    EXPECT_EQ(form->FindBox()->currentText(), "cat");
-    QTest::mouseClick(form->WildcardsBox(), Qt::LeftButton);
+    Type(form->FindCmbBx, "cat");
+    EXPECT_EQ(form->FindCmbBx->currentText(), "cat");
+    QTest::mouseClick(form->WildcardChkBx, Qt::LeftButton);
   }
 }
 
@@ -362,9 +362,9 @@ TEST_F(FindReplaceProgramTest, CorpusRtfReplaceAllAndUndo) {
   Key(Qt::Key_H, Qt::ControlModifier);
   TFindReplaceForm* form = FindForm();
   ASSERT_NE(form, nullptr);
-  Type(form->FindBox(), "e");
-  Type(form->ReplaceBox(), "^&^&");
-  QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+  Type(form->FindCmbBx, "e");
+  Type(form->ReplaceCmbBx, "^&^&");
+  QTest::mouseClick(form->RplcAllBtn, Qt::LeftButton);
   EXPECT_NE(LastMessage().find("Search complete. Replaced"), std::string::npos) << LastMessage();
   EXPECT_NE(DocText(doc), before);
   Key(Qt::Key_Z, Qt::ControlModifier);
@@ -476,11 +476,11 @@ TEST_F(FindReplaceProgramTest, TheWrapAroundQuestionOfReplaceAllTakesClicksAndKe
     for (int i = 0; i < 7; ++i) Key(Qt::Key_Right);
     TFindReplaceForm* form = ShowWindow(Qt::Key_H);
     ASSERT_NE(form, nullptr);
-    Type(form->FindBox(), "cat");
-    Type(form->ReplaceBox(), "dog");
+    Type(form->FindCmbBx, "cat");
+    Type(form->ReplaceCmbBx, "dog");
     programPresenter.Texts.clear();
     TMessageBoxAnswerer answerer(c.Answer);
-    QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+    QTest::mouseClick(form->RplcAllBtn, Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_TRUE(answerer.Unanswered.empty()) << answerer.Unanswered.front();
     std::vector<std::string> expected(c.Questions, question);
@@ -526,12 +526,12 @@ TEST_F(FindReplaceProgramTest, ReplaceAllOverTheWholeSelectedTextReplacesEveryOc
     Key(Qt::Key_A, Qt::ControlModifier);
     TFindReplaceForm* form = ShowWindow(Qt::Key_H);
     ASSERT_NE(form, nullptr);
-    Type(form->FindBox(), "cat");
-    Type(form->ReplaceBox(), "dog");
-    if (form->WholeDocumentRadio()->isVisible()) QTest::mouseClick(form->WholeDocumentRadio(), Qt::LeftButton);
+    Type(form->FindCmbBx, "cat");
+    Type(form->ReplaceCmbBx, "dog");
+    if (form->WholeDocRadBtn->isVisible()) QTest::mouseClick(form->WholeDocRadBtn, Qt::LeftButton);
     const size_t shown = presenter.Shown.size();
     presenter.Click(mbkNo);
-    QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+    QTest::mouseClick(form->RplcAllBtn, Qt::LeftButton);
     QTest::qWait(20);
     std::vector<std::string> asked;
     for (size_t i = shown; i < presenter.Shown.size(); ++i) asked.push_back(presenter.Shown[i].Text);
@@ -555,18 +555,18 @@ TEST_F(FindReplaceProgramTest, AltAndALetterOfTheWindowReachItsControlsNotTheMen
   TDoc& doc = OpenCats();
   TFindReplaceForm* form = ShowWindow(Qt::Key_H);
   ASSERT_NE(form, nullptr);
-  Type(form->FindBox(), "cat");
-  Type(form->ReplaceBox(), "dog");
+  Type(form->FindCmbBx, "cat");
+  Type(form->ReplaceCmbBx, "dog");
   form->activateWindow();
   QApplication::setActiveWindow(form);
-  form->FindBox()->setFocus();
+  form->FindCmbBx->setFocus();
   QTest::qWait(20);
   ASSERT_EQ(QApplication::activeWindow(), form);
   const struct {
     Qt::Key Key;
     QWidget* Focus;
-  } focusCases[] = {{Qt::Key_F, form->FindBox()}, {Qt::Key_R, form->ReplaceBox()},
-                    {Qt::Key_F, form->FindBox()}};
+  } focusCases[] = {{Qt::Key_F, form->FindCmbBx}, {Qt::Key_R, form->ReplaceCmbBx},
+                    {Qt::Key_F, form->FindCmbBx}};
   for (const auto& c : focusCases) {
     QTest::keyClick(QApplication::focusWidget(), c.Key, Qt::AltModifier);
     QTest::qWait(20);

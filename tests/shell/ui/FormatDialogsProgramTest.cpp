@@ -22,7 +22,7 @@
 
 #include "core/FormatSlots.h"
 #include "dialogs/ui/FontFormatForm.h"
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "core/ui/DlgButtons.h"
 #include "document/Doc.h"
@@ -142,7 +142,7 @@ TEST_F(FormatDialogsProgramTest, CtrlShiftGCentresACorpusParagraphAndCtrlZTakesI
   const int32_t before = Doc().ParAt(0)->Format[psAlignment];
   ASSERT_NE(before, 1);
   bool shown = false;
-  TOnNextModal<TParaFormatForm> answer([&](TParaFormatForm& form) {
+  TOnNextModal<TParFormatForm> answer([&](TParFormatForm& form) {
     shown = true;
     form.AlignCmbBx->setCurrentIndex(1);
     emit form.AlignCmbBx->activated(1);

@@ -8,8 +8,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,8 +156,20 @@ TEST_F(LinkAndPictureCommandsProgramTest, ReduceQualityOffersTheColourCountsBelo
   }
   QAction* eight = ContextItem(doc, 15052);
   ASSERT_NE(eight, nullptr);
+  // The status-bar progress moves while the picture's rows are counted and mapped, not only
+  // when the reduction has ended.
+  std::vector<int> steps;
+  QProgressBar& bar = MainForm().ProgressBar();
+  const QMetaObject::Connection watching =
+      QObject::connect(&bar, &QProgressBar::valueChanged, [&steps](int value) { steps.push_back(value); });
   eight->trigger();
+  QObject::disconnect(watching);
   CloseMenus();
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), bar.maximum()) << "ended full";
+  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [&bar](int value) { return value > 0 && value < bar.maximum(); }), 3)
+      << "the bar moved along the rows";
+  EXPECT_EQ(MainForm().GetStatusText(), "Processing image ...");
   ASSERT_NE(picture.Image, nullptr);
   EXPECT_LE(picture.Image->ColorCount(), 8);
   SetSelection(doc, 0, 11, 0, 12, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 
 #include <string>
 
+#include "core/FontManager.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
@@ -27,6 +29,8 @@
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FullListPreview.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "dialogs/InsertSymbolModel.h"
 #include "dialogs/ui/LevelTextEdit.h"
 #include "editing/CaretMoves.h"
 #include "dialogs/ui/ListForm.h"
@@ -166,7 +170,7 @@ TEST_F(ListDialogProgramTest, FormatListOnAParagraphMakesItTheOutlineListChosen)
   ASSERT_TRUE(RunListItem([&](TListForm& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("List"));
     EXPECT_FALSE(form.Model().HasList());
-    EXPECT_TRUE(form.NoListLbl->isVisible()) << "the paragraph is in no list";
+    EXPECT_TRUE(form.NoListLbl1->isVisible()) << "the paragraph is in no list";
     KeepPicture(form, "list-dialog-no-list.png");
     // The bulleted and numbered tabs, then the Outline tab, as clicks on the tab bar.
     for (const int tab : {0, 1, 2}) {
@@ -183,6 +187,10 @@ TEST_F(ListDialogProgramTest, FormatListOnAParagraphMakesItTheOutlineListChosen)
     QApplication::processEvents();
     EXPECT_EQ(form.Model().CurrentLevel(), 1);
     EXPECT_EQ(form.PrevLvlNumCmbBx->count(), 2);
+    // An outline list: the editor beside its label, under it the two-line "Insert level number:".
+    EXPECT_LT(form.LevelTextEdt->y(), form.LvlTxtLbl->geometry().bottom());
+    EXPECT_GT(form.LevelTextEdt->x(), form.LvlTxtLbl->x());
+    EXPECT_EQ(form.PrevLvlNumLbl->text(), QStringLiteral("Insert\nlevel numb&er:"));
     EXPECT_EQ(form.NumStyleCmbBx->currentText(), QStringLiteral("a, b, c, ..."));
     // Level 1 is made "a, b, c, ...".
     form.LvlLstBx->setCurrentRow(0);
@@ -290,8 +298,8 @@ TEST_F(ListDialogProgramTest, ANewStyleTakesAStyleControlledListFormat) {
     listShown = true;
     // A new style has no list: the explanation names the third way, the second tab.
     EXPECT_FALSE(form.Model().HasList());
-    EXPECT_TRUE(form.NoListLbl->isVisible());
-    EXPECT_NE(form.NoListLbl->text().indexOf(QStringLiteral("Style-controlled list formats")), -1);
+    EXPECT_TRUE(form.NoListLbl4->isVisible());
+    EXPECT_NE(form.NoListLbl4->text().indexOf(QStringLiteral("Style-controlled list formats")), -1);
     ASSERT_EQ(form.TabCtrl2->count(), 2);
     EXPECT_EQ(form.TabCtrl2->tabText(1), QStringLiteral("   Style-controlled list formats  "));
     QTest::mouseClick(form.TabCtrl2->tabBar(), Qt::LeftButton, Qt::NoModifier, form.TabCtrl2->tabBar()->tabRect(1).center());
@@ -509,6 +517,212 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
   ASSERT_NE(list->Levels[0].BulletPicture, nullptr);
   EXPECT_EQ(list->Levels[0].CharFormat[csSize], 48);
   KeepPicture(MainForm(), "list-dialog-picture-bullet-applied.png");
+}
+
+// "Symbol..." on the bulleted tab opens the symbol picker (OK/Cancel mode) on the level's font and
+// bullet character; the character picked there becomes the bullet in the picked font, and a
+// picture bullet the level had is dropped. OK gives the paragraph that character bullet.
+TEST_F(ListDialogProgramTest, TheSymbolButtonPicksTheBulletCharacterAndDropsAPictureBullet) {
+  const std::filesystem::path bullets = std::filesystem::path(ClipLibrary().Folder()) / "Images" / "Bullets";
+  const TRemovedAtEnd clip{bullets / "zz-list-dialog-symbol.png"};
+  WriteBlueSquare(clip.File, 16);
+  Options().Internal.LastBulPic = clip.File.string();
+  TypeParagraph();
+  bool picked = false;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(form.BulSymbolBtn->isVisible());
+    ASSERT_TRUE(form.BulSymbolBtn->isEnabled()) << "the program provides the symbol picker";
+    TOnNextModal<QFileDialog> chooser(
+        [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, clip.File.string()); });
+    QTest::mouseClick(form.BulPicBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(form.Model().EditedLevel().BulletPicture, nullptr) << "the level starts with a picture bullet";
+    const char16_t before = form.Model().EditedLevel().LevelText.empty() ? u' ' : form.Model().EditedLevel().LevelText[0];
+
+    TOnNextModal<TInsertSymbolForm> picker([&](TInsertSymbolForm& symbols) {
+      picked = true;
+      EXPECT_EQ(symbols.PickerMode(), 1);
+      EXPECT_EQ(symbols.InsertBtn->text(), QStringLiteral("OK"));
+      EXPECT_EQ(ParseSymbolCode(symbols.CodeEdt->text().toStdString(), symbols.HexRadBtn->isChecked()),
+                static_cast<int32_t>(before))
+          << "the picker starts on the level's bullet";
+      const int sans = symbols.FontCmbBx->findText(QStringLiteral("DejaVu Sans"));
+      ASSERT_GE(sans, 0);
+      symbols.FontCmbBx->setCurrentIndex(sans);
+      symbols.DecRadBtn->click();
+      symbols.CodeEdt->setText(QStringLiteral("9733"));  // a black star
+      QApplication::processEvents();
+      QTest::mouseClick(symbols.InsertBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.BulSymbolBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(picked);
+    const TListLevel& level = form.Model().EditedLevel();
+    EXPECT_EQ(level.LevelText, WideString(1, u'\u2605'));
+    EXPECT_EQ(level.BulletPicture, nullptr) << "the character replaces the picture";
+    ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+    EXPECT_EQ(std::string(FontManager->FontName(level.CharFormat[csFont])), "DejaVu Sans");
+    EXPECT_FALSE(form.BulPicSizeBtn->isEnabled()) << "a character bullet has no picture size";
+    EXPECT_TRUE(form.BulFntBtn->isEnabled());
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  TDoc& doc = Doc();
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]));
+  ASSERT_NE(list, nullptr) << "the paragraph is in a list";
+  EXPECT_EQ(list->Levels[0].LevelText, WideString(1, u'\u2605'));
+  EXPECT_EQ(list->Levels[0].BulletPicture, nullptr);
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "?") << "the label is the star";
+}
+
+// The numbered tab's level text editor as typed in: Backspace takes the character before the
+// caret, a typed one goes in at the caret, Backspace at the start beeps and changes nothing, and
+// a pasted text goes in up to its line break. OK gives the paragraph a label of that text.
+TEST_F(ListDialogProgramTest, TheLevelTextIsTypedPastedAndDeletedInItsEditor) {
+  TypeParagraph();
+  WideString edited;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().CurrentKind(), 1);
+    ASSERT_TRUE(form.Model().HasList()) << "the numbered tab offers its first list";
+    TLevelTextEdit& editor = *form.LevelTextEdt;
+    ASSERT_TRUE(editor.isVisible());
+    // A single-level list: the editor under its label, the follow box below it.
+    EXPECT_GT(editor.y(), form.LvlTxtLbl->geometry().bottom());
+    EXPECT_GT(form.FollowNumCmbBx->y(), editor.geometry().bottom());
+    EXPECT_FALSE(form.PrevLvlNumLbl->isVisible());
+    const WideString start = form.Model().EditedLevel().LevelText;
+    ASSERT_EQ(start.size(), 2u);
+    ASSERT_EQ(start[0], char16_t(0)) << "the first level's number";
+    // A click right of the text puts the caret at its end.
+    QTest::mouseClick(&editor, Qt::LeftButton, Qt::NoModifier, QPoint(editor.width() - 8, editor.height() / 2));
+    EXPECT_EQ(editor.Model().CaretIndex(), 2);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClicks(&editor, QStringLiteral("]"));
+    EXPECT_EQ(form.Model().EditedLevel().LevelText, WideString(1, char16_t(0)) + u"]");
+    QTest::keyClick(&editor, Qt::Key_Home);
+    const int32_t beeps = editor.BeepCount();
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.BeepCount(), beeps + 1) << "nothing before the caret";
+    EXPECT_EQ(form.Model().EditedLevel().LevelText, WideString(1, char16_t(0)) + u"]");
+    QApplication::clipboard()->setText(QStringLiteral("No\nmore"));
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.Model().CaretIndex(), 2);
+    edited = form.Model().EditedLevel().LevelText;
+    form.LevelTextEdt->repaint();
+    KeepPicture(form, "list-dialog-level-text.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  EXPECT_EQ(edited, u"No" + WideString(1, char16_t(0)) + u"]") << "the paste stops at the line break";
+  TDoc& doc = Doc();
+  EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "No1]");
+}
+
+// The gallery button of a command on the List Gallery tab (nullptr: none).
+QToolButton* GalleryButton(TListForm& form, int32_t command) {
+  for (QToolButton* button : form.GalleryButtons)
+    if (button->property("Command").toInt() == command) return button;
+  return nullptr;
+}
+
+// The List Gallery's buttons as clicked in the dialog from Format > List...: adding a list the
+// gallery already holds asks first and No adds nothing; a changed list is added; "Edit" opens the
+// nested dialog with only the list's own kind; the default tile cannot be deleted or made default
+// again; a tile added is deleted after Yes; "Restore" brings the gallery back, and Cancel has
+// become "Close".
+TEST_F(ListDialogProgramTest, TheGalleryButtonsAddEditDeleteAndRestoreTiles) {
+  TypeParagraph();
+  bool nestedShown = false;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(form.Model().HasList());
+    ASSERT_TRUE(form.AddToGalSpdBtn->isVisible());
+    const int before = form.LstBx->count();
+    ASSERT_GE(before, 2);
+
+    // The bulleted default as it stands: the gallery has it already.
+    presenter.Shown.clear();
+    presenter.Click(mbkNo);
+    QTest::mouseClick(form.AddToGalSpdBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_NE(presenter.Shown[0].Text.find("already contains a list with identical formatting"), std::string::npos);
+    EXPECT_EQ(form.LstBx->count(), before) << "No adds nothing";
+
+    // Followed by nothing instead: a list of its own, added without a question.
+    form.FollowBulCmbBx->setCurrentIndex(2);
+    QApplication::processEvents();
+    presenter.Shown.clear();
+    QTest::mouseClick(form.AddToGalSpdBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(presenter.Shown.empty());
+    ASSERT_EQ(form.LstBx->count(), before + 1);
+    const int added = form.LstBx->currentRow();
+    ASSERT_GE(added, 0) << "the added tile is highlighted";
+    EXPECT_EQ(form.Model().GalleryTiles()[static_cast<size_t>(added)]->Levels[0].Follow, 2);
+    EXPECT_EQ(form.DlgButtons()->Buttons[dbkCancel]->text(), QStringLiteral("Close")) << "the gallery changed";
+
+    // Edit: the nested dialog keeps only the bulleted tab.
+    TOnNextModal<TListForm> nested([&](TListForm& inner) {
+      nestedShown = true;
+      EXPECT_EQ(inner.windowTitle(), QStringLiteral("Edit List Format"));
+      EXPECT_TRUE(inner.TabCtrl1->isTabVisible(0));
+      EXPECT_FALSE(inner.TabCtrl1->isTabVisible(1));
+      EXPECT_FALSE(inner.TabCtrl1->isTabVisible(2));
+      inner.DlgButtons()->Buttons[dbkCancel]->click();
+    });
+    QToolButton* edit = GalleryButton(form, lfcEdit);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(nestedShown);
+
+    // The added tile goes after Yes.
+    QToolButton* remove = GalleryButton(form, lfcDelete);
+    ASSERT_NE(remove, nullptr);
+    presenter.Shown.clear();
+    presenter.Click(mbkYes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text, "Are you sure that you want to delete the selected list from the List Gallery?");
+    EXPECT_EQ(form.LstBx->count(), before);
+
+    // The group's default: neither deleted nor made default again.
+    int defaultTile = -1;
+    for (int i = 0; i < form.LstBx->count() && defaultTile < 0; ++i) {
+      form.LstBx->setCurrentRow(i);
+      QApplication::processEvents();
+      if (!GalleryButton(form, lfcSetDefault)->isEnabled()) defaultTile = i;
+    }
+    ASSERT_GE(defaultTile, 0) << "one tile is its group's default";
+    presenter.Shown.clear();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_NE(presenter.Shown[0].Text.find("cannot be deleted because it is the default"), std::string::npos);
+    EXPECT_EQ(form.LstBx->count(), before);
+
+    // Restore after Yes.
+    QToolButton* restore = GalleryButton(form, lfcRestore);
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(restore->isEnabled()) << "the gallery was changed";
+    presenter.Shown.clear();
+    presenter.Click(mbkYes);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text, "Are you sure that you want to restore the default List Gallery?");
+    EXPECT_EQ(form.LstBx->count(), before);
+    form.DlgButtons()->Buttons[dbkCancel]->click();
+  }));
+  TDoc& doc = Doc();
+  EXPECT_EQ(doc.ParAt(doc.Edit.Caret.Par)->Format[psList], 0) << "Close leaves the paragraph alone";
 }
 
 // The dark pixels of a picture: the ink of a preview's bullet or number.

@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
 #include <string>
 
+#include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/GoToForm.h"
@@ -27,7 +29,9 @@
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
+#include "window/Ruler.h"
 #include "window/ui/DocFormWidget.h"
+#include "window/ui/RulerWidget.h"
 #include "ProgramTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -172,6 +176,53 @@ TEST_F(NavigationDialogsProgramTest, CtrlGStepsByPagesAndTheStatusBarOpensItOnTh
 
 // Alt+0 lists the open documents and activates the one chosen; View Side by Side With ... from
 // the Window menu chooses the partner from the same list, the active document left out.
+// Go To on "Paragraph" counts only paragraphs that hold text: paragraph 2 is the one after the
+// empty one; "Previous" (with the box empty) goes back to the one before, and "Next" is refused
+// on the last.
+TEST_F(NavigationDialogsProgramTest, GoToParagraphSkipsEmptyParagraphsAndStepsBack) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  TypeInDocument("one");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  TypeInDocument("two");
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  TypeInDocument("three");
+  TDoc& doc = ActiveDocument();
+  const int32_t start = doc.StoryStart(stMain);
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_G, Qt::ControlModifier);
+  TGoToForm* form = GoToWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  ChooseKind(*form, "Paragraph");
+  QApplication::processEvents();
+  EXPECT_EQ(form->NumLbl->text(), QStringLiteral("&Enter paragraph number:"));
+  EXPECT_FALSE(form->PrevBtn->isEnabled()) << "on the first paragraph";
+
+  TypeNumber(*form, "2");
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Edit.Caret.Par, start + 2) << "the empty paragraph is not counted";
+  EXPECT_EQ(doc.Edit.Caret.Char, 0);
+
+  form->NumUpDnEdt->clear();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->PrevBtn->isEnabled());
+  QTest::mouseClick(form->PrevBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Edit.Caret.Par, start) << "back to the first paragraph";
+
+  TypeNumber(*form, "+5");
+  QTest::mouseClick(form->GoToBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Edit.Caret.Par, start + 3) << "a step past the end stops at the last paragraph";
+  form->NumUpDnEdt->clear();
+  QApplication::processEvents();
+  EXPECT_EQ(form->GoToBtn->text(), QStringLiteral("&Next"));
+  EXPECT_FALSE(form->GoToBtn->isEnabled()) << "no paragraph after the last";
+  form->close();
+}
+
 TEST_F(NavigationDialogsProgramTest, TheWindowListActivatesAndPairsTheChosenDocument) {
   TDocDispatcher& documents = *DocDispatcherInstance();
   TDoc* census = OpenCopyWithCtrlO(CensusDocument());
@@ -242,6 +293,75 @@ TEST_F(NavigationDialogsProgramTest, GoToHidesForHeaderFooterEditingAndLeavesIt)
   PressInDocument(Qt::Key_G, Qt::ControlModifier);
   EXPECT_FALSE(ActiveDocument().IsEditingHeaderFooter());
   EXPECT_TRUE(form->isVisible());
+}
+
+// The document window's own buttons: the three view buttons above the vertical scroll bar switch
+// the view, the pressed one showing which (the draft views drop the vertical ruler, the draft
+// wrapped to the window the horizontal one too); the step buttons below the bar go to the next
+// and the previous page.
+TEST_F(NavigationDialogsProgramTest, TheWindowsViewButtonsSwitchTheViewAndItsStepButtonsGoByPages) {
+  const fs::path source = home / "source" / "pages.rtf";
+  fs::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24 First page.\\par\\page "
+                                      "Second page.\\par\\page Third page.\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  TDocFormWidget* window = DocFormWidgetOf(*doc);
+  ASSERT_NE(window, nullptr);
+  const auto button = [window](int32_t command) -> QToolButton* {
+    for (QToolButton* found : window->findChildren<QToolButton*>())
+      if (found->property("Command").toInt() == command) return found;
+    return nullptr;
+  };
+  const auto rulerShown = [window](bool vertical) {
+    for (TRulerWidget* ruler : window->findChildren<TRulerWidget*>())
+      if (ruler->Ruler().Vertical() == vertical) return ruler->isVisible();
+    return false;
+  };
+  constexpr int32_t kDraft = 8100, kPrintLayout = 8101, kDraftWrapped = 8102;
+  struct TCase {
+    int32_t Command, ViewMode;
+  };
+  for (const TCase& each : {TCase{kDraft, 1}, TCase{kDraftWrapped, 2}, TCase{kPrintLayout, 0}}) {
+    SCOPED_TRACE(each.Command);
+    QToolButton* pressed = button(each.Command);
+    ASSERT_NE(pressed, nullptr);
+    ASSERT_TRUE(pressed->isVisible());
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->ViewMode(), each.ViewMode);
+    for (int32_t other : {kDraft, kPrintLayout, kDraftWrapped})
+      EXPECT_EQ(button(other)->isChecked(), other == each.Command) << other;
+    if (each.ViewMode != 0) {
+      EXPECT_FALSE(rulerShown(true)) << "no vertical ruler in a draft view";
+    }
+    if (each.ViewMode == 2) {
+      EXPECT_FALSE(rulerShown(false)) << "nor a horizontal one wrapped to the window";
+    }
+  }
+  KeepPicture(*window, "document-window-buttons.png");
+
+  // The step buttons, browsing by pages.
+  const int32_t kind = Options().Internal.NavObjType;
+  Options().Internal.NavObjType = 4;
+  doc->Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc->Edit.Selection.SetRange(0, 0, 0, 0);
+  ASSERT_EQ(CaretPage(), 0);
+  QToolButton* next = button(4226);
+  QToolButton* previous = button(4225);
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(previous, nullptr);
+  QTest::mouseClick(next, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(CaretPage(), 1);
+  QTest::mouseClick(next, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(CaretPage(), 2);
+  QTest::mouseClick(previous, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(CaretPage(), 1);
+  Options().Internal.NavObjType = kind;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "ProgramTestSupport.h"
+#include "core/DataLocations.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "editing/TextQueries.h"
@@ -404,6 +407,75 @@ TEST_F(OverusedWordsProgramTest, AnEntryTooWideForTheListShowsWholeInAHintOverIt
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
   EXPECT_FALSE(hint->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The three word-list editors of the repetitions page say under their lists what to type; the
+// unwanted words' editor has no such text.
+TEST_F(OverusedWordsProgramTest, TheWordListEditorsExplainWhatToTypeUnderTheirLists) {
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  if (documents.DocCount() == 0) documents.NewDocumentQuietly();
+  QApplication::processEvents();
+  OpenFromToolsMenu();
+  TOverusedWordsForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  window->Pages().setCurrentIndex(TOverusedWordsForm::pgRepetitions);
+  QApplication::processEvents();
+  const auto button = [&](const QString& caption) -> QPushButton* {
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+      if (b->text() == caption) return b;
+    return nullptr;
+  };
+  struct Case {
+    QPushButton* Button;
+    const char* Caption;  // before the language's name
+    const char* Help;     // empty: no help text
+  };
+  const Case cases[] = {
+      {button(QStringLiteral("Words to I&gnore...")), "Words to ignore: ",
+       "Enter word pairs.\nSeparate words with a comma.\n\nExample: problem,problematic"},
+      {button(QStringLiteral("&Custom...")), "Inflected forms: ",
+       "Enter sets of two or more words.\nSeparate words with a comma.\n\nExamples:\nclose,closing\nbad,worse,worst"},
+      {button(QStringLiteral("C&ustom...")), "Homophones: ",
+       "Enter sets of two or more words.\nSeparate words with a comma.\n\nExamples:\nI,eye\nallusion,elusion,illusion"},
+      {&window->UnwantedButton(), "Unwanted words: ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    ASSERT_NE(c.Button, nullptr);
+    bool shown = false;
+    QString caption, help;
+    bool helpVisible = false;
+    WhenModal<TStringListEditForm>([&](TStringListEditForm& form) {
+      shown = true;
+      caption = form.windowTitle();
+      if (form.HelpLabel) {
+        help = form.HelpLabel->text();
+        helpVisible = form.HelpLabel->isVisible();
+      }
+      if (c.Help[0]) KeepPicture(form, "overused-list-editor-help.png");
+      // Load From File starts in the documents folder.
+      if (&c == &cases[0]) {
+        QString folder;
+        WhenModal<QFileDialog>([&folder](QFileDialog& dialog) {
+          folder = dialog.directory().absolutePath();
+          dialog.reject();
+        });
+        QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+        EXPECT_EQ(folder.toStdString() + "/", WithTrailingSlash(GetDocFolder()));
+        EXPECT_NE(GetDocFolder(), CurrentDirectory()) << "the documents folder is in use by default";
+      }
+      form.reject();
+    });
+    QTest::mouseClick(c.Button, Qt::LeftButton);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(caption.startsWith(QString::fromUtf8(c.Caption))) << caption.toStdString();
+    EXPECT_EQ(help.toStdString(), c.Help);
+    EXPECT_EQ(helpVisible, c.Help[0] != 0);
+  }
 }
 
 }  // namespace

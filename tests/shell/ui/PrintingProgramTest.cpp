@@ -3,6 +3,7 @@
 // printing with the options wizard and the prompts between the passes, read back with poppler.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,10 @@ std::vector<int> Headings(const fs::path& file) {
     pages.push_back(std::stoi((*it)[1]));
   return pages;
 }
+
+// A click on a check box's or radio button's own mark, as a person clicks it (the middle of a
+// wide box can lie right of its caption, where a click does nothing).
+void ClickMark(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
 
 void PrintShot(QWidget& widget, const char* name) {
   EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
@@ -220,6 +225,11 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
               QTest::mouseClick(w.NonDuplexRadBtn, Qt::LeftButton);
               w.NextBtn->click();
               EXPECT_EQ(w.Page(), TTwoSidedPage::NonDuplex1);
+              // The help explains the test print that tells the sides apart.
+              QTest::mouseClick(w.HelpBtn, Qt::LeftButton);
+              ASSERT_FALSE(presenter.Shown.empty());
+              EXPECT_EQ(presenter.Shown.back().Text.rfind("To determine which way your printer works", 0), 0u);
+              QTest::mouseClick(w.PrintsToBtmRadBtn, Qt::LeftButton);
               QTest::mouseClick(w.PrintsToTopRadBtn, Qt::LeftButton);
               w.NextBtn->click();
               QTest::mouseClick(w.OutputTopBlankRadBtn, Qt::LeftButton);
@@ -249,6 +259,10 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
                                    .convertToFormat(QImage::Format_RGB32);
           EXPECT_EQ(shown, taken);
           PrintShot(p, shot);
+          const size_t before = presenter.Shown.size();
+          QTest::mouseClick(p.TipBtn, Qt::LeftButton);
+          ASSERT_EQ(presenter.Shown.size(), before + 1);
+          EXPECT_EQ(presenter.Shown.back().Text.rfind("Depending on your printer's make and model", 0), 0u);
           p.DlgButtons()->Buttons[dbkOK]->Click();
         },
         seen, 2000);
@@ -276,6 +290,135 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
   ASSERT_TRUE(fs::exists(home / "sides-2.pdf"));
   EXPECT_EQ(Headings(out), (std::vector<int>{1, 3, 5, 7, 9}));
   EXPECT_EQ(Headings(home / "sides-2.pdf"), (std::vector<int>{10, 8, 6, 4, 2}));
+}
+
+// The rest of the dialog's choices, each reaching the printed file: a page list in reverse order
+// with two collated copies on Letter paper; the current page twice, not collated; the selection;
+// booklets of four pages with cut lines on a printer made duplex through "Options...".
+TEST_F(PrintingProgramTest, TheDialogsOtherChoicesShapeThePrintedFile) {
+  TDoc& doc = Open();
+  const fs::path reversed = home / "reversed.pdf", current = home / "current.pdf", selection = home / "selection.pdf",
+                 booklets = home / "booklets.pdf";
+  // Pages 1-3 backwards, two copies collated, on US Letter sheets.
+  bool shown = false, saved = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        ChoosePdf(form);
+        QTest::mouseClick(form.PagesEdt, Qt::LeftButton);
+        QTest::keyClicks(form.PagesEdt, "1-3");
+        ClickMark(form.ReverseChkBx);
+        form.CopiesEdt->selectAll();
+        QTest::keyClicks(form.CopiesEdt, "2");
+        if (!form.CollateChkBx->isChecked()) ClickMark(form.CollateChkBx);
+        const int letter = form.PaperSizeCmbBx->findText("US Letter", Qt::MatchStartsWith);
+        ASSERT_GT(letter, 0);
+        form.PaperSizeCmbBx->setCurrentIndex(letter);
+        SaveAs(reversed, &saved);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  QTest::keyClick(Surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(shown && saved);
+  EXPECT_EQ(Headings(reversed), (std::vector<int>{3, 2, 1, 3, 2, 1}));
+  EXPECT_NE(PopplerText("pdfinfo", reversed).find("612 x 792 pts"), std::string::npos) << PopplerText("pdfinfo", reversed);
+  EXPECT_TRUE(Options().Print.Collate);
+
+  // The caret on the last page: the current page, two copies not collated.
+  Surface->setFocus();
+  QTest::keyClick(Surface, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  shown = saved = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        ChoosePdf(form);
+        EXPECT_EQ(form.CurrentRadBtn->text(), "Curr&ent page (10)");
+        EXPECT_FALSE(form.SelectionRadBtn->isEnabled()) << "nothing is selected";
+        ClickMark(form.CurrentRadBtn);
+        form.CopiesEdt->selectAll();
+        QTest::keyClicks(form.CopiesEdt, "2");
+        ClickMark(form.CollateChkBx);
+        EXPECT_FALSE(form.CollateChkBx->isChecked());
+        SaveAs(current, &saved);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  QTest::keyClick(Surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(shown && saved);
+  EXPECT_EQ(Headings(current), (std::vector<int>{10, 10}));
+  EXPECT_FALSE(Options().Print.Collate);
+
+  // The heading of the first page selected: only the selection prints.
+  QTest::keyClick(Surface, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(Surface, Qt::Key_End, Qt::ShiftModifier);
+  QApplication::processEvents();
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  shown = saved = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        ChoosePdf(form);
+        ASSERT_TRUE(form.SelectionRadBtn->isEnabled());
+        ClickMark(form.SelectionRadBtn);
+        SaveAs(selection, &saved);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  QTest::keyClick(Surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(shown && saved);
+  EXPECT_EQ(PdfPages(selection), 1);
+  EXPECT_EQ(Headings(selection), (std::vector<int>{1}));
+  EXPECT_EQ(PopplerText("pdftotext", selection, "-").find("body text"), std::string::npos);
+
+  // Booklets of four pages with cut lines; "Options..." makes the printer a duplex one (the
+  // wizard's Back returns to its first page), and its profile goes to the top of the list.
+  Options().Print.PrnDuplexInfoEx = "Office||013||Print to file (PDF)||000";
+  Options().Print.CutGrid = false;
+  QTest::keyClick(Surface, Qt::Key_Home, Qt::ControlModifier);
+  shown = saved = false;
+  bool wizard = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        ChoosePdf(form);
+        EXPECT_FALSE(form.BookletSizeCmbBx->isEnabled());
+        EXPECT_FALSE(form.CutLinesChkBx->isEnabled());
+        EXPECT_FALSE(form.CutLinesChkBx->isChecked()) << "as the options left it";
+        QTest::mouseClick(form.BookletChkBx, Qt::LeftButton);
+        ASSERT_TRUE(form.BookletSizeCmbBx->isEnabled());
+        EXPECT_EQ(form.BookletSizeCmbBx->currentText(), "Max");
+        form.BookletSizeCmbBx->setCurrentIndex(form.BookletSizeCmbBx->findText("4"));
+        ClickMark(form.CutLinesChkBx);
+        EXPECT_TRUE(form.CutLinesChkBx->isChecked());
+        OnNext<TTwoSidePrnOptFrm>(
+            [&](TTwoSidePrnOptFrm& w) {
+              wizard = true;
+              EXPECT_FALSE(w.BackBtn->isEnabled());
+              QTest::mouseClick(w.DuplexRadBtn, Qt::LeftButton);
+              w.NextBtn->click();
+              EXPECT_EQ(w.Page(), TTwoSidedPage::Duplex);
+              EXPECT_EQ(w.HeadingLbl->text().left(16), "Duplex printers ");
+              EXPECT_TRUE(w.BackBtn->isEnabled());
+              w.BackBtn->click();
+              EXPECT_EQ(w.Page(), TTwoSidedPage::Main);
+              w.NextBtn->click();
+              QTest::mouseClick(w.TabletRadBtn, Qt::LeftButton);
+              QTest::mouseClick(w.BookRadBtn, Qt::LeftButton);
+              EXPECT_EQ(w.NextBtn->text(), "OK");
+              w.NextBtn->click();
+            },
+            &wizard);
+        QTest::mouseClick(form.OptionsBtn, Qt::LeftButton);
+        SaveAs(booklets, &saved);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  QTest::keyClick(Surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(shown && wizard && saved);
+  for (const TMessageRequest& message : presenter.Shown) ADD_FAILURE() << message.Text;
+  EXPECT_EQ(Options().Print.PrnDuplexInfoEx, "Print to file (PDF)||100||Office||013");
+  EXPECT_EQ(Options().Print.BookletSize, 4);
+  EXPECT_TRUE(Options().Print.CutGrid);
+  // Three booklets of four pages (the last with two empty ones), two pages a side, one pass.
+  EXPECT_EQ(PdfPages(booklets), 6);
+  EXPECT_EQ(Headings(booklets), (std::vector<int>{4, 1, 2, 3, 8, 5, 6, 7, 9, 10}));
 }
 
 // Print preview cuts pages at the default printer's unprintable border: the program answers the

@@ -22,8 +22,11 @@
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
 #include "core/ui/DlgButtons.h"
+#include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/PageFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
+#include "dialogs/ui/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Par.h"
@@ -417,6 +420,79 @@ TEST_F(RulerProgramTest, DraggingAColumnGapWidensTheSpacingOfBothColumns) {
   EXPECT_EQ(reopened->SectionAt(0)->Format.Spacing, spacing);
 }
 
+// Columns of different widths: the grip at the centre of the gap moves width from one column
+// to the other in one undo step, the gap staying as wide. A double click on the gap opens
+// "Columns", one on the first-line marker "Paragraph Format".
+TEST_F(RulerProgramTest, TheGapsGripResizesUnequalColumnsAndDoubleClicksOpenColumnsAndParagraphFormat) {
+  const std::filesystem::path source = home / "source" / "unequal.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Words flow down the first column and on into the second one. ";
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\sectd\\cols2\\colno1\\colw3000"
+                                      "\\colsr720\\colno2\\colw4920\\pard\\li720\\fi360\\fs24 " + text + "\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  const TSectFormat before = doc->SectionAt(0)->Format;
+  ASSERT_EQ(before.ColumnCount, 2);
+  ASSERT_EQ(before.EqualWidths, 0);
+  ASSERT_EQ(before.Columns[0].Width, 3000);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.Refresh();
+  ruler.repaint();
+  const TRulerSnapshot& s = ruler.Ruler().Snapshot();
+  const TRulerGeometry g = ComputeRulerGeometry(s, false, ruler.height());
+  TColumnRecord first;
+  GetColumnGeometry(s.Section, s.Page, 0, first);
+  const int middle = (g.Core.Top + g.Core.Bottom) / 2;
+  const int gapLeft = g.Core.Left + RulerPixels(s, first.Left + first.Width);
+  const int gapRight = g.Core.Left + RulerPixels(s, first.Left + first.Width + first.SpaceAfter);
+  const QPoint grip((gapLeft + gapRight) / 2, middle);
+  ASSERT_EQ(ruler.Ruler().HitTest({grip.x(), grip.y()}).Kind, rhColumnGrip);
+  Drag(ruler, grip, grip + QPoint(RulerPixels(s, 720), 0));
+  const TSectFormat dragged = doc->SectionAt(0)->Format;
+  EXPECT_NEAR(dragged.Columns[0].Width, 3000 + 720, 150);
+  EXPECT_EQ(dragged.Columns[0].Width + dragged.Columns[1].Width, 3000 + 4920) << "the second column gives way";
+  EXPECT_EQ(dragged.Columns[0].SpaceAfter, 720) << "the gap keeps its width";
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionAt(0)->Format.Columns[0].Width, 3000) << "one Ctrl+Z";
+  EXPECT_EQ(doc->SectionAt(0)->Format.Columns[1].Width, 4920);
+
+  // A double click on the gap: "Columns" (cancelled: nothing changes).
+  ruler.Refresh();
+  ruler.repaint();
+  bool columns = false;
+  WhenModal<TColumnEditForm>([&](TColumnEditForm& form) {
+    columns = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Columns"));
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  QTest::mouseDClick(&ruler, Qt::LeftButton, Qt::NoModifier, grip);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, grip);
+  for (int i = 0; i < 250 && !columns; ++i) QTest::qWait(20);
+  EXPECT_TRUE(columns);
+  EXPECT_EQ(doc->SectionAt(0)->Format.Columns[0].Width, 3000);
+
+  // A double click on the first-line marker: "Paragraph Format".
+  ruler.Refresh();
+  ruler.repaint();
+  const QPoint marker(CorePoint(ruler, 1080).x(), 4);
+  ASSERT_EQ(ruler.Ruler().HitTest({marker.x(), marker.y()}).Kind, rhFirstIndent);
+  bool paragraph = false;
+  WhenModal<TParFormatForm>([&](TParFormatForm& form) {
+    paragraph = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Paragraph Format"));
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  QTest::qWait(300);
+  QTest::mouseDClick(&ruler, Qt::LeftButton, Qt::NoModifier, marker);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, marker);
+  for (int i = 0; i < 250 && !paragraph; ++i) QTest::qWait(20);
+  EXPECT_TRUE(paragraph);
+  EXPECT_EQ(doc->ParAt(0)->Format[psFirstIndent], 360);
+  EXPECT_EQ(doc->ParAt(0)->Format[psLeftIndent], 720);
+}
+
 TEST_F(RulerProgramTest, ADoubleClickOnAStopOpensTabsWithItSelectedAndOnTheVerticalRulerPageSettings) {
   TDoc* doc = OpenLetter();
   ASSERT_NE(doc, nullptr);
@@ -504,6 +580,19 @@ TEST_F(RulerProgramTest, TheRulersFollowATableCellAndAnEditedHeaderWhoseDistance
   EXPECT_EQ(ruler.Ruler().HitTest({gapMiddle, (g.Core.Top + g.Core.Bottom) / 2}).Kind, rhCellGap);
   EXPECT_EQ(ruler.Ruler().DoubleClickCommand({gapMiddle, (g.Core.Top + g.Core.Bottom) / 2}), 16000);
   KeepPicture(*DocFormWidgetOf(*doc), "rulers-table-cell.png");
+  // A double click on the gap opens "Table Properties".
+  bool table = false;
+  WhenModal<TTablePropsForm>([&](TTablePropsForm& form) {
+    table = true;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Table Properties"));
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  const QPoint gap(gapMiddle, (g.Core.Top + g.Core.Bottom) / 2);
+  QTest::mouseDClick(&ruler, Qt::LeftButton, Qt::NoModifier, gap);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, gap);
+  for (int i = 0; i < 250 && !table; ++i) QTest::qWait(20);
+  EXPECT_TRUE(table);
+  ruler.Refresh();
   const int32_t firstCellLeft = s.CellLeft;
   PressInDocument(Qt::Key_Tab, Qt::NoModifier);  // the next cell
   ruler.Refresh();

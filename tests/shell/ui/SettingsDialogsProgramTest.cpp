@@ -22,6 +22,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QDesktopServices>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QTest>
+#include <QFont>
 
 #include "core/DataLocations.h"
 #include "core/LangManager.h"
@@ -29,6 +34,7 @@
 #include "core/Messages.h"
 #include "core/OptionalMessageTable.h"
 #include "core/Options.h"
+#include "core/ui/AdvComboBox.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/StrEditForm.h"
@@ -47,6 +53,15 @@
 #include "shell/ui/OptionalMsgForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
+#include "shell/documents/DocTemplates.h"
+#include <QDir>
+#include "core/FontManager.h"
+#include "core/StringList.h"
+#include "files/ui/BackupForms.h"
+#include "language/ui/StringListEditForm.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/ToolbarControls.h"
+#include "shell/ui/ToolbarManager.h"
 #include "shell/MenuUpdate.h"
 #include "shell/CommandDispatcher.h"
 #include "window/ui/RulerWidget.h"
@@ -252,6 +267,45 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
   EXPECT_EQ(Options().General.Measurements, 2);
 }
 
+// "Use My Favorite Fonts only" on the General page leaves the favourites that are installed in
+// the toolbar's font box; switched off, every family is offered again.
+TEST_F(SettingsDialogsProgramTest, FavouriteFontsOnlyLeavesTheFavouritesInTheToolbarsFontBox) {
+  ASSERT_TRUE(DocDispatcherInstance()->NewDocumentQuietly());
+  QApplication::processEvents();
+  const auto fontNames = [] {
+    QStringList names;
+    auto* panel = qobject_cast<TToolbarBoxPanel*>(Toolbars().FindControl(212100));
+    EXPECT_NE(panel, nullptr) << "no font box on the toolbars";
+    if (panel)
+      for (int i = 0; i < panel->Box->count(); ++i) names << panel->Box->itemText(i);
+    return names;
+  };
+  const QStringList all = fontNames();
+  ASSERT_TRUE(all.contains(QStringLiteral("DejaVu Serif")));
+  const bool kept = Options().General.FavFonts;
+  ASSERT_FALSE(kept);
+  const auto tick = [&](bool on) {
+    OptionsEditorMemory().Page = opGeneral;
+    bool shown = false;
+    WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+      shown = true;
+      EXPECT_EQ(form.FavFontsChkBx->isChecked(), !on);
+      form.FavFontsChkBx->click();
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    Choose(640);
+    EXPECT_TRUE(shown);
+    QApplication::processEvents();
+  };
+  tick(true);
+  EXPECT_TRUE(Options().General.FavFonts);
+  // The favourites are Arial, Times New Roman and Verdana; Verdana is not installed here.
+  EXPECT_EQ(fontNames(), (QStringList{QStringLiteral("Arial"), QStringLiteral("Times New Roman")}));
+  tick(false);
+  EXPECT_FALSE(Options().General.FavFonts);
+  EXPECT_EQ(fontNames(), all);
+}
+
 TEST_F(SettingsDialogsProgramTest, DocumentFormatsAndTemplatesSetsTheFormatOfNewDocuments) {
   Options().General.Templates = TDefDocTemplates{};
   bool shown = false;
@@ -316,6 +370,146 @@ TEST_F(SettingsDialogsProgramTest, DocumentFormatsAndTemplatesSetsTheFormatOfNew
   });
   Choose(640);
   EXPECT_EQ(Options().General.Templates.DefDocFmt, 6);
+}
+
+// "&Change Template..." of Document Formats & Templates picks a template of the templates folder
+// in the template chooser; OK makes it the template of the format.
+TEST_F(SettingsDialogsProgramTest, ChangeTemplateTakesATemplateOfTheTemplatesFolderForTheFormat) {
+  Options().General.Templates = TDefDocTemplates{};
+  const std::filesystem::path folder = GetTemplatesFolder();
+  std::filesystem::create_directories(folder / "Letters");
+  testsupport::WriteFileBytes(folder / "Letters" / "Formal.rtf", "{\\rtf1\\ansi Dear reader,\\par}");
+  bool shown = false, chooser = false;
+  WhenModal<TDocFmtAssocForm>([&](TDocFmtAssocForm& form) {
+    shown = true;
+    form.DocFmtLstBx->setCurrentRow(2);  // MS Word DOCX
+    EXPECT_EQ(form.TemplateEdt->text(), QStringLiteral("Normal.rtf"));
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+      chooser = true;
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Choose Document Template"));
+      EXPECT_EQ(QDir(dialog.directory()), QDir(QString::fromStdString(folder.string())));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString((folder / "Letters" / "Formal.rtf").string()));
+      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(form.ChangeBtn, Qt::LeftButton);
+    EXPECT_EQ(form.TemplateEdt->text(), QStringLiteral("Letters/Formal.rtf"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(643);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(Options().General.Templates.Template_DOCX, "Letters/Formal.rtf");
+  EXPECT_EQ(Options().General.Templates.Template_RTF, "Normal.rtf") << "the other formats keep theirs";
+  EXPECT_TRUE(Texts().empty()) << "the chosen template exists";
+  Options().General.Templates = TDefDocTemplates{};
+}
+
+// Tools > Options...: "My Favorite Fonts..." offers every installed font in its own face, and the
+// one added is a favourite after OK; "Backup Files..." and "Browse..." change the options' copy that
+// OK makes the options; "Delete" refuses a built-in scheme and deletes a saved one.
+TEST_F(SettingsDialogsProgramTest, FavouriteFontsBackupFilesDocumentFolderAndSchemeDeletionReachTheOptions) {
+  ASSERT_NE(FontManager, nullptr);
+  const bool backupsBefore = Options().LoadSave.CreateBackup;
+  const std::vector<TUserColorScheme> schemes = Options().Colors.UserSchemes;
+  const std::filesystem::path folder = home / "My letters";
+  std::filesystem::create_directories(folder);
+  OptionsEditorMemory().Page = opGeneral;
+  std::string added;
+  bool fontsShown = false, backupShown = false, pickerShown = false, shown = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    shown = true;
+    // The favourite fonts: a drop-down list of the installed fonts, each drawn in its face.
+    WhenModal<TStringListEditForm>([&](TStringListEditForm& list) {
+      fontsShown = true;
+      EXPECT_EQ(list.windowTitle(), QStringLiteral("Favorite Fonts"));
+      EXPECT_TRUE(list.PredefCmbBx->isVisibleTo(&list));
+      EXPECT_FALSE(list.EntryEdit->isVisibleTo(&list));
+      TStringList installed;
+      FontManager->GetFontNames(installed, false);
+      ASSERT_GT(list.PredefCmbBx->count(), 0);
+      EXPECT_LE(list.PredefCmbBx->count(), installed.Count());
+      int choice = -1;
+      for (int i = 0; i < list.PredefCmbBx->count() && choice < 0; ++i)
+        if (list.ItemList->findItems(list.PredefCmbBx->itemText(i), Qt::MatchFixedString).isEmpty()) choice = i;
+      ASSERT_GE(choice, 0) << "a font that is no favourite yet";
+      const QString name = list.PredefCmbBx->itemText(choice);
+      EXPECT_EQ(list.PredefCmbBx->itemData(choice, Qt::FontRole).value<QFont>().family(), name);
+      EXPECT_FALSE(list.AddButton->isEnabled()) << "nothing chosen yet";
+      list.PredefCmbBx->setCurrentIndex(choice);
+      ASSERT_TRUE(list.AddButton->isEnabled());
+      QTest::mouseClick(list.AddButton, Qt::LeftButton);
+      EXPECT_EQ(list.ItemList->findItems(name, Qt::MatchFixedString).size(), 1);
+      EXPECT_FALSE(list.AddButton->isEnabled()) << "a favourite is listed once";
+      added = name.toStdString();
+      KeepPicture(list, "options-favorite-fonts.png");
+      list.accept();
+    });
+    QTest::mouseClick(form.FavFontsBtn, Qt::LeftButton);
+
+    // Backup files: switched off in the dialog, off in the options after OK.
+    form.PageCtrl->setCurrentIndex(opLoadSave);
+    WhenModal<TBackupFilesForm>([&](TBackupFilesForm& backup) {
+      backupShown = true;
+      EXPECT_EQ(backup.DoBackupChkBx->isChecked(), backupsBefore);
+      backup.DoBackupChkBx->click();
+      backup.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.BackupBtn, Qt::LeftButton);
+
+    // The home folder for documents: chosen in the folder picker, kept with a trailing slash.
+    if (!form.UseDocFolderChkBx->isChecked()) form.UseDocFolderChkBx->click();
+    ASSERT_TRUE(form.BrowseBtn->isEnabled());
+    WhenModal<QFileDialog>([&](QFileDialog& picker) {
+      pickerShown = true;
+      EXPECT_EQ(picker.windowTitle(), QStringLiteral("Choose a home folder for your Quillora documents:"));
+      auto* name = picker.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(folder.string()));
+      QMetaObject::invokeMethod(&picker, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+    EXPECT_EQ(form.DocFolderEdt->text().toStdString(), folder.string() + "/");
+
+    // Colour schemes: a built-in one cannot be deleted, a saved one can.
+    form.PageCtrl->setCurrentIndex(opColors);
+    form.SchemeCmbBx->setCurrentIndex(1);
+    emit form.SchemeCmbBx->activated(1);
+    const size_t before = presenter.Shown.size();
+    presenter.Click(mbkOK);
+    QTest::mouseClick(form.DeleteSchemeBtn, Qt::LeftButton);
+    ASSERT_EQ(presenter.Shown.size(), before + 1);
+    EXPECT_EQ(presenter.Shown.back().Text, "The built-in color schemes of Quillora cannot be deleted.");
+    const int builtIn = form.SchemeCmbBx->count();
+    WhenModal<TStrEditForm>([](TStrEditForm& edit) {
+      edit.StrEdt->setText(QStringLiteral("Short-lived"));
+      edit.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.SaveSchemeBtn->click();
+    ASSERT_EQ(form.SchemeCmbBx->count(), builtIn + 1);
+    EXPECT_EQ(form.SchemeCmbBx->currentText(), QStringLiteral("Short-lived"));
+    QTest::mouseClick(form.DeleteSchemeBtn, Qt::LeftButton);
+    EXPECT_EQ(form.SchemeCmbBx->count(), builtIn);
+    EXPECT_EQ(form.SchemeCmbBx->findText(QStringLiteral("Short-lived")), -1);
+
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    if (!form.FavFontsChkBx->isChecked()) form.FavFontsChkBx->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(fontsShown);
+  EXPECT_TRUE(backupShown);
+  EXPECT_TRUE(pickerShown);
+  ASSERT_FALSE(added.empty());
+  bool favourite = false;
+  for (int i = 0; i < FontManager->Favourites.Count(); ++i) favourite = favourite || FontManager->Favourites[i] == added;
+  EXPECT_TRUE(favourite) << added << " is a favourite";
+  EXPECT_EQ(Options().LoadSave.CreateBackup, !backupsBefore);
+  EXPECT_EQ(Options().LoadSave.DocFolder, folder.string() + "/");
+  EXPECT_EQ(Options().Colors.UserSchemes.size(), schemes.size()) << "the deleted scheme is gone";
+  Options().LoadSave.CreateBackup = backupsBefore;
 }
 
 TEST_F(SettingsDialogsProgramTest, OptionsCancelAfterApplyPutsTheColoursBackAndSchemeNamesAreChecked) {
@@ -428,6 +622,32 @@ TEST_F(SettingsDialogsProgramTest, OptionalMessagesStopAQuestionWhichIsThenAnswe
   EXPECT_EQ(Options().Internal.OptMsgs[kSafeCopies], 128 + mbkNo);
 }
 
+// "&View..." of Organize Favorites makes the favourites folder when it is missing and opens it in
+// the desktop's file manager (recorded here: what it is asked to open).
+TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesViewMakesTheFolderAndOpensItInTheFileManager) {
+  const fs::path favorites = CommandDispatcher().Environment().FavoritesFolder();
+  ASSERT_FALSE(favorites.empty());
+  std::error_code error;
+  fs::remove_all(favorites, error);
+  ASSERT_FALSE(fs::exists(favorites));
+  QTextBrowser fileManager;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &fileManager, "setSource");
+  bool shown = false;
+  WhenModal<TOrgFavForm>([&](TOrgFavForm& form) {
+    shown = true;
+    QTest::mouseClick(form.ViewBtn, Qt::LeftButton);
+    form.CloseBtn->click();
+  });
+  Choose(1270);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(fs::is_directory(favorites)) << "the folder is made first";
+  std::string opened = fileManager.source().toLocalFile().toStdString(), folder = favorites.string();
+  while (opened.size() > 1 && opened.back() == '/') opened.pop_back();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  EXPECT_EQ(opened, folder);
+}
+
 TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChosenDocuments) {
   const fs::path favorites = CommandDispatcher().Environment().FavoritesFolder();
   ASSERT_FALSE(favorites.empty());
@@ -471,6 +691,69 @@ TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChose
   bool linked = false;
   for (const TFavoriteLink& link : FindFavoriteLinks(favorites)) linked = linked || link.Target == letter;
   EXPECT_TRUE(linked) << "a link to the chosen document is in the folder itself (no subfolders, no question)";
+}
+
+// Spellcheckers & Dictionaries: "New..." creates a user dictionary in the save dialog "Create New
+// User Dictionary" and lists it; "Remove" takes the selected one off the spellchecker again.
+TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorCreatesAUserDictionaryAndRemovesOne) {
+  TSpellcheckManager& manager = SpellcheckManager();
+  const fs::path folder = manager.UserFolder();
+  ASSERT_FALSE(folder.empty());
+  fs::create_directories(folder);
+  testsupport::WriteFileBytes(folder / "qb-fi.dic", "kissa\ntalo\n");
+  testsupport::WriteFileBytes(folder / "qb-fi.qsc",
+                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qb-fi.dic\r\n\r\n"
+                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qb-fi-words.tlx\r\n");
+  testsupport::WriteFileBytes(folder / "qb-fi-words.tlx", "sana\n");
+  manager.LoadSpellcheckers();
+  const QString name = QString::fromStdString(LangManager().GetLangName(1035));
+  OptionsEditorMemory().Page = opSpellcheck;
+  bool edited = false, created = false;
+  QString saveTitle;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    WhenModal<TSpellcheckEditForm>([&](TSpellcheckEditForm& editor) {
+      edited = true;
+      const QList<QListWidgetItem*> items = editor.SystemLstBx->findItems(name, Qt::MatchExactly);
+      ASSERT_EQ(items.size(), 1);
+      editor.SystemLstBx->setCurrentItem(items[0]);
+      ASSERT_EQ(editor.UsrLexLstBx->count(), 1);
+      ASSERT_TRUE(editor.NewBtn->isEnabled());
+      WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+        created = true;
+        saveTitle = dialog.windowTitle();
+        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(file, nullptr);
+        file->setText(QString::fromStdString((folder / "qb-fi-more.tlx").string()));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+      });
+      QTest::mouseClick(editor.NewBtn, Qt::LeftButton);
+      ASSERT_EQ(editor.UsrLexLstBx->count(), 2);
+      EXPECT_EQ(editor.UsrLexLstBx->findItems(QStringLiteral("qb-fi-more.tlx"), Qt::MatchExactly).size(), 1);
+      EXPECT_TRUE(fs::exists(folder / "qb-fi-more.tlx")) << "the new dictionary's file is made";
+      const auto first = editor.UsrLexLstBx->findItems(QStringLiteral("qb-fi-words.tlx"), Qt::MatchExactly);
+      ASSERT_EQ(first.size(), 1);
+      editor.UsrLexLstBx->setCurrentItem(first.front());
+      ASSERT_TRUE(editor.RemoveBtn->isEnabled());
+      QTest::mouseClick(editor.RemoveBtn, Qt::LeftButton);
+      ASSERT_EQ(editor.UsrLexLstBx->count(), 1);
+      EXPECT_EQ(editor.UsrLexLstBx->item(0)->text(), QStringLiteral("qb-fi-more.tlx"));
+      editor.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.SpellcheckersBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(edited);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(saveTitle, QStringLiteral("Create New User Dictionary"));
+  // The spellchecker now has the new dictionary and not the removed one.
+  const TSpellchecker* spellchecker = nullptr;
+  for (const auto& candidate : SpellcheckManager().Spellcheckers)
+    if (candidate->SettingsFileName == (folder / "qb-fi.qsc").string()) spellchecker = candidate.get();
+  ASSERT_NE(spellchecker, nullptr);
+  std::vector<std::string> editable;
+  for (const auto& lexicon : spellchecker->EditableLexicons) editable.push_back(fs::path(lexicon.FileName).filename().string());
+  EXPECT_EQ(editable, std::vector<std::string>{"qb-fi-more.tlx"});
 }
 
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorUninstallsAndTheOptionsCancelBringsItBack) {

@@ -7,10 +7,13 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -120,6 +123,80 @@ TEST_F(SoundsProgramTest, TypedLettersAndAWarningPlayTheSchemeSoundsUntilDisable
   EXPECT_TRUE(SoundManager()->Settings.IsDisabled(12000));
   EXPECT_EQ(SoundManager()->Settings.DisabledEvents.size(), 67u);
   EXPECT_EQ(SoundManager()->Settings.SchemeFile, (home / "keys.qsn").string());
+}
+
+// Tools > Sounds...: "Browse..." chooses the scheme, the event's "Browse..." a WAV file of its own,
+// which "Play" lets one hear and "Clear" takes away again; "Enable All" switches every event on.
+TEST_F(SoundsProgramTest, TheSoundsDialogChoosesASchemeACustomSoundAndEnablesEveryEvent) {
+  const std::filesystem::path scheme = home / "keys.qsn", click = home / "click.wav";
+  testsupport::WriteFileBytes(scheme, soundscheme::Scheme({{"TYPE_KEY_A", LevelSound(1000, 480)}}));
+  testsupport::WriteFileBytes(click, LevelSound(4000, 480));
+  ASSERT_NE(SoundManager(), nullptr);
+  SoundManager()->UseAudioOut(Device);
+  SoundManager()->Settings.DisabledEvents = {2000, 12000};
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  // The next file dialog takes the file.
+  const auto chooseFile = [this](const std::filesystem::path& file, bool* chosen) {
+    WhenModal<QFileDialog>([file, chosen](QFileDialog& dialog) {
+      *chosen = true;
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(file.string()));
+      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    });
+  };
+  bool shown = false, schemeChosen = false, soundChosen = false, soundChosenAgain = false;
+  std::set<int16_t> played;
+  WhenModal<TSoundSettingsForm>([&](TSoundSettingsForm& form) {
+    shown = true;
+    EXPECT_EQ(form.SchemeEdt->text(), QStringLiteral("(None)"));
+    EXPECT_FALSE(form.RmvBtn->isEnabled());
+    chooseFile(scheme, &schemeChosen);
+    QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+    EXPECT_EQ(form.SchemeEdt->text(), QStringLiteral("keys.qsn"));
+    EXPECT_TRUE(form.RmvBtn->isEnabled());
+
+    const auto keystroke = form.EventLstBx->findItems(QStringLiteral("Keystroke"), Qt::MatchExactly);
+    ASSERT_EQ(keystroke.size(), 1);
+    form.EventLstBx->setCurrentItem(keystroke.front());
+    EXPECT_FALSE(form.CustSndEdt->isEnabled());
+    EXPECT_FALSE(form.CustSndClearBtn->isEnabled());
+    chooseFile(click, &soundChosen);
+    QTest::mouseClick(form.CustSndBrowseBtn, Qt::LeftButton);
+    EXPECT_EQ(form.CustSndEdt->text().toStdString(), click.string());
+    EXPECT_TRUE(form.CustSndEdt->isEnabled());
+    ASSERT_TRUE(form.PlayBtn->isEnabled());
+    QTest::mouseClick(form.PlayBtn, Qt::LeftButton);
+    played = Heard().first;
+    QTest::mouseClick(form.CustSndClearBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.CustSndEdt->text().isEmpty());
+    EXPECT_FALSE(form.CustSndClearBtn->isEnabled());
+    chooseFile(click, &soundChosenAgain);
+    QTest::mouseClick(form.CustSndBrowseBtn, Qt::LeftButton);
+
+    EXPECT_FALSE(form.EnableChkBx->isChecked()) << "Keystroke was switched off";
+    QTest::mouseClick(form.EnableAllBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.EnableChkBx->isChecked());
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QAction* item = MainForm().FindMenuAction(641);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(schemeChosen);
+  EXPECT_TRUE(soundChosen);
+  EXPECT_TRUE(soundChosenAgain);
+  EXPECT_EQ(played, std::set<int16_t>{4000}) << "Play lets one hear the chosen file";
+  const TSoundSettings& settings = SoundManager()->Settings;
+  EXPECT_EQ(settings.SchemeFile, scheme.string());
+  EXPECT_EQ(settings.GetOverride(12000), click.string());
+  EXPECT_TRUE(settings.DisabledEvents.empty());
+  // The file of the keystrokes plays for a letter, before the scheme's own sound of it.
+  Heard();
+  PressInDocument(Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(Heard().first, std::set<int16_t>{4000});
 }
 
 // A held key repeats its character but does not restart its sound while that still plays; a new

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -24,7 +26,9 @@
 #include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
 #include "editing/TextQueries.h"
+#include "language/SpellMarks.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "shell/CommandDispatcher.h"
@@ -118,6 +122,15 @@ TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddA
   EXPECT_TRUE(Known("wrod"));
   EXPECT_TRUE(Known("Zorblax"));
   EXPECT_TRUE(Known("blarg"));
+  // The added words are in the dictionary's file at once, while the program still runs.
+  {
+    TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(1033, true);
+    ASSERT_NE(spellchecker, nullptr);
+    ASSERT_EQ(spellchecker->EditableLexicons.size(), 1u);
+    const std::string written = testsupport::ReadFileBytes(spellchecker->EditableLexicons[0].FileName);
+    EXPECT_NE(written.find("wrod\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Zorblax\r\n"), std::string::npos) << written;
+  }
   bool reported = false;
   for (const TMessageRequest& shown : presenter.Shown)
     reported |= shown.Text.find("Spellchecking complete") != std::string::npos;
@@ -127,6 +140,115 @@ TEST_F(SpellcheckDialogProgramTest, F7AsksAboutEachWordAndChangeIgnoreAllAndAddA
   EXPECT_TRUE(Known("wrod")) << "the dictionary is read again";
   EXPECT_TRUE(Known("Zorblax"));
   EXPECT_FALSE(Known("blarg")) << "Ignore All lasts one run";
+}
+
+// Each question of F7 shows its word: the word (or the doubled pair) is selected in the
+// document and scrolled into view while the dialog asks, the caption names the language, the
+// label says what is wrong, the list starts on the proposed replacement or says that there is
+// none, and the status bar shows the run's progress.
+TEST_F(SpellcheckDialogProgramTest, EachQuestionShowsItsWordSelectedAndInView) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\lang1033\\fs24 ";
+  for (int i = 0; i < 60; ++i) rtf += "The house stands here and the garden is green.\\par ";
+  rtf += "A teeh word.\\par ";
+  for (int i = 0; i < 60; ++i) rtf += "The house stands here and the garden is green.\\par ";
+  rtf += "Then the the end of qxzqxzqxzv.\\par }";
+  const std::filesystem::path file = home / "long.rtf";
+  testsupport::WriteFileBytes(file, rtf);
+  ASSERT_TRUE(DocDispatcherInstance()->OpenDocumentFile(file, 7, 1));
+  QApplication::processEvents();
+  TDoc& doc = ActiveDocument();
+  ASSERT_NE(doc.ParAt(121), nullptr) << "the whole text is loaded";
+
+  struct Seen {
+    std::string Word, Caption, Label, Selected;
+    bool InView = false, ListEnabled = true, Progress = false;
+    QStringList Items;
+    int Current = -1;
+    std::string Replacement, StatusText;
+  };
+  std::vector<Seen> seen;
+  std::function<void(TSpellcheckForm&)> respond = [&](TSpellcheckForm& form) {
+    Seen s;
+    s.Word = form.MisspeltWordEdt->text().toStdString();
+    s.Caption = form.windowTitle().toStdString();
+    s.Label = form.MisspeltWordLbl->text().toStdString();
+    TDocRange range{};
+    doc.Edit.Selection.GetBounds(range);
+    if (const TPar* par = doc.ParAt(range.Start.Par); par && range.Start.Par == range.End.Par)
+      for (int32_t i = range.Start.Char; i < range.End.Char; ++i)
+        s.Selected += static_cast<char>(par->CharCodes().Data()[i]);
+    TDocView* view = FirstView(doc);
+    s.InView = view && view->IsRangeVisible(range);
+    s.ListEnabled = form.SuggestLstBx->isEnabled();
+    for (int i = 0; i < form.SuggestLstBx->count(); ++i) s.Items << form.SuggestLstBx->item(i)->text();
+    s.Current = form.SuggestLstBx->currentRow();
+    s.Replacement = form.RplcWithEdt->text().toStdString();
+    s.Progress = MainForm().ProgressBar().isVisible();
+    s.StatusText = MainForm().GetStatusText();
+    seen.push_back(s);
+    if (seen.size() < 5) QObject::connect(&form, &QObject::destroyed, [&] { WhenModal<TSpellcheckForm>(respond); });
+    QTest::mouseClick(seen.size() < 5 ? form.IgnoreBtn : form.CancelBtn, Qt::LeftButton);
+  };
+  WhenModal<TSpellcheckForm>(respond);
+  presenter.Click(mbkOK);  // the report at the end
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  PressInDocument(Qt::Key_F7, Qt::NoModifier);
+  for (int i = 0; i < 500 && seen.size() < 3; ++i) QTest::qWait(20);
+
+  ASSERT_EQ(seen.size(), 3u);
+  const std::string words[] = {"teeh", "the the", "qxzqxzqxzv"};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(words[i]);
+    EXPECT_EQ(seen[i].Word, words[i]);
+    EXPECT_EQ(seen[i].Selected, words[i]) << "the word asked about is the one selected";
+    EXPECT_TRUE(seen[i].InView) << "and it is scrolled into view";
+    EXPECT_EQ(seen[i].Caption, "Spellcheck - English (United States)");
+    EXPECT_EQ(seen[i].Label, i == 1 ? "&Doubled words:" : "&Missing from the dictionary:");
+    EXPECT_TRUE(seen[i].Progress) << "the run shows its progress";
+    EXPECT_EQ(seen[i].StatusText, "Spellchecking ...");
+  }
+  // A misspelling with suggestions starts on the proposed one; a doubled pair offers the word.
+  ASSERT_FALSE(seen[0].Items.isEmpty());
+  EXPECT_TRUE(seen[0].ListEnabled);
+  EXPECT_EQ(seen[0].Current, 0);
+  EXPECT_EQ(seen[0].Items[0].toStdString(), seen[0].Replacement);
+  EXPECT_EQ(seen[1].Items, QStringList{QStringLiteral("the")});
+  EXPECT_EQ(seen[1].Replacement, "the");
+  // Without suggestions the list is greyed and says so.
+  EXPECT_FALSE(seen[2].ListEnabled);
+  EXPECT_EQ(seen[2].Items, QStringList{QStringLiteral("(no suggestions)")});
+  EXPECT_EQ(seen[2].Replacement, "");
+  EXPECT_FALSE(MainForm().ProgressBar().isVisible()) << "the progress goes with the run";
+  // The run ends where it began, in view.
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 0);
+  TDocView* view = FirstView(doc);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsRangeVisible(TDocRange{TDocPos{0, 0, 0, 0}, TDocPos{0, 3, 0, 0}})) << "the first word shows";
+}
+
+// Typed words that the English dictionaries know are never underlined, long derived words among
+// them; a misspelling typed with them is.
+TEST_F(SpellcheckDialogProgramTest, CorrectLongWordsAreNotUnderlinedWhileTyping) {
+  if (DocDispatcherInstance()->DocCount() == 0) DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TDoc& doc = ActiveDocument();
+  QWidget& surface = DocFormWidgetOf(doc)->Surface();
+  surface.setFocus();
+  const std::string typed = "Internationalization needs interoperability and wrongg subtypes ";
+  QTest::keyClicks(&surface, QString::fromStdString(typed));
+  const auto marked = [&] {
+    std::vector<std::string> words;
+    const TPar& par = *doc.ParAt(0);
+    if (const TSpellMarks* marks = FindParSpellMarks(par))
+      for (int32_t m = 0; m < marks->Count; ++m) {
+        const TSpellMarkRecord record = marks->At(m);
+        if (record.Colour == kMisspeltColour) words.push_back(typed.substr(record.Start, record.End - record.Start));
+      }
+    return words;
+  };
+  for (int i = 0; i < 250 && marked().empty(); ++i) QTest::qWait(20);
+  EXPECT_EQ(marked(), std::vector<std::string>{"wrongg"});
 }
 
 // The commands' clock while the offer test runs (it outlives the test: the program's timers read

@@ -34,6 +34,8 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "core/FontManager.h"
+#include "support/RenamedFont.h"
 #include "support/TestSupport.h"
 #include "window/ClipLibrary.h"
 #include "window/ui/DocFormWidget.h"
@@ -401,6 +403,32 @@ TEST_F(SymbolPickerProgramTest, TheSpecialCharactersStandInTheirColumns) {
   EXPECT_TRUE(inked(280, 300)) << "the hot key starts at 280";
   Shot(*window, "symbol-window-special-columns.png");
   window->Pages->setCurrentIndex(0);
+  window->hide();
+}
+
+TEST_F(SymbolPickerProgramTest, AnOpenSymbolWindowOffersAFontInstalledWhileItIsOpen) {
+  ASSERT_NE(NewDocument(), nullptr);
+  TInsertSymbolForm* window = OpenOnFont("DejaVu Sans");
+  ASSERT_NE(window, nullptr);
+  const QString added = QStringLiteral("Liberation Sanv");
+  ASSERT_LT(window->FontCmbBx->findText(added), 0);
+  const int before = window->FontCmbBx->count();
+  // A font arrives while the window is open, and the system says that the fonts changed.
+  const std::filesystem::path file = home / "Added.ttf";
+  testsupport::WriteFileBytes(file, testsupport::RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'v'));
+  TFontSystem& fonts = FontManager->FontSystem();
+  ASSERT_TRUE(fonts.AddPrivateFontFile(file));
+  FontManager->FontsChanged();
+  QApplication::processEvents();
+  EXPECT_GE(window->FontCmbBx->findText(added), 0) << "the new font is offered at once";
+  EXPECT_EQ(window->FontCmbBx->count(), before + 1);
+  EXPECT_EQ(window->FontCmbBx->currentText(), QStringLiteral("DejaVu Sans")) << "the window keeps its font";
+  // And gone again when the font goes.
+  fonts.RemovePrivateFontFiles();
+  FontManager->FontsChanged();
+  QApplication::processEvents();
+  EXPECT_LT(window->FontCmbBx->findText(added), 0);
+  EXPECT_EQ(window->FontCmbBx->count(), before);
   window->hide();
 }
 

@@ -1,5 +1,7 @@
 // The Tabs dialog in the real program: Format > Tabs... adds a decimal stop with a leader to the
-// caret's paragraph in one undo step, and the stop survives saving and opening the file again.
+// caret's paragraph in one undo step, and the stop survives saving and opening the file again;
+// its other controls (alignment of a bar tab, Modify..., Delete, the default tab positions)
+// change the paragraph's stops and the document's default tab width in one undo step.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
@@ -32,6 +35,10 @@ class TabsDialogProgramTest : public TProgramTest {
 protected:
   TabsDialogProgramTest() : TProgramTest(1000, 700) {}
   TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  // A click on a radio button's circle, as a person aims at it.
+  static void ClickRadio(QRadioButton& button) {
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button.height() / 2));
+  }
 
   // The stops of a paragraph's tab table (none without one).
   static std::vector<TTabStop> StopsOf(const TDoc& doc, int32_t par) {
@@ -114,6 +121,105 @@ TEST_F(TabsDialogProgramTest, FormatTabsAddsADecimalStopThatOneUndoTakesBackAndS
   ASSERT_NE(reopened, doc);
   EXPECT_EQ(StopsOf(*reopened, 0), wanted);
   EXPECT_TRUE(StopsOf(*reopened, 1).empty());
+}
+
+// A bar tab has no leader: its leader buttons go grey and unchecked, and the leader it had comes
+// back when it is made an aligned stop again. Modify... moves a stop onto another one, which
+// keeps its own kind and leader; Delete takes a stop out; the default tab positions change the
+// document's default tab width. OK applies all of it in one undo step.
+TEST_F(TabsDialogProgramTest, ModifyMergesDeleteRemovesABarTabHasNoLeaderAndTheDefaultWidthChanges) {
+  const std::filesystem::path source = home / "source" / "list.rtf";
+  std::filesystem::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24"
+                                      "\\pard\\tqr\\tldot\\tx2880\\tx4320 Item\\tone\\ttwo\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<TTabStop> before = StopsOf(*doc, 0);
+  ASSERT_EQ(before, (std::vector<TTabStop>{PackTabStop(2880, tkRight, tlDots), PackTabStop(4320, tkLeft, tlNone)}));
+  const int32_t widthBefore = doc->DefaultTabWidth;
+  const int32_t added = MeasurementToTwips(TwipsToMeasurement(5760));
+  const int32_t width = MeasurementToTwips(TwipsToMeasurement(1080));
+  ASSERT_NE(width, widthBefore);
+
+  // Modify... asks for the position of the selected stop (it shows where the stop stands now);
+  // then Add... for a new one (watched for once the first has gone).
+  int positions = 0;
+  const std::function<void(TEditTabStopForm&)> addPosition = [&](TEditTabStopForm& form) {
+    ++positions;
+    EXPECT_TRUE(form.TabStopUpDnEdt->text().isEmpty());
+    form.TabStopUpDnEdt->setFocus();
+    QTest::keyClicks(form.TabStopUpDnEdt, WideToQString(form.TabStopUpDnEdt->FormatValue(TwipsToMeasurement(5760))));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  };
+  WhenModal<TEditTabStopForm>([&](TEditTabStopForm& form) {
+    ++positions;
+    EXPECT_EQ(form.TabStopUpDnEdt->text(), WideToQString(form.TabStopUpDnEdt->FormatValue(TwipsToMeasurement(4320))));
+    form.TabStopUpDnEdt->setFocus();
+    form.TabStopUpDnEdt->selectAll();
+    QTest::keyClicks(form.TabStopUpDnEdt, WideToQString(form.TabStopUpDnEdt->FormatValue(TwipsToMeasurement(2880))));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    WhenModal<TEditTabStopForm>(addPosition);
+  });
+  bool shown = false;
+  WhenModal<TEditTabsForm>([&](TEditTabsForm& form) {
+    shown = true;
+    ASSERT_EQ(form.TabStopLstBx->count(), 2);
+    EXPECT_EQ(form.TabStopLstBx->currentRow(), 0);
+    EXPECT_TRUE(form.RightAlignRadBtn->isChecked());
+    EXPECT_TRUE(form.DotsLeaderRadBtn->isChecked());
+    // Bar: no leader.
+    ClickRadio(*form.BarAlignRadBtn);
+    EXPECT_TRUE(form.BarAlignRadBtn->isChecked());
+    for (QRadioButton* leader : {form.NoneLeaderRadBtn, form.DotsLeaderRadBtn, form.HyphenLeaderRadBtn, form.UlineLeaderRadBtn}) {
+      EXPECT_FALSE(leader->isEnabled()) << leader->text().toStdString();
+      EXPECT_FALSE(leader->isChecked()) << leader->text().toStdString();
+    }
+    // Centred again: the dotted leader it had.
+    ClickRadio(*form.CenterAlignRadBtn);
+    EXPECT_TRUE(form.DotsLeaderRadBtn->isEnabled());
+    EXPECT_TRUE(form.DotsLeaderRadBtn->isChecked());
+    // The second stop moved onto the first: one stop, the centred dotted one.
+    QTest::mouseClick(form.TabStopLstBx->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.TabStopLstBx->visualItemRect(form.TabStopLstBx->item(1)).center());
+    ASSERT_EQ(form.TabStopLstBx->currentRow(), 1);
+    EXPECT_TRUE(form.LeftAlignRadBtn->isChecked());
+    EXPECT_TRUE(form.NoneLeaderRadBtn->isChecked());
+    QTest::mouseClick(form.EditTabStopBtn, Qt::LeftButton);
+    ASSERT_EQ(form.TabStopLstBx->count(), 1);
+    EXPECT_EQ(form.TabStopLstBx->currentRow(), 0);
+    EXPECT_TRUE(form.CenterAlignRadBtn->isChecked());
+    EXPECT_TRUE(form.DotsLeaderRadBtn->isChecked());
+    // A new stop with an underline leader; then the first one goes.
+    QTest::mouseClick(form.AddTabStopBtn, Qt::LeftButton);
+    ASSERT_EQ(form.TabStopLstBx->count(), 2);
+    EXPECT_EQ(form.TabStopLstBx->currentRow(), 1);
+    ClickRadio(*form.UlineLeaderRadBtn);
+    QTest::mouseClick(form.TabStopLstBx->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.TabStopLstBx->visualItemRect(form.TabStopLstBx->item(0)).center());
+    QTest::mouseClick(form.DelTabStopBtn, Qt::LeftButton);
+    ASSERT_EQ(form.TabStopLstBx->count(), 1);
+    EXPECT_EQ(form.TabStopLstBx->currentRow(), 0);
+    EXPECT_TRUE(form.UlineLeaderRadBtn->isChecked());
+    // The default tab positions.
+    form.DefTabStopUpDnEdt->setFocus();
+    form.DefTabStopUpDnEdt->selectAll();
+    QTest::keyClicks(form.DefTabStopUpDnEdt, WideToQString(form.DefTabStopUpDnEdt->FormatValue(TwipsToMeasurement(1080))));
+    KeepPicture(form, "tabs-dialog-edited.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().UpdateCommandStates();
+  QAction* item = MainForm().FindMenuAction(9280);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(positions, 2);
+  EXPECT_EQ(StopsOf(*doc, 0), (std::vector<TTabStop>{PackTabStop(added, tkLeft, tlUnderline)}));
+  EXPECT_EQ(doc->DefaultTabWidth, width);
+
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(StopsOf(*doc, 0), before) << "one Ctrl+Z takes every change back";
+  EXPECT_EQ(doc->DefaultTabWidth, widthBefore);
 }
 
 }  // namespace

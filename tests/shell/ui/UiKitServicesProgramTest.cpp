@@ -124,9 +124,9 @@ TEST_F(UiKitServicesProgramTest, ALabelsAcceleratorDropsTheListOfTheComboBoxItFo
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* form = qobject_cast<TFindReplaceForm*>(widget); form && form->isVisible()) find = form;
   ASSERT_NE(find, nullptr);
-  if (!find->DirectionBox()->isVisible()) find->MoreLessButton()->click();
+  if (!find->DirectionCmbBx->isVisible()) find->MoreLessSpdBtn->click();
   QApplication::processEvents();
-  QComboBox& direction = *find->DirectionBox();
+  QComboBox& direction = *find->DirectionCmbBx;
   ASSERT_TRUE(direction.isVisible());
   const int chosen = direction.currentIndex();
   // "Search &direction:"

@@ -273,24 +273,30 @@ TEST_F(PasteModesTest, AnHtmlClipsWebPictureIsFetchedOnlyWithTheSettingOn) {
   ASSERT_FALSE(png.empty());
   ASSERT_FALSE(downloaded.empty());
   Downloader.Bytes = downloaded;
-  const std::string html = "Version:0.9\r\nSourceURL:http://example.org/page.html\r\n<img src=\"pics/a.png\">";
   const bool setting = Options().LoadSave.DnldImgsFromWeb;
-  for (const bool on : {true, false}) {
-    Options().LoadSave.DnldImgsFromWeb = on;
-    Downloader.Urls.clear();
-    Clipboard.SetForeignContent({{cfHtml, html}, {cfBitmap, png}});
-    auto doc = MakeDoc({""});
-    PasteFromClipboard(*doc);
-    ASSERT_EQ(doc->ObjectCount(), 1) << on;
-    auto reference = MakeDoc({""});
-    Clipboard.SetForeignContent({{cfBitmap, on ? downloaded : png}});
-    PasteFromClipboard(*reference);
-    ASSERT_EQ(reference->ObjectCount(), 1);
-    EXPECT_EQ(doc->ObjectAt(0)->Width, reference->ObjectAt(0)->Width) << on;
-    EXPECT_EQ(doc->ObjectAt(0)->Height, reference->ObjectAt(0)->Height) << on;
-    EXPECT_EQ(Downloader.Urls, on ? std::vector<std::string>{"http://example.org/pics/a.png"} : std::vector<std::string>{});
-    // The download's file is gone.
-    for (const auto& file : Downloader.Files) EXPECT_FALSE(std::filesystem::exists(file));
+  // Only an "http" picture is fetched, and only with the setting on; an "https" one gives the
+  // clipboard's bitmap.
+  for (const std::string scheme : {"http", "https"}) {
+    const std::string html = "Version:0.9\r\nSourceURL:" + scheme + "://example.org/page.html\r\n<img src=\"pics/a.png\">";
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(scheme + (on ? " on" : " off"));
+      const bool fetched = on && scheme == "http";
+      Options().LoadSave.DnldImgsFromWeb = on;
+      Downloader.Urls.clear();
+      Clipboard.SetForeignContent({{cfHtml, html}, {cfBitmap, png}});
+      auto doc = MakeDoc({""});
+      PasteFromClipboard(*doc);
+      ASSERT_EQ(doc->ObjectCount(), 1);
+      auto reference = MakeDoc({""});
+      Clipboard.SetForeignContent({{cfBitmap, fetched ? downloaded : png}});
+      PasteFromClipboard(*reference);
+      ASSERT_EQ(reference->ObjectCount(), 1);
+      EXPECT_EQ(doc->ObjectAt(0)->Width, reference->ObjectAt(0)->Width);
+      EXPECT_EQ(doc->ObjectAt(0)->Height, reference->ObjectAt(0)->Height);
+      EXPECT_EQ(Downloader.Urls, fetched ? std::vector<std::string>{"http://example.org/pics/a.png"} : std::vector<std::string>{});
+      // The download's file is gone.
+      for (const auto& file : Downloader.Files) EXPECT_FALSE(std::filesystem::exists(file));
+    }
   }
   Options().LoadSave.DnldImgsFromWeb = setting;
 }

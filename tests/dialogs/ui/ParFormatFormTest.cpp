@@ -1,6 +1,6 @@
 // The Paragraph Format dialog on the screen: indents in the measurement unit with the leftmost
 // edge, "Auto" spacing, line spacing by choice and value, and OK keeping an invalid edit open.
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-class ParaFormatFormTest : public ::testing::Test {
+class ParFormatFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Options() = TOptions();
@@ -51,14 +51,14 @@ protected:
   TScriptedMessagePresenter Presenter;
 };
 
-TEST_F(ParaFormatFormTest, TheBoxesShowAndChangeTheRecordByTheRules) {
+TEST_F(ParFormatFormTest, TheBoxesShowAndChangeTheRecordByTheRules) {
   TParFormat format = Plain();
   format[psLeftIndent] = 1440;
   format[psFirstIndent] = -720;
   format[psLineSpacing] = 300;
   format[psSpaceBefore] = kAutoSpacing;
   format[psKeepNext] = 1;
-  TParaFormatForm form(nullptr, format, 0, 8640, 15840);
+  TParFormatForm form(nullptr, format, 0, 8640, 15840);
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Paragraph Format"));
   EXPECT_EQ(form.LIUpDnEdt->text(), QStringLiteral("0.5\""));
@@ -103,7 +103,7 @@ TEST_F(ParaFormatFormTest, TheBoxesShowAndChangeTheRecordByTheRules) {
   ASSERT_TRUE(CopiedParaFormat.Present);
   TParFormat other = Plain();
   other[psStyle] = 3;
-  TParaFormatForm second(nullptr, other, 0, 8640, 15840);
+  TParFormatForm second(nullptr, other, 0, 8640, 15840);
   ASSERT_TRUE(second.PasteFrmtBtn->isEnabled());
   second.PasteFrmtBtn->click();
   EXPECT_EQ(second.Result()[psAlignment], 3);
@@ -111,12 +111,12 @@ TEST_F(ParaFormatFormTest, TheBoxesShowAndChangeTheRecordByTheRules) {
   EXPECT_EQ(second.AlignCmbBx->currentText(), QStringLiteral("Justified"));
 }
 
-TEST_F(ParaFormatFormTest, OkStaysOpenOnAnInvalidNumberAndTheOutlineCanBeFixed) {
+TEST_F(ParFormatFormTest, OkStaysOpenOnAnInvalidNumberAndTheOutlineCanBeFixed) {
   TParFormat format = Plain();
   int clicks = 0;
   std::function<void()> answer;
   answer = [&] {
-    auto* form = qobject_cast<TParaFormatForm*>(QApplication::activeModalWidget());
+    auto* form = qobject_cast<TParFormatForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->OutlineLvlCmbBx->isEnabled());
     if (clicks == 0) Type(form->RIUpDnEdt, "99");  // wider than the text
@@ -140,13 +140,13 @@ namespace {
 
 // "Set Undefined State" from a control's context menu: the line spacing box empties the rule
 // and its amount together, the first-line box leaves the left indent where it stood.
-TEST_F(ParaFormatFormTest, SetUndefinedStateFromTheContextMenuEmptiesTheSlot) {
+TEST_F(ParFormatFormTest, SetUndefinedStateFromTheContextMenuEmptiesTheSlot) {
   TParFormat format = Plain();
   format[psLineSpacing] = 480;
   format[psLineMultiple] = 1;
   format[psLeftIndent] = 1440;
   format[psFirstIndent] = -720;
-  TParaFormatForm form(nullptr, format, pfPatterns, 8640, 15840);
+  TParFormatForm form(nullptr, format, pfPatterns, 8640, 15840);
   ASSERT_EQ(form.LineSpacingCmbBx->currentText(), QStringLiteral("Double"));
   dialogtest::ChooseFromContextMenu(*form.LineSpacingCmbBx, "Set &Undefined State");
   EXPECT_EQ(form.Model().Format[psLineMultiple], kUndefined);

@@ -1,4 +1,4 @@
-#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@ void AddLabelled(QGridLayout& grid, const char* caption, QWidget* box, int row, 
 
 }  // namespace
 
-TParaFormatForm::TParaFormatForm(QWidget* parent, const TParFormat& format, uint8_t flags, int32_t textWidth,
+TParFormatForm::TParFormatForm(QWidget* parent, const TParFormat& format, uint8_t flags, int32_t textWidth,
                                  int32_t pageHeight)
     : TStdDlgForm(parent, 486, 310),
       FModel(std::make_unique<TParaFormatModel>(format, flags)),
@@ -172,9 +172,9 @@ TParaFormatForm::TParaFormatForm(QWidget* parent, const TParFormat& format, uint
   AlignCmbBx->setFocus();
 }
 
-TParaFormatForm::~TParaFormatForm() = default;
+TParFormatForm::~TParFormatForm() = default;
 
-QCheckBox* TParaFormatForm::CheckBoxOfSlot(int slot) const {
+QCheckBox* TParFormatForm::CheckBoxOfSlot(int slot) const {
   switch (slot) {
     case psNoSpaceSameStyle: return ContextSpaceChkBx;
     case psKeepNext: return KeepWithNextChkBx;
@@ -186,16 +186,16 @@ QCheckBox* TParaFormatForm::CheckBoxOfSlot(int slot) const {
   }
 }
 
-void TParaFormatForm::AddUndefinedMenu(QWidget* control, int slot) {
+void TParFormatForm::AddUndefinedMenu(QWidget* control, int slot) {
   AddUndefinedStateMenu(*control, slot, FModel->Patterns(), [this, slot] {
     FModel->SetUndefined(slot);
     SetDataToControls();
   });
 }
 
-void TParaFormatForm::Changed(QObject* control) { FManager->ControlChanged(control); }
+void TParFormatForm::Changed(QObject* control) { FManager->ControlChanged(control); }
 
-void TParaFormatForm::GetDataFromControl(QObject* sender) {
+void TParFormatForm::GetDataFromControl(QObject* sender) {
   TParaFormatModel& model = *FModel;
   const auto toTwips = [](std::optional<int32_t> value) {
     return value ? std::optional<int32_t>(MeasurementToTwips(*value)) : std::nullopt;
@@ -238,7 +238,7 @@ void TParaFormatForm::GetDataFromControl(QObject* sender) {
   }
 }
 
-void TParaFormatForm::SetDataToControls() {
+void TParFormatForm::SetDataToControls() {
   const bool reacting = FManager->Reacting;
   FManager->Reacting = false;
   const TParaFormatModel& model = *FModel;
@@ -282,15 +282,15 @@ void TParaFormatForm::SetDataToControls() {
   FManager->Reacting = reacting;
 }
 
-void TParaFormatForm::DlgButtonsClick(QObject* sender) {
+void TParFormatForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (button && button->Kind() == dbkCancel) return;
   if (!FManager->ValidateEdits()) SetModalResult(mrNone);
 }
 
 bool EditParaFormat(TParFormat& format, uint8_t flags, int32_t textWidth, int32_t pageHeight,
-                    const std::function<void(TParaFormatForm&)>& prepare) {
-  TParaFormatForm form(MainFormWidget(), format, flags, textWidth, pageHeight);
+                    const std::function<void(TParFormatForm&)>& prepare) {
+  TParFormatForm form(MainFormWidget(), format, flags, textWidth, pageHeight);
   if (prepare) prepare(form);
   if (form.ShowModal() != mrOk) return false;
   format = form.Result();

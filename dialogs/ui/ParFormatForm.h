@@ -17,12 +17,12 @@ class QTabWidget;
 class TDlgFormManager;
 class TUpDownEdit;
 
-class TParaFormatForm : public TStdDlgForm {
+class TParFormatForm : public TStdDlgForm {
   Q_OBJECT
 public:
   // textWidth and pageHeight (twips) bound the indents and the spacing.
-  TParaFormatForm(QWidget* parent, const TParFormat& format, uint8_t flags, int32_t textWidth, int32_t pageHeight);
-  ~TParaFormatForm() override;
+  TParFormatForm(QWidget* parent, const TParFormat& format, uint8_t flags, int32_t textWidth, int32_t pageHeight);
+  ~TParFormatForm() override;
 
   TParaFormatModel& Model() { return *FModel; }
   const TParFormat& Result() const { return FModel->Format; }
@@ -70,4 +70,4 @@ private:
 
 // Runs the dialog on the record; on OK copies the result back and answers true.
 bool EditParaFormat(TParFormat& format, uint8_t flags, int32_t textWidth, int32_t pageHeight,
-                    const std::function<void(TParaFormatForm&)>& prepare = nullptr);
+                    const std::function<void(TParFormatForm&)>& prepare = nullptr);
