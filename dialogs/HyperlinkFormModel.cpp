@@ -162,9 +162,8 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
   WideString file, bookmark;
   SplitTarget(Url, file, bookmark);
   if (Url[0] == u'#' && !IsBookmarkNameUsed(FDoc, WideToUserAnsi(bookmark))) {
-    // The bookmark chooser that No offers comes with the bookmarks page; until then No, like
-    // Cancel, keeps the dialog open for another target.
-    // An optional message (its answer may be kept) with Yes, No and Cancel.
+    // An optional message (its answer may be kept) with Yes, No and Cancel: No offers the
+    // document's bookmarks instead, Cancel keeps the dialog open as it is.
     MessageDlgInfo.OptionalMsgIndex = kMissingBookmarkMessage;
     const int answer = ShowMessageDlg(
         FillInValues("The \"%s\" bookmark could not be found in this document.\r\rClick \"Yes\" if you still want to create "
@@ -173,6 +172,7 @@ THyperlinkFormModel::TOutcome THyperlinkFormModel::Check() {
              {WideToUtf8String(bookmark)}),
         mtConfirmation, mbYesNoCancel);
     MessageDlgInfo.OptionalMsgIndex = kNoIndex;
+    if (answer == mrNo) return TOutcome::ChooseBookmark;
     if (answer != mrYes) return TOutcome::StayOnUrl;
   }
   if (!FTextIsSelection && Text.empty()) Text = Url[0] == u'#' ? Url.substr(1) : Url;

@@ -45,9 +45,10 @@ public:
   // asked and the document has a folder, else its full path.
   WideString FileTarget(const std::filesystem::path& file, bool relative) const;
 
-  enum class TOutcome { Done, Stay, StayOnUrl };
+  enum class TOutcome { Done, Stay, StayOnUrl, ChooseBookmark };
   // OK's checks in their order; the questions and the information go through the message
-  // facility. Done: Apply may run.
+  // facility. Done: Apply may run; ChooseBookmark: No to a missing bookmark, the dialog stays
+  // and offers the document's bookmarks.
   TOutcome Check();
   // The change as one undoable step.
   void Apply();

@@ -131,6 +131,11 @@ void THyperlinkForm::DlgButtonsClick(QObject* sender) {
       URLEdt->setFocus();
       SetModalResult(mrNone);
       break;
+    case THyperlinkFormModel::TOutcome::ChooseBookmark:
+      SetModalResult(mrNone);
+      URLEdt->setFocus();
+      ChooseBookmark();
+      break;
     case THyperlinkFormModel::TOutcome::Stay: SetModalResult(mrNone); break;
   }
   // The display text may have taken the target.

@@ -80,7 +80,7 @@ TEST_F(HyperlinkFormModelTest, TargetsAreQuestionedBeforeAnythingChanges) {
   const TCase cases[] = {
       {u"", {}, TOutcome::StayOnUrl, {"Please specify the file or Web page name"}, ""},
       {u"#Chapter1", {mbkYes}, TOutcome::Done, {"The \"Chapter1\" bookmark could not be found"}, "HYPERLINK \\l \"Chapter1\""},
-      {u"#Chapter1", {mbkNo}, TOutcome::StayOnUrl, {"\"Chapter1\" bookmark"}, ""},
+      {u"#Chapter1", {mbkNo}, TOutcome::ChooseBookmark, {"\"Chapter1\" bookmark"}, ""},
       {u"#Chapter1", {mbkCancel}, TOutcome::StayOnUrl, {"\"Chapter1\" bookmark"}, ""},
       {u"#intro", {}, TOutcome::Done, {}, "HYPERLINK \\l \"intro\""},
       {u"report.doc#part", {}, TOutcome::Done, {}, "HYPERLINK \"report.doc\" \\l \"part\""},

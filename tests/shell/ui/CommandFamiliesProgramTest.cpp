@@ -70,10 +70,24 @@ TEST_F(CommandFamiliesProgramTest, DocumentPropertiesChangesTheDocumentOnlyAfter
   EXPECT_EQ(doc->Modified, 0);
   shown = false;
   AnswerNextDialog<TDocPropertiesForm>(
-      true, [](TDocPropertiesForm& form) { form.TitleEdt->setText(QStringLiteral("Quarterly report")); }, &shown);
+      true,
+      [](TDocPropertiesForm& form) {
+        form.TitleEdt->setText(QStringLiteral("Quarterly report"));
+        // The other four boxes typed into as a person does.
+        QTest::keyClicks(form.SubjEdt, QStringLiteral("Sales"));
+        form.AuthorEdt->selectAll();  // a new document names the user as its author
+        QTest::keyClicks(form.AuthorEdt, QStringLiteral("Ann Smith"));
+        QTest::keyClicks(form.KeywordsEdt, QStringLiteral("north, south"));
+        QTest::keyClicks(form.CommentMemo, QStringLiteral("First draft"));
+      },
+      &shown);
   CommandDispatcher().ExecuteCommand(240);
   EXPECT_TRUE(shown);
   EXPECT_EQ(doc->Properties.Title, u"Quarterly report");
+  EXPECT_EQ(doc->Properties.Subject, u"Sales");
+  EXPECT_EQ(doc->Properties.Author, u"Ann Smith");
+  EXPECT_EQ(doc->Properties.Keywords, u"north, south");
+  EXPECT_EQ(doc->Properties.Comments, u"First draft");
   EXPECT_NE(doc->Modified, 0);
 }
 

@@ -326,6 +326,13 @@ TEST_F(EnvelopesProgramTest, TheOptionsAreEditedCheckedAndKept) {
     EXPECT_EQ(form.SizeCmbBx->count(), 23);
     form.SizeCmbBx->setCurrentIndex(22);
     EXPECT_EQ(form.Model().Options.Width, 10080);
+    // A height typed: 4 inches.
+    form.HeightUpDnEdt->setFocus();
+    form.HeightUpDnEdt->selectAll();
+    const std::string four = TwipsToMeasurementText(5760);
+    QTest::keyClicks(form.HeightUpDnEdt, QString::fromStdString(four.substr(0, four.find_first_not_of("0123456789.,"))));
+    EXPECT_EQ(form.Model().Options.Height, 5760);
+
     // A delivery address nearer the top than 40 %: refused with the range.
     form.DelivAddrTopUpDnEdt->setFocus();
     form.DelivAddrTopUpDnEdt->selectAll();
@@ -338,7 +345,7 @@ TEST_F(EnvelopesProgramTest, TheOptionsAreEditedCheckedAndKept) {
     form.DelivAddrTopUpDnEdt->selectAll();
     QTest::keyClicks(form.DelivAddrTopUpDnEdt, "60");
     EXPECT_EQ(form.Model().Options.DA_Top, 6000);
-    EXPECT_EQ(form.DelivAddrTopLbl2->text().toStdString(), "of height (" + TwipsToMeasurementText(3132) + ")");
+    EXPECT_EQ(form.DelivAddrTopLbl2->text().toStdString(), "of height (" + TwipsToMeasurementText(3456) + ")");
     for (TUpDownEdit* edit : {form.DelivAddrLeftUpDnEdt, form.RetAddrLeftUpDnEdt, form.RetAddrTopUpDnEdt}) {
       edit->setFocus();
       edit->selectAll();
@@ -352,6 +359,9 @@ TEST_F(EnvelopesProgramTest, TheOptionsAreEditedCheckedAndKept) {
     EXPECT_EQ(form.Model().Options.FeedMethod, 2);
     QTest::mouseClick(form.FaceUpRadBtn, Qt::LeftButton, {}, QPoint(8, form.FaceUpRadBtn->height() / 2));
     EXPECT_TRUE(form.Model().Options.FeedFace);
+    QTest::mouseClick(form.FaceDnRadBtn, Qt::LeftButton, {}, QPoint(8, form.FaceDnRadBtn->height() / 2));
+    EXPECT_FALSE(form.Model().Options.FeedFace);
+    QTest::mouseClick(form.FaceUpRadBtn, Qt::LeftButton, {}, QPoint(8, form.FaceUpRadBtn->height() / 2));
     // The return address's font, 14 points.
     WhenModal<TFontFormatForm>([&](TFontFormatForm& dialog) {
       font = true;

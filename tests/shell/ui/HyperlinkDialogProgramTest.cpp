@@ -190,28 +190,52 @@ TEST_F(HyperlinkDialogProgramTest, TheBookmarkPickerShowsItsOkButtonBesideItsLis
   EXPECT_TRUE(picked);
 }
 
-TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoKeepsTheDialogOpen) {
+TEST_F(HyperlinkDialogProgramTest, AMissingBookmarkIsQuestionedAndNoOffersTheDocumentsBookmarks) {
   TDoc* doc = OpenBookmarkedDocument();
   ASSERT_NE(doc, nullptr);
   SetSelection(*doc, 1, 0, 0, 7, 1);
   doc->Edit.Caret = TDocPos{1, 7, 0, 0};
-  bool shown = false, stayed = false;
+  bool shown = false, stayed = false, picked = false, stayedOnCancel = false;
+  QString chosen;
+  presenter.Click(mbkCancel);
   presenter.Click(mbkNo);
+  // No offers the document's bookmarks; "Finish" is taken.
+  programtest::TOnNextModal<TBookmarkForm> picker([&](TBookmarkForm& form) {
+    picked = true;
+    EXPECT_EQ(form.NameLstBx->count(), 2) << "the document's two bookmarks";
+    form.NameEdt->clear();
+    QTest::keyClicks(form.NameEdt, QStringLiteral("Finish"));
+    form.DlgButtons()->Buttons[dbkOK]->click();
+    QApplication::processEvents();
+    if (form.isVisible()) form.DlgButtons()->Buttons[dbkCancel]->click();
+  });
   programtest::TOnNextModal<THyperlinkForm> answer([&](THyperlinkForm& form) {
     shown = true;
     QTest::keyClicks(form.URLEdt, QStringLiteral("#Chapter1"));
     form.DlgButtons()->Buttons[dbkOK]->Click();
     QApplication::processEvents();
-    stayed = form.isVisible();
+    stayedOnCancel = form.isVisible() && !picked;
     EXPECT_EQ(form.focusWidget(), form.URLEdt);
-    form.DlgButtons()->Buttons[dbkCancel]->Click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    for (int i = 0; i < 100 && !picked; ++i) QTest::qWait(20);
+    QApplication::processEvents();
+    stayed = form.isVisible();
+    chosen = form.URLEdt->text();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    QApplication::processEvents();
+    if (form.isVisible()) form.DlgButtons()->Buttons[dbkCancel]->Click();
   });
   InsertHyperlinkFromTheMenu(shown);
   ASSERT_TRUE(shown);
+  EXPECT_TRUE(stayedOnCancel) << "Cancel keeps the dialog as it is";
+  EXPECT_TRUE(picked) << "No offers the existing bookmarks";
   EXPECT_TRUE(stayed);
-  ASSERT_FALSE(presenter.Shown.empty());
-  EXPECT_NE(presenter.Shown.back().Text.find("The \"Chapter1\" bookmark could not be found"), std::string::npos);
-  EXPECT_TRUE(Links(*doc).empty());
+  EXPECT_EQ(chosen, QStringLiteral("#Finish"));
+  ASSERT_GE(presenter.Shown.size(), 2u);
+  EXPECT_NE(presenter.Shown[0].Text.find("The \"Chapter1\" bookmark could not be found"), std::string::npos);
+  const std::vector<TField*> links = Links(*doc);
+  ASSERT_EQ(links.size(), 1u) << "OK then links the chosen bookmark";
+  EXPECT_EQ(links[0]->Text, "HYPERLINK \\l \"Finish\"");
 }
 
 // "Book&mark from another document...": the document picked in the open dialog lists its bookmarks

@@ -232,6 +232,8 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
               QTest::mouseClick(w.PrintsToBtmRadBtn, Qt::LeftButton);
               QTest::mouseClick(w.PrintsToTopRadBtn, Qt::LeftButton);
               w.NextBtn->click();
+              QTest::mouseClick(w.OutputTopPrintedRadBtn, Qt::LeftButton);
+              EXPECT_EQ(w.Profile().TrayFlags, 3);
               QTest::mouseClick(w.OutputTopBlankRadBtn, Qt::LeftButton);
               EXPECT_EQ(w.NextBtn->text(), "OK");
               PrintShot(w, "print-two-sided-wizard-output.png");

@@ -18,6 +18,7 @@
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/FootnoteForm.h"
 #include "document/Doc.h"
@@ -117,6 +118,26 @@ TEST_F(SectionDialogsProgramTest, TheColumnsDialogSetsTheSectionsColumnsInOneUnd
   CommandDispatcher().ExecuteCommand(3840);  // Undo
   EXPECT_EQ(doc->SectionAt(0)->Format.ColumnCount, 1);
   EXPECT_EQ(doc->SectionAt(0)->Format.LineBetween, 0);
+
+  // Three columns typed into the count, of unequal widths.
+  shown = false;
+  AnswerNextDialog<TColumnEditForm>(
+      true,
+      [](TColumnEditForm& form) {
+        form.ColCountUpDnEdt->setFocus();
+        form.ColCountUpDnEdt->selectAll();
+        QTest::keyClicks(form.ColCountUpDnEdt, QStringLiteral("3"));
+        EXPECT_EQ(form.Choice().Count(), 3);
+        ASSERT_TRUE(form.EqualWidthChkBx->isChecked());
+        form.EqualWidthChkBx->click();
+        EXPECT_FALSE(form.EqualWidthChkBx->isChecked());
+        EXPECT_TRUE(form.ColWidthUpDnEdt[1]->isEnabled()) << "each column's width is its own";
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(15600);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(doc->SectionAt(0)->Format.ColumnCount, 3);
+  EXPECT_EQ(doc->SectionAt(0)->Format.EqualWidths, 0);
 }
 
 TEST_F(SectionDialogsProgramTest, TheFootnoteDialogSetsTheOptionsAndInsertsANoteInOneUndoStep) {
