@@ -51,8 +51,9 @@ QScreen* ScreenOf(const QWidget& window, const QRect& frame) {
 
 // The guard's marks on a window: its first framed expose after a showing is still to come.
 constexpr const char* kAwaitingFrame = "quilloraAwaitingFrame";
-// How long after its first expose a window is placed again, its frame's sizes then known.
-constexpr int kFrameSettleMs = 200;
+// When after its first expose a window is placed again: window managers report the frame's sizes
+// at different moments after mapping (openbox within a few tens of milliseconds, some later).
+constexpr int kFrameSettleMs[] = {50, 200, 600};
 
 }  // namespace
 
@@ -124,9 +125,10 @@ bool TWindowPlacementGuard::eventFilter(QObject* watched, QEvent* event) {
             // Some window managers report the frame's sizes only after the first expose (a
             // maximised main window, whose frame was the estimate, has no bottom border): placed
             // once more when they have come.
-            QTimer::singleShot(kFrameSettleMs, widget, [window = QPointer<QWidget>(widget)] {
-              if (window && window->isVisible()) KeepWholeOnScreen(*window);
-            });
+            for (const int delay : kFrameSettleMs)
+              QTimer::singleShot(delay, widget, [window = QPointer<QWidget>(widget)] {
+                if (window && window->isVisible()) KeepWholeOnScreen(*window);
+              });
             break;
           }
         if (QWidget* main = MainFormWidget(); main && main->windowHandle() == handle && !FMainShown) {

@@ -238,10 +238,11 @@ void TFontFormatForm::BuildFontPage(QWidget* page) {
   SubChkBx = check("Subscrip&t", 142, 190);
   SmallCapsChkBx = check("&Small caps", 142, 212);
   AllCapsChkBx = check("&All caps", 142, 234);
-  ShadChkBx = check("Shado&w", 274, 190);
-  OutlChkBx = check("&Outline", 274, 212);
-  EmbossChkBx = check("&Emboss", 274, 234);
-  EngraveChkBx = check("En&grave", 274, 256);
+  // The third column starts a little higher so that its fourth box ends inside the page.
+  ShadChkBx = check("Shado&w", 274, 186);
+  OutlChkBx = check("&Outline", 274, 208);
+  EmbossChkBx = check("&Emboss", 274, 230);
+  EngraveChkBx = check("En&grave", 274, 252);
 
   connect(FontNameEdt, &QLineEdit::textEdited, this, [this] { Changed(FontNameEdt); });
   connect(FontNameLstBx, &QListWidget::itemClicked, this, [this] { Changed(FontNameLstBx); });

@@ -462,7 +462,10 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   SpecSymbLstBx->setCurrentRow(0);
 
   const int pageHeight = codeTop + 64;
-  Pages->setGeometry(6, 6, 531, pageHeight + 30);
+  // Wide enough for the favourites' buttons beside their map, whatever the font makes the grid.
+  const int pagesWidth = std::max(531, buttonsLeft + 22 + 8 + 4);
+  const int widthAdded = pagesWidth - 531;
+  Pages->setGeometry(6, 6, pagesWidth, pageHeight + 30);
   const int buttonsTop = Pages->geometry().bottom() + 8;
   ClipBtn = new QPushButton(QStringLiteral("Add to Clip Li&brary"), this);
   ClipBtn->setGeometry(6, buttonsTop, 140, 26);
@@ -470,10 +473,10 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   CopyBtn->setGeometry(152, buttonsTop, 130, 26);
   InsertBtn = new QPushButton(QStringLiteral("Insert"), this);
   InsertBtn->setDefault(true);
-  InsertBtn->setGeometry(356, buttonsTop, 88, 26);
+  InsertBtn->setGeometry(356 + widthAdded, buttonsTop, 88, 26);
   CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-  CloseBtn->setGeometry(449, buttonsTop, 88, 26);
-  resize(543, buttonsTop + 34);
+  CloseBtn->setGeometry(449 + widthAdded, buttonsTop, 88, 26);
+  resize(543 + widthAdded, buttonsTop + 34);
 
   connect(FontCmbBx, &QComboBox::currentIndexChanged, this, [this] { FontCmbBxChange(); });
   connect(SubsetCmbBx, &QComboBox::activated, this, [this] { SubsetCmbBxChange(); });

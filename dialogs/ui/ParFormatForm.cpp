@@ -57,6 +57,9 @@ TParFormatForm::TParFormatForm(QWidget* parent, const TParFormat& format, uint8_
   const int32_t width = TwipsToMeasurement(std::max(textWidth, 1), unit);
   auto* grid = new QGridLayout(indents);
   grid->setHorizontalSpacing(28);  // room for the spin arrows beside the edits
+  // ... and beside the edits of the last column, at the page's right edge.
+  const QMargins margins = grid->contentsMargins();
+  grid->setContentsMargins(margins.left(), margins.top(), margins.right() + 20, margins.bottom());
   AlignCmbBx = new QComboBox(indents);
   AlignCmbBx->addItems({QStringLiteral("Left"), QStringLiteral("Centered"), QStringLiteral("Right"), QStringLiteral("Justified")});
   OutlineLvlCmbBx = new QComboBox(indents);

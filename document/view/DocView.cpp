@@ -71,8 +71,11 @@ int32_t TDocView::CalcZoom(const TViewFollow& follow) {
   if (FWindow) {
     if (FDoc->ViewMode() == vmPageLayout && (ZoomMode == zmWholePage || ZoomMode == zmTwoPages) && follow.Bars)
       FWindow->ArrangeBars();
-    const int32_t w = FWindow->ClientWidth();
-    const int32_t h = FWindow->ClientHeight();
+    // Pages are fitted to the part of the window that shows them: the rulers and the scroll
+    // bars take the rest.
+    const TRect area = FWindow->TextArea();
+    const int32_t w = area.Width();
+    const int32_t h = area.Height();
     const int32_t pageWidth = Extent.DevPageWidth;
     const int32_t pageHeight = Extent.DevPageHeight;
     const int32_t textWidth = Extent.DevTextWidth;
@@ -106,8 +109,8 @@ int32_t TDocView::CalcZoom(const TViewFollow& follow) {
 
 void TDocView::ClampScrollOrigin(int32_t& x, int32_t& y) const {
   if (FDoc->Flag(dfNoScrollClamp)) return;
-  const int32_t w = FWindow ? FWindow->ClientWidth() : 0;
-  const int32_t h = FWindow ? FWindow->ClientHeight() : 0;
+  const int32_t w = FWindow ? FWindow->TextArea().Width() : 0;
+  const int32_t h = FWindow ? FWindow->TextArea().Height() : 0;
   // Fitting the text width keeps the caret page's text at the window's left edge.
   int32_t pageLeft = 0;
   const TSection* section = nullptr;

@@ -63,8 +63,10 @@ void TDocView::ArrangePages(int32_t firstChangedPage, const TViewFollow& follow)
   // The sections' pages may have changed size since the last arrangement.
   UpdateDeviceMetrics();
   if (follow.Bars) window.ArrangeBars();
-  const int32_t w = window.ClientWidth();
-  const int32_t h = window.ClientHeight();
+  // The pages are arranged in the part of the window that shows them (without rulers and bars).
+  const TRect area = window.TextArea();
+  const int32_t w = area.Width();
+  const int32_t h = area.Height();
   const bool draft = doc.ViewMode() != vmPageLayout;
   const int32_t pw = TwipsToDevX(Extent.PageWidth);
   const int32_t ph = TwipsToDevY(Extent.PageHeight);

@@ -684,8 +684,9 @@ void TRtfWriter::WriteContent(TPar& par, int32_t index, int32_t from, int32_t to
           }
         }
       }
+      // An unset slot is left to the style (an unset language has no number to write).
       for (size_t r = first.Begin; r < first.End; ++r)
-        if (items[r].Value != LastChar[items[r].Code]) {
+        if (items[r].Value != LastChar[items[r].Code] && items[r].Value != kUndefined) {
           CharProp(items[r].Code, items[r].Value);
           LastChar[items[r].Code] = items[r].Value;
         }

@@ -10,6 +10,7 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -33,6 +34,7 @@ constexpr int32_t kListCommands[][2] = {{4550, 4555}, {4640, 4645}, {4910, 4915}
 // field menu.
 constexpr int32_t kChangeCommands[] = {4560, 4565, 4620, 4630, 4650, 4655, 4920, 4925};
 constexpr int32_t kOpenHyperlink = 4545, kBack = 4546, kForward = 4547, kConvertToUrl = 4561;
+constexpr int32_t kPreviousBookmark = 4510, kNextBookmark = 4511;
 constexpr int32_t kUpdateField = 4900;
 constexpr int32_t kFirstNoteCommand = 5055, kLastNoteCommand = 5062;
 
@@ -57,6 +59,7 @@ TFieldListCommands::TFieldListCommands(TCommandDispatcher& commands, THyperlinkS
   for (const int32_t command : kChangeCommands) FCommands.RegisterExecutor(command, command, this);
   FCommands.RegisterExecutor(kOpenHyperlink, kOpenHyperlink, this);
   FCommands.RegisterExecutor(kBack, kForward, this);
+  FCommands.RegisterExecutor(kPreviousBookmark, kNextBookmark, this);
   FCommands.RegisterExecutor(kConvertToUrl, kConvertToUrl, this);
   FCommands.RegisterExecutor(kUpdateField, kUpdateField, this);
   FCommands.RegisterExecutor(kFirstNoteCommand, kLastNoteCommand, this);
@@ -72,6 +75,12 @@ void TFieldListCommands::ExecuteCommand(int32_t command) {
   }
   if (doc && command == kForward) {
     JumpForward(*doc, FHyperlinks);
+    return;
+  }
+  if (doc && (command == kPreviousBookmark || command == kNextBookmark)) {
+    // The caret goes to the bookmark before or after the selection, round the document's end.
+    if (command == kPreviousBookmark ? PrevBookmark(*doc) : NextBookmark(*doc))
+      if (TDocView* view = FirstView(*doc)) view->ScrollCaretIntoView(1);
     return;
   }
   auto* form = doc ? dynamic_cast<TDocForm*>(doc->Window()) : nullptr;

@@ -207,6 +207,8 @@ TEST_F(NavigationTest, PageDownMovesTheViewAndTheCaretByNineTenthsOfTheTextArea)
 TEST_F(NavigationTest, CtrlEndScrollsOnlyWhenTheEndIsOutOfView) {
   Par("one");
   Par("two");
+  // A window whose text area, below the ruler, holds the whole page.
+  Host().Client = {0, 0, 400, 340};
   Show(0, 0);
   Press(vkEnd, ksCtrl);
   EXPECT_EQ(Caret().Par, 1);

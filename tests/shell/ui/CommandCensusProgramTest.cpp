@@ -13,6 +13,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -75,6 +78,7 @@
 #include "shell/toolbars/ControlBoardModel.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/ControlBoard.h"
+#include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/FormatPalManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MenuGrid.h"
@@ -105,8 +109,21 @@ constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Fiel
                                   TPlace::Picture, TPlace::Heading, TPlace::Cells, TPlace::List, TPlace::Link};
 
 // The census document with what only the census needs: a list (its table before the first
-// paragraph), a hyperlink, a misspelt word and a heading under the first one (which the document
-// map then shows and hides), in paragraphs of their own after the others.
+// paragraph), a hyperlink, a misspelt word, a link to a bookmark, an endnote, a picture of many
+// colours and a heading under the first one (which the document map then shows and hides), in
+// paragraphs of their own after the others.
+// A PNG of 512 colours in hexadecimal, as RTF holds pictures.
+std::string ManyColoursPng() {
+  QImage image(32, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(x * 8, y * 16, (x + y * 32) % 256));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png.toHex().toStdString();
+}
+
 std::string ExtendedCensusText(const std::string& rtf) {
   std::string text = rtf;
   const size_t body = text.find("\\pard");
@@ -117,6 +134,13 @@ std::string ExtendedCensusText(const std::string& rtf) {
               "\\pard\\plain Read {\\field{\\*\\fldinst HYPERLINK \"http://example.org/guide.html\"}{\\fldrslt{\\ul the "
               "guide}}} now.\\par\n"
               "\\pard\\plain One wrod misspelt.\\par\n"
+              "\\pard\\plain See {\\field{\\*\\fldinst HYPERLINK \\\\l \"terms\"}{\\fldrslt the terms}} below.\\par\n"
+              "\\pard\\plain {\\*\\bkmkstart terms}Terms{\\*\\bkmkend terms} apply.\\par\n"
+              "\\pard\\plain An end remark{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} The endnote "
+              "text.}.\\par\n"
+              "\\pard\\plain Colours: {\\pict\\pngblip\\picw32\\pich16\\picwgoal480\\pichgoal240 " +
+                  ManyColoursPng() +
+                  "}\\par\n"
               "\\pard\\plain\\outlinelevel1\\b A lower heading\\par\n");
   text.insert(body,
               "{\\*\\listtable{\\list\\listtemplateid101{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelstartat1"
@@ -220,6 +244,7 @@ struct TLook {
   std::vector<int32_t> Toolbars;  // the shown toolbar buttons' commands
   std::set<QWidget*> Windows;
   uintmax_t DesktopLog = 0;
+  int64_t WritingStatistics = 0;  // the documents' writing time and typed characters
 };
 
 // Answers the main window's close with "no", noting that it was asked.
@@ -574,6 +599,8 @@ protected:
     // Commands whose enabling shows what a copy or a clip left behind.
     for (int32_t other : {3460, 3480, 3511, 3860, 9040, 12040}) look.Enabled.push_back(CommandDispatcher().IsCommandEnabled(other));
     look.Clipboard = ClipboardDigest();
+    for (const auto& open : Documents().Docs())
+      look.WritingStatistics += open->Doc->EditingTimeMs + open->Doc->TypedChars;
     look.Messages = MessageCount();
     std::error_code error;
     for (fs::recursive_directory_iterator it(home.Path(), error), end; !error && it != end; it.increment(error)) {
@@ -598,10 +625,193 @@ protected:
   // Runs one reach with a watch for dialogs and pop-up menus, which are closed with Escape.
   // pictureWait: how long (ms) a change of the window's picture is waited for as well, for work
   // that shows once the background spelling pass has been through the text again.
+  // The state a command waits for, made on the fresh copy from the text's place as a person
+  // would make it: an edit, an undone edit, an ignored word, an open project, copied cells with
+  // the caret in a table, a clip in the Vavuro Ruze, a followed link, the caret at an endnote, a
+  // lower heading chosen in the map, a demoted or restarted list, a picture of many colours
+  // selected, a section break at the caret, minimised windows, nine documents. False when the
+  // command has none.
+  bool MakeStateFor(int32_t command) {
+    TDoc& doc = Doc();
+    const auto type = [&] {
+      QWidget& surface = DocFormWidgetOf(doc)->Surface();
+      surface.setFocus();
+      QTest::keyClicks(&surface, QStringLiteral("x"));
+      Settle();
+    };
+    const auto caretAt = [&](const char* text, int32_t offset) {
+      const auto [par, at] = Find(text);
+      SetCaretPos(doc, TDocPos{par, at + offset}, cmDeselect);
+      Settle();
+    };
+    switch (command) {
+      case 180:
+      case 1400:
+      case 1401:
+      case 3840: type(); return true;
+      case 3860:
+        type();
+        CommandDispatcher().ExecuteCommand(3840);
+        return true;
+      case 814: {
+        // Ignore All from the pop-up that Show Next Misspelling opens at the misspelt word.
+        CommandDispatcher().ExecuteCommand(845);
+        TDocFormWidget& window = *DocFormWidgetOf(doc);
+        QAction* ignore = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+              QMenu* popup = window.LastPopup();
+              ignore = popup && popup->isVisible() ? MenuActionOf(*popup, 813) : nullptr;
+              return ignore != nullptr;
+            },
+            5000);
+        if (shown && ignore) ignore->trigger();
+        if (QMenu* popup = window.LastPopup()) popup->hide();
+        Settle();
+        return true;
+      }
+      case 1313:
+      case 1314:
+      case 1315:
+        WhenModal<QFileDialog>([this](QFileDialog& dialog) {
+          testsupport::AcceptFileDialogWith(dialog, (work / "census project.ccp").string());
+        });
+        CommandDispatcher().ExecuteCommand(1311);
+        return true;
+      case 3381:
+      case 3382:
+      case 3383:
+      case 3384:
+      {
+        // The first row copied whole (from its first cell to its end mark); the caret back in a
+        // cell.
+        // (One whole cell for the commands that paste columns or a cell's contents.)
+        const TDocRange cell = doc.GetCellRange(Find("first cell").first);
+        const int32_t rowEnd = doc.GetCellRange(Find("second cell").first).End.Par + 1;
+        if (command == 3382 || command == 3384)
+          doc.Edit.Selection.SetRange(cell.Start.Par, cell.Start.Char, cell.End.Par, cell.End.Char);
+        else
+          doc.Edit.Selection.SetRange(cell.Start.Par, 0, rowEnd, 0);
+        Settle();
+        CommandDispatcher().ExecuteCommand(3340);
+        Settle();
+        Place(TPlace::Table);
+        return true;
+      }
+      case 3480:
+        Place(TPlace::Text);
+        CommandDispatcher().ExecuteCommand(3440);
+        Documents().ActivateDoc(doc);
+        Settle();
+        return true;
+      case 4546:
+      case 4547:
+        // The link to the bookmark followed from its context menu.
+        caretAt("the terms", 3);
+        if (QMenu* menu = programtest::OpenContextMenu(doc)) {
+          QAction* open = MenuActionOf(*menu, 4545);
+          menu->hide();
+          if (open && open->isEnabled()) open->trigger();
+        }
+        Settle();
+        if (command == 4547) CommandDispatcher().ExecuteCommand(4546);
+        return true;
+      case 5059: {
+        // A selection from the footnote's reference to the endnote's.
+        const auto [footnote, at] = Find("dog.");
+        const auto [endnote, to] = Find("An end remark");
+        SetSelection(doc, footnote, at + 4, 0, to + 14, endnote);
+        // The caret back inside the selection, where the menu opens.
+        doc.Edit.Caret = TDocPos{footnote, at + 4, 0, 0};
+        Settle();
+        return true;
+      }
+      case 5057:
+      case 5061:
+        caretAt("The endnote", 3);
+        return true;
+      case 5056: {
+        const auto [par, at] = Find("An end remark");
+        SetSelection(doc, par, at + 13, 0, at + 14, par);
+        Settle();
+        return true;
+      }
+      case 6581:
+      case 6582: {
+        Place(TPlace::Map);
+        TDocumentMapPanel* map = nullptr;
+        // (The panel declares no meta-object of its own: found by its C++ type.)
+        for (QWidget* widget : MainForm().findChildren<QWidget*>())
+          if (auto* panel = dynamic_cast<TDocumentMapPanel*>(widget); panel && panel->isVisible()) map = panel;
+        if (!map || !map->HasEntries()) return true;
+        const int32_t last = static_cast<int32_t>(map->Items().Items.size()) - 1;
+        QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, QPoint(map->TextStart(last) + 4, map->LineTop(last) + 4));
+        Settle();
+        return true;
+      }
+      case 9340:
+        Place(TPlace::List);
+        CommandDispatcher().ExecuteCommand(9341);
+        return true;
+      case 9351: {
+        // A second item typed after the list's line, then started as a list of its own.
+        const auto [par, at] = Find("A listed line");
+        SetCaretPos(doc, TDocPos{par, doc.ParAt(par)->CharCount() - 1}, cmDeselect);
+        QWidget& surface = DocFormWidgetOf(doc)->Surface();
+        surface.setFocus();
+        QTest::keyClick(&surface, Qt::Key_Return);
+        QTest::keyClicks(&surface, QStringLiteral("Second"));
+        Settle();
+        CommandDispatcher().ExecuteCommand(9350);
+        Settle();
+        return true;
+      }
+      case 15050:
+      case 15051:
+      case 15052:
+      case 15053:
+      case 15054:
+      case 15055:
+      case 15056:
+      case 15057: {
+        const auto [par, at] = Find("Colours: ");
+        SetSelection(doc, par, at + 9, 0, at + 10, par);
+        Settle();
+        return true;
+      }
+      case 15650:
+      case 15651:
+      case 15652:
+      case 15653:
+      {
+        // A continuous break put in, the caret at the end of the paragraph it ends.
+        Place(TPlace::Text);
+        CommandDispatcher().ExecuteCommand(3080);
+        Settle();
+        for (int32_t par = 0; par < doc.ParCount(); ++par)
+          if (const TPar* p = doc.ParAt(par); p && p->GetSectionBreak() && p->CharCount() > 0) {
+            SetCaretPos(doc, TDocPos{par, p->CharCount() - 1}, cmDeselect);
+            break;
+          }
+        Settle();
+        return true;
+      }
+      case 90080: CommandDispatcher().ExecuteCommand(90060); return true;
+      default:
+        if (command >= 90107 && command <= 90113) {
+          while (Documents().DocCount() < command - 90100 + 1) Documents().NewDocumentQuietly();
+          Settle();
+          return true;
+        }
+        return false;
+    }
+  }
+
   std::string RunAndDescribe(int32_t command, const TReach& reach, int pictureWait = 0) {
     // The paste commands paste what another program copied, not what the commands before them
-    // copied from the very place they paste over.
-    if (command == 3360 || (command >= 3380 && command <= 3400)) {
+    // copied from the very place they paste over (unless the state made for them is a copy).
+    // (The table paste commands want the copied cells they were enabled for.)
+    if (!FKeepClipboard && (command == 3360 || command == 3380 || command == 3400)) {
       QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
       QApplication::processEvents();
     }
@@ -723,6 +933,7 @@ protected:
     if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
     if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
     if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
+    if (after.WritingStatistics != before.WritingStatistics) effects.push_back("writing time and speed changed");
     return effects;
   }
 
@@ -968,6 +1179,7 @@ protected:
   }
 
   // What may differ from a fresh start: nothing, the census document only, or more.
+  bool FKeepClipboard = false;
   enum class TDirty { No, Document, Windows };
   TDirty dirty = TDirty::Windows;
   static constexpr int32_t kFreshZoom = 120;
@@ -1352,7 +1564,42 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
         entry.Effect = RunAndDescribe(command, TReach{});
         if (!entry.Effect.empty()) entry.Effect = std::string("(run at the ") + PlaceName(place) + ") " + entry.Effect;
       }
-      enabledText = entry.EnabledSomewhere ? "yes" : "no (state)";
+      // Still nothing: the command waits for a state the census document does not start in.
+      if (!entry.EnabledSomewhere && command < kDropDownList) {
+        OpenFreshIfNeeded();
+        Place(TPlace::Text);
+        dirty = TDirty::Windows;
+        if (MakeStateFor(command)) {
+          RefreshStates();
+          // A command of the context menu works on what the menu was opened over.
+          TReach reach;
+          for (const TReach& offered : entry.Reaches)
+            if (offered.Where.rfind("context", 0) == 0)
+              if (QMenu* menu = programtest::OpenContextMenu(Doc())) {
+                QAction* action = MenuActionOf(*menu, command);
+                menu->hide();
+                if (action && action->isEnabled()) {
+                  reach = offered;
+                  reach.Action = action;
+                  break;
+                }
+              }
+          if (reach.Action || CommandDispatcher().IsCommandEnabled(command)) {
+            entry.EnabledSomewhere = true;
+            FKeepClipboard = true;
+            entry.Effect = RunAndDescribe(command, reach);
+            FKeepClipboard = false;
+            if (!entry.Effect.empty()) entry.Effect = "(in a state made for it) " + entry.Effect;
+          }
+          dirty = TDirty::Windows;
+        }
+      }
+      enabledText = entry.EnabledSomewhere ? "yes" : "no";
+      // A command a person can reach is enabled somewhere, or it waits in the table.
+      if (!entry.EnabledSomewhere)
+        failures.push_back(std::to_string(command) + " \"" + Caption(command) +
+                           "\" is enabled in no place of the census document and is not listed as not built (" +
+                           reachedBy + ")");
       if (entry.EnabledSomewhere && entry.Effect.empty())
         failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is enabled and does nothing (" + reachedBy + ")");
     }

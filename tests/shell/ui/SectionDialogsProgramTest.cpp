@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/NoteCommands.h"
@@ -165,6 +167,41 @@ TEST_F(SectionDialogsProgramTest, TheFootnoteDialogSetsTheOptionsAndInsertsANote
   CommandDispatcher().ExecuteCommand(3840);  // Undo: the note and the options together
   EXPECT_EQ(GetNotes(*doc, 1).size(), 0u);
   EXPECT_EQ(doc->SectionAt(0)->Footnotes.NumberFormat, 0);
+}
+
+// A footnote in a new document: its reference mark stands raised in the text and in the note,
+// and the saved file says so; the note's paragraph is saved without a made-up language.
+TEST_F(SectionDialogsProgramTest, ANewDocumentsFootnoteMarkIsRaisedOnThePageAndInTheSavedFile) {
+  while (Documents().DocCount() > 0) Documents().CloseDocument(*Documents().Docs().front()->Doc);
+  TypeInDocument("Noted here");
+  TDoc& doc = ActiveDocument();
+  WhenModal<TFootnoteFrm>([](TFootnoteFrm& form) { form.InsBtn->click(); });
+  CommandDispatcher().ExecuteCommand(5050);
+  const std::vector<TField*> notes = GetNotes(doc, 1);
+  ASSERT_EQ(notes.size(), 1u);
+  TCharFormat mark;
+  doc.PushFlagOn(dfStoredAttrs);
+  GetParCharAttrs(doc, *doc.ParAt(0), 11, mark);  // the mark's own, behind it
+  doc.PopFlag();
+  EXPECT_EQ(mark[csVertPos], 1) << "the reference mark is superscript";
+  doc.PaginateRest();
+  QTest::qWait(50);
+  SaveShot("footnote-new-document.png");
+
+  const std::filesystem::path file = home / "noted.rtf";
+  bool asked = false;
+  SaveNextFileAs(file, &asked);
+  PressInDocument(Qt::Key_S, Qt::ControlModifier);
+  for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i) QTest::qWait(20);
+  EXPECT_TRUE(asked);
+  const std::string rtf = testsupport::ReadFileBytes(file);
+  size_t reference = rtf.find("\\chftn");
+  while (reference != std::string::npos && std::isalpha(static_cast<unsigned char>(rtf[reference + 6])))
+    reference = rtf.find("\\chftn", reference + 1);  // not \chftnsep
+  ASSERT_NE(reference, std::string::npos) << rtf;
+  const std::string before = rtf.substr(reference < 40 ? 0 : reference - 40, std::min<size_t>(reference, 40));
+  EXPECT_NE(before.find("\\super"), std::string::npos) << before;
+  EXPECT_EQ(rtf.find("\\lang-"), std::string::npos) << "no language is written as a negative number";
 }
 
 TEST_F(SectionDialogsProgramTest, ATableOfContentsOverFormattedHeadingsShowsInTheWindow) {

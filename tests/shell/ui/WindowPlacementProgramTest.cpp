@@ -5,8 +5,13 @@
 // keys reach the document right after a menu closed.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,11 +33,13 @@
 #include "dialogs/ui/FontFormatForm.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/layout/Boxes.h"
 #include "editing/Selection.h"
 #include "document/view/DocView.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "support/TestSupport.h"
@@ -77,6 +84,32 @@ protected:
     EXPECT_TRUE(area.contains(frame)) << what << ": " << NameOf(window) << " at " << frame.x() << "," << frame.y()
                                       << " size " << frame.width() << "x" << frame.height() << " on a screen of "
                                       << area.width() << "x" << area.height();
+  }
+  // Every control a person can see lies whole inside its window: none cut off at an edge of a
+  // window too small for it (what a scroll area holds may scroll).
+  static void ExpectNoControlCut(QWidget& window, const std::string& what) {
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+      if (!control->isVisible() || control->size().isEmpty()) continue;
+      if (!qobject_cast<QAbstractSpinBox*>(control) && !qobject_cast<QAbstractButton*>(control) &&
+          !qobject_cast<QComboBox*>(control) && !qobject_cast<QLineEdit*>(control))
+        continue;
+      bool scrolls = false;
+      for (QWidget* parent = control->parentWidget(); parent && parent != &window; parent = parent->parentWidget())
+        scrolls = scrolls || qobject_cast<QAbstractScrollArea*>(parent) != nullptr;
+      if (scrolls) continue;
+      // Inside every widget that holds it (a tab page as much as the window).
+      for (QWidget* holder = control->parentWidget(); holder; holder = holder->parentWidget()) {
+        const QRect placed(control->mapTo(holder, QPoint(0, 0)), control->size());
+        if (!holder->rect().contains(placed)) {
+          ADD_FAILURE() << what << ": " << NameOf(window) << " cuts off its " << control->metaObject()->className()
+                        << " \"" << control->objectName().toStdString() << "\" at " << placed.x() << "," << placed.y()
+                        << " size " << placed.width() << "x" << placed.height() << " in a "
+                        << holder->metaObject()->className() << " of " << holder->width() << "x" << holder->height();
+          break;
+        }
+        if (holder == &window) break;
+      }
+    }
   }
   static QAction* MenuBarAction(int32_t tag) {
     for (QAction* top : MainForm().menuBar()->actions())
@@ -126,6 +159,40 @@ TEST_P(WindowPlacementProgramTest, ToolWindowsAtTheMainWindowsBottomOpenWholeOnS
   ASSERT_NE(symbols, nullptr) << "Insert Symbol opens its window";
   ExpectWholeOnScreen(*symbols, "Insert Symbol");
   symbols->close();
+}
+
+// Print preview of a landscape page shows the whole page in the window (the right part was cut
+// off: the page was fitted to a width that counted the rulers and the scroll bar).
+TEST_P(WindowPlacementProgramTest, PrintPreviewOfALandscapePageShowsItWhole) {
+  testsupport::WriteFileBytes(home / "wide.rtf",
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw15840\\paperh12240"
+                              "\\landscape\\margl1440\\margr1440\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240\\pard\\plain "
+                              "A wide page.\\par}");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenPath((home / "wide.rtf").string()));
+  QApplication::processEvents();
+  TDoc& doc = ActiveDocument();
+  Trigger(290);
+  QTest::qWait(50);
+  ASSERT_NE(doc.PrintPreview, 0);
+  TDocView* view = FirstView(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_GT(doc.PageCount(), 0);
+  const TPage* page = doc.PageAt(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_GT(page->Width(), page->Height()) << "a landscape page";
+  // Where the page shows on the surface, and the part of the surface the rulers and scroll bars
+  // leave to the pages.
+  const TRect area = DocFormWidgetOf(doc)->Form()->TextArea();
+  const int32_t left = area.Left + page->ViewRect.Left - view->ScrollX;
+  const int32_t right = area.Left + page->ViewRect.Right - view->ScrollX;
+  EXPECT_GE(left, area.Left);
+  EXPECT_LE(right, area.Right) << "the page's right edge shows at zoom " << view->ZoomPercent << " (mode "
+                               << view->ZoomMode << ")";
+  EXPECT_LE(area.Top + page->ViewRect.Bottom - view->ScrollY, area.Bottom);
+  KeepPicture(MainForm(), ("print-preview-landscape-" + std::to_string(GetParam().width()) + ".png").c_str());
+  Trigger(290);
+  QTest::qWait(20);
+  EXPECT_EQ(doc.PrintPreview, 0);
 }
 
 // Every item of the menu bar that opens a window (its text ends in "...", or it is one of the
@@ -192,6 +259,7 @@ TEST_P(WindowPlacementProgramTest, EveryWindowAMenuBarItemOpensLiesWholeOnScreen
           if (!before.count(window) && qobject_cast<QDialog*>(window)) modal = window;
       if (!modal || !modal->isVisible()) return;
       ExpectWholeOnScreen(*modal, text);
+      ExpectNoControlCut(*modal, text);
       ++checked;
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       else modal->close();
@@ -204,6 +272,7 @@ TEST_P(WindowPlacementProgramTest, EveryWindowAMenuBarItemOpensLiesWholeOnScreen
     for (QWidget* window : OtherWindows())
       if (!before.count(window)) {
         ExpectWholeOnScreen(*window, text);
+        ExpectNoControlCut(*window, text);
         ++checked;
         window->close();
       }
