@@ -161,6 +161,14 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
             chosenIndex = form.Model().Entries()[row].Index;
             break;
           }
+        // The picture made the language's default date; the automatic update tried and left off.
+        ASSERT_TRUE(form.DefDateFmtBtn->isEnabled());
+        form.DefDateFmtBtn->click();
+        const bool field = form.AutoUpdateChkBx->isChecked();
+        form.AutoUpdateChkBx->click();
+        EXPECT_EQ(form.Model().Field, !field);
+        form.AutoUpdateChkBx->click();
+        EXPECT_EQ(form.Model().Field, field);
       },
       &shown);
   CommandDispatcher().ExecuteCommand(3520);
@@ -171,6 +179,7 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
   const std::string text(reinterpret_cast<const char*>(par->CharCodes().Data()), 10);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0])) && text[4] == '-' && text[7] == '-') << text;
   EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).LastUsed, chosenIndex);
+  EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).DefaultDate, chosenIndex);
 }
 
 // Insert > Date & Time: picture 2 of the list edited to the picture in the format editor, then
