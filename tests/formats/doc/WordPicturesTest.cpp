@@ -344,6 +344,34 @@ TEST_F(WordPictures, DrawnObjectsShowTheirPictureOrTheirTextBoxAtTheirAnchors) {
   EXPECT_EQ(pictures[1]->Width, 720);
 }
 
+// A drawn picture takes the scale of its anchor piece's modifiers; an anchor that is an OLE
+// object shows no picture.
+TEST_F(WordPictures, ADrawnPictureTakesItsPieceScaleAndAnOleAnchorNone) {
+  const std::string png = "\x89PNG\r\n\x1A\npng data";
+  std::string picScale = {static_cast<char>(0x01), static_cast<char>(0xCE), 12};
+  Add16(picScale, 2500);
+  Add16(picScale, 500);
+  picScale.resize(3 + 12, '\0');
+  TWordSample file;
+  const std::string anchor = Sprm8(0x0855, 1);
+  file.Pieces = {{u"a"}, {u"\x08", false, anchor, {}, 1}, {u"b"}, {u"\x08", false, anchor + Sprm8(0x080A, 1)}, {u"c\r"}};
+  file.Prcs = {picScale};
+  file.Ccp[0] = 6;
+  const std::string store = Record(0x0F, 0xF001, Fbse(Blip(0xF01E, 0x6E0, "\xFF" + png), 0));
+  file.Drawing = Record(0x0F, 0xF000, store) +
+                 Record(0x0F, 0xF002, Record(0x0F, 0xF003, Shape(1025, {{0x4104, 1}}) + Shape(1026, {{0x4104, 1}})));
+  file.ShapeCps = {1, 3, 6};
+  file.Fspas = {Fspa(1025, 100, 100, 1540, 820), Fspa(1026, 0, 0, 2880, 1440)};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "abc|");
+  const std::vector<const TDocObject*> pictures = Pictures(run.Document);
+  ASSERT_EQ(pictures.size(), 1u) << "the OLE anchor's picture is not read";
+  EXPECT_EQ(pictures[0]->Width, 1440);
+  EXPECT_EQ(pictures[0]->HScale, 250);
+  EXPECT_EQ(pictures[0]->VScale, 50);
+}
+
 TEST_F(WordPictures, ATableInATextBoxKeepsEveryCellOfEveryRowApart) {
   TWordSample file;
   const std::string anchor = Sprm8(0x0855, 1);
