@@ -11,6 +11,7 @@
 #include "core/RichMessage.h"
 #include "language/AutoSpell.h"
 #include "language/SpellcheckLexicon.h"
+#include "language/SpellcheckerDownload.h"
 #include "platform/Locale.h"
 
 namespace fs = std::filesystem;
@@ -225,7 +226,9 @@ TSpellchecker* TSpellcheckManager::FindSpellchecker(int32_t language, bool init)
       break;
     }
   }
-  if (!served && std::find(MissingLanguages().begin(), MissingLanguages().end(), language) == MissingLanguages().end())
+  // Only a language a package can be offered for is noted.
+  if (!served && FindSpellcheckerDownload(language) &&
+      std::find(MissingLanguages().begin(), MissingLanguages().end(), language) == MissingLanguages().end())
     MissingLanguages().push_back(language);
   return found;
 }

@@ -298,6 +298,7 @@ TEST_F(SpellcheckerTest, LanguagesAreServedExactlyThenByVariantThenByPrimaryLang
       {1046, "pt.qsc", false},   // another Portuguese: the first listed of its primary language
       {2070, "pt2.qsc", false},  // two of one language: the later in the list wins
       {1031, nullptr, true},
+      {1041, nullptr, false},    // no package to offer for Japanese: not noted
   };
   for (const Case& c : cases) {
     MissingLanguages().clear();

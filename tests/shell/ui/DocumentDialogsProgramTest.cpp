@@ -134,6 +134,24 @@ TEST_F(DocumentDialogsProgramTest, PageNumberingFormatChangesTheSectionAndMakesC
   EXPECT_TRUE(formatShown);
   EXPECT_EQ(cancelCaption, "Close");
   EXPECT_EQ(doc.SectionAt(0)->PageNumberFormat, pnLowerLetters);
+
+  // Numbers at the top, left, not on the first page: OK inserts them and keeps the choices.
+  shown = false;
+  const bool firstPage = Options().PageNum.FirstPage;
+  OnNextDialog<TPageNumForm>(
+      [&](TPageNumForm& form) {
+        form.PosCmbBx->setCurrentIndex(0);
+        form.AlignCmbBx->setCurrentIndex(0);
+        form.FirstPageChkBx->click();
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(15750);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Options().PageNum.PageNumPos, 0);
+  EXPECT_EQ(Options().PageNum.PageNumAlign, 0);
+  EXPECT_EQ(Options().PageNum.FirstPage, !firstPage);
+  EXPECT_TRUE(CanUndo(doc));
 }
 
 TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOffersTheWords) {
