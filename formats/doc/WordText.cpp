@@ -167,7 +167,8 @@ void TWordReader::StartWordParagraph(uint64_t nextFc) {
   }
   Builder.StartParagraph(CurrentWordParFormat());
   if (changed) EmitWordCharAttributes();
-  if (State.ProgressShown) State.Ui.SetProgress(PieceFirstCp);
+  // The progress follows the text read: the CP after the character that ended the paragraph.
+  if (State.ProgressShown) State.Ui.SetProgress(PieceFirstCp + TextPosition + 1);
 }
 
 TParFormat TWordReader::CurrentWordParFormat() const {

@@ -2,6 +2,10 @@
 // stories, document settings and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "WordTestSupport.h"
 #include "document/DocFlags.h"
 #include "document/Section.h"
@@ -83,6 +87,28 @@ TEST(WordReader, ControlCharactersBecomeTheModelsSpecialCharacters) {
     ASSERT_TRUE(run.Ok);
     EXPECT_EQ(run.Text(), c.expected);
   }
+}
+
+// A document large enough to show progress: the bar moves with the paragraphs read, up to the
+// end of the text, even though the whole text lies in one piece.
+TEST(WordReader, TheProgressFollowsTheParagraphsRead) {
+  rtftest::TFontEnvironment fonts;
+  std::u16string text;
+  while (text.size() <= 600000) text += u"A line of a long document.\r";
+  TWordRun run(Plain(text).Build());
+  ASSERT_TRUE(run.Ok);
+  std::vector<int64_t> steps;
+  bool reading = false;
+  for (const std::string& entry : run.Ui.Log) {
+    // The reader's own progress runs over the text's CPs.
+    if (entry.rfind("start ", 0) == 0) reading = entry.rfind("start " + std::to_string(text.size()) + " ", 0) == 0;
+    else if (reading && entry.rfind("step ", 0) == 0) steps.push_back(std::stoll(entry.substr(5)));
+  }
+  ASSERT_GE(steps.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  EXPECT_GT(steps.front(), 0);
+  EXPECT_LE(steps.front(), 28) << "the first paragraph's end";
+  EXPECT_EQ(steps.back(), static_cast<int64_t>(text.size()));
 }
 
 TEST(WordReader, AnEncryptedDocumentIsRefusedWithItsMessage) {

@@ -161,6 +161,14 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
             chosenIndex = form.Model().Entries()[row].Index;
             break;
           }
+        // The picture made the language's default date; the automatic update tried and left off.
+        ASSERT_TRUE(form.DefDateFmtBtn->isEnabled());
+        form.DefDateFmtBtn->click();
+        const bool field = form.AutoUpdateChkBx->isChecked();
+        form.AutoUpdateChkBx->click();
+        EXPECT_EQ(form.Model().Field, !field);
+        form.AutoUpdateChkBx->click();
+        EXPECT_EQ(form.Model().Field, field);
       },
       &shown);
   CommandDispatcher().ExecuteCommand(3520);
@@ -171,6 +179,7 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
   const std::string text(reinterpret_cast<const char*>(par->CharCodes().Data()), 10);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0])) && text[4] == '-' && text[7] == '-') << text;
   EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).LastUsed, chosenIndex);
+  EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).DefaultDate, chosenIndex);
 }
 
 // Insert > Date & Time: picture 2 of the list edited to the picture in the format editor, then
@@ -427,6 +436,34 @@ TEST_F(CommandFamiliesProgramTest, OpenHyperlinkFollowsTheLinkUnderTheMouse) {
   QTest::qWait(20);
   EXPECT_EQ(Documents().ActiveDoc(), targetDoc);
   SaveShot("open-hyperlink.png");
+}
+
+// A link to a bookmark of a document that is not open yet: with links opening in the program,
+// the document opens and its caret stands at the bookmark.
+TEST_F(CommandFamiliesProgramTest, OpenHyperlinkToABookmarkOfAClosedDocumentGoesToTheBookmark) {
+  const std::filesystem::path target = home / "marked.rtf", source = home / "linking.rtf";
+  testsupport::WriteFileBytes(target,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 First\\par Second\\par "
+                              "Third {\\*\\bkmkstart End}mark{\\*\\bkmkend End}\\par}");
+  testsupport::WriteFileBytes(
+      source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 See {\\field{\\*\\fldinst HYPERLINK \"" +
+                  target.string() + "\" \\\\l \"End\"}{\\fldrslt the mark}} here\\par}");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  ASSERT_TRUE(Documents().OpenDocumentFile(source, 7, 1));
+  TDoc* doc = Documents().ActiveDoc();
+  QTest::qWait(20);
+  auto* form = dynamic_cast<TDocForm*>(doc->Window());
+  ASSERT_NE(form, nullptr);
+  TDocHitInfo hit;
+  const TPoint point = mousetest::CharBoundaryPoint(*form, *doc, 0, 7);
+  form->HitTest(point.X, point.Y, hit);
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(4545));
+  CommandDispatcher().ExecuteCommand(4545);
+  QTest::qWait(20);
+  TDoc* opened = Documents().ActiveDoc();
+  ASSERT_NE(opened, doc) << "the linked document opened";
+  EXPECT_EQ(opened->FileName, target);
+  EXPECT_EQ(opened->Edit.Caret.Par, 2) << "at the bookmark";
 }
 
 // The commands' clock while the wrong-language test runs (it outlives the test: the program's

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/BookmarkForm.h"
 #include "dialogs/ui/HyperlinkForm.h"
@@ -153,6 +155,37 @@ TEST_F(HyperlinkDialogProgramTest, InsertHyperlinkToABookmarkThenEditItFromTheHy
 
 // The bookmark picker shows every control whole: no control lies on another (the list hid the
 // OK button), and a click on OK takes the chosen bookmark.
+// "File..." puts the chosen file into the link, relative to the document while "Suggest relative
+// file paths" is ticked and with its full path once it is not; the box is remembered.
+TEST_F(HyperlinkDialogProgramTest, TheFileButtonLinksAFileRelativelyOrByItsFullPath) {
+  TDoc* doc = OpenBookmarkedDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path target = home / "made" / "notes.txt";
+  testsupport::WriteFileBytes(target, "notes");
+  SetSelection(*doc, 0, 19, 0, 30, 0);
+  doc->Edit.Caret = TDocPos{0, 30, 0, 0};
+  bool shown = false;
+  programtest::TOnNextModal<THyperlinkForm> insert([&](THyperlinkForm& form) {
+    shown = true;
+    if (!form.RelPathChkBx->isChecked()) form.RelPathChkBx->click();
+    programtest::TOnNextModal<QFileDialog> relative(
+        [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, target.string()); });
+    QTest::mouseClick(form.FileBtn, Qt::LeftButton);
+    EXPECT_EQ(form.URLEdt->text(), QStringLiteral("made/notes.txt")) << "the document's copy lies in the home";
+    form.RelPathChkBx->click();
+    EXPECT_FALSE(Options().Internal.InsHLink_RelPaths);
+    programtest::TOnNextModal<QFileDialog> full(
+        [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, target.string()); });
+    QTest::mouseClick(form.FileBtn, Qt::LeftButton);
+    EXPECT_NE(form.URLEdt->text().indexOf(QString::fromStdString((home / "made").string())), -1) << form.URLEdt->text().toStdString();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  QAction* item = MainForm().FindMenuAction(4540);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(shown);
+}
+
 TEST_F(HyperlinkDialogProgramTest, TheBookmarkPickerShowsItsOkButtonBesideItsList) {
   TDoc* doc = OpenBookmarkedDocument();
   ASSERT_NE(doc, nullptr);
