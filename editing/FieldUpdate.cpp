@@ -351,7 +351,7 @@ bool FastReplaceable(const WideString& a, const WideString& b) {
   return std::all_of(a.begin(), a.end(), alnum) && std::all_of(b.begin(), b.end(), alnum);
 }
 
-void ApplyUpdate(TDoc& doc, const TPendingUpdate& update, TDocPos& caret) {
+void ApplyUpdate(TDoc& doc, const TPendingUpdate& update, TDocPos& caret, TCompoundFragment& selection) {
   TField* field = FieldInText(doc, update.Handle);
   if (!field) return;  // deleted while the queue was built
   const TDocRange range = GetFieldRange(doc, *field);
@@ -374,6 +374,12 @@ void ApplyUpdate(TDoc& doc, const TPendingUpdate& update, TDocPos& caret) {
     end = GetPostActions(doc).Caret;
   }
   if (caret.Par == end.Par && range.Start.Par == range.End.Par && caret.Char >= oldEnd) caret.Char += end.Char - oldEnd;
+  // The selection follows the new result: a range after it in its paragraph moves with the
+  // length change, one covering the field keeps covering it.
+  if (range.Start.Par == range.End.Par && end.Par == range.Start.Par)
+    selection.AdjustForCharChange(range.Start, oldEnd - range.Start.Char, end.Char - range.Start.Char);
+  else
+    selection.AdjustForEdit(range, TDocRange{range.Start, end});
   if (AnySet(update.Attrs) && ComparePositions(range.Start, end) < 0) {
     const TDocRange result{range.Start, end};
     FormatFont(doc, TCompoundFragment(), &result, 0, update.Attrs);
@@ -630,7 +636,7 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
   TDocPos caret = doc.Edit.Caret;
   TCompoundFragment selection;
   selection.Assign(doc.Edit.Selection);
-  for (const TPendingUpdate& update : kept) ApplyUpdate(doc, update, caret);
+  for (const TPendingUpdate& update : kept) ApplyUpdate(doc, update, caret, selection);
   RefreshFieldIndex(doc);
   TPostActions& post = GetPostActions(doc);
   if (const TPar* par = doc.ParAt(caret.Par)) caret.Char = std::min(caret.Char, std::max(par->CharCount() - 1, 0));

@@ -254,16 +254,20 @@ void FollowHyperlink(TDoc& doc, TField& link, THyperlinkServices& services) {
     // The current folder is never changed: relative targets resolve against the document's.
     const AnsiString file = ResolveHyperlinkTarget(doc, target);
     // A bookmark in a document open here is gone to there; handing that file to the desktop
-    // would open a second copy elsewhere.
+    // would open a second copy elsewhere. A document the link opens in this program is gone
+    // to its bookmark once it is open.
+    AnsiString path = file;
+    if (path.rfind("file://", 0) == 0) path.erase(0, 7);
     if (!bookmark.empty()) {
-      AnsiString path = file;
-      if (path.rfind("file://", 0) == 0) path.erase(0, 7);
       if (TDoc* other = EditingHost().ActivateOpenDocument(std::filesystem::path(path))) {
         GoToBookmark(*other, bookmark, false);
         return;
       }
     }
     ::FollowHyperlink(file, services);
+    if (!bookmark.empty())
+      if (TDoc* opened = EditingHost().ActivateOpenDocument(std::filesystem::path(path)); opened && opened != &doc)
+        GoToBookmark(*opened, bookmark, false);
     return;
   }
   ::FollowHyperlink(bookmark.empty() ? target : target + "#" + bookmark, services);

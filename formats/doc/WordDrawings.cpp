@@ -118,6 +118,12 @@ void TWordReader::ReadWordDrawnObject(int64_t cp) {
         const auto side = [fspa](size_t offset) { return static_cast<int32_t>(static_cast<int16_t>(WordGet32(fspa + offset))); };
         values.GoalWidth = side(12) - side(4);
         values.GoalHeight = side(16) - side(8);
+        // An OLE object's picture is not read; a scale of the piece's modifiers replaces 100%.
+        if (CharExtras.IsOle2 > 0) return;
+        int32_t scaleX = 0, scaleY = 0;
+        PiecePictureScale(scaleX, scaleY);
+        if (scaleX != 0) values.ScaleX = scaleX;
+        if (scaleY != 0) values.ScaleY = scaleY;
         ReadWordShapePicture(shape->second.Bse, values);
         return;
       }

@@ -80,6 +80,9 @@ void SetWordPictureSize(TDocObject& picture, const TWordPicValues& values) {
   picture.Height = std::max(values.GoalHeight, 1);
   picture.HScale = std::clamp(values.ScaleX / 10, 1, 1000);
   picture.VScale = std::clamp(values.ScaleY / 10, 1, 1000);
+  // A picture scaled alike both ways keeps that scale until the layout fits it again.
+  picture.FitToPage = values.Uniform ? 1 : 0;
+  picture.FitScale = values.Uniform ? picture.HScale : 0;
 }
 
 bool ReadWordBlip(const uint8_t* data, size_t size, const TWordPicValues& values, TDoc& doc,
@@ -203,6 +206,12 @@ void TWordReader::ReadWordInlinePicture() {
   values.GoalHeight = static_cast<int16_t>(WordGet16(picf + 30));
   values.ScaleX = WordGet16(picf + 32);
   values.ScaleY = WordGet16(picf + 34);
+  values.Uniform = cbHeader >= 46 && (picf[44] & 0x0F) == 1;
+  // A scale the piece's modifiers give replaces the PICF's.
+  int32_t scaleX = 0, scaleY = 0;
+  PiecePictureScale(scaleX, scaleY);
+  if (scaleX != 0) values.ScaleX = scaleX;
+  if (scaleY != 0) values.ScaleY = scaleY;
   std::unique_ptr<TDocPicture> picture;
   const uint8_t* data = picf + cbHeader;
   const size_t size = static_cast<size_t>(lcb) - cbHeader;

@@ -26,11 +26,12 @@ struct TWordPicValues {
   int32_t GoalHeight = 0;
   int32_t ScaleX = 1000;   // tenths of a percent
   int32_t ScaleY = 1000;
+  bool Uniform = false;    // scaled alike both ways (the low four bits of the word at 44 are 1)
 };
 
 // Inflates zlib data in chunks up to declared bytes (and the cap); false when nothing inflates.
 bool InflateWordMetafile(const uint8_t* data, size_t size, size_t declared, std::vector<uint8_t>& out);
-// Width and height at least 1, scales in percent from 1 to 1000.
+// Width and height at least 1, scales in percent from 1 to 1000, and the uniform scale.
 void SetWordPictureSize(TDocObject& picture, const TWordPicValues& values);
 // The picture of a BLIP record (metafile, JPEG, PNG, or a bitmap stored as PNG); false for other
 // kinds or damaged records.

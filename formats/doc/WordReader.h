@@ -328,6 +328,8 @@ public:
   void PutCurrentTextInPage(int32_t codePage);
   int32_t TextPosition = 0;  // the piece's character being read
   void ApplyPieceSprms(bool papx);
+  // The picture scale the piece's modifiers give (sprmPicScale), 0 where they give none.
+  void PiecePictureScale(int32_t& scaleX, int32_t& scaleY) const;
 
   // ---- state
 

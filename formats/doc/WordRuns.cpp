@@ -137,10 +137,27 @@ void TWordReader::ApplyPieceSprms(bool papx) {
     ForEachWordSprm(PieceSprms, PieceSprmsSize, IsWord97, [&](const uint8_t* sprm, int32_t length) {
       ApplyWordCharSprm(SprmContext, sprm, length, modifiers);
     });
+    // A character style the modifiers name formats the text under the modifiers' own slots.
+    if (modifiers.CharStyle != kUndefined) {
+      if (const TCharFormat* style = WordCharStyleFormat(modifiers.CharStyle)) MergeCharProps(CharRecord, *style, StyleCharFormat);
+    }
     MergeCharProps(CharRecord, modifiers.Slots, StyleCharFormat);
     CharExtras.TakeExtras(modifiers);
   }
   PieceSprmMode = false;
+}
+
+void TWordReader::PiecePictureScale(int32_t& scaleX, int32_t& scaleY) const {
+  scaleX = scaleY = 0;
+  if (PieceSprms == nullptr || PieceSprmsSize <= 0) return;
+  ForEachWordSprm(PieceSprms, PieceSprmsSize, IsWord97, [&](const uint8_t* sprm, int32_t length) {
+    // sprmPicScale: a count byte after the opcode, then the horizontal and vertical scales.
+    const int32_t opcodeSize = IsWord97 ? 2 : 1;
+    const bool picScale = IsWord97 ? WordGet16(sprm) == 0xCE01 : sprm[0] == 120;
+    if (!picScale || length < opcodeSize + 5) return;
+    scaleX = WordGet16(sprm + opcodeSize + 1);
+    scaleY = WordGet16(sprm + opcodeSize + 3);
+  });
 }
 
 void TWordReader::ComputeParaProperties() {

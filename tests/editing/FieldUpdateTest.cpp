@@ -496,3 +496,29 @@ TEST_F(FieldUpdateTest, InADraftViewPageNumbersComeFromATemporaryPageLayout) {
 }
 
 }  // namespace
+
+TEST_F(FieldUpdateTest, TheSelectionFollowsResultsThatChangeLength) {
+  // {start, end} of the selection before the update and the text it must hold afterwards.
+  struct TCase {
+    int32_t Start, End;
+    std::string Selected;
+  };
+  for (const TCase& c : std::vector<TCase>{{7, 11, "tail"}, {0, 11, "Name A longer title tail"}, {0, 4, "Name"}}) {
+    auto doc = MakeDoc({"Name  tail"});
+    doc->Properties.Title = u"A";
+    doc->Edit.Caret = TDocPos{0, 5, 0, 0};
+    doc->Edit.Selection.SetRange(0, 5, 0, 5);
+    TInsertNewFieldArgs insert;
+    insert.FieldType = 15;
+    ExecuteCommand(*doc, insert);
+    ASSERT_EQ(ParText(*doc, 0), "Name A tail<2>");
+    doc->Properties.Title = u"A longer title";
+    doc->Edit.Caret = TDocPos{0, c.End, 0, 0};
+    doc->Edit.Selection.SetRange(0, c.Start, 0, c.End);
+    UpdateAll(*doc, {15});
+    ASSERT_EQ(ParText(*doc, 0), "Name A longer title tail<2>");
+    const TDocRange& selected = *doc->Edit.Selection.GetRange(0);
+    EXPECT_EQ(ParText(*doc, 0).substr(selected.Start.Char, selected.End.Char - selected.Start.Char), c.Selected)
+        << c.Start << ".." << c.End;
+  }
+}

@@ -44,6 +44,12 @@ std::string Picf(int mm, int goalWidth, int goalHeight, int mx, int my, const st
   return picf + data;
 }
 
+// The same PICF with the word at 44, whose low four bits 1 mean scaled alike both ways.
+std::string ScaledUniformly(std::string picf, uint16_t word) {
+  wordread::Put16(picf, 44, word);
+  return picf;
+}
+
 std::string Record(int instance, uint16_t type, const std::string& body) {
   std::string record;
   Add16(record, static_cast<uint32_t>(instance << 4));
@@ -127,6 +133,7 @@ TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
     std::string data;
     int scaleX, scaleY;
     uint8_t lockAspect = 1;
+    uint8_t uniform = 0;
   } cases[] = {
       {"WMF in the PICF (mm 8)", Picf(8, 2880, 1440, 1000, 1000, wmf), pkMetafile, 1, wmf, 100, 100},
       {"PNG BLIP", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01E, 0x6E0, "\xFF" + png))), pkPng, 0, png, 100, 100},
@@ -137,6 +144,8 @@ TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
       {"mx 2000", Picf(8, 2880, 1440, 2000, 500, wmf), pkMetafile, 1, wmf, 200, 50},
       {"mx 20000", Picf(8, 2880, 1440, 20000, 0, wmf), pkMetafile, 1, wmf, 1000, 1},
       {"aspect unlocked", Picf(100, 2880, 1440, 1500, 1000, OfficeArt(Blip(0xF01E, 0x6E0, "\xFF" + png), false)), pkPng, 0, png, 150, 100, 0},
+      {"scaled uniformly", ScaledUniformly(Picf(8, 2880, 1440, 1500, 1500, wmf), 0x31), pkMetafile, 1, wmf, 150, 150, 1, 1},
+      {"other bits at 44", ScaledUniformly(Picf(8, 2880, 1440, 1500, 1500, wmf), 0x12), pkMetafile, 1, wmf, 150, 150, 1, 0},
   };
   for (const auto& c : cases) {
     std::unique_ptr<TWordRun> holder;
@@ -155,6 +164,47 @@ TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
     EXPECT_EQ(picture->HScale, c.scaleX) << c.name;
     EXPECT_EQ(picture->VScale, c.scaleY) << c.name;
     EXPECT_EQ(picture->Inline, c.lockAspect) << c.name << ": the aspect ratio lock";
+    EXPECT_EQ(picture->FitToPage, c.uniform) << c.name << ": the uniform scale";
+    if (c.uniform) {
+      int32_t horizontal = 0, vertical = 0;
+      picture->GetScale(horizontal, vertical);
+      EXPECT_EQ(horizontal, c.scaleX) << c.name << ": shown at its scale before any layout";
+      EXPECT_EQ(vertical, c.scaleY) << c.name;
+    }
+  }
+}
+
+// A fast-saved picture resized afterwards: the piece's modifier holds the new scale, which
+// replaces the PICF's; without it the PICF's stays.
+TEST_F(WordPictures, APieceModifierScalesItsPicture) {
+  const std::string wmf = std::string("\x01\x00\x09\x00\x00\x03", 6) + "windows metafile records";
+  std::string picScale = {static_cast<char>(0x01), static_cast<char>(0xCE), 12};
+  wordread::Add16(picScale, 2500);
+  wordread::Add16(picScale, 500);
+  picScale.resize(3 + 12, '\0');
+  const struct {
+    const char* name;
+    std::vector<std::string> prcs;
+    uint16_t prm;
+    int scaleX, scaleY;
+  } cases[] = {
+      {"sprmPicScale in a Prc", {picScale}, 1, 250, 50},
+      {"another sprm in the Prc", {Sprm8(0x0835, 1)}, 1, 120, 80},
+      {"no modifier", {}, 0, 120, 80},
+  };
+  for (const auto& c : cases) {
+    TWordSample file;
+    const std::string chpx = Sprm8(0x0855, 1) + Sprm32(0x6A03, 100);
+    file.Pieces = {{u"a"}, {u"\x01", false, chpx, {}, c.prm}, {u"b\r"}};
+    file.Prcs = c.prcs;
+    file.ExtraStreams.push_back({u"Data", std::string(100, '\0') + Picf(8, 2880, 1440, 1200, 800, wmf)});
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok) << c.name;
+    EXPECT_EQ(run.Text(), "ab|") << c.name;
+    const TDocObject* picture = OnlyPicture(run.Document);
+    ASSERT_NE(picture, nullptr) << c.name;
+    EXPECT_EQ(picture->HScale, c.scaleX) << c.name;
+    EXPECT_EQ(picture->VScale, c.scaleY) << c.name;
   }
 }
 
@@ -292,6 +342,34 @@ TEST_F(WordPictures, DrawnObjectsShowTheirPictureOrTheirTextBoxAtTheirAnchors) {
   EXPECT_EQ(pictures[1]->Image->Kind, pkPng);
   EXPECT_EQ(StoredData(*pictures[1]).substr(0, 4), "\x89PNG");
   EXPECT_EQ(pictures[1]->Width, 720);
+}
+
+// A drawn picture takes the scale of its anchor piece's modifiers; an anchor that is an OLE
+// object shows no picture.
+TEST_F(WordPictures, ADrawnPictureTakesItsPieceScaleAndAnOleAnchorNone) {
+  const std::string png = "\x89PNG\r\n\x1A\npng data";
+  std::string picScale = {static_cast<char>(0x01), static_cast<char>(0xCE), 12};
+  Add16(picScale, 2500);
+  Add16(picScale, 500);
+  picScale.resize(3 + 12, '\0');
+  TWordSample file;
+  const std::string anchor = Sprm8(0x0855, 1);
+  file.Pieces = {{u"a"}, {u"\x08", false, anchor, {}, 1}, {u"b"}, {u"\x08", false, anchor + Sprm8(0x080A, 1)}, {u"c\r"}};
+  file.Prcs = {picScale};
+  file.Ccp[0] = 6;
+  const std::string store = Record(0x0F, 0xF001, Fbse(Blip(0xF01E, 0x6E0, "\xFF" + png), 0));
+  file.Drawing = Record(0x0F, 0xF000, store) +
+                 Record(0x0F, 0xF002, Record(0x0F, 0xF003, Shape(1025, {{0x4104, 1}}) + Shape(1026, {{0x4104, 1}})));
+  file.ShapeCps = {1, 3, 6};
+  file.Fspas = {Fspa(1025, 100, 100, 1540, 820), Fspa(1026, 0, 0, 2880, 1440)};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "abc|");
+  const std::vector<const TDocObject*> pictures = Pictures(run.Document);
+  ASSERT_EQ(pictures.size(), 1u) << "the OLE anchor's picture is not read";
+  EXPECT_EQ(pictures[0]->Width, 1440);
+  EXPECT_EQ(pictures[0]->HScale, 250);
+  EXPECT_EQ(pictures[0]->VScale, 50);
 }
 
 TEST_F(WordPictures, ATableInATextBoxKeepsEveryCellOfEveryRowApart) {

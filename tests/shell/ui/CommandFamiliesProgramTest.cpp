@@ -438,6 +438,34 @@ TEST_F(CommandFamiliesProgramTest, OpenHyperlinkFollowsTheLinkUnderTheMouse) {
   SaveShot("open-hyperlink.png");
 }
 
+// A link to a bookmark of a document that is not open yet: with links opening in the program,
+// the document opens and its caret stands at the bookmark.
+TEST_F(CommandFamiliesProgramTest, OpenHyperlinkToABookmarkOfAClosedDocumentGoesToTheBookmark) {
+  const std::filesystem::path target = home / "marked.rtf", source = home / "linking.rtf";
+  testsupport::WriteFileBytes(target,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 First\\par Second\\par "
+                              "Third {\\*\\bkmkstart End}mark{\\*\\bkmkend End}\\par}");
+  testsupport::WriteFileBytes(
+      source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 See {\\field{\\*\\fldinst HYPERLINK \"" +
+                  target.string() + "\" \\\\l \"End\"}{\\fldrslt the mark}} here\\par}");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  ASSERT_TRUE(Documents().OpenDocumentFile(source, 7, 1));
+  TDoc* doc = Documents().ActiveDoc();
+  QTest::qWait(20);
+  auto* form = dynamic_cast<TDocForm*>(doc->Window());
+  ASSERT_NE(form, nullptr);
+  TDocHitInfo hit;
+  const TPoint point = mousetest::CharBoundaryPoint(*form, *doc, 0, 7);
+  form->HitTest(point.X, point.Y, hit);
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(4545));
+  CommandDispatcher().ExecuteCommand(4545);
+  QTest::qWait(20);
+  TDoc* opened = Documents().ActiveDoc();
+  ASSERT_NE(opened, doc) << "the linked document opened";
+  EXPECT_EQ(opened->FileName, target);
+  EXPECT_EQ(opened->Edit.Caret.Par, 2) << "at the bookmark";
+}
+
 // The commands' clock while the wrong-language test runs (it outlives the test: the program's
 // timers read it until the program has shut down).
 uint32_t gFakeTicks = 0;

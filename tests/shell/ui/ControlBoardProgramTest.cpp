@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <QTimer>
@@ -27,7 +28,9 @@
 #include "core/ui/ValidationEdit.h"
 #include "core/ui/WideControls.h"
 #include "dialogs/ui/EditTabsForm.h"
+#include "dialogs/EditStyleListModel.h"
 #include "dialogs/ui/EditStyleForm.h"
+#include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ImportStylesForm.h"
@@ -290,6 +293,26 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
     form.FntFmtBtn->click();
     EXPECT_TRUE(fontShown);
     EXPECT_EQ(form.Model().Style().CharFormat[csBold], 1);
+    // The paragraph button: the style's paragraphs centred.
+    bool paragraphShown = false;
+    TOnNextModal<TParFormatForm> paragraph([&](TParFormatForm& dialog) {
+      paragraphShown = true;
+      dialog.AlignCmbBx->setFocus();
+      QTest::keyClick(dialog.AlignCmbBx, Qt::Key_Home);
+      QTest::keyClick(dialog.AlignCmbBx, Qt::Key_Down);
+      dialog.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.ParFmtBtn->click();
+    EXPECT_TRUE(paragraphShown);
+    EXPECT_EQ(form.Model().Style().ParFormat[psAlignment], 1);
+    // Based on and next style chosen from their lists with the keyboard: the last items.
+    for (QComboBox* box : {form.BasedOnCmbBx, form.NextStyleCmbBx}) {
+      ASSERT_GT(box->count(), 1);
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_End);
+    }
+    EXPECT_EQ(form.Model().Style().BasedOn, form.BasedOnCmbBx->itemData(form.BasedOnCmbBx->count() - 1).toInt());
+    EXPECT_EQ(form.Model().Style().NextStyle, form.NextStyleCmbBx->itemData(form.NextStyleCmbBx->count() - 1).toInt());
     EXPECT_NE(form.DescStrLbl->text().indexOf(QStringLiteral("Bold"), 0, Qt::CaseInsensitive), -1);
     Shot(form, "edit-style-dialog.png");
     form.DlgButtons()->Buttons[dbkOK]->Click();
@@ -300,6 +323,22 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
     EXPECT_TRUE(styleShown);
     ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
     EXPECT_EQ(form.ItemOf(form.Model().Highlighted())->text(0), QStringLiteral("Style 1"));
+    // The list view and back to the tree; the choice is kept for the next opening.
+    form.ViewAsLstRadBtn->click();
+    EXPECT_FALSE(TEditStyleListModel::TreeView());
+    form.ViewAsTreeRadBtn->click();
+    EXPECT_TRUE(TEditStyleListModel::TreeView());
+    ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
+    // "Modify..." opens the new style again, under its name.
+    bool modifyShown = false;
+    TOnNextModal<TEditStyleForm> modify([&](TEditStyleForm& again) {
+      modifyShown = true;
+      EXPECT_EQ(again.StyleNameEdt->text(), QStringLiteral("Style 1"));
+      again.DlgButtons()->Buttons[dbkCancel]->Click();
+    });
+    ASSERT_TRUE(form.EditStyleBtn->isEnabled());
+    form.EditStyleBtn->click();
+    EXPECT_TRUE(modifyShown);
     Shot(form, "style-list-dialog.png");
     form.DlgButtons()->Buttons[dbkApply]->Click();
   });

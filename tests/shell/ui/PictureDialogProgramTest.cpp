@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "core/MeasureUnits.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/ObjectFormatForm.h"
@@ -19,6 +20,7 @@
 #include "document/DocObject.h"
 #include "document/Par.h"
 #include "editing/Selection.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
@@ -88,6 +90,42 @@ TEST_F(PictureDialogProgramTest, APicturesContextMenuScalesItToHalfAndOneUndoRes
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(picture->HScale, 100);
   EXPECT_EQ(picture->VScale, 100);
+
+  // The width typed as a length: one inch of a 64-pixel (two-thirds of an inch) picture is
+  // 150 %, the lock taking the height along.
+  SetSelection(*doc, 0, at, 0, at + 1, 0);
+  shown = false;
+  programtest::TOnNextModal<TObjectFormatForm> sized([&](TObjectFormatForm& form) {
+    shown = true;
+    const std::string inch = TwipsToMeasurementText(1440);
+    form.WidthEdt->setFocus();
+    form.WidthEdt->selectAll();
+    QTest::keyClicks(form.WidthEdt, QString::fromStdString(inch.substr(0, inch.find_first_not_of("0123456789.,"))));
+    EXPECT_EQ(form.ZoomWidthEdt->Value(), 150);
+    EXPECT_EQ(form.ZoomHeightEdt->Value(), 150);
+    EXPECT_FALSE(form.HeightEdt->text().isEmpty());
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(15000);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(picture->HScale, 150);
+  EXPECT_EQ(picture->VScale, 150);
+
+  // "Zoom to fit page": the sizes and scales give way to the page, and the picture keeps the flag.
+  SetSelection(*doc, 0, at, 0, at + 1, 0);
+  shown = false;
+  programtest::TOnNextModal<TObjectFormatForm> fit([&](TObjectFormatForm& form) {
+    shown = true;
+    ASSERT_FALSE(form.FitPageChkBx->isChecked());
+    form.FitPageChkBx->click();
+    EXPECT_FALSE(form.ZoomWidthEdt->isEnabled());
+    EXPECT_FALSE(form.WidthEdt->isEnabled());
+    EXPECT_FALSE(form.LockAspectChkBx->isEnabled());
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(15000);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(picture->FitToPage, 0);
 }
 
 }  // namespace

@@ -206,6 +206,38 @@ TEST_F(WiredOptionsProgramTest, BackspaceOverPartOfARowAsksHowToDeleteTheCells) 
   Shot(MainForm(), "delete-cells-up.png");
 }
 
+// Table > Insert Cells: shifting down, then right; each choice is remembered for the next time.
+TEST_F(WiredOptionsProgramTest, InsertCellsShiftsDownOrRightAsChosenAndRemembersIt) {
+  TDoc& doc = Open("cells.rtf", kTwoByThree);
+  Press(doc, Qt::Key_Home, Qt::ControlModifier);
+  const std::string before = TextOf(doc);
+  bool asked = false;
+  WhenModal<TInsCellsForm>([&](TInsCellsForm& form) {
+    asked = true;
+    EXPECT_TRUE(form.RightRadBtn->isChecked()) << "shifting right is remembered from the options";
+    form.DnRadBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  QAction& item = MenuItem(15930);
+  ASSERT_TRUE(item.isEnabled());
+  item.trigger();
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(Options().Internal.InsCellsDown);
+  const std::string down = TextOf(doc);
+  EXPECT_NE(down, before) << "a cell was inserted";
+  asked = false;
+  WhenModal<TInsCellsForm>([&](TInsCellsForm& form) {
+    asked = true;
+    EXPECT_TRUE(form.DnRadBtn->isChecked());
+    form.RightRadBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MenuItem(15930).trigger();
+  ASSERT_TRUE(asked);
+  EXPECT_FALSE(Options().Internal.InsCellsDown);
+  EXPECT_NE(TextOf(doc), down);
+}
+
 // Two rows of two cells; the first cell of the second row holds a misspelt word.
 constexpr char kMisspeltInTheSecondRow[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\lang1033"
