@@ -43,13 +43,18 @@ bool ExpandLigatures(AnsiString& word) {
         return b == 0x8C || b == 0x9C || b == 0xC6 || b == 0xE6;
       }))
     return false;
+  // A capital ligature that only starts a word of small letters is a capital and a small letter
+  // ("\x8C" "uvre" is "Oeuvre"); in capitals it stays two capitals.
+  const bool capitalised = IsAllLower(word.substr(1));
   AnsiString out;
   bool changed = false;
-  for (char c : word) {
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    const bool leading = i == 0 && capitalised;
     switch (static_cast<uint8_t>(c)) {
-      case 0x8C: out += "OE"; changed = true; break;
+      case 0x8C: out += leading ? "Oe" : "OE"; changed = true; break;
       case 0x9C: out += "oe"; changed = true; break;
-      case 0xC6: out += "AE"; changed = true; break;
+      case 0xC6: out += leading ? "Ae" : "AE"; changed = true; break;
       case 0xE6: out += "ae"; changed = true; break;
       default: out += c;
     }

@@ -836,6 +836,16 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
   int32_t language = doc.Edit.TypingAttrs[csLanguage];
   if (language == kUndefined || language <= 0) language = GetCaretLanguage(doc);
   const TCharFormat typing = doc.Edit.TypingAttrs;
+  // The text typed since the last space: an address being typed ("www.", "http:") is no sentence.
+  bool urlLike = false;
+  {
+    par->BuildUnicodeText();
+    const char16_t* chars = par->UnicodeChars();
+    int32_t from = std::min(position.Char, par->CharCount());
+    const int32_t to = from;
+    while (from > 0 && !SpaceLike(chars[from - 1])) --from;
+    urlLike = HasUrlScheme(WideToCodePage(1252, WideString(chars + from, chars + to)));
+  }
   LastAutocorrectReport() = {};
   bool changed = false;
   // Addresses become links only after a space, tab, Enter or dash.
@@ -849,7 +859,7 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
         AutoCorrectCaseAt(doc, position, caseNumber, language))
       changed = true;
   // Then the capital at a sentence's start, unless an address or an e-mail is being typed.
-  if (delimiter != u'@' && AutoCorrectCaseAt(doc, position, acSentenceStart, language)) changed = true;
+  if (delimiter != u'@' && !urlLike && AutoCorrectCaseAt(doc, position, acSentenceStart, language)) changed = true;
   // Enter: a typed bullet or number makes the ended paragraph and the new one list paragraphs.
   if (enter && Options().Autocorrect.AutoLists && !FindFieldAt(doc, position, nullptr, nullptr, fkToc) &&
       MakeAutomaticList(doc, position.Par, true))

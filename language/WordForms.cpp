@@ -259,6 +259,22 @@ void CollectWordFamily(const TOverusedWordsLangData& data, const AnsiString& wor
   CollectFamily(data, word, list, 0);
 }
 
+std::vector<AnsiString> CompletionFamilyForms(const TOverusedWordsLangData& data, const AnsiString& word) {
+  std::vector<AnsiString> forms;
+  AddFamilyForms(data, word, data.CustomFamilyIndex, data.CustomFamilies, forms);
+  const size_t custom = forms.size();
+  AddFamilyForms(data, word, data.InflectedIndex, data.InflectedFamilies, forms);
+  if (forms.size() == custom) {
+    std::vector<TTaggedWord> made;
+    const bool prefixes = gPrefixesOn;
+    gPrefixesOn = false;
+    AddWordForms(word, static_cast<int32_t>(data.Language), 0, made, &data.InflectedIndex, &data);
+    gPrefixesOn = prefixes;
+    for (TTaggedWord& form : made) forms.push_back(std::move(form.first));
+  }
+  return forms;
+}
+
 int WordCaseClass(const AnsiString& text, int32_t) {
   bool cased = false;
   for (char c : text) cased |= IsCasedChar(c);

@@ -41,6 +41,11 @@ void SetWordFormPrefixes(bool on);
 // family or else the rule-made forms, then the word itself.
 void CollectWordFamily(const TOverusedWordsLangData& data, const AnsiString& word, std::vector<AnsiString>& list);
 
+// The forms a word completion is grouped by: the user's family and the built-in inflected family
+// of the word, or, when the built-in families know nothing of it, the forms the suffix rules make
+// (prefixes are not cut here).
+std::vector<AnsiString> CompletionFamilyForms(const TOverusedWordsLangData& data, const AnsiString& word);
+
 // 0 all lower case, 3 all upper case, 1 capitalised, 2 any other.
 int WordCaseClass(const AnsiString& text, int32_t language);
 

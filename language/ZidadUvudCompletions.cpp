@@ -13,6 +13,7 @@
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/SpellingText.h"
+#include "language/WordForms.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ private:
   void AgreeInNumber(TSpellchecker& spellchecker);
   std::vector<TScored> Rank(TSpellchecker& spellchecker);
   void ScanContext(std::vector<TScored>& scored);
-  void GroupFamilies(std::vector<TScored>& scored);
+  void GroupFamilies(std::vector<TScored>& scored, TSpellchecker& spellchecker);
   void DropShortOnes(std::vector<TScored>& scored);
   void DropSameFirstWord(std::vector<TScored>& scored);
 
@@ -332,16 +333,18 @@ std::vector<TCompletionRun::TScored> TCompletionRun::Rank(TSpellchecker& spellch
   return scored;
 }
 
-void TCompletionRun::GroupFamilies(std::vector<TScored>& scored) {
+void TCompletionRun::GroupFamilies(std::vector<TScored>& scored, TSpellchecker& spellchecker) {
   if (!gFamilies || scored.size() <= 2) return;
   std::vector<std::vector<AnsiString>> families;
+  // A name and a common word share no group: the case each is written in, by the spellchecker.
+  std::vector<int> caseClasses;
   for (const TScored& item : scored) {
+    caseClasses.push_back(WordCaseClass(spellchecker.GetPreferredForm(item.Completion.Text), Language));
     std::vector<AnsiString> family = gFamilies(Language, LangLowerCase(item.Completion.Text));
     for (AnsiString& form : family) form = LangLowerCase(form);
     std::sort(family.begin(), family.end());
     families.push_back(std::move(family));
   }
-  const auto caseClass = [](const AnsiString& s) { return IsAllLower(s) ? 0 : IsCapitalized(s) ? 1 : IsAllUpper(s) ? 3 : 2; };
   const auto related = [&](size_t a, size_t b) {
     const std::vector<AnsiString>& fa = families[a];
     const std::vector<AnsiString>& fb = families[b];
@@ -351,7 +354,7 @@ void TCompletionRun::GroupFamilies(std::vector<TScored>& scored) {
       else if (fa[i] < fb[j]) ++i;
       else ++j;
     }
-    return share && caseClass(scored[a].Completion.Text) == caseClass(scored[b].Completion.Text);
+    return share && caseClasses[a] == caseClasses[b];
   };
   for (size_t group = 0; group < scored.size();) {
     size_t lastMember = group;
@@ -363,6 +366,8 @@ void TCompletionRun::GroupFamilies(std::vector<TScored>& scored) {
                   scored.begin() + static_cast<std::ptrdiff_t>(k) + 1);
       std::rotate(families.begin() + static_cast<std::ptrdiff_t>(to), families.begin() + static_cast<std::ptrdiff_t>(k),
                   families.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+      std::rotate(caseClasses.begin() + static_cast<std::ptrdiff_t>(to), caseClasses.begin() + static_cast<std::ptrdiff_t>(k),
+                  caseClasses.begin() + static_cast<std::ptrdiff_t>(k) + 1);
       lastMember = to;
     }
     group = lastMember + 1;
@@ -414,7 +419,7 @@ std::vector<TCompletionRun::TScored> TCompletionRun::RankFound(TSpellchecker& sp
   FilterPhrases(spellchecker);
   if (SpanStart > 0) AgreeInNumber(spellchecker);
   std::vector<TScored> scored = Rank(spellchecker);
-  GroupFamilies(scored);
+  GroupFamilies(scored, spellchecker);
   DropShortOnes(scored);
   DropSameFirstWord(scored);
   if (scored.size() > MaximumSize()) scored.resize(MaximumSize());
@@ -494,7 +499,7 @@ void TCompletionRun::Run(TSpellchecker& spellchecker, TSpellchecker* second) {
     // which of its words may join.
     const std::vector<TScored> more = CompleteTyped(*second);
     Merge(found, more, spellchecker);
-    GroupFamilies(found);
+    GroupFamilies(found, spellchecker);
     if (found.size() > MaximumSize()) found.resize(MaximumSize());
   }
   List().clear();

@@ -144,6 +144,10 @@ void TDocxReader::ReadDrawing(const TXML& drawing) {
     if (PictureWidth != 0) picture->HScale = DocxPictureScale(PictureWidth, picture->Width);
     if (PictureHeight != 0) picture->VScale = DocxPictureScale(PictureHeight, picture->Height);
     if (!frame->FindChild(docx_private::ZoomToFitPage).IsNull()) picture->FitToPage = 1;
+    // A picture whose aspect ratio may change says so; one that says nothing stays locked.
+    const TXML& locks = frame->FindChild("a:graphic").FindChild("a:graphicData").FindChild("pic:pic")
+                            .FindChild("pic:nvPicPr").FindChild("pic:cNvPicPr").FindChild("a:picLocks");
+    if (AnsiAttr(locks, "noChangeAspect") == "0" || AnsiAttr(locks, "noChangeAspect") == "false") picture->Inline = 0;
     AppendPicture(*picture);
   }
   PictureWidth = 0;
@@ -171,7 +175,8 @@ TDocPicture* TDocxReader::ReadVmlPicture(const TXML& element) {
       picture->HScale = DocxPictureScale(PictureWidth, picture->Width);
       picture->VScale = PictureHeight >= 0 ? DocxPictureScale(PictureHeight, picture->Height) : picture->HScale;
     }
-    // The aspect-ratio lock of the shape has no place in the model's picture.
+    // The model keeps the aspect-ratio lock in Inline.
+    picture->Inline = AnsiAttr(shape->FindChild("o:lock"), "aspectratio") == "t" ? 1 : 0;
   }
   PictureWidth = 0;
   return picture;

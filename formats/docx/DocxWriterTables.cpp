@@ -327,7 +327,8 @@ void TDocxWriter::WriteInlinePicture(TDocObject& picture, TXML& run) {
   TXML& cNvPr = nonVisual.AddChild("pic:cNvPr");
   Attr(cNvPr, "id", "0");
   Attr(cNvPr, "name", "");
-  Attr(nonVisual.AddChild("pic:cNvPicPr").AddChild("a:picLocks"), "noChangeAspect", "1");
+  // The picture's own flag (kept in Inline) says whether its aspect ratio is locked.
+  Attr(nonVisual.AddChild("pic:cNvPicPr").AddChild("a:picLocks"), "noChangeAspect", picture.Inline != 0 ? "1" : "0");
   TXML& fill = pic.AddChild("pic:blipFill");
   Attr(fill.AddChild("a:blip"), "r:embed", id);
   fill.AddChild("a:srcRect");
@@ -361,7 +362,9 @@ void TDocxWriter::WriteVmlPicture(TDocObject& picture, TXML& parent) {
   TXML& data = shape.AddChild("v:imagedata");
   Attr(data, "r:id", id);
   Attr(data, "o:title", "");
-  TXML& lock = shape.AddChild("o:lock");
-  Attr(lock, "v:ext", "edit");
-  Attr(lock, "aspectratio", "t");
+  if (picture.Inline != 0) {
+    TXML& lock = shape.AddChild("o:lock");
+    Attr(lock, "v:ext", "edit");
+    Attr(lock, "aspectratio", "t");
+  }
 }

@@ -20,6 +20,7 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
+#include "language/AutocorrectRules.h"
 #include "language/AutocorrectTyping.h"
 #include "language/PriorityWords.h"
 #include "language/SpellingText.h"
@@ -158,6 +159,23 @@ TEST(AutocorrectRules, LigaturesAreFormedOutsideTheExceptions) {
                         Case{&french, "oeoe", "\x9C\x9C"}, Case{&french, "mot", "mot"}, Case{&french, "", ""}}) {
     SCOPED_TRACE(c.Word);
     EXPECT_EQ(c.Options->ApplyLigatures(c.Word), c.Formed);
+  }
+}
+
+// Ligatures go back to two letters; a capital one that starts a word of small letters becomes a
+// capital and a small letter.
+TEST(AutocorrectRules, LigaturesExpandInTheCaseOfTheirWord) {
+  const struct {
+    const char* Word;      // Windows-1252
+    const char* Expanded;  // nullptr: unchanged
+  } cases[] = {{"c\x9C" "ur", "coeur"},     {"\x8C" "uvre", "Oeuvre"},       {"\x8C" "UVRE", "OEUVRE"},
+               {"\xC6" "sop", "Aesop"},     {"\xC6" "SOP", "AESOP"},         {"\x8C" "uvRe", "OEuvRe"},
+               {"encyclop\xE6" "dia", "encyclopaedia"}, {"\x8C", "Oe"},      {"mot", nullptr},
+               {"", nullptr}};
+  for (const auto& c : cases) {
+    AnsiString word = c.Word;
+    EXPECT_EQ(ExpandLigatures(word), c.Expanded != nullptr) << c.Word;
+    EXPECT_EQ(word, c.Expanded ? c.Expanded : c.Word);
   }
 }
 
@@ -395,6 +413,13 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   Start(1033);
   Type(u"this is it. then etc. more ");
   EXPECT_EQ(Text(), "This is it. Then etc. more ");
+  // An address being typed at a sentence's start keeps its small letters.
+  for (const char16_t* typed : {u"ok. www.example.org ", u"ok. http://example.org ", u"ok. HTTPS://example.org "}) {
+    Start(1033);
+    Type(typed);
+    EXPECT_EQ(Text().substr(0, 4), "Ok. ");
+    EXPECT_EQ(Text().substr(4), WideToCodePage(1252, WideString(typed + 4)));
+  }
 }
 
 // Straight quotes typed become the rule set's curly ones, opening or closing by what stands

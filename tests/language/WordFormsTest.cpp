@@ -111,6 +111,22 @@ TEST_F(WordFamiliesTest, FormsOfOneWordAreRelatedAndTheAnswerIsCached) {
   EXPECT_TRUE(AreRelatedWords(Data, "stroll", "walk", nullptr));
 }
 
+// The forms completions are grouped by: the lists' families, else the suffix rules without
+// prefix cutting.
+TEST_F(WordFamiliesTest, CompletionFormsComeFromTheListsOrElseFromTheSuffixRules) {
+  std::vector<AnsiString> forms = CompletionFamilyForms(Data, "housing");
+  EXPECT_TRUE(Holds(forms, "house"));
+  forms = CompletionFamilyForms(Data, "unhappiness");
+  EXPECT_TRUE(Holds(forms, "unhappy"));
+  EXPECT_FALSE(Holds(forms, "happiness")) << "no prefix is cut";
+  // A family the lists hold stands for the word: the rules add nothing to it.
+  Data.CustomFamilies = {"housing,lodging"};
+  Data.BuildCustomIndexes();
+  forms = CompletionFamilyForms(Data, "housing");
+  EXPECT_TRUE(Holds(forms, "lodging"));
+  EXPECT_TRUE(Holds(forms, "house")) << "the custom family alone leaves the rules their say";
+}
+
 TEST_F(WordFamiliesTest, WordsOfDifferentCaseClassesAreRelatedOnlyThroughAFamilyList) {
   const struct {
     const char* Text;

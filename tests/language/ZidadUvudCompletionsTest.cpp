@@ -5,6 +5,7 @@
 #include "document/Par.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
+#include "language/WordForms.h"
 #include "language/ZidadUvudCache.h"
 #include "LanguageFixture.h"
 
@@ -93,6 +94,18 @@ TEST_F(ZidadUvudCompletionsTest, TypedTextIsCompletedInItsCaseAndRankedByUse) {
     Par(c.Text);
     EXPECT_EQ(Complete(c.Caret), c.Expected) << c.Text << " at " << c.Caret;
   }
+}
+
+// Once the word-usage data is in use, forms of one word stand together, the family's best first;
+// forms the suffix rules make count when the built-in families do not know the word.
+TEST_F(ZidadUvudCompletionsTest, FormsOfOneWordAreGroupedBehindTheBestOfThem) {
+  Words(1033, {{"housing", 9}, {"houseboat", 8}, {"housed", 7}});
+  Par("hou");
+  EXPECT_EQ(Complete(), (TTexts{"housing", "houseboat", "housed"})) << "by use alone";
+  TOverusedWordsLangData data{1033};
+  RegisterCompletionFamilies([&data](int32_t, const AnsiString& word) { return CompletionFamilyForms(data, word); });
+  EXPECT_EQ(Complete(), (TTexts{"housing", "housed", "houseboat"}));
+  RegisterCompletionFamilies(nullptr);
 }
 
 TEST_F(ZidadUvudCompletionsTest, TheDocumentAroundTheCaretRaisesTheWordsItUses) {

@@ -10,6 +10,7 @@
 #include "core/RichMessage.h"
 #include "editing/WordFrequencies.h"
 #include "language/SpellcheckManager.h"
+#include "language/WordForms.h"
 #include "shell/documents/DocProjects.h"
 #include "shell/ui/CheckUpdateForm.h"
 #include "shell/ui/GuardedApplication.h"
@@ -53,13 +54,9 @@ void MakeBackgroundWork(TShell& shell) {
   made.Register(RegisterWordUsageData, shell.WordUsage.get());
   // Completions are grouped by word family once the word-usage data was asked for in this run.
   made.Register(RegisterCompletionFamilies, TCompletionFamilies([&shell](int32_t language, const AnsiString& word) {
-    std::vector<AnsiString> forms;
     TOverusedWordsStore& store = *shell.OptionsHost.WordUsage;
-    if (!store.Requested()) return forms;
-    const TOverusedWordsLangData& data = store.GetOverusedWordsLangData(static_cast<uint32_t>(language));
-    AddFamilyForms(data, word, data.CustomFamilyIndex, data.CustomFamilies, forms);
-    AddFamilyForms(data, word, data.InflectedIndex, data.InflectedFamilies, forms);
-    return forms;
+    if (!store.Requested()) return std::vector<AnsiString>();
+    return CompletionFamilyForms(store.GetOverusedWordsLangData(static_cast<uint32_t>(language)), word);
   }));
   made.Link(shell.IdleHost.Screen, shell.FullScreen.get());
   made.Link(shell.StatusBar.KeptCounts, [&idle](const TDoc& doc) { return idle.KeptCounts(doc); });

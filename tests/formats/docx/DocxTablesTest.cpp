@@ -285,4 +285,27 @@ TEST_F(DocxTables, PicturesAreLoadedAndScaledToTheirExtent) {
   EXPECT_EQ(pictures[3]->VScale, DocxPictureScale(914400, pictures[3]->Height));
 }
 
+// A VML picture's aspect ratio is locked only when its shape says so ("t" exactly).
+TEST_F(DocxTables, AVmlPictureIsLockedOnlyByItsShapesLock) {
+  const std::string png = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "rgba.png");
+  const auto vml = [](const std::string& lock) {
+    return "<w:r><w:pict><v:shape style=\"width:72pt;height:1in\"><v:imagedata r:id=\"rA\"/>" + lock +
+           "</v:shape></w:pict></w:r>";
+  };
+  TPackage package;
+  package.Body("<w:p>" + vml("<o:lock v:ext=\"edit\" aspectratio=\"t\"/>") + vml("") +
+               vml("<o:lock v:ext=\"edit\" aspectratio=\"true\"/>") + vml("<o:lock v:ext=\"edit\"/>") + "</w:p>");
+  package.Raw["word/media/image1.png"] = png;
+  package.Relationship("word/document.xml", "rA", "media/image1.png");
+  TDocxRun run(package.Build());
+  ASSERT_TRUE(run.Ok);
+  const auto pictures = Pictures(run);
+  ASSERT_EQ(pictures.size(), 4u);
+  const int expected[] = {1, 0, 0, 0};
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    ASSERT_NE(pictures[i], nullptr);
+    EXPECT_EQ(pictures[i]->Inline, expected[i]) << i;
+  }
+}
+
 }  // namespace

@@ -337,6 +337,48 @@ TEST(DocxWriterPictures, APictureKeepsItsOwnSizeAndScale) {
   RegisterPictureServices(nullptr);
 }
 
+// A picture's aspect-ratio lock is written and comes back from our package, both ways.
+TEST(DocxWriterPictures, APicturesAspectLockIsWrittenAndReadBack) {
+  const std::string png =
+      "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c63f8cfc000"
+      "0003010100c9fe92ef0000000049454e44ae426082";
+  struct TCase {
+    const char* Props;
+    int Lock;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {"", 1, "noChangeAspect=\"1\""},
+      {"{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 0}}}", 0, "noChangeAspect=\"0\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Lock);
+    TTableCase table;
+    RegisterPictureServices(&PictureFormatServices());
+    ASSERT_TRUE(ReadRtf(table.Doc, std::string("{\\pict") + c.Props + "\\pngblip\\picw1\\pich1 " + png + "}\\par"));
+    const std::string bytes = table.Write();
+    EXPECT_NE(table.Body.find(c.Written), std::string::npos) << table.Body;
+    docxtest::TDocxRun run(bytes);
+    ASSERT_TRUE(run.Ok);
+    int found = 0;
+    for (const TDoc* doc : {&table.Doc, &run.Document}) {
+      for (int32_t p = 0; p < doc->ParCount(); ++p) {
+        TStreamWalker walker(doc->ParAt(p)->Stream);
+        TStreamItem item;
+        while (walker.Next(item))
+          if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture) {
+            const TDocObject* picture = PictureFromHandle(static_cast<uint32_t>(item.Value));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->Inline, c.Lock);
+            ++found;
+          }
+      }
+    }
+    EXPECT_EQ(found, 2);
+    RegisterPictureServices(nullptr);
+  }
+}
+
 TEST(DocxWriterPictures, EveryDrawingOfAPackageHasItsOwnId) {
   TEnvironment environment;
   TDoc doc(true);
