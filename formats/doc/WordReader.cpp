@@ -107,7 +107,8 @@ bool TWordReader::Read() {
   SprmContext.IsWord97 = IsWord97;
   SprmContext.FontMap = &FontMap;
   SprmContext.DefaultFont = DefaultCharAttrs[csFont];
-  Language = WordGet16(Fib + 6);
+  SprmContext.DefaultLanguage = DefaultCharAttrs[csLanguage];
+  Language = WordLanguageId(WordGet16(Fib + 6), DefaultCharAttrs[csLanguage]);
   TCompoundFile& storage = *State.Storage;
   MainStream = State.WordStream;
   MainSize = storage.Entry(MainStream).Size;

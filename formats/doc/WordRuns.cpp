@@ -137,6 +137,10 @@ void TWordReader::ApplyPieceSprms(bool papx) {
     ForEachWordSprm(PieceSprms, PieceSprmsSize, IsWord97, [&](const uint8_t* sprm, int32_t length) {
       ApplyWordCharSprm(SprmContext, sprm, length, modifiers);
     });
+    // A character style the modifiers name formats the text under the modifiers' own slots.
+    if (modifiers.CharStyle != kUndefined) {
+      if (const TCharFormat* style = WordCharStyleFormat(modifiers.CharStyle)) MergeCharProps(CharRecord, *style, StyleCharFormat);
+    }
     MergeCharProps(CharRecord, modifiers.Slots, StyleCharFormat);
     CharExtras.TakeExtras(modifiers);
   }

@@ -142,7 +142,7 @@ void ApplyWord97(TWordSprmContext& context, uint16_t opcode, const uint8_t* oper
       if (scale >= 1 && scale <= 600) target.Slots[csScale] = scale;
       break;
     }
-    case 0x486D: target.Slots[csLanguage] = u16(); break;
+    case 0x486D: target.Slots[csLanguage] = WordLanguageId(u16(), context.DefaultLanguage); break;
     case 0x4888: context.BulletIsPicture = (byte() & 1) != 0; break;
     case 0x4A30: target.CharStyle = u16(); break;
     case 0x4A43: target.Slots[csSize] = u16(); break;
@@ -191,7 +191,7 @@ void ApplyWord6(TWordSprmContext& context, uint8_t opcode, const uint8_t* operan
     case 93: target.Slots[csFont] = MappedFont(context, u16()); break;
     case 94: target.Slots[csUnderline] = WordUnderlineStyle(byte()); break;
     case 96: target.Slots[csSpacing] = s16(); break;
-    case 97: target.Slots[csLanguage] = u16(); break;
+    case 97: target.Slots[csLanguage] = WordLanguageId(u16(), context.DefaultLanguage); break;
     case 98: target.Slots[csColor] = static_cast<int32_t>(WordIcoColor(byte())); break;
     case 99: target.Slots[csSize] = u16(); break;
     case 101:  // one signed byte in Word 6/95 files
@@ -231,6 +231,12 @@ int32_t WordSprmSize(const uint8_t* sprm, int32_t available, bool isWord97) {
   const uint8_t size = kWord6SprmSizes[opcode];
   if (size == 255) return available < 2 ? 2 : sprm[1] + 2;
   return size + 1;
+}
+
+int32_t WordLanguageId(int32_t lid, int32_t defaultLanguage) {
+  if (lid == 0) return defaultLanguage;
+  if (lid >= 1 && lid <= 99) return lid + 1024;
+  return lid;
 }
 
 uint16_t WordPrm0Sprm(int32_t isprm) {

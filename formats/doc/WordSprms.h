@@ -24,6 +24,9 @@ uint16_t WordPrm0Sprm(int32_t isprm);
 uint32_t WordIcoColor(int32_t ico);
 // The underline style of a Word underline code; single for a code the model does not know.
 int32_t WordUnderlineStyle(int32_t kul);
+// A Word language id as the model's language: 0 is the document's default language, 1 to 99
+// (a primary language alone) that language's default sublanguage, others stay.
+int32_t WordLanguageId(int32_t lid, int32_t defaultLanguage);
 
 // The character properties a run, a style or a piece's modifiers give: the 23 slots of the
 // model's format and the reader's extra values, each kUndefined when not given.
@@ -56,6 +59,7 @@ struct TWordSprmContext {
   // Word font index (ftc) to the index of the program's font table.
   const std::vector<int32_t>* FontMap = nullptr;
   int32_t DefaultFont = 0;
+  int32_t DefaultLanguage = 0;
   // Picture bullets of list levels collect here.
   bool BulletIsPicture = false;
   int32_t BulletPictureIndex = 0;

@@ -147,6 +147,9 @@ void TDocxReader::ReadStyles() {
     if (index == deDocDefaults) {
       ReadParaProps(State.DefaultPar, element.FindChild("w:pPrDefault").FindChild("w:pPr"), false);
       ReadRunProps(State.DefaultChar, element.FindChild("w:rPrDefault").FindChild("w:rPr"));
+      // The document's own default language, which this program writes beside the defaults.
+      const int32_t language = DocxToInt(AnsiText(element.FindChild(docx_private::DefLang).Text), 0);
+      if (language > 0) Doc.DefaultAttrs[csLanguage] = language;
       continue;
     }
     if (index != deStyle) continue;

@@ -624,6 +624,36 @@ TEST_F(WordStyles, CharacterStylesFormatTheirRunsAndALinkInAContentsTableKeepsIt
   for (int32_t i = 0; i < run.Document.Styles().Count(); ++i) EXPECT_NE(run.Document.Styles()[i]->Name, "Strong");
 }
 
+// A fast save that put a run into a character style keeps the style in the piece's modifiers:
+// the text takes the style's look, under the modifiers' own formatting.
+TEST_F(WordStyles, ACharacterStyleInAPieceModifierFormatsItsText) {
+  TWordSample file;
+  file.Styles = StyleSheet({
+      {1, 0, 4095, u"Normal", {}, Sprm16(0x4A43, 22)},
+      {2, 65, 4095, u"Default Paragraph Font", {}, {}},
+      {2, 85, 1, u"Hyperlink", {}, Sprm8(0x2A42, 2) + Sprm8(0x2A3E, 1)},
+  });
+  file.Prcs = {Sprm16(0x4A30, 2), Sprm16(0x4A30, 2) + Sprm8(0x2A3E, 0)};
+  file.Pieces = {{u"Plain ", false}, {u"Link ", false, {}, {}, 1}, {u"Bare", false, {}, {}, 3}, {u"\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  const TPar& par = *run.Document.ParAt(0);
+  const struct {
+    const char* word;
+    int32_t color, underline;
+  } cases[] = {
+      {"Plain", static_cast<int32_t>(kAutoColor), usNone},
+      {"Link", 0xFF0000, usSingle},
+      {"Bare", 0xFF0000, usNone},  // the modifier's own "no underline" over the style's
+  };
+  for (const auto& c : cases) {
+    const TCharFormat format = FormatAtWord(par, c.word);
+    EXPECT_EQ(format[csColor], c.color) << c.word;
+    EXPECT_EQ(format[csUnderline], c.underline) << c.word;
+    EXPECT_EQ(format[csSize], 22) << c.word;
+  }
+}
+
 // ---- lists
 
 std::string Lvl(int nfc, const std::u16string& text, int start = 1) {

@@ -91,6 +91,28 @@ TEST(WordSprms, ToggleValuesFollowTheStyleAndTheTarget) {
   EXPECT_EQ(props.Slots[csSize], 129);
 }
 
+// The language sprms of both versions: 0 is the document's default language, a primary
+// language alone its default sublanguage, any other id stays.
+TEST(WordSprms, LanguageIdsBecomeTheModelsLanguages) {
+  const struct {
+    uint16_t lid;
+    int32_t expected;
+  } cases[] = {{0x0000, 0x0409}, {0x0007, 0x0407}, {0x0063, 0x0463}, {0x0064, 0x0064}, {0x040C, 0x040C}, {0x0400, 0x0400}};
+  for (const bool word97 : {true, false}) {
+    TWordSprmContext context;
+    context.IsWord97 = word97;
+    context.DefaultLanguage = 0x0409;
+    for (const auto& c : cases) {
+      std::string sprm = word97 ? std::string("\x6D\x48", 2) : std::string("\x61", 1);
+      sprm += static_cast<char>(c.lid & 0xFF);
+      sprm += static_cast<char>(c.lid >> 8);
+      TWordCharProps props;
+      ApplyWordCharSprm(context, reinterpret_cast<const uint8_t*>(sprm.data()), static_cast<int32_t>(sprm.size()), props);
+      EXPECT_EQ(props.Slots[csLanguage], c.expected) << c.lid << (word97 ? " (Word 97)" : " (Word 6/95)");
+    }
+  }
+}
+
 TEST(WordSprms, ThePieceModifierTableAndThePalette) {
   EXPECT_EQ(WordPrm0Sprm(0x55), 0x0835);  // bold
   EXPECT_EQ(WordPrm0Sprm(0x18), 0x2416);  // in a table

@@ -6,6 +6,7 @@
 
 #include "DocxWriterSupport.h"
 #include "document/AutoList.h"
+#include "editing/DocumentSettingsCommands.h"
 #include "files/SaveOutput.h"
 
 using namespace docxwritetest;
@@ -124,6 +125,24 @@ TEST(DocxWriterStyles, AStyleThatAddsStopsToItsBasesKeepsAllOfThem) {
     docxtest::TDocxRun second(WritePackage(first.Document, sfCopy));
     ASSERT_TRUE(second.Ok) << c.name;
     EXPECT_EQ(CompareDocs(first.Document, second.Document), "") << c.name;
+  }
+}
+
+// The document's own default language goes beside the defaults and comes back from them; a
+// document without one of its own writes none and reads back without one.
+TEST(DocxWriterStyles, TheDocumentsDefaultLanguageComesBack) {
+  for (const int32_t language : {0, 1031, 1036}) {
+    SCOPED_TRACE(language);
+    TEnvironment environment;
+    TDoc doc(true);
+    MakeDoc(doc, {"text"});
+    if (language != 0) doc.DefaultAttrs[csLanguage] = language;
+    const std::string bytes = WritePackage(doc, sfCopy);
+    const std::string styles = TPackageView(bytes).Part("word/styles.xml");
+    EXPECT_EQ(styles.find("qrw:defLang") != std::string::npos, language != 0) << styles;
+    docxtest::TDocxRun run(bytes);
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(DocumentDefaultLanguage(run.Document), language);
   }
 }
 

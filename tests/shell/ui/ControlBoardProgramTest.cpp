@@ -28,6 +28,7 @@
 #include "core/ui/ValidationEdit.h"
 #include "core/ui/WideControls.h"
 #include "dialogs/ui/EditTabsForm.h"
+#include "dialogs/EditStyleListModel.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
@@ -322,6 +323,22 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
     EXPECT_TRUE(styleShown);
     ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
     EXPECT_EQ(form.ItemOf(form.Model().Highlighted())->text(0), QStringLiteral("Style 1"));
+    // The list view and back to the tree; the choice is kept for the next opening.
+    form.ViewAsLstRadBtn->click();
+    EXPECT_FALSE(TEditStyleListModel::TreeView());
+    form.ViewAsTreeRadBtn->click();
+    EXPECT_TRUE(TEditStyleListModel::TreeView());
+    ASSERT_NE(form.ItemOf(form.Model().Highlighted()), nullptr);
+    // "Modify..." opens the new style again, under its name.
+    bool modifyShown = false;
+    TOnNextModal<TEditStyleForm> modify([&](TEditStyleForm& again) {
+      modifyShown = true;
+      EXPECT_EQ(again.StyleNameEdt->text(), QStringLiteral("Style 1"));
+      again.DlgButtons()->Buttons[dbkCancel]->Click();
+    });
+    ASSERT_TRUE(form.EditStyleBtn->isEnabled());
+    form.EditStyleBtn->click();
+    EXPECT_TRUE(modifyShown);
     Shot(form, "style-list-dialog.png");
     form.DlgButtons()->Buttons[dbkApply]->Click();
   });
