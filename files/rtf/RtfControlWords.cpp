@@ -206,6 +206,9 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     // ---- document and reader state
     case rw_deflang:
       DefaultLanguage = LangIdToLcid(n);
+      // It is the document's default language too (what new text and Format > Default Language
+      // start from).
+      if (DefaultLanguage > 0) State.Doc.Document().DefaultAttrs[csLanguage] = DefaultLanguage;
       Builder.Char()[csLanguage] = DefaultLanguage;
       AppendCharRecord(csLanguage, DefaultLanguage);
       break;

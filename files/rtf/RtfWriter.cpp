@@ -188,7 +188,9 @@ void TRtfWriter::Hex(const uint8_t* data, size_t count) {
 void TRtfWriter::Write() {
   // Memory targets are not pre-sized: TMemory grows by doubling, which gives the same output.
   Raw("{\\rtf1\\ansi");
-  WordN(rw_deflang, DefaultCharAttrs[csLanguage]);
+  // The document's default language (Format > Default Language), else the program's.
+  const int32_t language = Doc.DefaultAttrs[csLanguage];
+  WordN(rw_deflang, language > 0 && language != kUndefined ? language : DefaultCharAttrs[csLanguage]);
   if (Doc.LanguageCoding != 0) WordN(rw_deflangcoding, Doc.LanguageCoding);
   FontTable();
   ColorTable();

@@ -170,6 +170,21 @@ TEST(RtfRoundTrip, LanguageCodingSurvives) {
   EXPECT_EQ(again.LanguageCoding, 1049);
 }
 
+// The document's default language (Format > Default Language) is what \\deflang says, written
+// and read back; a document that has none writes the program's.
+TEST(RtfRoundTrip, TheDocumentsDefaultLanguageSurvives) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  SetMainText(doc, {"texte"});
+  EXPECT_NE(WriteToMemory(doc).find("\\deflang" + std::to_string(DefaultCharAttrs[csLanguage])), std::string::npos);
+  doc.DefaultAttrs[csLanguage] = 1036;
+  const std::string rtf = WriteToMemory(doc);
+  EXPECT_NE(rtf.find("\\deflang1036"), std::string::npos) << rtf;
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, rtf));
+  EXPECT_EQ(again.DefaultAttrs[csLanguage], 1036);
+}
+
 // Paragraph shading and borders survive writing and reading, through every change from one
 // paragraph to the next: added, taken away, other sides, another colour; a style's too.
 TEST(RtfRoundTrip, ParagraphShadingAndBordersReadBack) {

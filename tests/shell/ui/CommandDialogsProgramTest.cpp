@@ -27,6 +27,7 @@
 #include "document/Section.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
+#include "editing/AttributeQueries.h"
 #include "core/LangManager.h"
 #include "document/TableRow.h"
 #include "editing/UndoHistory.h"
@@ -271,6 +272,14 @@ TEST_F(CommandDialogsProgramTest, DefaultLanguagesDefaultButtonAsksAndRewritesTh
             "change will affect all new documents created from the \"Normal.rtf\" template.");
   EXPECT_TRUE(std::filesystem::exists(normal)) << "the template is written to its file";
   EXPECT_EQ(doc->DefaultAttrs[csLanguage], before) << "Cancel leaves the document as it was";
+  // A new document made from the template starts in the language.
+  ASSERT_TRUE(Documents().NewDocumentQuietly());
+  QApplication::processEvents();
+  TDoc* made = Documents().ActiveDoc();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made, doc);
+  EXPECT_EQ(made->DefaultAttrs[csLanguage], french);
+  EXPECT_EQ(GetLanguageAt(*made, 0, 0), french) << "typed text starts in the template's default language";
 }
 
 // Double clicks on the status bar's panels: Ins/Ovr toggles the mode, the words panel counts the
