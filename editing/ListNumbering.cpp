@@ -9,6 +9,7 @@
 #include "core/LangCase.h"
 #include "core/NumberWords.h"
 #include "document/AutoList.h"
+#include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
@@ -207,7 +208,14 @@ WideString FormatListLevelText(TDoc& doc, const TAutoList& list, int32_t level,
                                std::vector<std::pair<int32_t, WideString>>* parts) {
   level = std::clamp(level, 0, kListLevels - 1);
   const TListLevel& shown = list.Level(level);
-  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  // Number words are spelt in the language of the selection's start (else the caret's).
+  int32_t at = doc.Edit.Caret.Par;
+  if (doc.Edit.HasSelection()) {
+    TDocRange bounds;
+    doc.Edit.Selection.GetBounds(bounds);
+    at = bounds.Start.Par;
+  }
+  const TPar* par = doc.ParAt(at);
   TCharFormat end = DefaultCharAttrs;
   if (par) par->AttrsAtOffset(par->Stream.Size(), end);
   WideString text = shown.LevelText;

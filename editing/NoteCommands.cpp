@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/FontManager.h"
 #include "core/Memory.h"
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
@@ -30,18 +32,34 @@ void AppendAttrs(TMemory& stream, const TCharFormat& attrs, bool onlySet) {
     if (!onlySet || attrs[slot] != kUndefined) AppendControlRecord(stream, static_cast<uint8_t>(slot), attrs[slot]);
 }
 
-// The mark's characters, or the automatic number.
-void AppendMark(TMemory& stream, const WideString& mark) {
-  if (mark.empty()) {
-    AppendControlRecord(stream, rcSpecialChar, ccNoteRef);
-    return;
-  }
+void AppendMarkCharacters(TMemory& stream, const WideString& mark) {
   for (const char16_t ch : mark) {
     if (ch >= 32 && ch <= 127)
       stream.AppendByte(static_cast<uint8_t>(ch));
     else
       AppendControlRecord(stream, rcWideChar, ch);
   }
+}
+
+// The mark's characters, or the automatic number. A custom mark picked from a font's symbols
+// stands in that font inside a SYMBOL field naming it, so that it keeps its look wherever the
+// note's text goes.
+void AppendMark(TDoc& doc, TMemory& stream, const WideString& mark, const AnsiString& fontName) {
+  if (mark.empty()) {
+    AppendControlRecord(stream, rcSpecialChar, ccNoteRef);
+    return;
+  }
+  if (fontName.empty() || !FontManager) {
+    AppendMarkCharacters(stream, mark);
+    return;
+  }
+  TField* symbol = doc.NewField(rtField);
+  symbol->Kind = fkSymbol;
+  symbol->Text = BuildSymbolInstruction(mark[0], fontName);
+  AppendControlRecord(stream, rcRangeStart, static_cast<int32_t>(symbol->Handle));
+  AppendControlRecord(stream, csFont, FontManager->GetFontIndex(fontName, kUndefined, false));
+  AppendMarkCharacters(stream, mark);
+  AppendControlRecord(stream, rcRangeEnd, static_cast<int32_t>(symbol->Handle));
 }
 
 // The index of the note style of a note story ("Footnote Text" or "Endnote Text"), imported
@@ -101,7 +119,7 @@ void InsertNote(TDoc& doc, const TNoteOptionsRecord& options) {
   AppendControlRecord(mark, rcRangeStart, static_cast<int32_t>(reference->Handle));
   AppendAttrs(mark, attrs, false);
   AppendAttrs(mark, markAttrs, true);
-  AppendMark(mark, options.Mark);
+  AppendMark(doc, mark, options.Mark, options.FontName);
   AppendControlRecord(mark, rcRangeEnd, static_cast<int32_t>(reference->Handle));
   AppendAttrs(mark, attrs, false);
   {
@@ -120,7 +138,7 @@ void InsertNote(TDoc& doc, const TNoteOptionsRecord& options) {
   AppendControlRecord(note, rcRangeStart, static_cast<int32_t>(label->Handle));
   AppendAttrs(note, styleAttrs, false);
   AppendAttrs(note, markAttrs, true);
-  AppendMark(note, options.Mark);
+  AppendMark(doc, note, options.Mark, options.FontName);
   AppendControlRecord(note, rcRangeEnd, static_cast<int32_t>(label->Handle));
   AppendAttrs(note, styleAttrs, false);
   note.AppendByte(' ');

@@ -379,7 +379,13 @@ void InsertTable(TDoc& doc, int32_t rows, int32_t columns) {
   // Tables do not nest: inside a table nothing is inserted.
   if (doc.IsTablePar(pos.Par)) return;
   const int32_t storyStart = doc.StoryStart(doc.StoryOfPar(pos.Par));
-  if (pos.Char > 0 || (pos.Par > storyStart && doc.IsTablePar(pos.Par - 1))) {
+  if (pos.Char >= ParCharCount(doc, pos.Par) && pos.Char > 0) {
+    // Past the story's last paragraph mark (a selection of the whole text): the table goes
+    // into a new last paragraph, typed before that mark, so the mark stays the story's last.
+    UpdateTypingAttrs(doc, pos, true);
+    InsertText(doc, "\r", PosOf(pos.Par, ParCharCount(doc, pos.Par) - 1), 0);
+    pos = PosOf(pos.Par + 1, 0);
+  } else if (pos.Char > 0 || (pos.Par > storyStart && doc.IsTablePar(pos.Par - 1))) {
     UpdateTypingAttrs(doc, pos, true);
     InsertText(doc, "\r", pos, 0);
     pos = PosOf(pos.Par + 1, 0);

@@ -802,6 +802,10 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
   if (end <= 0) return false;
   const int32_t start = WordStartBefore(par->UnicodeChars(), end);
   if (start >= end || InSymbolFont(*par, start)) return false;
+  // A field's text is the field's: its capitals are not corrected.
+  if ((caseNumber == acTwoCapitals || caseNumber == acCapsLock || caseNumber == acSentenceStart) &&
+      FindFieldAt(doc, TDocPos{position.Par, start, 0, 0}, nullptr))
+    return false;
   LastAutocorrectReport().Word = WideToCodePage(LanguageCodePage(static_cast<uint32_t>(language)),
                                                 WideString(par->UnicodeChars() + start, par->UnicodeChars() + end));
   switch (caseNumber) {

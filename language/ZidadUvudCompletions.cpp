@@ -339,7 +339,12 @@ void TCompletionRun::GroupFamilies(std::vector<TScored>& scored, TSpellchecker& 
   // A name and a common word share no group: the case each is written in, by the spellchecker.
   std::vector<int> caseClasses;
   for (const TScored& item : scored) {
-    caseClasses.push_back(WordCaseClass(spellchecker.GetPreferredForm(item.Completion.Text), Language));
+    // The word as collected, not as the typed text's case made it.
+    const int32_t object = item.Completion.Object;
+    const AnsiString& stored = object >= 0 && object < spellchecker.ZidadUvudWords.Count()
+                                   ? spellchecker.ZidadUvudWords[object]
+                                   : item.Completion.Text;
+    caseClasses.push_back(WordCaseClass(spellchecker.GetPreferredForm(stored), Language));
     std::vector<AnsiString> family = gFamilies(Language, LangLowerCase(item.Completion.Text));
     for (AnsiString& form : family) form = LangLowerCase(form);
     std::sort(family.begin(), family.end());

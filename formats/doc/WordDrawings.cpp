@@ -157,6 +157,7 @@ void TWordReader::ReadWordShapePicture(int32_t bse, const TWordPicValues& values
     if (!ReadWordBlip(Drawing.data() + offset + blip, size - blip, values, Doc, picture)) return;
   }
   Builder.PlacePicture(std::move(picture));
+  WordProgressAfterCharacter();
 }
 
 void TWordReader::PlaceWordTextBox(int story, int32_t box) {

@@ -238,4 +238,5 @@ void TWordReader::ReadWordInlinePicture() {
     return;
   }
   Builder.PlacePicture(std::move(picture));
+  WordProgressAfterCharacter();
 }

@@ -278,6 +278,8 @@ public:
   void ReadWordPiece(const TWordPiece& piece, int story, bool nextStartsAtEnd);
   void EndWordParagraph();
   void StartWordParagraph(uint64_t nextFc);
+  // Moves the load's progress past the character being read (a paragraph end, a picture).
+  void WordProgressAfterCharacter();
   // The model's format of the paragraph the properties in force describe (in a text box, with
   // the anchor's table membership).
   TParFormat CurrentWordParFormat() const;

@@ -167,7 +167,11 @@ void TWordReader::StartWordParagraph(uint64_t nextFc) {
   }
   Builder.StartParagraph(CurrentWordParFormat());
   if (changed) EmitWordCharAttributes();
-  // The progress follows the text read: the CP after the character that ended the paragraph.
+  WordProgressAfterCharacter();
+}
+
+void TWordReader::WordProgressAfterCharacter() {
+  // The progress follows the text read: the CP after the character being read.
   if (State.ProgressShown) State.Ui.SetProgress(PieceFirstCp + TextPosition + 1);
 }
 

@@ -340,7 +340,11 @@ void TWordWriter::WriteDop() {
   WriteLE16(dop + 0x0A, static_cast<uint16_t>(Doc.DefaultTabWidth));
   WriteLE16(dop + 0x0E, static_cast<uint16_t>(Doc.HyphenationZone));
   WriteLE16(dop + 0x10, static_cast<uint16_t>(Doc.ConsecutiveHyphens));
-  WriteLE16(dop + 0x12, static_cast<uint16_t>(DefaultCharAttrs[csLanguage]));
+  // The document's own default language (the program's when the document has none).
+  const int32_t language = Doc.DefaultAttrs[csLanguage] > 0 && Doc.DefaultAttrs[csLanguage] != kUndefined
+                               ? Doc.DefaultAttrs[csLanguage]
+                               : DefaultCharAttrs[csLanguage];
+  WriteLE16(dop + 0x12, static_cast<uint16_t>(language));
   WriteLE32(dop + 0x14, DateTimeToWordDttm(Doc.Properties.Created));
   WriteLE32(dop + 0x18, DateTimeToWordDttm(Doc.Properties.Revised));
   WriteLE32(dop + 0x1C, DateTimeToWordDttm(Doc.Properties.Printed));

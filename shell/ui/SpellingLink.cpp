@@ -582,6 +582,12 @@ void TSpellingLink::ShowNextMisspelling() {
     return;
   }
   SetActiveSpellingDocument(doc);
+  // Nothing opens over another program: while none of the program's windows is active the
+  // search answers no.
+  if (!QApplication::activeWindow()) {
+    if (doc->BackgroundSpelling == 5) FNextMisspelling.start();
+    return;
+  }
   if (!SpellcheckManager().IdleCheck()) {
     if (doc->BackgroundSpelling == 5) FNextMisspelling.start();
     return;

@@ -7,6 +7,7 @@
 
 #include "EditingTestSupport.h"
 #include "core/NumberWords.h"
+#include "document/ContentStream.h"
 #include "document/Line.h"
 #include "document/layout/ParLines.h"
 #include "editing/ListNumbering.h"
@@ -294,6 +295,38 @@ TEST(ListNumbering, LevelTextPreviewsShowEachLevelsStart) {
   EXPECT_EQ(parts[0].first, 2);
   EXPECT_EQ(Utf8(parts[2].second), "4");
   EXPECT_EQ(Utf8(FormatListLevelText(*doc, list, 1)), "IV.1.");
+}
+
+// Number words in a preview take the language of the selection's start, wherever the caret of a
+// selection stands.
+TEST(ListNumbering, LevelTextPreviewsSpellNumbersInTheSelectionStartsLanguage) {
+  auto doc = MakeDoc({"premier", "second"}, true);
+  for (const auto& [par, language] : std::vector<std::pair<int32_t, int32_t>>{{0, 1036}, {1, 1033}}) {
+    TMemory record;
+    AppendControlRecord(record, csLanguage, language);
+    ASSERT_TRUE(doc->ParAt(par)->InsertStream(0, record.Data(), static_cast<int32_t>(record.Size())));
+  }
+  TAutoList& list = OutlineList(*doc);
+  list.Levels[0].NumberFormat = 6;
+  list.Levels[0].StartValue = 3;
+  const std::string french = IntToCardText(3, PrimaryLang::French) + ".";
+  const std::string english = IntToCardText(3, PrimaryLang::English) + ".";
+  ASSERT_NE(french, english);
+  struct TCase {
+    TDocRange Selection;
+    TDocPos Caret;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {{{0, 2, 0, 0}, {1, 3, 0, 0}}, {1, 3, 0, 0}, french},   // the caret at the end, in English text
+      {{{0, 2, 0, 0}, {1, 3, 0, 0}}, {0, 2, 0, 0}, french},
+      {{{1, 1, 0, 0}, {1, 1, 0, 0}}, {1, 1, 0, 0}, english},  // no selection: the caret's paragraph
+  };
+  for (const TCase& c : cases) {
+    doc->Edit.Selection.SetRange(c.Selection.Start.Par, c.Selection.Start.Char, c.Selection.End.Par, c.Selection.End.Char);
+    doc->Edit.Caret = c.Caret;
+    EXPECT_EQ(Utf8(FormatListLevelText(*doc, list, 0)), c.Expected) << c.Caret.Par;
+  }
 }
 
 }  // namespace

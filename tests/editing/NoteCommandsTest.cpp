@@ -5,8 +5,12 @@
 #include <algorithm>
 
 #include "EditingTestSupport.h"
+#include "core/FontManager.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
 #include "editing/FieldRegistry.h"
 #include "editing/NoteCommands.h"
 #include "editing/TextEditActions.h"
@@ -63,6 +67,51 @@ TEST_F(NoteCommandsTest, AFootnoteOverASelectionWithAOneCharacterMark) {
   EXPECT_EQ(text->Reference->NoteText, text);
   EXPECT_EQ(text->Reference->Automatic, 0);
   EXPECT_EQ(text->Endnote, 0);
+  UndoAll(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+}
+
+// A mark picked from a font's symbols keeps that font in the text and at the start of the note,
+// each inside a SYMBOL field naming the font; one undo takes it all back.
+TEST_F(NoteCommandsTest, AMarkPickedFromAFontStandsInThatFontInTheTextAndTheNote) {
+  ASSERT_TRUE(FontManager);
+  auto doc = MakeDoc({"one two"});
+  const std::string before = SerializeModel(*doc);
+  doc->Edit.Selection.SetRange(0, 3, 0, 3);
+  doc->Edit.Caret = TDocPos{0, 3, 0, 0};
+  TNoteOptionsRecord options;
+  options.Story = 1;
+  options.Mark = u"#";
+  options.FontName = "Symbol";
+  TInsertNoteArgs args;
+  args.Options = &options;
+  ExecuteCommand(*doc, args);
+  ASSERT_EQ(ParText(*doc, 0), "one# two<2>");
+  const int32_t note = doc->StoryStart(stFootnotes);
+  ASSERT_EQ(ParText(*doc, note), "# <2>");
+  EXPECT_EQ(doc->Edit.Caret.Char, 2) << "after the mark and the space";
+  RefreshFieldIndex(*doc);
+  // Each field holds just the mark, so that layout shows it in the named font.
+  std::vector<const TField*> symbols;
+  for (int32_t i = 0; i < doc->FieldCount(); ++i) {
+    const TField* field = doc->FieldAt(i);
+    if (field->Type != rtField || field->Kind != fkSymbol) continue;
+    AnsiString font;
+    EXPECT_EQ(ParseSymbolInstruction(field->Text, font), '#');
+    EXPECT_EQ(font, "Symbol");
+    EXPECT_EQ(field->Start.Par, field->End.Par);
+    EXPECT_EQ(field->End.Char - field->Start.Char, 1) << "paragraph " << field->Start.Par;
+    symbols.push_back(field);
+  }
+  ASSERT_EQ(symbols.size(), 2u);
+  EXPECT_NE(symbols[0]->Start.Par, symbols[1]->Start.Par) << "one in the text, one in the note";
+  // In the text the mark carries the font itself; the text after it keeps its own.
+  TCharFormat mark, after;
+  TScopedFlag stored(*doc, dfStoredAttrs);  // the characters' own attributes, not typing ones
+  GetCharAttrsAt(*doc, TDocPos{0, 4, 0, 0}, mark);
+  GetCharAttrsAt(*doc, TDocPos{0, 5, 0, 0}, after);
+  EXPECT_EQ(FontManager->FontName(mark[csFont]), "Symbol");
+  EXPECT_NE(FontManager->FontName(after[csFont]), "Symbol");
   UndoAll(*doc);
   EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
 }

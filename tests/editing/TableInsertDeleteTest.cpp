@@ -6,6 +6,7 @@
 #include "document/Section.h"
 #include "document/view/DocView.h"
 #include "editing/TableFormats.h"
+#include "editing/Selection.h"
 #include "editing/TableInsertDelete.h"
 
 using namespace tabletest;
@@ -404,3 +405,31 @@ TEST_F(TableInsertDeleteTest, AColumnAtTheHandleReDividesSelectedWholeColumns) {
 }
 
 }  // namespace
+
+// A selection that reaches past the last paragraph mark (the whole text selected) puts the table
+// into a new last paragraph: every paragraph keeps one mark and the text stays ahead of the table.
+TEST_F(TableInsertDeleteTest, ATableOverASelectionToTheTextsEndGoesAfterTheLastParagraph) {
+  for (const bool wholeText : {false, true}) {
+    SCOPED_TRACE(wholeText ? "to the text's end" : "to the last mark");
+    auto doc = MakeDoc({"abcdef", "xyz"});
+    if (wholeText) {
+      Caret(*doc, 0, 0);
+      SelectAll(*doc);
+    } else {
+      doc->Edit.Selection.SetRange(0, 2, 1, 3);
+      doc->Edit.Caret = TDocPos{1, 3, 0, 0};
+    }
+    TInsertTableArgs args;
+    args.Rows = 1;
+    args.Columns = 2;
+    RunAndCheckUndo(*doc, args);
+    ASSERT_EQ(doc->ParCount(), 6);
+    EXPECT_EQ(ParText(*doc, 0), "abcdef<2>");
+    EXPECT_EQ(ParText(*doc, 1), "xyz<2>");
+    for (int32_t p = 2; p <= 4; ++p) EXPECT_TRUE(doc->IsTablePar(p)) << p;
+    EXPECT_EQ(ParText(*doc, 4), "<5>");
+    EXPECT_FALSE(doc->IsTablePar(5));
+    EXPECT_EQ(ParText(*doc, 5), "<2>");
+    EXPECT_EQ(doc->Edit.Caret.Par, 2);
+  }
+}

@@ -6,6 +6,7 @@
 #include "core/GlobalObjects.h"
 #include "core/LangCase.h"
 #include "document/Field.h"
+#include "editing/FieldMarks.h"
 #include "editing/FieldRegistry.h"
 #include "core/Options.h"
 #include "core/RegistryEx.h"
@@ -262,8 +263,9 @@ protected:
     const TPar& par = *Doc->ParAt(Typed);
     return ParagraphText(par).substr(0, par.CharCount() - 1);
   }
-  // The new document's paragraph, empty, in the language, with the caret in it.
+  // A new document's paragraph, empty, in the language, with the caret in it.
   void Start(int32_t language) {
+    ReplaceDocument(false);
     Doc->InitNew();
     Typed = Doc->StoryStart(stMain);
     TPar& par = *Doc->ParAt(Typed);
@@ -505,6 +507,34 @@ TEST_F(AutocorrectTypingTest, ATypedAddressBecomesAHyperlink) {
   Options().Autocorrect.FmtURL = true;
   EXPECT_EQ(FindFieldAt(*Doc, TDocPos{Typed, base + 2, 0, 0}, nullptr, nullptr, fkHyperlink), nullptr);
   Options().Autocorrect.CapSent = true;
+}
+
+// Text inside a field keeps its capitals: two initial capitals and a sentence's first word are
+// corrected only outside fields.
+TEST_F(AutocorrectTypingTest, AFieldsTextKeepsItsCapitals) {
+  for (const bool inField : {false, true}) {
+    SCOPED_TRACE(inField);
+    Start(1033);
+    Type(u"THe");
+    if (inField) {
+      // The typed word becomes a field's text through an edit action of its own.
+      const TEditAction saved = *EditAction(TShrinkPageCountArgs::Action);
+      RegisterEditAction<TShrinkPageCountArgs>([&](TDoc& d, TShrinkPageCountArgs&) {
+        TField* field = d.NewField(rtField);
+        field->Kind = fkDate;
+        field->Text = "DATE";
+        InsertFieldMarks(d, field, TDocPos{Typed, 0, 0, 0}, TDocPos{Typed, 3, 0, 0});
+      });
+      TShrinkPageCountArgs args;
+      ExecuteCommand(*Doc, args);
+      RegisterEditActionRoutines(TShrinkPageCountArgs::Action, saved.Routine, saved.FollowUp, saved.AfterAction);
+      ASSERT_NE(FindFieldAt(*Doc, TDocPos{Typed, 1, 0, 0}, nullptr), nullptr);
+      SetSelection(*Doc, Typed, Doc->ParAt(Typed)->CharCount() - 1, 0, Doc->ParAt(Typed)->CharCount() - 1, Typed);
+    }
+    Type(u" ");
+    const std::string text = Text();
+    EXPECT_EQ(text.find(inField ? "THe" : "The") != std::string::npos, true) << text;
+  }
 }
 
 // The spacing cases at one position (action 27): spare spaces go (one stays between words, two

@@ -104,6 +104,14 @@ TEST_F(ZidadUvudCompletionsTest, FormsOfOneWordAreGroupedBehindTheBestOfThem) {
   EXPECT_EQ(Complete(), (TTexts{"housing", "houseboat", "housed"})) << "by use alone";
   TOverusedWordsLangData data{1033};
   RegisterCompletionFamilies([&data](int32_t, const AnsiString& word) { return CompletionFamilyForms(data, word); });
+  // Offered in the typed text's case, the words are still judged as collected: what the
+  // completions showed is no form the user wrote.
+  ReplaceDocument(true);
+  Par("Hou");
+  EXPECT_EQ(Complete(), (TTexts{"Housing", "Housed", "Houseboat"}));
+  EXPECT_EQ(Checker(1033)->GetPreferredForm("HOUSING"), "housing");
+  ReplaceDocument(true);
+  Par("hou");
   EXPECT_EQ(Complete(), (TTexts{"housing", "housed", "houseboat"}));
   RegisterCompletionFamilies(nullptr);
 }

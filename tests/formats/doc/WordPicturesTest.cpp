@@ -3,6 +3,8 @@
 // at their anchors: pictures of the BLIP store and text boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include "WordTestSupport.h"
@@ -206,6 +208,22 @@ TEST_F(WordPictures, APieceModifierScalesItsPicture) {
     EXPECT_EQ(picture->HScale, c.scaleX) << c.name;
     EXPECT_EQ(picture->VScale, c.scaleY) << c.name;
   }
+}
+
+// In a document large enough to show progress, the bar moves past a picture as soon as it is
+// read, before the long paragraph that holds it ends.
+TEST_F(WordPictures, TheProgressMovesPastAPicture) {
+  const std::string wmf = std::string("\x01\x00\x09\x00\x00\x03", 6) + "windows metafile records";
+  const std::u16string before(600000, u'a');
+  TWordSample file;
+  const std::string chpx = Sprm8(0x0855, 1) + Sprm32(0x6A03, 100);
+  file.Pieces = {{before}, {u"\x01", false, chpx}, {u"b\r"}};
+  file.ExtraStreams.push_back({u"Data", std::string(100, '\0') + Picf(8, 2880, 1440, 1000, 1000, wmf)});
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  ASSERT_NE(OnlyPicture(run.Document), nullptr);
+  const std::string afterPicture = "step " + std::to_string(before.size() + 1);
+  EXPECT_NE(std::find(run.Ui.Log.begin(), run.Ui.Log.end(), afterPicture), run.Ui.Log.end());
 }
 
 TEST_F(WordPictures, PicturesThatCannotBeReadAddNothing) {

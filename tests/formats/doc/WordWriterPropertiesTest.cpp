@@ -181,6 +181,21 @@ TEST_F(WordWriterProperties, ADocumentWithoutListsWritesNoListTables) {
   EXPECT_EQ(file.Fib32(wfSttbListNames + 4), 0u);
 }
 
+// The DOP's default language is the document's own, which the document may have changed from
+// the program's.
+TEST_F(WordWriterProperties, TheDopCarriesTheDocumentsDefaultLanguage) {
+  for (const int32_t language : {0, 1031, 1036}) {
+    SCOPED_TRACE(language);
+    auto doc = DocFromRtf(Rtf("x"));
+    if (language != 0) doc->DefaultAttrs[csLanguage] = language;
+    TWordFile file(WriteWord(*doc));
+    const TBytes dop = file.Block(wfDop);
+    ASSERT_EQ(dop.size(), 500u);
+    const int32_t expected = language != 0 ? language : DefaultCharAttrs[csLanguage];
+    EXPECT_EQ(ReadLE16(dop.data() + 0x12), expected);
+  }
+}
+
 TEST_F(WordWriterProperties, HugeParagraphPropertiesMoveToTheDataStreamOnce) {
   auto doc = DocFromRtf(Rtf("x"));
   TWriterRig rig(*doc);

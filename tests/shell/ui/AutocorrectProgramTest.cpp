@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -41,6 +42,7 @@
 #include "language/AutocorrectManager.h"
 #include "language/ui/AutocorrectForm.h"
 #include "language/ui/AutocorrectOptionsForm.h"
+#include "language/ui/StringListEditForm.h"
 #include "shell/CommandDispatcher.h"
 #include "ProgramTestSupport.h"
 
@@ -750,6 +752,96 @@ TEST_F(AutocorrectProgramTest, CancelBringsBackThePairsAndOkAsksAboutAPairNotAdd
   });
   EXPECT_EQ(AutocorrectManager().GetLangOptions(1033).RplcTxt, before);
   EXPECT_EQ(Options().Autocorrect.ScriptFract, fractions);
+}
+
+// The exception lists, the file extensions and a changed pair, edited from the options dialog's
+// buttons, rule what is typed next.
+TEST_F(AutocorrectProgramTest, ExceptionsExtensionsAndAReplacedPairAreEditedFromTheOptions) {
+  TDoc& doc = NewDocument();
+  TAutocorrectLangOptions& english = AutocorrectManager().GetLangOptions(1033);
+  TAutocorrectLangOptions kept(9);
+  kept.Assign(english);
+  // Adds the entry in the list editor that the button opens; refused entries are tried first.
+  const auto addThrough = [this](QAbstractButton* button, const char* caption, const std::vector<const char*>& refused,
+                             const char* entry) {
+    bool shown = false;
+    WhenModal<TStringListEditForm>([&](TStringListEditForm& list) {
+      shown = true;
+      EXPECT_EQ(list.windowTitle(), QString::fromUtf8(caption));
+      for (const char* text : refused) {
+        list.EntryEdit->clear();
+        QTest::keyClicks(list.EntryEdit, QString::fromUtf8(text));
+        EXPECT_FALSE(list.AddButton->isEnabled()) << text;
+      }
+      list.EntryEdit->clear();
+      QTest::keyClicks(list.EntryEdit, QString::fromUtf8(entry));
+      ASSERT_TRUE(list.AddButton->isEnabled()) << entry;
+      QTest::mouseClick(list.AddButton, Qt::LeftButton);
+      EXPECT_EQ(list.ItemList->findItems(QString::fromUtf8(entry), Qt::MatchFixedString).size(), 1);
+      list.accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shown) << caption;
+  };
+  RunOptions([&](TAutocorrectOptionsForm& form) {
+    addThrough(form.OtherExBtn, "AutoCorrect Exceptions", {}, "teh");
+    // After an abbreviation that ends a sentence only; no other sign inside it.
+    addThrough(form.CapSentExceptBtn, "AutoCorrect Exceptions", {"abc", "a", "a,b."}, "abc.");
+    addThrough(form.FileExtsBtn, "Supported File Extensions", {".qqz"}, "qqz");
+    // A pair given another replacement.
+    QTest::keyClicks(form.RplcEdt, QStringLiteral("(tm)"));
+    EXPECT_FALSE(form.AddBtn->isEnabled()) << "the pair exists";
+    form.WithEdt->setText(QStringLiteral("TM"));
+    ASSERT_TRUE(form.RplcBtn->isEnabled());
+    QTest::mouseClick(form.RplcBtn, Qt::LeftButton);
+    EXPECT_FALSE(form.RplcBtn->isEnabled()) << "the list holds the pair as edited";
+    Click(form, dbkOK);
+  });
+  const std::vector<AnsiString>& extensions = Options().Autocorrect.FileExts;
+  EXPECT_NE(std::find(extensions.begin(), extensions.end(), "qqz"), extensions.end());
+  Type(doc, "A teh abc. lower (tm) ");
+  EXPECT_EQ(Text(doc), u"A teh abc. lower TM ");
+  english.Assign(kept);
+}
+
+// Spanish has no built-in ordinals: the options offer the user's list, and an ending added there
+// is superscripted as it is typed.
+TEST_F(AutocorrectProgramTest, SpanishOrdinalsAreTheUsersListFromTheOptions) {
+  TDoc& doc = NewDocument();
+  TPar& start = *doc.ParAt(0);
+  start.AssignStream(nullptr, 0);
+  start.AppendRecord(csLanguage, 0x0C0A);
+  start.AppendRecord(rcSpecialChar, ccParMark);
+  SetCaretPos(doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+  TAutocorrectLangOptions& spanish = AutocorrectManager().GetLangOptions(0x0C0A);
+  TAutocorrectLangOptions kept(10);
+  kept.Assign(spanish);
+  bool listed = false;
+  RunOptions([&](TAutocorrectOptionsForm& form) {
+    EXPECT_EQ(form.windowTitle().left(21), QStringLiteral("AutoCorrect Options: "));
+    ASSERT_TRUE(form.OrdinalBtn->isVisible());
+    EXPECT_FALSE(form.OrdinalChkBx->isEnabled()) << "no ordinals yet";
+    EXPECT_TRUE(form.MoreOptBtn->isVisible()) << "Spanish has its language flag";
+    WhenModal<TStringListEditForm>([&](TStringListEditForm& list) {
+      listed = true;
+      EXPECT_EQ(list.windowTitle(), QStringLiteral("AutoCorrect Ordinals"));
+      QTest::keyClicks(list.EntryEdit, QStringLiteral("2do"));
+      QTest::mouseClick(list.AddButton, Qt::LeftButton);
+      list.accept();
+    });
+    QTest::mouseClick(form.OrdinalBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.OrdinalChkBx->isEnabled()) << "ordinals to format now";
+    Click(form, dbkOK);
+  });
+  EXPECT_TRUE(listed);
+  Type(doc, "el 2do ");
+  ASSERT_EQ(Text(doc), u"El 2do ");
+  TCharFormat digit, ending;
+  doc.ParAt(0)->CharAttrsAt(3, digit);
+  doc.ParAt(0)->CharAttrsAt(4, ending);
+  EXPECT_NE(digit[csVertPos], 1);
+  EXPECT_EQ(ending[csVertPos], 1) << "the ending is superscripted";
+  spanish.Assign(kept);
 }
 
 TEST_F(AutocorrectProgramTest, TheLanguageFlagsOfFrenchAreThreeCheckBoxes) {

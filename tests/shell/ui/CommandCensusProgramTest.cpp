@@ -1732,6 +1732,30 @@ TEST_F(CommandCensusProgramTest, SpellingPopupItemsDoSomething) {
 // Show Next Misspelling chosen from the spelling panel's menu as soon as a document has opened,
 // before the background check has been through its text, shows the pop-up of the document's
 // misspelt word once the check gets there.
+// While another program is in front no spelling menu opens; with the program in front again the
+// command shows the misspelling.
+TEST_F(CommandCensusProgramTest, ShowNextMisspellingOpensNothingWhileAnotherProgramIsInFront) {
+  OpenFresh();
+  TDocFormWidget& window = *DocFormWidgetOf(Doc());
+  const auto shown = [&] {
+    QMenu* popup = window.LastPopup();
+    return popup && popup->isVisible() && MenuActionOf(*popup, kIgnoreAll);
+  };
+  // The pass over the document ends first, so that the request is not kept for later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().BackgroundSpelling != 5; }, 10000));
+  QApplication::setActiveWindow(nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  CommandDispatcher().ExecuteCommand(845);
+  QTest::qWait(300);
+  EXPECT_FALSE(shown()) << "a menu opened over another program";
+  QApplication::setActiveWindow(&MainForm());
+  QApplication::processEvents();
+  CommandDispatcher().ExecuteCommand(845);
+  EXPECT_TRUE(QTest::qWaitFor(shown, 10000)) << "no spelling pop-up came";
+  if (QMenu* popup = window.LastPopup()) popup->hide();
+}
+
 TEST_F(CommandCensusProgramTest, ShowNextMisspellingRightAfterOpeningShowsTheMisspeltWord) {
   OpenFresh();
   QLabel* panel = MainForm().statusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel6"));

@@ -30,6 +30,7 @@
 #include "editing/AttributeQueries.h"
 #include "core/LangManager.h"
 #include "document/TableRow.h"
+#include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/CommandProgramFixture.h"
@@ -110,6 +111,34 @@ TEST_F(CommandDialogsProgramTest, InsertTableTakesItsSizeAndSplitCellsRefusesARo
   EXPECT_EQ(CaretRowCells(*doc), 63);
   CommandDispatcher().ExecuteCommand(3840);  // Undo
   EXPECT_EQ(CaretRowCells(*doc), 3);
+}
+
+// Ctrl+A, then Insert Table: the table goes after the text, into a new last paragraph, and
+// every paragraph keeps exactly one mark.
+TEST_F(CommandDialogsProgramTest, InsertTableOverTheWholeTextGoesAfterIt) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TypeInDocument("Intro");
+  PressInDocument(Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(doc->Edit.HasSelection());
+  bool shown = false;
+  AnswerNextDialog<TInsTableForm>(
+      true,
+      [](TInsTableForm& form) {
+        Type(form.ColEdt, "2");
+        Type(form.RowEdt, "1");
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(15900);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(doc->ParCount(), 5);
+  EXPECT_EQ(GetParagraphTextW(*doc, 0), u"Intro");
+  EXPECT_FALSE(doc->IsTablePar(0));
+  for (int32_t p = 1; p <= 3; ++p) EXPECT_TRUE(doc->IsTablePar(p)) << p;
+  EXPECT_FALSE(doc->IsTablePar(4));
+  EXPECT_EQ(doc->ParAt(4)->CharCount(), 1) << "an empty last paragraph with its one mark";
+  EXPECT_EQ(doc->ParAt(0)->CharCount(), 6) << "the text keeps one mark";
+  EXPECT_EQ(CaretRowCells(*doc), 2) << "the caret stands in the new table";
 }
 
 TEST_F(CommandDialogsProgramTest, PageSettingsTurnsThePageAfterRefusingMarginsWiderThanIt) {

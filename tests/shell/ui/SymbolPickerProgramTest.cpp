@@ -28,6 +28,8 @@
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "editing/FieldRegistry.h"
 #include "editing/NoteCommands.h"
 #include "editing/TextQueries.h"
 #include "shell/CommandDispatcher.h"
@@ -167,6 +169,18 @@ TEST_F(SymbolPickerProgramTest, AFootnoteGetsACustomMarkPickedInTheSymbolWindow)
   ASSERT_TRUE(inserted);
   ASSERT_EQ(GetNotes(*doc, 1).size(), 1u);
   EXPECT_NE(GetParagraphTextW(*doc, 0).find(u'\u00A9'), WideString::npos) << "the reference shows the picked mark";
+  // The reference and the note's own mark each stand in a SYMBOL field naming the picked font.
+  RefreshFieldIndex(*doc);
+  int symbols = 0;
+  for (int32_t i = 0; i < doc->FieldCount(); ++i) {
+    const TField* field = doc->FieldAt(i);
+    if (field->Type != rtField || field->Kind != fkSymbol) continue;
+    AnsiString font;
+    EXPECT_EQ(ParseSymbolInstruction(field->Text, font), 0xA9);
+    EXPECT_EQ(font, "DejaVu Sans");
+    ++symbols;
+  }
+  EXPECT_EQ(symbols, 2);
   EXPECT_EQ(InsertSymbolFormIfAny()->PickerMode(), 0);
   EXPECT_FALSE(InsertSymbolFormIfAny()->isVisible()) << "the picker window was not open before";
 }
