@@ -1,0 +1,304 @@
+// Page Settings, the page-numbering format and Date & Time reached from their menu items in the
+// real program, their controls used as a person uses them: every margin, the distances, paper
+// format, width and height, orientation and the layout boxes of Page Settings, with Copy, Default
+// and Paste into another document; "Continue from previous section" of the numbering format
+// reached through Insert > Page Numbers > Format; "Default Time" of Date & Time.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "ProgramTestSupport.h"
+#include "core/MeasureUnits.h"
+#include "core/Options.h"
+#include "core/PredefinedPages.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/PageFormatForm.h"
+#include "dialogs/ui/PageNumForm.h"
+#include "dialogs/ui/PgnFmtForm.h"
+#include "document/Doc.h"
+#include "document/Section.h"
+#include "editing/PageNumbering.h"
+#include "editing/TextQueries.h"
+#include "editing/Typing.h"
+#include "editing/UndoHistory.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+
+namespace {
+
+using namespace programtest;
+
+class PageAndDateDialogsProgramTest : public TProgramTest {
+protected:
+  PageAndDateDialogsProgramTest() : TProgramTest(1000, 700) {}
+
+  static void ChooseItem(QComboBox* box, int index) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->currentIndex(), index);
+  }
+  static void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+  // A length as the measurement unit writes it, without the unit.
+  static QString Length(int32_t twips) {
+    const std::string text = TwipsToMeasurementText(twips);
+    return QString::fromStdString(text.substr(0, text.find_first_not_of("-0123456789.,")));
+  }
+  // What a length typed in the measurement unit comes back as.
+  static int32_t Typed(int32_t twips) { return MeasurementToTwips(TwipsToMeasurement(twips)); }
+  // A menu item of the main window chosen as a person does.
+  static void Choose(int32_t command) {
+    QAction* item = MainForm().FindMenuAction(command);
+    ASSERT_NE(item, nullptr) << command;
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+  }
+  static TPageParams PageOf(TDoc& doc) {
+    TPageParams page;
+    doc.GetPageParamsOfPar(0, page);
+    return page;
+  }
+  // The fields the dialog edits, in one row for comparison.
+  static std::vector<int32_t> Edited(const TPageParams& page) {
+    return {page.Width, page.Height, page.Landscape, page.Top, page.Bottom, page.Left, page.Right,
+            page.HeaderDistance, page.FooterDistance, page.MirrorMargins, page.DiffOddEven, page.DiffFirstPage,
+            page.SuppressEndnotes};
+  }
+};
+
+TEST_F(PageAndDateDialogsProgramTest, PageSettingsControlsReachTheDocumentAndDefaultAndPasteCarryThem) {
+  TypeInDocument("Some text");
+  TDoc& first = ActiveDocument();
+  const TPageParams before = PageOf(first);
+  ASSERT_EQ(before.Landscape, 0);
+  int a5 = -1;
+  for (int index = 0; index < kCustomPage; ++index)
+    if (GetPredefinedPageName(index, false).rfind("A5", 0) == 0) a5 = index;
+  ASSERT_GE(a5, 0);
+  const TPredefinedPageInfo& paper = PredefinedPages[a5];
+  ASSERT_NE(FindPredefinedPage(before.Width, before.Height), a5);
+  const int32_t height = 7200;
+
+  bool shown = false;
+  WhenModal<TPageFormatForm>([&](TPageFormatForm& form) {
+    shown = true;
+    // Paper format: A5 sets both sizes, Landscape turns them, a typed height makes a custom size.
+    form.PageControl->setCurrentIndex(1);
+    ChooseItem(form.PredefPageInfoCmbBx, a5);
+    EXPECT_EQ(form.PageWidthUpDnEdt->text().left(Length(paper.Width).size()), Length(paper.Width));
+    EXPECT_EQ(form.PageHeightUpDnEdt->text().left(Length(paper.Height).size()), Length(paper.Height));
+    QTest::mouseClick(form.LandscapeRadBtn, Qt::LeftButton);
+    EXPECT_EQ(form.PageWidthUpDnEdt->text().left(Length(paper.Height).size()), Length(paper.Height)) << "turned";
+    EXPECT_EQ(form.PredefPageInfoCmbBx->currentIndex(), a5) << "the same paper turned";
+    TypeInto(form.PageHeightUpDnEdt, Length(height));
+    EXPECT_EQ(form.PredefPageInfoCmbBx->currentIndex(), kCustomPage);
+    // Margins and the distances from the edge.
+    form.PageControl->setCurrentIndex(0);
+    TypeInto(form.TopMarginUpDnEdt, Length(1080));
+    TypeInto(form.BottomMarginUpDnEdt, Length(1260));
+    TypeInto(form.LeftMarginUpDnEdt, Length(1620));
+    TypeInto(form.RightMarginUpDnEdt, Length(1980));
+    TypeInto(form.HeadMargUpDnEdt, Length(600));
+    TypeInto(form.FootMargUpDnEdt, Length(500));
+    // Headers and footers, endnotes.
+    form.PageControl->setCurrentIndex(2);
+    for (QCheckBox* box : {form.DifferHeadFootChkBx, form.DifferFirstPageChkBx, form.SuppressEndnotesChkBx})
+      QTest::mouseClick(box, Qt::LeftButton);
+    KeepPicture(form, "page-settings-controls.png");
+    EXPECT_FALSE(form.PasteBtn->isEnabled());
+    form.CopyBtn->click();
+    EXPECT_TRUE(form.PasteBtn->isEnabled());
+    // Default asks and No leaves the default template alone.
+    presenter.Shown.clear();
+    presenter.Click(mbkNo);
+    form.DefBtn->click();
+    EXPECT_EQ(presenter.Shown.size(), 1u);
+    if (!presenter.Shown.empty()) {
+      EXPECT_NE(presenter.Shown[0].Text.find("default page settings"), std::string::npos) << presenter.Shown[0].Text;
+    }
+    EXPECT_TRUE(form.isVisible()) << "Default leaves the dialog open";
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(260);
+  ASSERT_TRUE(shown);
+  const TPageParams edited = PageOf(first);
+  // Every edit is read back as it shows the length: the turned width as its text gives it.
+  const std::vector<int32_t> expected = {Typed(paper.Height), Typed(height), 1, Typed(1080), Typed(1260),
+                                         Typed(1620), Typed(1980), Typed(600), Typed(500), before.MirrorMargins,
+                                         before.DiffOddEven ? 0 : 1, before.DiffFirstPage ? 0 : 1,
+                                         before.SuppressEndnotes ? 0 : 1};
+  EXPECT_EQ(Edited(edited), expected);
+
+  // A new document has the page it always had; Paste brings the copied settings, and Default
+  // answered Yes makes them those of every later new document.
+  PressInDocument(Qt::Key_N, Qt::ControlModifier);
+  TDoc& second = ActiveDocument();
+  ASSERT_NE(&second, &first);
+  ASSERT_EQ(Edited(PageOf(second)), Edited(before));
+  shown = false;
+  WhenModal<TPageFormatForm>([&](TPageFormatForm& form) {
+    shown = true;
+    EXPECT_TRUE(form.PasteBtn->isEnabled());
+    form.PasteBtn->click();
+    EXPECT_TRUE(form.LandscapeRadBtn->isChecked());
+    EXPECT_EQ(form.TopMarginUpDnEdt->text().left(Length(1080).size()), Length(1080));
+    presenter.Shown.clear();
+    presenter.Click(mbkYes);
+    form.DefBtn->click();
+    EXPECT_EQ(presenter.Shown.size(), 1u);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(260);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Edited(PageOf(second)), expected);
+  PressInDocument(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_NE(&ActiveDocument(), &second);
+  EXPECT_EQ(Edited(PageOf(ActiveDocument())), expected) << "new documents from the default template";
+}
+
+TEST_F(PageAndDateDialogsProgramTest, NumberingFormatContinueFromPreviousSectionUndoesARestart) {
+  TypeInDocument("Chapter one");
+  TDoc& doc = ActiveDocument();
+  // The section restarts at 5 in lower roman.
+  bool shown = false;
+  WhenModal<TPgnFmtForm>([&](TPgnFmtForm& form) {
+    shown = true;
+    ChooseItem(form.NumFmtCmbBx, pnLowerRoman);
+    QTest::mouseClick(form.RestartRadBtn, Qt::LeftButton);
+    TypeInto(form.InitNumUpDnEdt, QStringLiteral("5"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(15700);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(doc.SectionAt(0)->PageNumberRestart, 5);
+
+  // Insert > Page Numbers > Format: "Continue" empties the start; "Start at" again offers 1, and
+  // Continue once more is what OK keeps.
+  bool numbersShown = false;
+  shown = false;
+  QString startShown, startAgain;
+  WhenModal<TPageNumForm>([&](TPageNumForm& numbers) {
+    numbersShown = true;
+    QTest::mouseClick(numbers.FormatBtn, Qt::LeftButton);
+    numbers.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  WhenModal<TPgnFmtForm>([&](TPgnFmtForm& form) {
+    shown = true;
+    EXPECT_TRUE(form.RestartRadBtn->isChecked());
+    EXPECT_EQ(form.InitNumUpDnEdt->text(), QStringLiteral("5"));
+    QTest::mouseClick(form.ContRadBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.ContRadBtn->isChecked());
+    EXPECT_FALSE(form.RestartRadBtn->isChecked());
+    startShown = form.InitNumUpDnEdt->text();
+    QTest::mouseClick(form.RestartRadBtn, Qt::LeftButton);
+    startAgain = form.InitNumUpDnEdt->text();
+    QTest::mouseClick(form.ContRadBtn, Qt::LeftButton);
+    KeepPicture(form, "page-numbering-continue.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(15750);
+  ASSERT_TRUE(numbersShown);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(startShown, QString()) << "a continuing section shows no start";
+  EXPECT_EQ(startAgain, QStringLiteral("1"));
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberRestart, -1);
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberFormat, pnLowerRoman) << "the style stays";
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberRestart, 5);
+}
+
+// The text of a date or time list item as a pattern: any number where it shows digits.
+QRegularExpression ShapeOf(const QString& text) {
+  QString pattern = QRegularExpression::escape(text);
+  pattern.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("\\d+"));
+  pattern.replace(QStringLiteral("\\ "), QStringLiteral("[ \\x{00A0}]"));
+  return QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"));
+}
+
+TEST_F(PageAndDateDialogsProgramTest, DefaultTimeChosenInDateAndTimeIsWhatInsertTimeWrites) {
+  TypeInDocument("x");
+  PressInDocument(Qt::Key_Backspace, Qt::NoModifier);
+  TDoc& doc = ActiveDocument();
+  Options().DateTime.UpdDtTm = false;
+  const uint32_t language = static_cast<uint32_t>(GetCaretLanguage(doc));
+  const int32_t defaultTime = Options().DateTime.GetLangInfo(language).DefaultTime;
+
+  // A time picture that looks unlike the default one; Default Time then Cancel keeps the default.
+  int32_t chosen = -1;
+  QString shape;
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    bool shown = false;
+    WhenModal<TDateTimeForm>([&](TDateTimeForm& form) {
+      shown = true;
+      const auto& entries = form.Model().Entries();
+      int defaultRow = -1;
+      for (int row = 0; row < static_cast<int>(entries.size()); ++row)
+        if (form.Model().IsDefaultTime(row)) defaultRow = row;
+      int row = -1;
+      for (int r = 0; r < static_cast<int>(entries.size()) && row < 0; ++r)
+        if (form.Model().IsTime(r) && r != defaultRow &&
+            !ShapeOf(form.FmtLstBx->item(defaultRow)->text()).match(form.FmtLstBx->item(r)->text()).hasMatch())
+          row = r;
+      if (defaultRow < 0 || row < 0) {
+        ADD_FAILURE() << "no default time picture, or none unlike it";
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+        return;
+      }
+      // A date picture cannot be the default time.
+      form.FmtLstBx->setCurrentRow(0);
+      EXPECT_FALSE(form.DefTimeFmtBtn->isEnabled());
+      EXPECT_TRUE(form.DefDateFmtBtn->isEnabled());
+      form.FmtLstBx->setCurrentRow(row);
+      EXPECT_TRUE(form.DefTimeFmtBtn->isEnabled());
+      EXPECT_FALSE(form.DefDateFmtBtn->isEnabled());
+      form.DefTimeFmtBtn->click();
+      EXPECT_TRUE(form.Model().IsDefaultTime(row));
+      EXPECT_FALSE(form.Model().IsDefaultTime(defaultRow));
+      const QPoint marker(2, form.FmtLstBx->visualItemRect(form.FmtLstBx->item(row)).center().y());
+      EXPECT_EQ(form.HintAt(marker), QStringLiteral("Default time format for the selected language"));
+      chosen = entries[row].Index;
+      shape = form.FmtLstBx->item(row)->text();
+      if (accept) {
+        KeepPicture(form, "date-time-default-time.png");
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      } else {
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+      }
+    });
+    Choose(3520);
+    ASSERT_TRUE(shown);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(Options().DateTime.GetLangInfo(language).DefaultTime, accept ? chosen : defaultTime);
+  }
+  // OK inserted the chosen picture; Insert Time writes the new default one.
+  PressInDocument(Qt::Key_Return, Qt::NoModifier);
+  CommandDispatcher().ExecuteCommand(3560);
+  ASSERT_EQ(doc.ParCount(), 2);
+  const QString inserted = QString::fromStdU16String(GetParagraphTextW(doc, 0));
+  const QString time = QString::fromStdU16String(GetParagraphTextW(doc, 1));
+  EXPECT_TRUE(ShapeOf(shape).match(inserted.trimmed()).hasMatch()) << inserted.toStdString();
+  EXPECT_TRUE(ShapeOf(shape).match(time.trimmed()).hasMatch()) << time.toStdString() << " / " << shape.toStdString();
+}
+
+}  // namespace
