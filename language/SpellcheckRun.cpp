@@ -160,7 +160,10 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   M.GetWordAt(Doc, pos, span, language);
   WordCodePage = CodePageOfLanguage(language);
   if (span.Length > 0 && span.Start < pos.Char) {
-    pos.Char = span.End();
+    // The word the position stands in (or, at a separator, the one before it) has been taken:
+    // go past it, never back.
+    if (span.End() > pos.Char) pos.Char = span.End();
+    else nextChar();
     return true;
   }
   if (span.Length <= 0 || span.Address) {
@@ -414,7 +417,8 @@ void TSpellcheckRun::CheckRange(TDocPos from, const TDocPos& to) {
       EditingHost().StepProgress(pos.Par - firstPar);
     }
     if (!WordStep(pos)) break;
-    if (!Less(before, pos)) {  // never stand still
+    if (!Less(before, pos)) {  // never stand still, never go back
+      pos = before;
       TPar* par = Doc.ParAt(pos.Par);
       if (!par || pos.Char >= ParEnd(*par)) pos = TDocPos{pos.Par + 1, 0, 0, 0};
       else ++pos.Char;

@@ -238,3 +238,33 @@ TEST_F(FieldDialogsProgramTest, ModifyPropertiesOfTheFieldMenuChangesTheFieldInO
 }
 
 }  // namespace
+
+// A table of contents in the formats of a template: the dialog takes the template, the table
+// goes in and the window paints it. (Over another program's headings, the check for the spelling
+// marks of a painted line was once sent back to the word before where it stood, round and round
+// for ever: the program froze.)
+TEST_F(FieldDialogsProgramTest, ATableOfContentsInATemplatesFormatsGoesInAndShows) {
+  if (!fs::exists(kHeadingDocument)) GTEST_SKIP() << "no corpus folder " << kHeadingDocument.parent_path();
+  TDoc* doc = OpenCopyWithCtrlO(kHeadingDocument);
+  ASSERT_NE(doc, nullptr);
+  doc->Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc->Edit.Selection.SetRange(0, 0, 0, 0);
+  bool shown = false;
+  programtest::TOnNextModal<TTOCForm> answer([&](TTOCForm& form) {
+    shown = true;
+    const int row = form.FormatCmbBx->findText(QStringLiteral("Normal"));
+    ASSERT_GT(row, 0) << "the templates are offered";
+    form.FormatCmbBx->setCurrentIndex(row);
+    emit form.FormatCmbBx->activated(row);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(4600);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Fields(*doc, fkToc).size(), 1u);
+  doc->PaginateRest();
+  doc->RepaintViews();
+  QTest::qWait(50);
+  Shot(MainForm(), "toc-template-formats.png");
+}
+
