@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -323,6 +324,36 @@ TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk)
     EXPECT_EQ(after[r].Cells[0].Margins[0], r == 0 ? cellMargin : before[r].Cells[0].Margins[0]);
     EXPECT_EQ(after[r].Cells[1].Margins[0], before[r].Cells[1].Margins[0]);
   }
+
+  // Half the table's width for the first cell, in percent: the cell to its right gives the room
+  // back and the row keeps its width; the other rows' cells keep theirs.
+  const std::vector<TTableRowFormat> sized = after;
+  int32_t tableLeft = sized[0].LeftEdge, tableRight = 0;
+  for (const TTableRowFormat& row : sized) {
+    tableLeft = std::min(tableLeft, row.LeftEdge);
+    tableRight = std::max(tableRight, row.Cells[row.CellCount - 1].RightBoundary);
+  }
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(3);
+    PickItem(*form.CellWidthCmbBx, QStringLiteral("Percent"));
+    EXPECT_TRUE(form.CellWidthEdt->text().endsWith(QLatin1Char('%'))) << form.CellWidthEdt->text().toStdString();
+    form.CellWidthEdt->setFocus();
+    form.CellWidthEdt->selectAll();
+    QTest::keyClicks(form.CellWidthEdt, QStringLiteral("50"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  const int32_t half = (tableRight - tableLeft) / 2;
+  const int32_t grown = half - width(sized[0], 0);
+  ASSERT_GT(width(sized[0], 1) - grown, 180) << "the fixture leaves the next cell room to give";
+  EXPECT_EQ(after[0].Cells[0].RelativeWidth, 1) << "shown in percent";
+  EXPECT_NEAR(width(after[0], 0), half, 1);
+  EXPECT_NEAR(width(after[0], 1), width(sized[0], 1) - grown, 1);
+  EXPECT_EQ(width(after[0], 2), width(sized[0], 2));
+  EXPECT_EQ(after[0].Cells[2].RightBoundary, sized[0].Cells[2].RightBoundary) << "the row kept its width";
+  for (size_t r = 1; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(width(after[r], c), width(sized[r], c)) << "row " << r << " cell " << c;
 
   // Right alignment, and a colour on the whole table's cells from the Shading page.
   uint32_t colour = kAutoColor;
