@@ -146,11 +146,30 @@ TEST_F(FootnoteDialogProgramTest, AnEndnoteGetsTheLocationFormatAndStartChosenIn
   }
 }
 
-// Font... sets the reference marks' format of the chosen kind; Convert... turns the document's
-// endnote into a footnote, the only conversion there is to make, and Cancel becomes Close.
-TEST_F(FootnoteDialogProgramTest, FontSetsTheMarksFormatAndConvertTurnsTheEndnotesIntoFootnotes) {
+// The rest of the dialog on a document of two sections: Apply writes the footnote location to the
+// section "Apply changes to" names and inserts nothing; Font... sets the reference marks' format of
+// the chosen kind; in a note only the options can change; a typed custom mark stands in the text;
+// Convert... turns the endnote into a footnote, the only conversion there is to make (Cancel then
+// becomes Close), and later both footnotes into endnotes.
+TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocument) {
+  TypeInDocument("One");
+  QAction* sectionBreak = MainForm().FindMenuAction(3080);  // Insert Section Break (Continuous)
+  ASSERT_NE(sectionBreak, nullptr);
+  sectionBreak->trigger();
   TypeInDocument("Noted");
   TDoc& doc = ActiveDocument();
+  ASSERT_EQ(doc.SectionCount(), 2);
+
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    QTest::mouseClick(form.FootRadBtn, Qt::LeftButton);
+    ChooseItem(form.FootLocatCmbBx, "Below text");
+    ChooseItem(form.ApplyCmbBx, "This section");
+    QTest::mouseClick(form.ApplyBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(doc.SectionAt(1)->Footnotes.Position, 2) << "the caret's section";
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.Position, 1) << "the other keeps the bottom of the page";
+  EXPECT_TRUE(GetNotes(doc, 1).empty() && GetNotes(doc, 2).empty()) << "Apply inserts no note";
+
   bool fonts = false;
   WhenModal<TFontFormatForm>([&fonts](TFontFormatForm& form) {
     fonts = true;
@@ -186,7 +205,39 @@ TEST_F(FootnoteDialogProgramTest, FontSetsTheMarksFormatAndConvertTurnsTheEndnot
   });
   EXPECT_TRUE(converted);
   EXPECT_TRUE(GetNotes(doc, 2).empty());
-  EXPECT_EQ(GetNotes(doc, 1).size(), 1u) << "the endnote is a footnote now";
+  ASSERT_EQ(GetNotes(doc, 1).size(), 1u) << "the endnote is a footnote now";
+
+  // A second footnote with a typed mark, then both footnotes made endnotes.
+  ASSERT_NE(doc.StoryOfPar(doc.Edit.Caret.Par), stMain) << "the caret went into the note it inserted";
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    EXPECT_FALSE(form.InsBtn->isEnabled()) << "no note inside a note";
+    EXPECT_FALSE(form.CustomMarkEdtW->isEnabled());
+    EXPECT_TRUE(form.ApplyBtn->isEnabled());
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  doc.Edit.Caret = TDocPos{1, 0, 0, 0};  // back before "Noted"
+  doc.Edit.Selection.SetRange(1, 0, 1, 0);
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    QTest::mouseClick(form.FootRadBtn, Qt::LeftButton);
+    TypeInto(form.CustomMarkEdtW, "#");
+    QTest::mouseClick(form.InsBtn, Qt::LeftButton);
+  });
+  ASSERT_EQ(GetNotes(doc, 1).size(), 2u);
+  EXPECT_NE(GetParagraphTextW(doc, 1).find(u'#'), WideString::npos) << "the typed mark stands in the text";
+  converted = false;
+  WhenModal<TConvertNotesForm>([&converted](TConvertNotesForm& form) {
+    converted = true;
+    EXPECT_TRUE(form.F2ERadBtn->isChecked());
+    EXPECT_FALSE(form.E2FRadBtn->isEnabled()) << "no endnotes";
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    QTest::mouseClick(form.ConvertBtn, Qt::LeftButton);
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_TRUE(converted);
+  EXPECT_TRUE(GetNotes(doc, 1).empty());
+  EXPECT_EQ(GetNotes(doc, 2).size(), 2u) << "all footnotes are endnotes now";
 }
 
 }  // namespace
