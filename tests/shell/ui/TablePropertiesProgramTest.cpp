@@ -30,6 +30,7 @@
 #include "dialogs/ui/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/TableRow.h"
+#include "editing/CaretMoves.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
 #include "editing/TextQueries.h"
@@ -379,6 +380,62 @@ TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk)
       EXPECT_EQ(after[r].Alignment, 2) << "row " << r;
       EXPECT_EQ(static_cast<uint32_t>(after[r].Cells[c].Background), colour) << "row " << r << " cell " << c;
     }
+
+  // Back again for the first row and cell: "at least" keeps the height, the column's cells are
+  // shown in percent, the cell's margins follow the table's again and its shading goes.
+  const std::vector<TTableRowFormat> shaded = after;
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(1);
+    EXPECT_EQ(form.RowHeightChkBx->checkState(), Qt::Checked);
+    EXPECT_EQ(form.RowHeightCmbBx->currentText(), QStringLiteral("exactly"));
+    PickItem(*form.RowHeightCmbBx, QStringLiteral("at least"));
+    form.PageControl->setCurrentIndex(2);
+    PickItem(*form.ColWidthCmbBx, QStringLiteral("Percent"));
+    form.PageControl->setCurrentIndex(3);
+    EXPECT_EQ(form.SameAsTableChkBx->checkState(), Qt::Unchecked);
+    form.SameAsTableChkBx->click();
+    EXPECT_FALSE(form.CellLMarginEdt->isEnabled());
+    form.PageControl->setCurrentIndex(5);
+    PickItem(*form.ShadingCmbBx, QStringLiteral("current cell"));
+    auto* palette = qobject_cast<TColorPal*>(form.ColorPal);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->CurrentColor, colour) << "the cell's shading is shown";
+    palette->Buttons()[0]->click();  // "(None)"
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].RowHeight, height);
+  for (size_t r = 0; r < 3; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    EXPECT_EQ(after[r].Cells[0].RelativeWidth, shaded[r].Cells[0].RelativeWidth)
+        << "the first row's first cell, wider than the others', is a column of its own";
+    EXPECT_EQ(width(after[r], 0), width(shaded[r], 0));
+    for (int32_t c = 0; c < 3; ++c)
+      EXPECT_EQ(static_cast<uint32_t>(after[r].Cells[c].Background), r == 0 && c == 0 ? kAutoColor : colour) << c;
+  }
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(after[0].Cells[0].Margins[side], kUndefined) << side;
+
+  // From the second row, whose first cell lines up with the third row's: the Column page's kind
+  // reaches both, and neither the first row nor the other columns.
+  const std::vector<TTableRowFormat> kinds = after;
+  int32_t second = first;
+  while (second < doc->ParCount() && TTableMap(*doc, first).RowOf(second) != 1) ++second;
+  ASSERT_LT(second, doc->ParCount());
+  SetCaretPos(*doc, TDocPos{second, 0, 0, 0}, cmDeselect);
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(2);
+    EXPECT_EQ(form.ColWidthCmbBx->currentIndex(), 1) << "the column's cells are in the unit";
+    PickItem(*form.ColWidthCmbBx, QStringLiteral("Percent"));
+    EXPECT_TRUE(form.ColWidthEdt->text().endsWith(QLatin1Char('%'))) << form.ColWidthEdt->text().toStdString();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  for (size_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      EXPECT_EQ(after[r].Cells[c].RelativeWidth, r > 0 && c == 0 ? 1 : kinds[r].Cells[c].RelativeWidth)
+          << "row " << r << " cell " << c;
 }
 
 }  // namespace
