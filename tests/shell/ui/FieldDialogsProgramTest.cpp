@@ -314,6 +314,69 @@ TEST_F(FieldDialogsProgramTest, InsertFieldOptionControlsWriteTheirSwitches) {
   EXPECT_NE(FindBookmarkByName(*doc, "_Ref1"), nullptr);
   EXPECT_NE(FindBookmarkByName(*doc, "_Ref2"), nullptr);
   EXPECT_EQ(FindBookmarkByName(*doc, "_Ref3"), nullptr);
+
+  // Modify Properties on the hyperlinked page reference and on the endnote's reference: the boxes
+  // and the note show what the fields hold, and a box cleared comes off the instruction.
+  const auto fieldWith = [&](int kind, const char* text) -> TField* {
+    for (TField* f : Fields(*doc, kind))
+      if (f->Text == text) return f;
+    return nullptr;
+  };
+  struct TModify {
+    int kind;
+    const char* was;
+    std::function<void(TFieldForm&)> drive;
+    const char* becomes;
+  };
+  const TModify modifications[] = {
+      {37, "PAGEREF \"Here\" \\h \\p \\* MERGEFORMAT",
+       [](TFieldForm& form) {
+         EXPECT_EQ(form.FieldLstBx->currentRow(), 21);
+         EXPECT_TRUE(form.HyperlinkChkBx->isChecked());
+         EXPECT_TRUE(form.RelPosChkBx->isChecked());
+         EXPECT_EQ(form.NumFmtLstBx->currentRow(), 5);
+         Click(*form.RelPosChkBx);
+       },
+       "PAGEREF \"Here\" \\h \\* MERGEFORMAT"},
+      {72, "NOTEREF \"_Ref2\" \\h \\* MERGEFORMAT",
+       [](TFieldForm& form) {
+         EXPECT_EQ(form.FieldLstBx->currentRow(), 24);
+         EXPECT_EQ(form.NoteRefCmbBx->currentText(), QStringLiteral("endnote"));
+         EXPECT_TRUE(form.EndnoteLstBx->isVisible());
+         EXPECT_EQ(form.EndnoteLstBx->currentRow(), 0) << "the note the bookmark is on";
+         EXPECT_FALSE(form.NoteRefInsFormattedChkBx->isChecked());
+         EXPECT_TRUE(form.NoteRefInsHLinkChkBx->isChecked());
+         Click(*form.NoteRefInsFormattedChkBx);
+       },
+       "NOTEREF \"_Ref2\" \\f \\h \\* MERGEFORMAT"},
+  };
+  for (const TModify& one : modifications) {
+    SCOPED_TRACE(one.was);
+    TField* field = fieldWith(one.kind, one.was);
+    ASSERT_NE(field, nullptr);
+    // The field's result selected (a note reference's may be one character long).
+    SetCaretPos(*doc, field->End, cmDeselect);
+    doc->Edit.Selection.SetRange(field->Start.Par, field->Start.Char, field->End.Par, field->End.Char);
+    TDocFormWidget::SetPopupsModal(false);
+    QMenu* menu = programtest::OpenContextMenu(*doc);
+    ASSERT_NE(menu, nullptr);
+    QAction* modify = programtest::MenuActionOf(*menu, 4930);
+    ASSERT_NE(modify, nullptr);
+    ASSERT_TRUE(modify->isEnabled());
+    bool shown = false;
+    programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+      shown = true;
+      one.drive(form);
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    menu->hide();
+    modify->trigger();
+    for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+    TDocFormWidget::SetPopupsModal(true);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(fieldWith(one.kind, one.becomes), nullptr);
+    EXPECT_EQ(fieldWith(one.kind, one.was), nullptr);
+  }
   doc->RepaintViews();
   QTest::qWait(50);
   Shot(MainForm(), "field-options-inserted.png");
