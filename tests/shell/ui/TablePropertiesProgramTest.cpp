@@ -356,10 +356,23 @@ TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk)
   for (size_t r = 1; r < 3; ++r)
     for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(width(after[r], c), width(sized[r], c)) << "row " << r << " cell " << c;
 
-  // Right alignment, and a colour on the whole table's cells from the Shading page.
+  // A narrower table typed and, without leaving the edit, right alignment; a colour on the whole
+  // table's cells from the Shading page.
+  const std::vector<TTableRowFormat> halved = after;
+  const auto tableWidth = [](const std::vector<TTableRowFormat>& rows) {
+    int32_t left = rows[0].LeftEdge, right = 0;
+    for (const TTableRowFormat& row : rows) {
+      left = std::min(left, row.LeftEdge);
+      right = std::max(right, row.Cells[row.CellCount - 1].RightBoundary);
+    }
+    return right - left;
+  };
   uint32_t colour = kAutoColor;
+  int32_t narrower = 0;
   OpenFromTableMenu([&](TTablePropsForm& form) {
     form.PageControl->setCurrentIndex(0);
+    EXPECT_EQ(form.TableWidthCmbBx->currentIndex(), 1) << "the width in the unit";
+    narrower = TypeLength(*form.TableWidthEdt, tableWidth(halved) * 3 / 4);
     form.TableRAlignRadBtn->click();
     EXPECT_FALSE(form.LeftIndentEdt->isEnabled()) << "the indent belongs to a left-aligned table";
     form.PageControl->setCurrentIndex(5);
@@ -375,6 +388,8 @@ TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk)
   });
   ASSERT_NE(colour, kAutoColor) << "a colour was chosen";
   after = Formats(*doc, first);
+  EXPECT_NEAR(tableWidth(after), narrower, 3) << "the width typed before the click";
+  EXPECT_NEAR(width(after[1], 0) * 4.0, width(halved[1], 0) * 3.0, 12) << "every cell scaled alike";
   for (size_t r = 0; r < after.size(); ++r)
     for (int32_t c = 0; c < after[r].CellCount; ++c) {
       EXPECT_EQ(after[r].Alignment, 2) << "row " << r;
