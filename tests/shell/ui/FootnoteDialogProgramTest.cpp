@@ -149,8 +149,8 @@ TEST_F(FootnoteDialogProgramTest, AnEndnoteGetsTheLocationFormatAndStartChosenIn
 // The rest of the dialog on a document of two sections: Apply writes the footnote location to the
 // section "Apply changes to" names and inserts nothing; Font... sets the reference marks' format of
 // the chosen kind; in a note only the options can change; a typed custom mark stands in the text;
-// Convert... turns the endnote into a footnote, the only conversion there is to make (Cancel then
-// becomes Close), and later both footnotes into endnotes.
+// a double click on "Endnotes" inserts an endnote; Convert... turns the endnote into a footnote, the
+// only conversion there is to make (Cancel then becomes Close), and later swaps the two kinds.
 TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocument) {
   TypeInDocument("One");
   QAction* sectionBreak = MainForm().FindMenuAction(3080);  // Insert Section Break (Continuous)
@@ -207,7 +207,7 @@ TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocum
   EXPECT_TRUE(GetNotes(doc, 2).empty());
   ASSERT_EQ(GetNotes(doc, 1).size(), 1u) << "the endnote is a footnote now";
 
-  // A second footnote with a typed mark, then both footnotes made endnotes.
+  // A second footnote with a typed mark.
   ASSERT_NE(doc.StoryOfPar(doc.Edit.Caret.Par), stMain) << "the caret went into the note it inserted";
   FromFootnoteItem([](TFootnoteFrm& form) {
     EXPECT_FALSE(form.InsBtn->isEnabled()) << "no note inside a note";
@@ -224,11 +224,24 @@ TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocum
   });
   ASSERT_EQ(GetNotes(doc, 1).size(), 2u);
   EXPECT_NE(GetParagraphTextW(doc, 1).find(u'#'), WideString::npos) << "the typed mark stands in the text";
+
+  // An endnote by a double click on "Endnotes", then the kinds swapped.
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc.Edit.Selection.SetRange(0, 0, 0, 0);
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    QTest::mouseClick(form.FootRadBtn, Qt::LeftButton);
+    // A double click: the first click selects the kind, the second press inserts.
+    QTest::mouseClick(form.EndRadBtn, Qt::LeftButton);
+    QTest::mouseDClick(form.EndRadBtn, Qt::LeftButton);
+  });
+  ASSERT_EQ(GetNotes(doc, 2).size(), 1u) << "the double click inserts an endnote";
   converted = false;
   WhenModal<TConvertNotesForm>([&converted](TConvertNotesForm& form) {
     converted = true;
     EXPECT_TRUE(form.F2ERadBtn->isChecked());
-    EXPECT_FALSE(form.E2FRadBtn->isEnabled()) << "no endnotes";
+    EXPECT_TRUE(form.SwapRadBtn->isEnabled());
+    QTest::mouseClick(form.SwapRadBtn, Qt::LeftButton, {}, QPoint(8, form.SwapRadBtn->height() / 2));
+    EXPECT_TRUE(form.SwapRadBtn->isChecked());
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   FromFootnoteItem([](TFootnoteFrm& form) {
@@ -236,8 +249,8 @@ TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocum
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
   });
   EXPECT_TRUE(converted);
-  EXPECT_TRUE(GetNotes(doc, 1).empty());
-  EXPECT_EQ(GetNotes(doc, 2).size(), 2u) << "all footnotes are endnotes now";
+  EXPECT_EQ(GetNotes(doc, 1).size(), 1u) << "the endnote is a footnote";
+  EXPECT_EQ(GetNotes(doc, 2).size(), 2u) << "the two footnotes are endnotes";
 }
 
 }  // namespace
