@@ -180,12 +180,15 @@ TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocum
   FromFootnoteItem([](TFootnoteFrm& form) {
     EXPECT_FALSE(form.ConvertBtn->isEnabled()) << "no notes yet";
     QTest::mouseClick(form.EndRadBtn, Qt::LeftButton);
-    TypeInto(form.StartAtUpDnEdt, "ii");
+    form.StartAtUpDnEdt->setFocus();
+    QTest::keyClick(form.StartAtUpDnEdt, Qt::Key_Up);  // i to ii with the arrow key
+    EXPECT_EQ(form.Choice().Endnotes.FirstNumber, 2);
     QTest::mouseClick(form.FntBtn, Qt::LeftButton);
     QTest::mouseClick(form.InsBtn, Qt::LeftButton);
   });
   EXPECT_TRUE(fonts);
   EXPECT_EQ(doc.NoteRefFormats[1][csBold], 1) << "the endnote marks are bold";
+  EXPECT_EQ(doc.SectionAt(1)->Endnotes.FirstNumber, 2);
   EXPECT_NE(doc.NoteRefFormats[0][csBold], 1) << "the footnote marks are not";
   ASSERT_EQ(GetNotes(doc, 2).size(), 1u);
 
