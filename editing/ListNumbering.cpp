@@ -12,6 +12,7 @@
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DeviceUnits.h"
 #include "document/DocObject.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
@@ -80,9 +81,10 @@ WideString LabelText(const TAutoList& list, int32_t level, int32_t language, int
 int32_t PictureBulletScale(const TDoc& doc, const TDocPicture& picture, int32_t size) {
   const int64_t height = doc.TwipsToDev(picture.Height);
   if (height <= 0) return 100;
-  const int64_t ratio = static_cast<int64_t>(-doc.FontHeight(size)) * 100 / height;
-  const int64_t scale = ratio * 85 / 100;
-  return scale > 0 ? Clamp32(scale) : 100;
+  // Both steps round to the nearest percent.
+  const int32_t ratio = MulDiv(-doc.FontHeight(size), 100, Clamp32(height));
+  const int32_t scale = ratio > 0 ? MulDiv(ratio, 85, 100) : 0;
+  return scale > 0 ? scale : 100;
 }
 
 // What a label is made of.

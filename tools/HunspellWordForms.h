@@ -16,6 +16,7 @@ inline bool ReadWholeFile(const std::string& name, std::string& bytes) {
   return true;
 }
 
+// The lines of a text file (LF or CR LF), without their ends.
 inline std::vector<std::string> AffixFileLines(const std::string& bytes) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -117,27 +117,13 @@ void AddWord(const std::string& line, std::set<std::string>& words) {
   words.insert(word);
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 bool ReadWordList(const std::string& name, std::set<std::string>& words) {
   std::string bytes;
   if (!ReadFile(name, bytes)) {
     std::cerr << "gen_lexicons: cannot read " << name << "\n";
     return false;
   }
-  for (const std::string& line : SplitLines(bytes)) AddWord(line, words);
+  for (const std::string& line : AffixFileLines(bytes)) AddWord(line, words);
   return true;
 }
 

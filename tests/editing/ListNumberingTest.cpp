@@ -8,6 +8,7 @@
 #include "EditingTestSupport.h"
 #include "core/NumberWords.h"
 #include "document/ContentStream.h"
+#include "document/DeviceUnits.h"
 #include "document/Line.h"
 #include "document/layout/ParLines.h"
 #include "editing/ListNumbering.h"
@@ -263,7 +264,7 @@ TEST(ListNumbering, ARightAlignedNumberEndsItsTabWhereALeftAlignedOneWould) {
 }
 
 TEST(ListNumbering, APictureBulletIsScaledToTheFontAndAnEmptyPictureStaysAtFullSize) {
-  for (const int32_t height : {240, 0}) {
+  for (const int32_t height : {240, 250, 333, 317, 0}) {
     auto doc = ListDoc({1}, [&](TDoc& d, TAutoList& list) {
       TDocPicture* picture = d.NewPicture();
       picture->Width = 240;
@@ -275,7 +276,7 @@ TEST(ListNumbering, APictureBulletIsScaledToTheFontAndAnEmptyPictureStaysAtFullS
     const TPar& label = *doc->ParAt(0)->ListLabel();
     int32_t expected = 100;
     if (height > 0)
-      expected = -doc->FontHeight(24) * 100 / doc->TwipsToDev(height) * 85 / 100;
+      expected = MulDiv(MulDiv(-doc->FontHeight(24), 100, doc->TwipsToDev(height)), 85, 100);
     EXPECT_EQ(label.PictureBulletScaleX(), expected) << height;
     EXPECT_EQ(label.PictureBulletScaleY(), expected) << height;
     EXPECT_EQ(label.CharCodes().Data()[0], ccPicture);

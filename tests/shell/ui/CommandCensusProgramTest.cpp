@@ -112,18 +112,6 @@ constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Fiel
 // paragraph), a hyperlink, a misspelt word, a link to a bookmark, an endnote, a picture of many
 // colours and a heading under the first one (which the document map then shows and hides), in
 // paragraphs of their own after the others.
-// A PNG of 512 colours in hexadecimal, as RTF holds pictures.
-std::string ManyColoursPng() {
-  QImage image(32, 16, QImage::Format_RGB32);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(x * 8, y * 16, (x + y * 32) % 256));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png.toHex().toStdString();
-}
-
 std::string ExtendedCensusText(const std::string& rtf) {
   std::string text = rtf;
   const size_t body = text.find("\\pard");
@@ -139,7 +127,7 @@ std::string ExtendedCensusText(const std::string& rtf) {
               "\\pard\\plain An end remark{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} The endnote "
               "text.}.\\par\n"
               "\\pard\\plain Colours: {\\pict\\pngblip\\picw32\\pich16\\picwgoal480\\pichgoal240 " +
-                  ManyColoursPng() +
+                  programtest::ManyColoursPngHex() +
                   "}\\par\n"
               "\\pard\\plain\\outlinelevel1\\b A lower heading\\par\n");
   text.insert(body,

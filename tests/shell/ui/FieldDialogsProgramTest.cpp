@@ -1,6 +1,7 @@
 // The Insert menu's field dialogs in the real program: Table Of Contents over the corpus heading
 // document, from its menu item, with the dialog's choices and one undo; Insert Field's current
-// date, kept current by Shift+F9.
+// date, kept current by Shift+F9; its number formats, page reference switches, style search
+// direction and references to a footnote and an endnote, each put in from the menu item.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,9 +11,11 @@
 #include <QDate>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
@@ -22,7 +25,9 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
+#include "document/Positions.h"
 #include "editing/CaretMoves.h"
+#include "editing/FieldRegistry.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "shell/ui/MainForm.h"
@@ -192,6 +197,189 @@ TEST_F(FieldDialogsProgramTest, InsertFieldPutsACurrentDateThatShiftF9Updates) {
   surface.setFocus();
   QTest::keyClick(&surface, Qt::Key_F9, Qt::ShiftModifier);
   EXPECT_EQ(GetParagraphTextW(*doc, 0), year);
+}
+
+// A heading, a bookmark, a footnote and an endnote; each field goes in at the document's start
+// from Insert > Field..., driven as a person does, and its instruction says what was chosen. The
+// note references put a bookmark round the note's mark once and name it.
+TEST_F(FieldDialogsProgramTest, InsertFieldOptionControlsWriteTheirSwitches) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}}"
+      "\\pard\\plain\\s1 Intro\\par\\pard\\plain Text {\\*\\bkmkstart Here}marked{\\*\\bkmkend Here} and a note"
+      "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} The first footnote}}.\\par"
+      "\\pard End{\\super\\chftn{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} An endnote}}.\\par}";
+  fs::create_directories(home / "made");
+  testsupport::WriteFileBytes(home / "made" / "notes.rtf", rtf);
+  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "notes.rtf");
+  ASSERT_NE(doc, nullptr);
+
+  struct TCase {
+    const char* name;
+    int row;
+    std::function<void(TFieldForm&)> drive;
+    int kind;
+    const char* instruction;
+  };
+  const auto select = [](QListWidget& list, const QString& text) {
+    const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list.setCurrentItem(found.front());
+  };
+  const TCase cases[] = {
+      {"page count in small roman numbers", 15,
+       [](TFieldForm& form) {
+         EXPECT_TRUE(form.NumFmtLstBx->isVisible());
+         EXPECT_EQ(form.NumFmtLstBx->count(), 5) << "no default numbering for a page count";
+         form.NumFmtLstBx->setCurrentRow(3);
+       },
+       26, "NUMPAGES \\* roman \\* MERGEFORMAT"},
+      {"page reference as a hyperlink with its relative position, default numbers", 21,
+       [](TFieldForm& form) {
+         EXPECT_TRUE(form.DlgButtons()->Buttons[dbkOK]->isEnabled()) << "the document has a bookmark";
+         EXPECT_EQ(form.BookmarkLstBx->currentItem()->text(), QStringLiteral("Here"));
+         ASSERT_EQ(form.NumFmtLstBx->count(), 6);
+         EXPECT_EQ(form.NumFmtLstBx->currentRow(), 5) << "Use Default Numbering";
+         Click(*form.HyperlinkChkBx);
+         Click(*form.RelPosChkBx);
+       },
+       37, "PAGEREF \"Here\" \\h \\p \\* MERGEFORMAT"},
+      {"page reference in capital letters", 21,
+       [](TFieldForm& form) {
+         EXPECT_FALSE(form.HyperlinkChkBx->isChecked());
+         form.NumFmtLstBx->setCurrentRow(2);
+       },
+       37, "PAGEREF \"Here\" \\* ALPHABETIC \\* MERGEFORMAT"},
+      {"style reference searching from the bottom", 22,
+       [&](TFieldForm& form) {
+         EXPECT_TRUE(form.SearchPagePanel->isVisible());
+         EXPECT_TRUE(form.SearchFromTopRadBtn->isChecked());
+         EXPECT_EQ(form.StyleLstBx->currentItem()->text(), QStringLiteral("Heading 1")) << "the first heading first";
+         select(*form.StyleLstBx, QStringLiteral("Normal"));
+         form.SearchFromBottomRadBtn->click();
+       },
+       10, "STYLEREF \"Normal\" \\l \\* MERGEFORMAT"},
+      {"reference to the footnote, formatted", 24,
+       [](TFieldForm& form) {
+         EXPECT_TRUE(form.NoteRefPanel->isVisible());
+         EXPECT_EQ(form.WhichNoteLbl->text(), QStringLiteral("Select foot&note:"));
+         EXPECT_TRUE(form.NoteRefInsFormattedChkBx->isChecked());
+         EXPECT_FALSE(form.DlgButtons()->Buttons[dbkOK]->isEnabled()) << "no note chosen yet";
+         ASSERT_EQ(form.FootnoteLstBx->count(), 1);
+         EXPECT_TRUE(form.FootnoteLstBx->item(0)->text().startsWith(QStringLiteral("The first footnote")))
+             << form.FootnoteLstBx->item(0)->text().toStdString();
+         form.FootnoteLstBx->setCurrentRow(0);
+         EXPECT_TRUE(form.DlgButtons()->Buttons[dbkOK]->isEnabled());
+       },
+       72, "NOTEREF \"_Ref1\" \\f \\* MERGEFORMAT"},
+      {"reference to the endnote as a hyperlink, unformatted", 24,
+       [](TFieldForm& form) {
+         const int endnote = form.NoteRefCmbBx->findText(QStringLiteral("endnote"));
+         form.NoteRefCmbBx->setCurrentIndex(endnote);
+         emit form.NoteRefCmbBx->activated(endnote);
+         EXPECT_EQ(form.WhichNoteLbl->text(), QStringLiteral("Select end&note:"));
+         EXPECT_TRUE(form.EndnoteLstBx->isVisible());
+         EXPECT_FALSE(form.FootnoteLstBx->isVisible());
+         ASSERT_EQ(form.EndnoteLstBx->count(), 1);
+         form.EndnoteLstBx->setCurrentRow(0);
+         Click(*form.NoteRefInsFormattedChkBx);
+         Click(*form.NoteRefInsHLinkChkBx);
+       },
+       72, "NOTEREF \"_Ref2\" \\h \\* MERGEFORMAT"},
+      {"a second reference to the footnote names its bookmark again", 24,
+       [](TFieldForm& form) { form.FootnoteLstBx->setCurrentRow(0); }, 72, "NOTEREF \"_Ref1\" \\f \\* MERGEFORMAT"},
+  };
+  for (const TCase& one : cases) {
+    SCOPED_TRACE(one.name);
+    SetCaretPos(*doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+    const size_t had = Fields(*doc, one.kind).size();
+    bool shown = false;
+    programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+      shown = true;
+      form.FieldLstBx->setCurrentRow(one.row);
+      one.drive(form);
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    Choose(3630);
+    for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+    ASSERT_TRUE(shown);
+    std::vector<TField*> made = Fields(*doc, one.kind);
+    ASSERT_EQ(made.size(), had + 1) << "one field put in";
+    // The new one stands at the document's start.
+    TField* field = made.front();
+    for (TField* f : made)
+      if (ComparePositions(f->Start, field->Start) < 0) field = f;
+    EXPECT_EQ(field->Text, one.instruction);
+  }
+  // The marks of the two notes carry the two bookmarks, made once each.
+  EXPECT_NE(FindBookmarkByName(*doc, "_Ref1"), nullptr);
+  EXPECT_NE(FindBookmarkByName(*doc, "_Ref2"), nullptr);
+  EXPECT_EQ(FindBookmarkByName(*doc, "_Ref3"), nullptr);
+
+  // Modify Properties on the hyperlinked page reference and on the endnote's reference: the boxes
+  // and the note show what the fields hold, and a box cleared comes off the instruction.
+  const auto fieldWith = [&](int kind, const char* text) -> TField* {
+    for (TField* f : Fields(*doc, kind))
+      if (f->Text == text) return f;
+    return nullptr;
+  };
+  struct TModify {
+    int kind;
+    const char* was;
+    std::function<void(TFieldForm&)> drive;
+    const char* becomes;
+  };
+  const TModify modifications[] = {
+      {37, "PAGEREF \"Here\" \\h \\p \\* MERGEFORMAT",
+       [](TFieldForm& form) {
+         EXPECT_EQ(form.FieldLstBx->currentRow(), 21);
+         EXPECT_TRUE(form.HyperlinkChkBx->isChecked());
+         EXPECT_TRUE(form.RelPosChkBx->isChecked());
+         EXPECT_EQ(form.NumFmtLstBx->currentRow(), 5);
+         Click(*form.RelPosChkBx);
+       },
+       "PAGEREF \"Here\" \\h \\* MERGEFORMAT"},
+      {72, "NOTEREF \"_Ref2\" \\h \\* MERGEFORMAT",
+       [](TFieldForm& form) {
+         EXPECT_EQ(form.FieldLstBx->currentRow(), 24);
+         EXPECT_EQ(form.NoteRefCmbBx->currentText(), QStringLiteral("endnote"));
+         EXPECT_TRUE(form.EndnoteLstBx->isVisible());
+         EXPECT_EQ(form.EndnoteLstBx->currentRow(), 0) << "the note the bookmark is on";
+         EXPECT_FALSE(form.NoteRefInsFormattedChkBx->isChecked());
+         EXPECT_TRUE(form.NoteRefInsHLinkChkBx->isChecked());
+         Click(*form.NoteRefInsFormattedChkBx);
+       },
+       "NOTEREF \"_Ref2\" \\f \\h \\* MERGEFORMAT"},
+  };
+  for (const TModify& one : modifications) {
+    SCOPED_TRACE(one.was);
+    TField* field = fieldWith(one.kind, one.was);
+    ASSERT_NE(field, nullptr);
+    // The field's result selected (a note reference's may be one character long).
+    SetCaretPos(*doc, field->End, cmDeselect);
+    doc->Edit.Selection.SetRange(field->Start.Par, field->Start.Char, field->End.Par, field->End.Char);
+    TDocFormWidget::SetPopupsModal(false);
+    QMenu* menu = programtest::OpenContextMenu(*doc);
+    ASSERT_NE(menu, nullptr);
+    QAction* modify = programtest::MenuActionOf(*menu, 4930);
+    ASSERT_NE(modify, nullptr);
+    ASSERT_TRUE(modify->isEnabled());
+    bool shown = false;
+    programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+      shown = true;
+      one.drive(form);
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    menu->hide();
+    modify->trigger();
+    for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+    TDocFormWidget::SetPopupsModal(true);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(fieldWith(one.kind, one.becomes), nullptr);
+    EXPECT_EQ(fieldWith(one.kind, one.was), nullptr);
+  }
+  doc->RepaintViews();
+  QTest::qWait(50);
+  Shot(MainForm(), "field-options-inserted.png");
 }
 
 TEST_F(FieldDialogsProgramTest, ModifyPropertiesOfTheFieldMenuChangesTheFieldInOneUndoStep) {

@@ -131,16 +131,11 @@ TEST_F(LinkAndPictureCommandsProgramTest, ConvertToUrlShowsTheLinksAddressAsItsT
 // A picture of 512 colours: every colour count of the menu lies below it; reduced to 8 colours,
 // only 2 and 4 stay offered.
 TEST_F(LinkAndPictureCommandsProgramTest, ReduceQualityOffersTheColourCountsBelowThePicturesAndReducesIt) {
-  QImage image(32, 16, QImage::Format_RGB32);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(x * 8, y * 16, (x + y * 32) % 256));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  const std::string png = ManyColoursPngHex();
+  ASSERT_FALSE(png.empty());
   TDoc& doc = Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain A picture: "
                    "{\\pict\\pngblip\\picw32\\pich16\\picwgoal480\\pichgoal240 " +
-                   png.toHex().toStdString() + "}\\par}");
+                   png + "}\\par}");
   SetSelection(doc, 0, 11, 0, 12, 0);
   std::vector<TSelectedObject> selected;
   ASSERT_TRUE(GetSelectedObjects(doc, &selected));

@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileDialog>
+#include <QImage>
 #include <QMenu>
 #include <QLineEdit>
 #include <QLabel>
@@ -41,6 +43,18 @@ namespace programtest {
 // The document the command tests run on (text, a heading, a table, a DATE field, a footnote and
 // a picture).
 inline std::filesystem::path CensusDocument() { return testsupport::DataDir() / "shell" / "census.rtf"; }
+
+// A 32 x 16 PNG of 512 colours in hexadecimal, as RTF holds a picture ("\\pict\\pngblip ...").
+inline std::string ManyColoursPngHex() {
+  QImage image(32, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(x * 8, y * 16, (x + y * 32) % 256));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png.toHex().toStdString();
+}
 
 // Runs act on the next modal widget of type T the program shows, however late it comes (a loaded
 // machine can take longer than any fixed delay); the watch stops once it has acted.

@@ -1,10 +1,14 @@
 // "Table Properties" in the real program on a corpus table: from the Table menu, half the width
 // in percent and a bottom border under the whole table, confirmed as one step that one Ctrl+Z
 // takes back; the Next button moving the document's selection while the dialog is open; from the
-// table's context menu, Cancel changing nothing; OK refusing letters typed into a margin. Pictures of all six pages go to the build folder.
+// table's context menu, Cancel changing nothing; OK refusing letters typed into a margin; on a
+// table of three rows of three cells, the indent, default and cell margins, row height, column
+// and cell widths, alignment and shading, each typed or clicked as a person does. Pictures of all
+// six pages go to the build folder.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -15,17 +19,22 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/MeasureUnits.h"
+#include "core/Types.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/TableRow.h"
+#include "editing/CaretMoves.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
 #include "editing/TextQueries.h"
+#include "shell/ui/ColorPal.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormWidget.h"
@@ -60,6 +69,29 @@ protected:
     std::vector<TTableRowFormat> formats;
     for (TTableRow* row : rows) formats.push_back(*row);
     return formats;
+  }
+  // Types a length into an edit, selecting what it held first; the twips the typed text means.
+  static int32_t TypeLength(TUpDownEdit& edit, int32_t twips) {
+    const int32_t value = TwipsToMeasurement(twips);
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QString::number(value / 100.0, 'f', 2));
+    return MeasurementToTwips(value);
+  }
+  // Opens the dialog from the Table menu and drives it.
+  void OpenFromTableMenu(const std::function<void(TTablePropsForm&)>& drive) {
+    bool shown = false;
+    WhenModal<TTablePropsForm>([&](TTablePropsForm& form) {
+      shown = true;
+      drive(form);
+    });
+    MainForm().UpdateCommandStates();
+    QAction* item = MainForm().FindMenuAction(16000);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+    ASSERT_TRUE(shown);
   }
   static void PickItem(QComboBox& box, const QString& text) {
     const int index = box.findText(text);
@@ -222,6 +254,203 @@ TEST_F(TablePropertiesProgramTest, OkRefusesAnInvalidNumberTheUserTypedAndOnlyTh
   EXPECT_TRUE(reportedOnItsPage) << "the refused edit's page is shown";
   for (const TTableRowFormat& row : Formats(*doc, first))
     EXPECT_EQ(row.CellMargins[0], MeasurementToTwips(25)) << "a quarter of the unit";
+}
+
+// A table of three rows of three 2880-twip cells with a paragraph after it.
+TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
+  for (int r = 1; r <= 3; ++r)
+    rtf += "\\trowd\\trgaph108\\trleft0\\cellx2880\\cellx5760\\cellx8640\\pard\\intbl a" + std::to_string(r) +
+           "\\cell b\\cell c\\cell\\row";
+  rtf += "\\pard After.\\par}";
+  fs::create_directories(home / "made");
+  testsupport::WriteFileBytes(home / "made" / "grid.rtf", rtf);
+  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "grid.rtf");
+  ASSERT_NE(doc, nullptr);
+  const int32_t first = CaretInTable(*doc);
+  const std::vector<TTableRowFormat> before = Formats(*doc, first);
+  ASSERT_EQ(before.size(), 3u);
+  for (const TTableRowFormat& row : before) ASSERT_EQ(row.CellCount, 3);
+  const auto width = [](const TTableRowFormat& row, int32_t cell) {
+    return row.Cells[cell].RightBoundary - (cell == 0 ? row.LeftEdge : row.Cells[cell - 1].RightBoundary);
+  };
+
+  // The caret in the first cell: the Table page acts on every row, the Row page on the first,
+  // the Column page on the first cell of every row, the Cell page on the first cell alone.
+  int32_t indent = 0, height = 0, column = 0, cell = 0, cellMargin = 0;
+  int32_t margins[4] = {};
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(0);
+    form.TableLAlignRadBtn->click();
+    EXPECT_TRUE(form.LeftIndentEdt->isEnabled());
+    indent = TypeLength(*form.LeftIndentEdt, 720);
+    margins[1] = TypeLength(*form.DefTMarginEdt, 72);
+    margins[2] = TypeLength(*form.DefRMarginEdt, 144);
+    margins[3] = TypeLength(*form.DefBMarginEdt, 36);
+
+    form.PageControl->setCurrentIndex(1);
+    EXPECT_EQ(form.RowHeightChkBx->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(form.RowHeightEdt->isEnabled());
+    form.RowHeightChkBx->click();
+    EXPECT_TRUE(form.RowHeightEdt->isEnabled()) << "a checked height box opens its edit";
+    EXPECT_TRUE(form.RowHeightCmbBx->isEnabled());
+    PickItem(*form.RowHeightCmbBx, QStringLiteral("exactly"));
+    height = TypeLength(*form.RowHeightEdt, 1440);
+
+    form.PageControl->setCurrentIndex(2);
+    EXPECT_EQ(form.ColLbl->text(), QStringLiteral("Column 1"));
+    EXPECT_EQ(form.ColWidthCmbBx->currentIndex(), 1) << "the width in the unit";
+    column = TypeLength(*form.ColWidthEdt, 2160);
+
+    form.PageControl->setCurrentIndex(3);
+    cell = TypeLength(*form.CellWidthEdt, 1800);
+    EXPECT_EQ(form.SameAsTableChkBx->checkState(), Qt::Checked);
+    EXPECT_FALSE(form.CellLMarginEdt->isEnabled());
+    form.SameAsTableChkBx->click();
+    EXPECT_TRUE(form.CellLMarginEdt->isEnabled());
+    cellMargin = TypeLength(*form.CellLMarginEdt, 288);
+    Shot(form, "table-properties-cell-typed.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  std::vector<TTableRowFormat> after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  for (size_t r = 0; r < 3; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    EXPECT_EQ(after[r].Alignment, 0);
+    EXPECT_EQ(after[r].LeftEdge, indent);
+    for (int side = 1; side < 4; ++side) EXPECT_EQ(after[r].CellMargins[side], margins[side]) << "side " << side;
+    EXPECT_EQ(after[r].RowHeight, r == 0 ? -height : before[r].RowHeight);
+    EXPECT_EQ(width(after[r], 0), r == 0 ? cell : column) << "the cell's width over the column's";
+    for (int32_t c = 1; c < 3; ++c) EXPECT_EQ(width(after[r], c), width(before[r], c)) << "cell " << c << " kept its width";
+    EXPECT_EQ(after[r].Cells[0].Margins[0], r == 0 ? cellMargin : before[r].Cells[0].Margins[0]);
+    EXPECT_EQ(after[r].Cells[1].Margins[0], before[r].Cells[1].Margins[0]);
+  }
+
+  // Half the table's width for the first cell, in percent: the cell to its right gives the room
+  // back and the row keeps its width; the other rows' cells keep theirs.
+  const std::vector<TTableRowFormat> sized = after;
+  int32_t tableLeft = sized[0].LeftEdge, tableRight = 0;
+  for (const TTableRowFormat& row : sized) {
+    tableLeft = std::min(tableLeft, row.LeftEdge);
+    tableRight = std::max(tableRight, row.Cells[row.CellCount - 1].RightBoundary);
+  }
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(3);
+    PickItem(*form.CellWidthCmbBx, QStringLiteral("Percent"));
+    EXPECT_TRUE(form.CellWidthEdt->text().endsWith(QLatin1Char('%'))) << form.CellWidthEdt->text().toStdString();
+    form.CellWidthEdt->setFocus();
+    form.CellWidthEdt->selectAll();
+    QTest::keyClicks(form.CellWidthEdt, QStringLiteral("50"));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  const int32_t half = (tableRight - tableLeft) / 2;
+  const int32_t grown = half - width(sized[0], 0);
+  ASSERT_GT(width(sized[0], 1) - grown, 180) << "the fixture leaves the next cell room to give";
+  EXPECT_EQ(after[0].Cells[0].RelativeWidth, 1) << "shown in percent";
+  EXPECT_NEAR(width(after[0], 0), half, 1);
+  EXPECT_NEAR(width(after[0], 1), width(sized[0], 1) - grown, 1);
+  EXPECT_EQ(width(after[0], 2), width(sized[0], 2));
+  EXPECT_EQ(after[0].Cells[2].RightBoundary, sized[0].Cells[2].RightBoundary) << "the row kept its width";
+  for (size_t r = 1; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(width(after[r], c), width(sized[r], c)) << "row " << r << " cell " << c;
+
+  // A narrower table typed and, without leaving the edit, right alignment; a colour on the whole
+  // table's cells from the Shading page.
+  const std::vector<TTableRowFormat> halved = after;
+  const auto tableWidth = [](const std::vector<TTableRowFormat>& rows) {
+    int32_t left = rows[0].LeftEdge, right = 0;
+    for (const TTableRowFormat& row : rows) {
+      left = std::min(left, row.LeftEdge);
+      right = std::max(right, row.Cells[row.CellCount - 1].RightBoundary);
+    }
+    return right - left;
+  };
+  uint32_t colour = kAutoColor;
+  int32_t narrower = 0;
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(0);
+    EXPECT_EQ(form.TableWidthCmbBx->currentIndex(), 1) << "the width in the unit";
+    narrower = TypeLength(*form.TableWidthEdt, tableWidth(halved) * 3 / 4);
+    form.TableRAlignRadBtn->click();
+    EXPECT_FALSE(form.LeftIndentEdt->isEnabled()) << "the indent belongs to a left-aligned table";
+    form.PageControl->setCurrentIndex(5);
+    EXPECT_EQ(form.ShadingCmbBx->currentText(), QStringLiteral("current cell"));
+    PickItem(*form.ShadingCmbBx, QStringLiteral("whole table"));
+    auto* palette = qobject_cast<TColorPal*>(form.ColorPal);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_GE(palette->Buttons().size(), 3u);
+    palette->Buttons()[2]->click();
+    colour = palette->CurrentColor;
+    Shot(form, "table-properties-shading-chosen.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  ASSERT_NE(colour, kAutoColor) << "a colour was chosen";
+  after = Formats(*doc, first);
+  EXPECT_NEAR(tableWidth(after), narrower, 3) << "the width typed before the click";
+  EXPECT_NEAR(width(after[1], 0) * 4.0, width(halved[1], 0) * 3.0, 12) << "every cell scaled alike";
+  for (size_t r = 0; r < after.size(); ++r)
+    for (int32_t c = 0; c < after[r].CellCount; ++c) {
+      EXPECT_EQ(after[r].Alignment, 2) << "row " << r;
+      EXPECT_EQ(static_cast<uint32_t>(after[r].Cells[c].Background), colour) << "row " << r << " cell " << c;
+    }
+
+  // Back again for the first row and cell: "at least" keeps the height, the column's cells are
+  // shown in percent, the cell's margins follow the table's again and its shading goes.
+  const std::vector<TTableRowFormat> shaded = after;
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(1);
+    EXPECT_EQ(form.RowHeightChkBx->checkState(), Qt::Checked);
+    EXPECT_EQ(form.RowHeightCmbBx->currentText(), QStringLiteral("exactly"));
+    PickItem(*form.RowHeightCmbBx, QStringLiteral("at least"));
+    form.PageControl->setCurrentIndex(2);
+    PickItem(*form.ColWidthCmbBx, QStringLiteral("Percent"));
+    form.PageControl->setCurrentIndex(3);
+    EXPECT_EQ(form.SameAsTableChkBx->checkState(), Qt::Unchecked);
+    form.SameAsTableChkBx->click();
+    EXPECT_FALSE(form.CellLMarginEdt->isEnabled());
+    form.PageControl->setCurrentIndex(5);
+    PickItem(*form.ShadingCmbBx, QStringLiteral("current cell"));
+    auto* palette = qobject_cast<TColorPal*>(form.ColorPal);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->CurrentColor, colour) << "the cell's shading is shown";
+    palette->Buttons()[0]->click();  // "(None)"
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].RowHeight, height);
+  for (size_t r = 0; r < 3; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    EXPECT_EQ(after[r].Cells[0].RelativeWidth, shaded[r].Cells[0].RelativeWidth)
+        << "the first row's first cell, wider than the others', is a column of its own";
+    EXPECT_EQ(width(after[r], 0), width(shaded[r], 0));
+    for (int32_t c = 0; c < 3; ++c)
+      EXPECT_EQ(static_cast<uint32_t>(after[r].Cells[c].Background), r == 0 && c == 0 ? kAutoColor : colour) << c;
+  }
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(after[0].Cells[0].Margins[side], kUndefined) << side;
+
+  // From the second row, whose first cell lines up with the third row's: the Column page's kind
+  // reaches both, and neither the first row nor the other columns.
+  const std::vector<TTableRowFormat> kinds = after;
+  int32_t second = first;
+  while (second < doc->ParCount() && TTableMap(*doc, first).RowOf(second) != 1) ++second;
+  ASSERT_LT(second, doc->ParCount());
+  SetCaretPos(*doc, TDocPos{second, 0, 0, 0}, cmDeselect);
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(2);
+    EXPECT_EQ(form.ColWidthCmbBx->currentIndex(), 1) << "the column's cells are in the unit";
+    PickItem(*form.ColWidthCmbBx, QStringLiteral("Percent"));
+    EXPECT_TRUE(form.ColWidthEdt->text().endsWith(QLatin1Char('%'))) << form.ColWidthEdt->text().toStdString();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  after = Formats(*doc, first);
+  ASSERT_EQ(after.size(), 3u);
+  for (size_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      EXPECT_EQ(after[r].Cells[c].RelativeWidth, r > 0 && c == 0 ? 1 : kinds[r].Cells[c].RelativeWidth)
+          << "row " << r << " cell " << c;
 }
 
 }  // namespace
