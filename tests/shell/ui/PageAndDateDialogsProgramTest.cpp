@@ -1,7 +1,7 @@
 // Page Settings, the page-numbering format and Date & Time reached from their menu items in the
 // real program, their controls used as a person uses them: every margin, the distances, paper
-// format, width and height, orientation and the layout boxes of Page Settings, with Copy, Default
-// and Paste into another document; "Continue from previous section" of the numbering format
+// format, width and height, both orientations and the layout boxes of Page Settings, with Copy,
+// Default and Paste into another document; "Continue from previous section" of the numbering format
 // reached through Insert > Page Numbers > Format; "Default Time" of Date & Time.
 #include <gtest/gtest.h>
 
@@ -174,6 +174,24 @@ TEST_F(PageAndDateDialogsProgramTest, PageSettingsControlsReachTheDocumentAndDef
   PressInDocument(Qt::Key_N, Qt::ControlModifier);
   ASSERT_NE(&ActiveDocument(), &second);
   EXPECT_EQ(Edited(PageOf(ActiveDocument())), expected) << "new documents from the default template";
+
+  // Portrait turns the wide custom page upright again.
+  shown = false;
+  WhenModal<TPageFormatForm>([&](TPageFormatForm& form) {
+    shown = true;
+    form.PageControl->setCurrentIndex(1);
+    QTest::mouseClick(form.PortraitRadBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.PortraitImg->isVisibleTo(form.PageControl->widget(1)));
+    EXPECT_FALSE(form.LandscapeImg->isVisibleTo(form.PageControl->widget(1)));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(260);
+  ASSERT_TRUE(shown);
+  const TPageParams upright = PageOf(ActiveDocument());
+  EXPECT_EQ(upright.Landscape, 0);
+  EXPECT_EQ(upright.Width, Typed(height));
+  EXPECT_EQ(upright.Height, Typed(paper.Height));
+  EXPECT_EQ(upright.Top, Typed(1080)) << "the margins stay";
 }
 
 TEST_F(PageAndDateDialogsProgramTest, NumberingFormatContinueFromPreviousSectionUndoesARestart) {
