@@ -248,4 +248,5 @@ private:
   std::vector<TDocObject*> FPictureBullets;
   std::map<const TDocObject*, int32_t> FBulletIndex;
   bool FWritingBullets = false;
+  uint32_t FNextShapeId = 1025;
 };

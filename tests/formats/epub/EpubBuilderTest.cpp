@@ -262,12 +262,29 @@ TEST(EpubStyles, StyleSheetCases) {
   // Superscript in a 12-point group: .65em and super.
   const std::string super = EntryOf(BookOf("\\pard\\fs24 Twelve point text{\\super 2}\\par"), "Ops/style.css");
   EXPECT_NE(super.find("font-size:.65em;vertical-align:super"), std::string::npos) << super;
-  // Small caps: the capital at its size, the rest upper-cased at 80 percent.
-  const TEpubFiles caps = BookOf("\\pard\\fs20 Normal words and {\\scaps Small} words.\\par");
-  const std::string page = EntryOf(caps, "Ops/001.html");
-  EXPECT_NE(page.find("S<span class=\"t"), std::string::npos) << page;
-  EXPECT_NE(page.find(">MALL</span>"), std::string::npos) << page;
-  EXPECT_NE(EntryOf(caps, "Ops/style.css").find("{font-size:.8em}"), std::string::npos) << EntryOf(caps, "Ops/style.css");
+  // Small capitals and all capitals: the letters as typed, the capitals said by the span's class
+  // (a reader that searches or copies the text gets what was typed).
+  struct TCapsCase {
+    const char* Control;
+    const char* Declaration;
+  };
+  for (const TCapsCase& c : {TCapsCase{"scaps", "font-variant:small-caps"}, TCapsCase{"caps", "text-transform:uppercase"}}) {
+    const TEpubFiles caps = BookOf(std::string("\\pard\\fs20 Normal words and {\\") + c.Control + " Small} words.\\par");
+    const std::string page = EntryOf(caps, "Ops/001.html");
+    const std::string sheet = EntryOf(caps, "Ops/style.css");
+    const size_t open = page.find("<span class=\"t");
+    ASSERT_NE(open, std::string::npos) << page;
+    EXPECT_EQ(page.compare(page.find('>', open) + 1, 12, "Small</span>"), 0) << page;
+    EXPECT_EQ(page.find("MALL"), std::string::npos) << page;
+    const std::string name = page.substr(open + 13, page.find('"', open + 13) - open - 13);
+    const size_t rule = sheet.find("." + name + "{");
+    ASSERT_NE(rule, std::string::npos) << sheet;
+    EXPECT_NE(sheet.substr(rule, sheet.find('}', rule) - rule).find(c.Declaration), std::string::npos) << sheet;
+    // The paragraph's base rule says nothing of capitals.
+    const std::string base = sheet.substr(sheet.find("\np{") + 1, sheet.find('}', sheet.find("\np{")) - sheet.find("\np{"));
+    EXPECT_EQ(base.find("font-variant"), std::string::npos) << sheet;
+    EXPECT_EQ(base.find("text-transform"), std::string::npos) << sheet;
+  }
   // The three font modes.
   TEpubSettings none = PlainSettings();
   none.FontSave = efsDontSave;
