@@ -311,6 +311,11 @@ struct TPageWriter {
   }
 
   void WriteSymbol(char32_t code) {
+    const std::u16string mapped = MappedSymbolText(Attrs[csFont], code, Doc().FontHeight(20));
+    if (!mapped.empty()) {
+      AppendText(mapped);
+      return;
+    }
     const TCharFormat key = SymbolGlyphKey(Attrs);
     const TSymbolGlyph* glyph = B.Glyphs.Find(key, code);
     if (glyph == nullptr) {

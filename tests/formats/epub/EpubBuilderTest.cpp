@@ -393,10 +393,41 @@ TEST(EpubPages, TablesAndPictures) {
   EXPECT_NE(alone.find("<itemref idref=\"id001\"/>"), std::string::npos) << alone;
   EXPECT_EQ(alone.find("linear="), std::string::npos) << alone;
 
-  // A Symbol character becomes a picture named in its alt text.
+  // A character of a symbol font without a table of characters becomes a picture named in its
+  // alt text.
   const std::string symbol =
-      EntryOf(BookOf("\\pard Sign {\\f3 a}\\par"), "Ops/001.html");
+      EntryOf(BookOf("\\pard Sign {\\f4 a}\\par"), "Ops/001.html");
   EXPECT_TRUE(std::regex_search(symbol, std::regex("<img src=\"images/(img\\d+\\.png)\" alt=\"\\1\"/>"))) << symbol;
+}
+
+// Symbol and Wingdings have no installed face with their own glyphs: their characters are written
+// as the characters they stand for, as bytes of the font and as private-use characters alike.
+TEST(EpubPages, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor) {
+  struct TCase {
+    const char* Rtf;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"\\pard Done {\\f3 \\'fc} here\\par", "Done \xE2\x9C\x93 here"},        // a check mark
+      {"\\pard Done {\\f3 \\u61692?} here\\par", "Done \xE2\x9C\x93 here"},    // the same at U+F0FC
+      {"\\pard Angle {\\f2 a} here\\par", "Angle \xCE\xB1 here"},                  // alpha
+      {"\\pard Post {\\f3 \\'2a} here\\par", "Post \xE2\x9C\x89 here"},          // an envelope
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    const TEpubFiles book = BookOf(c.Rtf);
+    const std::string page = EntryOf(book, "Ops/001.html");
+    std::string text;
+    bool tag = false;
+    for (const char ch : page.substr(page.find("<body"))) {
+      if (ch == '<') tag = true;
+      if (!tag) text += ch;
+      if (ch == '>') tag = false;
+    }
+    EXPECT_NE(text.find(c.Text), std::string::npos) << page;
+    EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+    EXPECT_EQ(book.Find("Ops/images/img1.png"), nullptr);
+  }
 }
 
 TEST(EpubBuilder, CoverChoices) {
