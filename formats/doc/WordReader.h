@@ -186,9 +186,10 @@ public:
   void ReadWordDop();
   void ReadWordDocumentInfo();
   // The string at index of an STTB; empty beyond the table. The 8-bit strings of Word 6/95
-  // files are taken as the user's code page; the narrow form converts Word 97 ones into it.
+  // files are taken as the user's code page (the wide form: as codePage, 0 the user's); the
+  // narrow form converts Word 97 ones into it.
   AnsiString ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const;
-  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index) const;
+  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index, int32_t codePage = 0) const;
 
   // A read of the data stream (Word 97); raises EWordReadError outside it.
   void ReadDataStream(uint64_t position, void* buffer, int64_t count);
@@ -211,6 +212,10 @@ public:
   // ---- fonts and styles (WordStyles.cpp)
 
   void ReadWordFonts();
+  // The code page of a Word 6/95 file's 8-bit text that names no font: the set of the style
+  // sheet's standard font where the font table gives it one, else the document language's, else
+  // the user's. Needs the font table.
+  int32_t Word6DocumentCodePage();
   void ReadWordStyles();
   // The styles of one kind (1 paragraph, 2 character) of the STSH into list.
   void ReadWordStyleGroup(TStyleList& list, int kind, const std::vector<uint8_t>& stsh);
@@ -319,6 +324,10 @@ public:
   void ComputeCharProperties();
   void ComputeParaProperties();
   void EmitWordCharAttributes();
+  // The font 8-bit Word 6/95 text is shown in: a font the file gives no character set (or a
+  // font the file does not name) takes the code page of the text's language, when that page is
+  // not the one the font's own set gives anyway.
+  int32_t Word6FontForLanguage(int32_t font, int32_t language) const;
   // The text the current font is for: the rest of the code-page run within the character run
   // (its span in the piece, and its characters).
   std::pair<size_t, size_t> CurrentFontSpan() const;
@@ -406,6 +415,12 @@ public:
   TWordSprmContext SprmContext;
   std::vector<int32_t> FontMap;
   std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
+  // The fonts (font-manager indexes) the font table gives a character set other than
+  // DEFAULT_CHARSET.
+  std::set<int32_t> FontsGivenASet;
+  // The style sheet's standard font, which text that names no font is set in (kUndefined: the
+  // sheet names none the font table holds; the program's default font stands in).
+  int32_t StandardFont = kUndefined;
   int32_t Language = 0;
   bool PieceSprmMode = false;
   bool InHugePapx = false;

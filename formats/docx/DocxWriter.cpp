@@ -110,6 +110,7 @@ void TDocxParagraphState::Reset() {
   Section = nullptr;
   MarkAttrs = TCharFormat{};
   MarkAttrsTaken = false;
+  SymbolField = nullptr;
 }
 
 TDocxWriter::TDocxWriter(TSaveContext& context) : Context(context), Doc(context.Doc), Styles(&context.Doc) {}
