@@ -191,6 +191,9 @@ void TWordReader::ReadWordDop() {
   if (tab > 0) Doc.DefaultTabWidth = tab;
   Doc.HyphenationZone = WordGet16(dop + 0x0E);
   Doc.ConsecutiveHyphens = WordGet16(dop + 0x10);
+  // The document's own default language, which this program's writer keeps in the spare word
+  // after the hyphenation limit (other writers leave it 0).
+  if (const uint16_t language = WordGet16(dop + 0x12); language != 0) Doc.DefaultAttrs[csLanguage] = language;
   TDocProperties& properties = Doc.Properties;
   properties.Created = WordDttmToDateTime(WordGet32(dop + 0x14));
   properties.Revised = WordDttmToDateTime(WordGet32(dop + 0x18));

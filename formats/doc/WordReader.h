@@ -340,6 +340,10 @@ public:
   void ComputeCharProperties();
   void ComputeParaProperties();
   void EmitWordCharAttributes();
+  // The font 8-bit Word 6/95 text is shown in: a font the file gives no character set (or a
+  // font the file does not name) takes the code page of the text's language, when that page is
+  // not the one the font's own set gives anyway.
+  int32_t Word6FontForLanguage(int32_t font, int32_t language) const;
   // The text the current font is for: the rest of the code-page run within the character run
   // (its span in the piece, and its characters).
   std::pair<size_t, size_t> CurrentFontSpan() const;
@@ -431,6 +435,9 @@ public:
   TWordSprmContext SprmContext;
   std::vector<int32_t> FontMap;
   std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
+  // The style sheet's standard font, which text that names no font is set in (kUndefined: the
+  // sheet names none the font table holds; the program's default font stands in).
+  int32_t StandardFont = kUndefined;
   int32_t Language = 0;
   bool PieceSprmMode = false;
   bool InHugePapx = false;

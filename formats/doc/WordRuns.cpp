@@ -169,6 +169,7 @@ void TWordReader::ComputeParaProperties() {
 
 void TWordReader::ComputeCharProperties() {
   CharRecord = DefaultCharAttrs;
+  if (StandardFont != kUndefined) CharRecord[csFont] = StandardFont;
   CharRecord[csSize] = 20;
   if (Language != 0) CharRecord[csLanguage] = Language;
   MergeCharProps(CharRecord, StyleCharFormat, StyleCharFormat);
@@ -212,6 +213,8 @@ namespace {
 // The character sets whose codes below 128 are not ASCII.
 constexpr int32_t kSymbolSet = 2;
 constexpr int32_t kOemSet = 255;
+// DEFAULT_CHARSET: the font names no set of its own.
+constexpr int32_t kDefaultSet = 1;
 
 }  // namespace
 
@@ -289,8 +292,25 @@ void TWordReader::PutCurrentTextInPage(int32_t codePage) {
   }
 }
 
+int32_t TWordReader::Word6FontForLanguage(int32_t font, int32_t language) const {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount() || language <= 0 || language == kUndefined)
+    return font;
+  // A set the file's font table gives this font (DEFAULT_CHARSET, 1, gives none).
+  for (size_t i = 0; i < FontMap.size() && i < FontCharsets.size(); ++i)
+    if (FontMap[i] == font && FontCharsets[i] != kUndefined && FontCharsets[i] != kDefaultSet) return font;
+  const int32_t languagePage = LocaleCodePage(static_cast<uint32_t>(language));
+  const int32_t charset = FontManager->Font(font).Charset;
+  const int32_t fontPage = CharsetToCodePage(charset == kUndefined ? kDefaultSet : charset);
+  if (languagePage == 0 || languagePage == fontPage || IsMultiByteCodePage(languagePage)) return font;
+  return State.FontVariantOf(font, CodePageToCharset(languagePage));
+}
+
 void TWordReader::EmitWordCharAttributes() {
   TCharFormat format = CharRecord;
+  // Word 6/95 text is in the code page of its font's character set; a font without one shows it
+  // in the code page of the text's language (which is the document's where the text names none),
+  // and only without that in the user's.
+  if (!IsWord97 && PieceWide.empty()) format[csFont] = Word6FontForLanguage(format[csFont], format[csLanguage]);
   if (IsWord97 && CurrentRun < RunCodePages.size() && CurrentRun < RunEnds.size()) {
     // The font takes the character set of the text's code page, unless its own set holds the
     // text: ASCII (a space or digits between Cyrillic or Japanese words) is in every set but the

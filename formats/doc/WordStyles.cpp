@@ -31,6 +31,8 @@ constexpr int32_t kEndnoteReferenceSti = 42;
 constexpr int32_t kNoBaseStyle = 4095;
 constexpr int32_t kUserStyle = 4094;
 constexpr int32_t kMaxStdName = 255;
+// The place of the standard font (ftcStandardChpStsh, the first of three in Word 97) in the STSHI.
+constexpr size_t kStshiStandardFontAt = 12;
 
 // The style's name as the file gives it: a user style's name ends before its first comma (the
 // aliases follow it).
@@ -102,6 +104,13 @@ void TWordReader::ReadWordStyles() {
   std::vector<uint8_t> stsh;
   ReadTableBlock(stsh, wordfib::fcStshf);
   TStyleList list(&Doc);
+  // The standard font of the sheet's header: text in a style and run that name no font is set in
+  // it (in a Word 6/95 file written in a Cyrillic or Greek code page, a font of that set).
+  StandardFont = kUndefined;
+  if (stsh.size() >= 2 + kStshiStandardFontAt + 2 && WordGet16(stsh.data()) >= kStshiStandardFontAt + 2) {
+    const uint16_t ftc = WordGet16(stsh.data() + 2 + kStshiStandardFontAt);
+    if (ftc < FontMap.size()) StandardFont = FontMap[ftc];
+  }
   if (stsh.size() >= 6) {
     State.StyleOverrides = false;
     ReadingStyles = &list;

@@ -320,6 +320,9 @@ void TWordWriter::WriteParagraphProperties(int32_t index, uint32_t /*firstFc*/, 
   }
   const TParFormat full = f;
   ClearUnchangedParFormat(f, stylePar);
+  // "In no list" is said only against a style that names a list: other programs take it for a
+  // paragraph taken out of its style's list and drop the indents of its style with the list.
+  if (f[psList] == 0 && (!IsDefined(stylePar[psList]) || stylePar[psList] == 0)) f[psList] = kUndefined;
   if (list != nullptr) {
     const TParFormat& level = list->Level(full[psListLevel] == kUndefined ? int32_t{0} : full[psListLevel]).ParFormat;
     for (int slot = 0; slot < kParSlotCount; ++slot)

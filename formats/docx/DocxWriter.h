@@ -72,6 +72,8 @@ struct TDocxParagraphState {
   const TSection* Section = nullptr;  // the section a section break here ends
   TCharFormat MarkAttrs{};
   bool MarkAttrsTaken = false;
+  // A SYMBOL field written as its symbol element: its result is passed over up to its end.
+  const TField* SymbolField = nullptr;
 };
 
 // One range being written (the body, a note, a header or footer).

@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/FormatDefaults.h"
 #include "document/Handles.h"
 #include "document/Par.h"
@@ -36,6 +37,24 @@ bool ReadsBackAsWideChar(char16_t c) {
   const bool special = c == 0x0096 || c == 0x0097 || c == 0x00A0;  // kept apart from the pages
   if (!special && IsDefined(CodePageForChar(c, kUndefined))) return false;
   return CharToSpecialCode(c) == 255;
+}
+
+// The character of a SYMBOL field as a symbol element names it, with the face it names: a symbol
+// font's code as the private-use character U+F000 + code that such fonts are read through, a
+// Unicode code (above 255) as it is, another font's code as the character of its code page.
+char16_t SymbolFieldChar(const TField& field, int32_t runFont, AnsiString& face) {
+  const int32_t code = ParseSymbolInstruction(field.Text, face);
+  const bool named = !face.empty();
+  const int32_t font = FontManager == nullptr ? -1 : named ? FontManager->IndexOfFont(face) : runFont;
+  const bool known = FontManager != nullptr && IsDefined(font) && font >= 0 && font < FontManager->FontCount();
+  if (!named && known) face = FontManager->FontName(font);
+  if (code > 0xFF) return static_cast<char16_t>(code & 0xFFFF);
+  // A face the program does not know is taken for a symbol font: that is what the field is for.
+  if (!known || FontManager->CharsetOf(font) == 2) return static_cast<char16_t>(0xF000 + code);
+  if (code < 0x80) return static_cast<char16_t>(code);
+  WideString wide;
+  AnsiToWideCP(AnsiString(1, static_cast<char>(code)), CodePageOfFont(font), wide);
+  return wide.size() == 1 ? wide[0] : static_cast<char16_t>(code);
 }
 
 // The last child of an element, or nullptr.
@@ -258,6 +277,10 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   std::u16string wide;
   for (size_t k = 0; k < items.size(); ++k) {
     const TStreamItem& item = items[k];
+    if (item.Kind == TStreamItemKind::Text && par.SymbolField != nullptr) {
+      ch += item.Length;
+      continue;
+    }
     if (item.Kind == TStreamItemKind::Text) {
       const int32_t begin = std::max(from - ch, 0);
       const int32_t end = std::min(item.Length, (toEnd ? count : to) - ch);
@@ -296,6 +319,34 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
       if (!(ch >= from && (toEnd || ch < to || (!start && ch == to)))) continue;
       TField* field = FieldFromHandle(static_cast<uint32_t>(item.Value));
       if (field == nullptr) continue;
+      if (par.SymbolField != nullptr) {
+        // Inside a SYMBOL field's result nothing else is written.
+        if (!start && field == par.SymbolField) par.SymbolField = nullptr;
+        continue;
+      }
+      if (start && field->Type == rtField && field->Kind == fkSymbol) {
+        // A SYMBOL field is written as the symbol element Word makes for an inserted symbol:
+        // another program that reads the field makes the character of it and shows its result
+        // beside it. The element's run has the attributes of the result.
+        while (k + 1 < items.size() && items[k + 1].Kind == TStreamItemKind::Record && IsAttrCode(items[k + 1].Code)) {
+          ++k;
+          if (par.Attrs[items[k].Code] != items[k].Value) {
+            FlushText(par);
+            EndRun(par);
+          }
+          par.Attrs[items[k].Code] = items[k].Value;
+          if (items[k].Code == csFont) par.CodePage = CodePageOfFont(items[k].Value);
+        }
+        AnsiString face;
+        const char16_t c = SymbolFieldChar(*field, par.Attrs[csFont], face);
+        TXML& run = CurrentRun(par);
+        FlushText(par);
+        TXML& sym = run.AddWChild("sym");
+        if (!face.empty()) sym.AddAttrWide("w:font", WideOfAnsi(face));
+        WAttr(sym, "char", HexByte(c >> 8) + HexByte(c & 0xFF));
+        par.SymbolField = field;
+        continue;
+      }
       if (start && field->Type == rtNoteRef) {
         // The reference run takes the attributes that follow its start.
         while (k + 1 < items.size() && items[k + 1].Kind == TStreamItemKind::Record && IsAttrCode(items[k + 1].Code)) {
@@ -309,7 +360,7 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
       continue;
     }
     // A character record.
-    if (inSpan) {
+    if (inSpan && par.SymbolField == nullptr) {
       switch (item.Code) {
         case rcSpecialChar: {
           const int32_t kind = item.Value & 0xFF;

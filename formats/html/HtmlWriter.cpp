@@ -857,6 +857,12 @@ void THtmlWriter::WritePicture(TParState& state, const TDocObject& picture, bool
 }
 
 void THtmlWriter::WriteSymbol(TParState& state, char32_t code) {
+  const std::u16string mapped = MappedSymbolText(state.Cur[csFont], code, FDoc.FontHeight(20));
+  if (!mapped.empty()) {
+    state.Pending += EscapeHtmlText(mapped);
+    state.AtLineStart = false;
+    return;
+  }
   const TCharFormat key = SymbolGlyphKey(state.Cur);
   const TSymbolGlyph* glyph = FGlyphs.Find(key, code);
   if (glyph == nullptr && !FExport.PageFolder.empty()) {

@@ -9,6 +9,7 @@
 #include "pictures/PngImage.h"
 #include "platform/FontSystem.h"
 #include "platform/GlyphRaster.h"
+#include "platform/SymbolFontMap.h"
 
 TCharFormat SymbolGlyphKey(const TCharFormat& attrs) {
   TCharFormat key;
@@ -67,6 +68,19 @@ bool RenderSymbolGlyphPng(const TCharFormat& key, char32_t code, std::vector<uin
   png.clear();
   bitmap.SaveToStream(png);
   return !png.empty();
+}
+
+std::u16string MappedSymbolText(int32_t font, char32_t code, int32_t fontHeight) {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return {};
+  TCharFormat slots = DefaultCharAttrs;
+  slots[csFont] = font;
+  const TPlatformFont& face = FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, fontHeight), fontHeight).Font();
+  if (!face.DrawsThroughSymbolMap()) return {};
+  const char32_t c = SymbolFontChar(face.FaceName(), code);
+  if (c == 0) return {};
+  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+  const char32_t v = c - 0x10000;
+  return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
 }
 
 const TSymbolGlyph* TSymbolGlyphCache::Find(const TCharFormat& key, char32_t code) const {

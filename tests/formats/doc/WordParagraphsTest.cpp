@@ -594,6 +594,40 @@ TEST_F(WordStyles, TheStyleSheetGivesParagraphsTheirStyles) {
   EXPECT_EQ(wordread::FormatAtText(plain)[csBold], 0);
 }
 
+// The style sheet's header names the standard font (ftcStandardChpStsh), which text is set in
+// where neither its style nor its run names one.
+TEST_F(WordStyles, TextThatNamesNoFontIsSetInTheStyleSheetsStandardFont) {
+  const struct {
+    const char* Name;
+    int StandardFont;
+    std::string StyleChpx, RunChpx;
+    const char* Expected;
+  } cases[] = {
+      {"the first font", 0, {}, {}, "Arial"},
+      {"the second font", 1, {}, {}, "Courier New"},
+      {"a font the style names", 0, Sprm16(0x4A4F, 1), {}, "Courier New"},
+      {"a font the run names", 1, {}, Sprm16(0x4A4F, 0), "Arial"},
+      {"a standard font beyond the font table: the program's default", 7, {}, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWordSample file;
+    file.Fonts = Le32(3) + FontEntry(u"Arial", 0) + FontEntry(u"Courier New", 0) + FontEntry(u"Times New Roman", 0);
+    file.Styles = StyleSheet({{1, 0, 4095, u"Normal", {}, c.StyleChpx}});
+    file.Styles[2 + 12] = static_cast<char>(c.StandardFont);
+    file.Pieces = {{u"Text\r", false, c.RunChpx}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    const int32_t font = wordread::FormatAtText(*run.Document.ParAt(0))[csFont];
+    if (c.Expected == nullptr) {
+      EXPECT_EQ(font, DefaultCharAttrs[csFont]);
+      continue;
+    }
+    ASSERT_TRUE(font >= 0 && font < FontManager->FontCount()) << font;
+    EXPECT_EQ(FontManager->Font(font).Name, c.Expected);
+  }
+}
+
 // The character format in force where the text holding word starts.
 TCharFormat FormatAtWord(const TPar& par, const std::string& word) {
   TCharFormat format = DefaultCharAttrs;

@@ -311,6 +311,19 @@ TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   EXPECT_EQ(names, (std::vector<AnsiString>{"Normal", "Body Text", "Caf\xE9"}));
 }
 
+// The document's default language (Format > Default Language) is kept in the DOP and read back.
+TEST_F(WordWriterReadBack, TheDocumentsDefaultLanguageReadsBack) {
+  for (const int32_t language : {1049, 1031, 1041}) {
+    SCOPED_TRACE(language);
+    auto doc = DocFromRtf(Rtf("x", "\\deflang" + std::to_string(language)));
+    ASSERT_EQ(doc->DefaultAttrs[csLanguage], language);
+    TDoc again(true);
+    ASSERT_NE(again.DefaultAttrs[csLanguage], language);
+    ASSERT_FALSE(WriteAndReadBack(*doc, again).empty());
+    EXPECT_EQ(again.DefaultAttrs[csLanguage], language);
+  }
+}
+
 // The six texts in Greek and Japanese are written to the associated strings (UTF-16) and the
 // summary information (UTF-8, code page 65001) and come back as written.
 TEST_F(WordWriterReadBack, DocumentInformationInAnyScriptReadsBack) {
