@@ -186,9 +186,10 @@ public:
   void ReadWordDop();
   void ReadWordDocumentInfo();
   // The string at index of an STTB; empty beyond the table. The 8-bit strings of Word 6/95
-  // files are taken as the user's code page; the narrow form converts Word 97 ones into it.
+  // files are taken as the user's code page (the wide form: as codePage, 0 the user's); the
+  // narrow form converts Word 97 ones into it.
   AnsiString ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const;
-  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index) const;
+  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index, int32_t codePage = 0) const;
 
   // A read of the data stream (Word 97); raises EWordReadError outside it.
   void ReadDataStream(uint64_t position, void* buffer, int64_t count);
@@ -211,6 +212,10 @@ public:
   // ---- fonts and styles (WordStyles.cpp)
 
   void ReadWordFonts();
+  // The code page of a Word 6/95 file's 8-bit text that names no font: the set of the style
+  // sheet's standard font where the font table gives it one, else the document language's, else
+  // the user's. Needs the font table.
+  int32_t Word6DocumentCodePage();
   void ReadWordStyles();
   // The styles of one kind (1 paragraph, 2 character) of the STSH into list.
   void ReadWordStyleGroup(TStyleList& list, int kind, const std::vector<uint8_t>& stsh);
