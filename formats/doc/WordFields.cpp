@@ -17,6 +17,7 @@ namespace {
 
 // The field type number of a table of contents in the field table.
 constexpr int32_t kTocFieldType = 13;
+constexpr int32_t kMacroButtonFieldType = 51;
 
 bool IsFieldMark(char c) { return c == 19 || c == 20 || c == 21; }
 
@@ -26,6 +27,19 @@ bool IsSymbolCharacter(uint8_t c) {
 }
 
 // Appends one character of a symbol: a plain byte, or a UTF-16 record above 255.
+// The display text of a MACROBUTTON instruction: what follows the keyword and the macro's name.
+AnsiString MacroButtonDisplayText(const AnsiString& instruction) {
+  size_t at = 0;
+  for (int word = 0; word < 2; ++word) {
+    while (at < instruction.size() && static_cast<uint8_t>(instruction[at]) <= 32) ++at;
+    while (at < instruction.size() && static_cast<uint8_t>(instruction[at]) > 32) ++at;
+  }
+  while (at < instruction.size() && static_cast<uint8_t>(instruction[at]) <= 32) ++at;
+  size_t end = instruction.size();
+  while (end > at && static_cast<uint8_t>(instruction[end - 1]) <= 32) --end;
+  return instruction.substr(at, end - at);
+}
+
 void AppendSymbolCharacter(TDocBuilder& builder, int32_t code) {
   if (code > 255) {
     builder.AppendRecord(rcWideChar, code & 0xFFFF);
@@ -138,6 +152,17 @@ int32_t TWordReader::HandleWordSpecialChar(int32_t position) {
             Builder.AppendRecord(csFont, FontManager->GetFontIndex(fontName, 2, false));
           if (code >= 32) AppendSymbolCharacter(Builder, code);
           if (!fontName.empty() && FontManager != nullptr) Builder.AppendRecord(csFont, font);
+        }
+      }
+      // A MACROBUTTON field is shown as its display text, which Word keeps in the instruction
+      // behind the macro's name and not as a result.
+      if (FieldDepth == 1 && InInstruction[1] && !FieldStack.empty() && FieldStack.back() == nullptr &&
+          FindWordFieldType(FieldBeginCp[0]) == kMacroButtonFieldType) {
+        TField* field = Builder.OpenFieldFromInstruction(FieldInstruction[0], kMacroButtonFieldType);
+        if (field != nullptr) {
+          FieldStack.back() = field;
+          const AnsiString text = MacroButtonDisplayText(field->Text);
+          if (!text.empty()) Builder.AppendText(text);
         }
       }
       InInstruction[FieldDepth] = false;

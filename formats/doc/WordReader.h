@@ -415,6 +415,9 @@ public:
   TWordSprmContext SprmContext;
   std::vector<int32_t> FontMap;
   std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
+  // The fonts (font-manager indexes) the font table gives a character set other than
+  // DEFAULT_CHARSET.
+  std::set<int32_t> FontsGivenASet;
   // The style sheet's standard font, which text that names no font is set in (kUndefined: the
   // sheet names none the font table holds; the program's default font stands in).
   int32_t StandardFont = kUndefined;

@@ -276,8 +276,7 @@ int32_t TWordReader::Word6FontForLanguage(int32_t font, int32_t language) const 
   if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount() || language <= 0 || language == kUndefined)
     return font;
   // A set the file's font table gives this font (DEFAULT_CHARSET, 1, gives none).
-  for (size_t i = 0; i < FontMap.size() && i < FontCharsets.size(); ++i)
-    if (FontMap[i] == font && FontCharsets[i] != kUndefined && FontCharsets[i] != kDefaultSet) return font;
+  if (FontsGivenASet.count(font) != 0) return font;
   const int32_t languagePage = LocaleCodePage(static_cast<uint32_t>(language));
   const int32_t charset = FontManager->Font(font).Charset;
   const int32_t fontPage = CharsetToCodePage(charset == kUndefined ? kDefaultSet : charset);

@@ -60,6 +60,7 @@ AnsiString UserStyleName(AnsiString name) {
 void TWordReader::ReadWordFonts() {
   FontMap.clear();
   FontCharsets.clear();
+  FontsGivenASet.clear();
   std::vector<uint8_t> table;
   ReadTableBlock(table, wordfib::fcSttbfFfn);
   if (table.empty()) return;
@@ -105,6 +106,7 @@ void TWordReader::ReadWordFonts() {
     }
     FontMap.push_back(font);
     FontCharsets.push_back(charset);
+    if (charset != kUndefined && charset != kNoTextSetDefault) FontsGivenASet.insert(font);
     at += entry;
   }
 }

@@ -18,6 +18,8 @@ using wordread::TWordRun;
 namespace {
 
 const std::string kSpecial = Sprm8(0x0855, 1);
+// The field type of MACROBUTTON.
+constexpr uint8_t kMacroButton = 51;
 
 // Pieces of text whose field marks (19, 20, 21) carry the special-character property.
 std::vector<TSamplePiece> FieldPieces(const std::u16string& text) {
@@ -95,6 +97,35 @@ TEST(WordFields, ASymbolFieldWithoutSeparatorShowsItsCharacterInItsFont) {
   const auto fields = FieldsOfType(run.Document, rtField);
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0]->Kind, fkSymbol);
+}
+
+// Word keeps a MACROBUTTON's display text in its instruction, after the macro's name, and stores
+// no result.
+TEST(WordFields, AMacroButtonWithoutSeparatorShowsItsDisplayText) {
+  rtftest::TFontEnvironment fonts;
+  const struct {
+    std::u16string Instruction;
+    const char* Expected;
+  } cases[] = {
+      {u"MACROBUTTON NoMacro [Document Title]", "x[Document Title]y|"},
+      {u" MACROBUTTON  GetDate   [Alt+R for Date]  ", "x[Alt+R for Date]y|"},
+      {u"MACROBUTTON NoMacro", "x y|"},  // nothing to show: an empty result shows as a space
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    TWordSample file;
+    file.Pieces = {{u"x"}, {u"\x13" + c.Instruction + u"\x15", false, kSpecial}, {u"y\r"}};
+    const auto end = static_cast<int32_t>(2 + c.Instruction.size());
+    file.FieldCps = {1, end, end + 1};
+    file.Fields = {{19, kMacroButton}, {21, 0}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), c.Expected);
+    const auto fields = FieldsOfType(run.Document, rtField);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0]->Kind, kMacroButton);
+    EXPECT_EQ(fields[0]->Text.rfind("MACROBUTTON ", 0), 0u) << fields[0]->Text;
+  }
 }
 
 TEST(WordFields, ASymbolCharacterBecomesASymbolField) {
