@@ -260,6 +260,7 @@ TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
       {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Symbol", 0x61, U'\u03B1'},
       {"Symbol", 0xF0B7, U'\u2022'},    {"Symbol", 0xA8, U'\u2666'},      {"SYMBOL", 0x44, U'\u0394'},
       {"Symbol", 0xE5, U'\u2211'},      {"Wingdings 2", 0x50, U'\u2713'}, {"Wingdings 3", 0x70, U'\u25B2'},
+      {"Wingdings 3", 0xF07D, U'\u25BA'},
       // No character: control codes, codes beyond a byte, an unused code, a face without a table.
       {"Wingdings", 0x1F, 0},            {"Wingdings", 0xF100, 0},          {"Symbol", 0xF0, 0},
       {"Arial", 0xFC, 0},                {"Wingdings 4", 0xFC, 0},
