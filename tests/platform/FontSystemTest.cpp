@@ -8,12 +8,10 @@
 #include <map>
 #include <thread>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"
 #include "platform/SymbolFontMap.h"
+#include "support/FontFileGlyph.h"
 #include "support/RenamedFont.h"
 #include "support/TestSupport.h"
 
@@ -234,20 +232,6 @@ TEST_F(FontSystemTest, CharsetsChooseTheCodePageOfByteWidths) {
   EXPECT_FALSE(western->HasGlyph(U'\u0E01'));  // Thai
 }
 
-// The glyph index of a character in a font file, as FreeType finds it; 0 when it has none.
-uint32_t FileGlyph(const TFontOutlineSource& source, char32_t ch) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return 0;
-  FT_Face face = nullptr;
-  uint32_t glyph = 0;
-  if (FT_New_Face(library, source.FileName.c_str(), source.FaceIndex, &face) == 0) {
-    glyph = FT_Get_Char_Index(face, ch);
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return glyph;
-}
-
 TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   struct TCase {
     const char* Face;
@@ -289,7 +273,7 @@ TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesSt
     EXPECT_EQ(font->FaceName(), c.Face);
     EXPECT_EQ(font->CodePage(), kCodePageSymbol);
     EXPECT_EQ(font->Metrics().Charset, kSymbolCharset);
-    const uint32_t glyph = FileGlyph(font->OutlineSource(), c.Char);
+    const uint32_t glyph = testsupport::FontFileGlyph(font->OutlineSource(), c.Char);
     ASSERT_NE(glyph, 0u) << font->OutlineSource().FileName;
     EXPECT_EQ(font->GlyphOfByte(c.Code), glyph);
     EXPECT_EQ(font->GlyphOfChar(0xF000 + c.Code), glyph);
