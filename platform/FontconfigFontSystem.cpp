@@ -909,7 +909,7 @@ const TFamily* TFontconfigFontSystem::SymbolMapFamily(const std::string& symbolF
   if (named) candidates.push_back(named);
   for (const TFamily& f : FFamilies) candidates.push_back(&f);
   const TFamily* best = nullptr;
-  size_t bestCount = 0;
+  size_t bestCount = 0, namedCount = 0;
   for (const TFamily* candidate : candidates) {
     std::shared_ptr<TOpenFace> open;
     for (const TFaceInfo* face : candidate->Faces)
@@ -917,11 +917,15 @@ const TFamily* TFontconfigFontSystem::SymbolMapFamily(const std::string& symbolF
     if (!open) continue;
     const size_t count = static_cast<size_t>(
         std::count_if(chars.begin(), chars.end(), [&](char32_t c) { return open->Glyph(c) != 0; }));
+    if (candidate == named) namedCount = count;
     if (count > bestCount) {
       best = candidate;
       bestCount = count;
     }
   }
+  // The face the name was bound to (a stand-in of the same metrics) keeps it while it has nearly
+  // all that the best face has.
+  if (named && namedCount > 0 && namedCount * 10 >= bestCount * 9) best = named;
   FSymbolMapFamilies[key] = best ? best->Name : std::string();
   return best;
 }

@@ -91,4 +91,69 @@ TEST(WordCodePages, AFontWithoutACharacterSetShowsTheTextInItsLanguagesCodePage)
   }
 }
 
+// A Word 6/95 font table of one font (-1: no table), and a style sheet with no styles whose
+// header names font 0 as the standard font.
+std::string Word6FontTable(int charset) {
+  if (charset < 0) return {};
+  const std::string name = "Times New Roman";
+  std::string ffn(6, '\0');
+  ffn[0] = static_cast<char>(5 + name.size() + 1);
+  ffn[4] = static_cast<char>(charset);
+  ffn += name;
+  ffn.push_back('\0');
+  std::string table;
+  wordread::Add16(table, static_cast<uint32_t>(2 + ffn.size()));
+  return table + ffn;
+}
+
+std::string Word6StyleSheetHeader() {
+  std::string stsh;
+  wordread::Add16(stsh, 14);  // the header's size
+  wordread::Add16(stsh, 0);   // no styles
+  wordread::Add16(stsh, 8);
+  stsh.resize(2 + 14, '\0');  // the standard font: 0
+  return stsh;
+}
+
+// The document information a Word 6/95 file keeps as 8-bit strings (title, author) is in the
+// document's code page: the standard font's set, else the document's language's.
+TEST(WordCodePages, Word6DocumentInformationReadsInTheDocumentsCodePage) {
+  rtftest::TFontEnvironment fonts;
+  const std::string title = "\xCF\xF0\xE8\xE2\xE5\xF2";  // in code page 1251
+  const std::u16string cyrillic = u"\u041F\u0440\u0438\u0432\u0435\u0442";
+  const std::u16string latin = u"\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2";
+  struct TCase {
+    const char* Name;
+    int FontSet;  // -1: no font table
+    uint16_t Language;
+    const std::u16string& Expected;
+  } const cases[] = {
+      {"a Cyrillic standard font", 204, 0x409, cyrillic},
+      {"a Western standard font in a Russian document", 0, 0x419, latin},
+      {"a standard font without a set in a Russian document", 1, 0x419, cyrillic},
+      {"no font table in a Russian document", -1, 0x419, cyrillic},
+      {"a standard font without a set in an English document", 1, 0x409, latin},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    wordread::TWordSample file;
+    file.Word6 = true;
+    file.Pieces.push_back({u"Text\r", true});
+    file.Fonts = Word6FontTable(c.FontSet);
+    file.Styles = Word6StyleSheetHeader();
+    // SttbfAssoc: its size, then counted strings; the title is the third.
+    std::string assoc(2, '\0');
+    for (const std::string& text : {std::string(), std::string(), title}) {
+      assoc.push_back(static_cast<char>(text.size()));
+      assoc += text;
+    }
+    wordread::Put16(assoc, 0, static_cast<uint32_t>(assoc.size()));
+    file.Assoc = assoc;
+    file.Language = c.Language;
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Document.Properties.Title, c.Expected);
+  }
+}
+
 }  // namespace
