@@ -275,6 +275,7 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   // An 8-bit piece's characters are in their one page already.
   CharsPageSpan = piece.Is8Bit ? TWordPageSpan{0, static_cast<size_t>(count), RunCodePages[0]} : TWordPageSpan{};
   HeldPageSpan = {};
+  ForeignPageSpan = {};
   EndWordNoteRefAt(first);
   EmitWordCharAttributes();
 
