@@ -28,7 +28,6 @@ bool IsSymbolCharacter(uint8_t c) {
   return c == 9 || c == 13 || c == 17 || c == 18 || c == 31 || c == 32 || c == 40 || c >= 42;
 }
 
-// Appends one character of a symbol: a plain byte, or a UTF-16 record above 255.
 // The display text of a MACROBUTTON instruction: what follows the keyword and the macro's name.
 AnsiString MacroButtonDisplayText(const AnsiString& instruction) {
   size_t at = 0;
@@ -42,6 +41,7 @@ AnsiString MacroButtonDisplayText(const AnsiString& instruction) {
   return instruction.substr(at, end - at);
 }
 
+// Appends one character of a symbol: a plain byte, or a UTF-16 record above 255.
 void AppendSymbolCharacter(TDocBuilder& builder, int32_t code) {
   if (code > 255) {
     builder.AppendRecord(rcWideChar, code & 0xFFFF);

@@ -152,6 +152,7 @@ struct TWordWalkState {
   size_t CurrentRun = 0;
   TWordPageSpan CharsPageSpan;
   TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -399,6 +400,7 @@ public:
   size_t CurrentRun = 0;
   TWordPageSpan CharsPageSpan;
   TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
