@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/MessageServices.h"
+#include "shell/ui/hosts/EmergencyHost.h"
+#include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
 
@@ -28,6 +31,27 @@ static_assert(!std::is_copy_constructible_v<TDesktopSubsystem>);
 static_assert(!std::is_copy_constructible_v<TOptionSubsystem>);
 static_assert(!std::is_copy_constructible_v<TSoundSubsystem>);
 static_assert(!std::is_copy_constructible_v<TLanguageSubsystem>);
+// The program's closing asks the documents through the dispatcher's host, the clipboard about
+// text of encrypted documents, and the idle work for the Safe Copies.
+static_assert(std::is_constructible_v<TClosingSubsystem, TMainForm&, TDocDispatcher&, TShellDispatcherHost&,
+                                      TClipboardManager&, TIdleWork&>);
+static_assert(!std::is_constructible_v<TClosingSubsystem, TMainForm&, TDocDispatcher&, TShellDispatcherHost&,
+                                       TClipboardManager&>,
+              "made without the idle work");
+static_assert(!std::is_constructible_v<TClosingSubsystem, TMainForm&, TDocDispatcher&>, "made without its hosts");
+static_assert(!std::is_copy_constructible_v<TClosingSubsystem>);
+// The background work's hosts are made with the main window, the documents and what else they
+// answer from; none is left to be set afterwards.
+static_assert(std::is_constructible_v<TShellIdleHost, TMainForm&, TClipboardManager&, TDocDispatcher&, TDocBarLink&,
+                                      const TFullScreen&>);
+static_assert(!std::is_constructible_v<TShellIdleHost, TMainForm&, TClipboardManager&, TDocDispatcher&, TDocBarLink&>,
+              "made without the full screen");
+static_assert(!std::is_default_constructible_v<TShellIdleHost>);
+static_assert(std::is_constructible_v<TShellEmergencyHost, TMainForm&, TDocDispatcher&, TFileCommandExecutor&,
+                                      TClipboardManager&>);
+static_assert(!std::is_constructible_v<TShellEmergencyHost, TMainForm&, TDocDispatcher&, TClipboardManager&>,
+              "made without the save commands");
+static_assert(!std::is_default_constructible_v<TShellEmergencyHost>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
