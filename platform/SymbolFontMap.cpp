@@ -105,7 +105,7 @@ constexpr char32_t kWingdings2[224] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // F8
 };
 
-// Wingdings 3: the plain triangles.
+// Wingdings 3: the plain triangles and the pointer used as a list bullet.
 constexpr char32_t kWingdings3[224] = {
     0x20, 0, 0, 0, 0, 0, 0, 0,  // 20
     0, 0, 0, 0, 0, 0, 0, 0,  // 28
@@ -118,7 +118,7 @@ constexpr char32_t kWingdings3[224] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // 60
     0, 0, 0, 0, 0, 0, 0, 0,  // 68
     0x25B2, 0x25BC, 0x25B3, 0x25BD, 0x25C0, 0x25B6, 0x25C1, 0x25B7,  // 70
-    0, 0, 0, 0, 0, 0, 0, 0,  // 78
+    0, 0, 0, 0, 0, 0x25BA, 0, 0,  // 78
     0, 0, 0, 0, 0, 0, 0, 0,  // 80
     0, 0, 0, 0, 0, 0, 0, 0,  // 88
     0, 0, 0, 0, 0, 0, 0, 0,  // 90
