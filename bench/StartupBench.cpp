@@ -163,8 +163,9 @@ BENCHMARK(BM_FirstPaintedWindow)
     ->UseRealTime();
 
 // The instructions from the program's first to the end of its first paint, offscreen (argument:
-// the document, 0 one paragraph, 1 about 400 pages), from one run under callgrind: the dynamic
-// linker's share (relocations, symbol binding) beside the total.
+// the document, 0 one paragraph, 1 about 400 pages), from one run under callgrind after a first
+// start in the same home: the dynamic linker's share (relocations, symbol binding) beside the
+// total. Target for the one paragraph: 150 M.
 void BM_FirstPaintedWindowInstructions(benchmark::State& state) {
   if (!fs::exists("/usr/bin/valgrind")) {
     state.SkipWithError("no valgrind installed");
@@ -184,6 +185,12 @@ void BM_FirstPaintedWindowInstructions(benchmark::State& state) {
                                          "-dls",
                                          "-dss",
                                          document.string()};
+  // A start as a person makes it every day: after a first one, which leaves the font faces it
+  // read in the user's cache (the first start after installing reads every font file once).
+  if (!RunProgram({QUILLORA_PROGRAM, "-dls", "-dss", document.string()})) {
+    state.SkipWithError("the program did not start or failed");
+    return;
+  }
   double total = 0, linker = 0;
   for (auto _ : state) {
     if (!RunProgram(args)) {

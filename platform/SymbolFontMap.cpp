@@ -40,8 +40,9 @@ constexpr char32_t kSymbol[224] = {
 };
 
 // Wingdings: pictures, bullets, numbers in circles, clock faces and arrows. Where Unicode has a
-// character of the basic plane that most faces carry (the check mark, the arrowhead bullet), it
-// stands in for the picture characters added later.
+// character of the basic plane that most faces carry (the check mark, the arrowhead bullet, the
+// plain arrows for the light and heavy arrows DF..EE), it stands in for the picture characters
+// added later.
 constexpr char32_t kWingdings[224] = {
     0x20, 0x270F, 0x2702, 0x2701, 0x1F453, 0x1F514, 0x1F4D6, 0x1F56F,  // 20
     0x260E, 0x2706, 0x2709, 0x1F583, 0x1F4EA, 0x1F4EB, 0x1F4EC, 0x1F4ED,  // 28
@@ -66,9 +67,9 @@ constexpr char32_t kWingdings[224] = {
     0x1F559, 0x1F55A, 0x1F55B, 0x2BB0, 0x2BB1, 0x2BB2, 0x2BB3, 0x2BB4,  // C0
     0x2BB5, 0x2BB6, 0x2BB7, 0x1F66A, 0x1F66B, 0x1F655, 0x1F654, 0x1F657,  // C8
     0x1F656, 0x1F650, 0x1F651, 0x1F652, 0x1F653, 0x232B, 0x2326, 0x2B98,  // D0
-    0x27A2, 0x2B99, 0x2B9B, 0x2B88, 0x2B8A, 0x2B89, 0x2B8B, 0x1F868,  // D8
-    0x1F86A, 0x1F869, 0x1F86B, 0x1F86C, 0x1F86D, 0x1F86F, 0x1F86E, 0x1F878,  // E0
-    0x1F87A, 0x1F879, 0x1F87B, 0x1F87C, 0x1F87D, 0x1F87F, 0x1F87E, 0x21E6,  // E8
+    0x27A2, 0x2B99, 0x2B9B, 0x2B88, 0x2B8A, 0x2B89, 0x2B8B, 0x2190,  // D8
+    0x2192, 0x2191, 0x2193, 0x2196, 0x2197, 0x2199, 0x2198, 0x2190,  // E0
+    0x2192, 0x2191, 0x2193, 0x2196, 0x2197, 0x2199, 0x2198, 0x21E6,  // E8
     0x21E8, 0x21E7, 0x21E9, 0x2B04, 0x21F3, 0x2B00, 0x2B01, 0x2B03,  // F0
     0x2B02, 0x1F8AC, 0x1F8AD, 0x2717, 0x2713, 0x2612, 0x2611, 0,  // F8
 };
@@ -105,7 +106,7 @@ constexpr char32_t kWingdings2[224] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // F8
 };
 
-// Wingdings 3: the plain triangles.
+// Wingdings 3: the plain triangles and the pointer used as a list bullet.
 constexpr char32_t kWingdings3[224] = {
     0x20, 0, 0, 0, 0, 0, 0, 0,  // 20
     0, 0, 0, 0, 0, 0, 0, 0,  // 28
@@ -118,7 +119,7 @@ constexpr char32_t kWingdings3[224] = {
     0, 0, 0, 0, 0, 0, 0, 0,  // 60
     0, 0, 0, 0, 0, 0, 0, 0,  // 68
     0x25B2, 0x25BC, 0x25B3, 0x25BD, 0x25C0, 0x25B6, 0x25C1, 0x25B7,  // 70
-    0, 0, 0, 0, 0, 0, 0, 0,  // 78
+    0, 0, 0, 0, 0, 0x25BA, 0, 0,  // 78
     0, 0, 0, 0, 0, 0, 0, 0,  // 80
     0, 0, 0, 0, 0, 0, 0, 0,  // 88
     0, 0, 0, 0, 0, 0, 0, 0,  // 90

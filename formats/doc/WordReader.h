@@ -73,6 +73,10 @@ inline constexpr TWordFibField fcPlcffndRef{0x68, 0xAA}, fcPlcffndTxt{0x70, 0xB2
 }  // namespace wordfib
 
 // A text piece of the piece table.
+// The longest piece read at once: longer pieces of the file are read in parts of this many
+// characters.
+inline constexpr int64_t kMaxPieceChars = 1 << 15;
+
 struct TWordPiece {
   int64_t FirstCp = 0;
   int64_t LimitCp = 0;
@@ -120,6 +124,17 @@ struct TWordShape {
 
 struct TWordPicValues;
 
+// A stretch of the current piece's characters [From, To) and a code page: where PieceChars holds
+// the characters in that page, or where that page holds every character. Each character run
+// puts its text into its font's page; as consecutive runs share the rest of their code-page
+// run, the stretch already done is not done again, so the work stays in proportion to the text.
+struct TWordPageSpan {
+  size_t From = 0;
+  size_t To = 0;
+  int32_t Page = INT32_MIN;  // none
+  bool Covers(size_t from, size_t to, int32_t page) const { return page == Page && from >= From && to <= To; }
+};
+
 // The state of the walk over a story's characters, kept aside while a text box is read at its
 // anchor (the members of the reader of the same names).
 struct TWordWalkState {
@@ -135,6 +150,9 @@ struct TWordWalkState {
   std::vector<int> RunEnds;
   std::vector<int> RunCodePages;
   size_t CurrentRun = 0;
+  TWordPageSpan CharsPageSpan;
+  TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -151,6 +169,7 @@ struct TWordWalkState {
   int32_t IgnoredFieldDepth = 0;
   int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
   AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
+  std::u16string FieldInstructionWide[kWordMaxFieldDepth + 1];  // the same as UTF-16
   bool InInstruction[kWordMaxFieldDepth + 2] = {};
   bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
   TWordFkpPage PapxPage, ChpxPage;
@@ -279,6 +298,7 @@ public:
 
   void ReadWordStories();
   void ReadPieceTable();
+  void ReadFilePieces();  // the pieces as the file gives them
   void ReadWordStory(int story);
   void ReadWordPiece(const TWordPiece& piece, int story, bool nextStartsAtEnd);
   void EndWordParagraph();
@@ -310,6 +330,8 @@ public:
   void IndexFieldTypes();
   int32_t FindWordFieldType(int64_t cp) const;
   bool IsInsideFieldInstruction() const;
+  // The character at a position of the piece being read, as UTF-16.
+  char16_t PieceUnit(int32_t position) const;
   // Whether a table of contents is among the open fields.
   bool IsInsideTocField() const;
   void ResetFields();
@@ -332,9 +354,10 @@ public:
   // (its span in the piece, and its characters).
   std::pair<size_t, size_t> CurrentFontSpan() const;
   std::u16string CurrentFontText() const;
+  std::u16string CurrentFontText(size_t from, size_t to) const;
   // Whether a font of that code page shows that text as it is: ASCII, or characters the
   // single-byte page holds.
-  bool FontPageHoldsCurrentText(int32_t codePage) const;
+  bool FontPageHoldsCurrentText(int32_t codePage);
   // Converts that text into the code page of the font that shows it.
   void PutCurrentTextInPage(int32_t codePage);
   int32_t TextPosition = 0;  // the piece's character being read
@@ -375,6 +398,9 @@ public:
   std::vector<int> RunEnds;
   std::vector<int> RunCodePages;
   size_t CurrentRun = 0;
+  TWordPageSpan CharsPageSpan;
+  TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -399,6 +425,7 @@ public:
   int32_t IgnoredFieldDepth = 0;
   int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
   AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
+  std::u16string FieldInstructionWide[kWordMaxFieldDepth + 1];  // the same as UTF-16
   bool InInstruction[kWordMaxFieldDepth + 2] = {};
   bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
 
@@ -421,6 +448,9 @@ public:
   // The style sheet's standard font, which text that names no font is set in (kUndefined: the
   // sheet names none the font table holds; the program's default font stands in).
   int32_t StandardFont = kUndefined;
+  // The font East Asian text takes when its run hints at East Asian text but names no East Asian
+  // font and its font is of no East Asian set (kUndefined: none).
+  int32_t EastAsianFallbackFont = kUndefined;
   int32_t Language = 0;
   bool PieceSprmMode = false;
   bool InHugePapx = false;

@@ -31,6 +31,8 @@ bool IsSymbolFontIndex(int32_t font, int32_t fontHeight);
 // characters (no installed face has its own glyphs), as UTF-16; empty otherwise. The writers put
 // it in the text, where a reader shows it from its own fonts, instead of a picture of it.
 std::u16string MappedSymbolText(int32_t font, char32_t code, int32_t fontHeight);
+// The font is drawn through its table of characters (see MappedSymbolText).
+bool DrawsThroughSymbolMap(int32_t font, int32_t fontHeight);
 
 class TSymbolGlyphCache {
 public:

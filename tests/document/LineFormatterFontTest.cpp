@@ -16,10 +16,8 @@
 #include "document/paint/PaintContext.h"
 #include "platform/FontSystem.h"
 #include "platform/RecordingCanvas.h"
+#include "support/FontFileGlyph.h"
 #include "support/TestSupport.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 using docfakes::Stream;
 using namespace layoutfakes;
@@ -128,20 +126,6 @@ TEST_F(RealFontLayoutTest, ScreenWidthsAddUpToTheLayoutWidth) {
   EXPECT_GT(lines, 200);
 }
 
-// The glyph index of a character in a font file, as FreeType finds it; 0 when it has none.
-uint32_t FileGlyph(const TFontOutlineSource& source, char32_t ch) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return 0;
-  FT_Face face = nullptr;
-  uint32_t glyph = 0;
-  if (FT_New_Face(library, source.FileName.c_str(), source.FaceIndex, &face) == 0) {
-    glyph = FT_Get_Char_Index(face, ch);
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return glyph;
-}
-
 // Wingdings has no installed face: its check mark, as a byte of the font and as U+F0FC, is
 // measured and painted as the check mark U+2713 of a face that has one, not as a missing glyph's
 // box or as the letter the byte is in a Western code page.
@@ -159,7 +143,7 @@ TEST_F(RealFontLayoutTest, AWingdingsCheckMarkIsMeasuredAndPaintedAsACheckMark) 
   TCharFormat slots = DefaultCharAttrs;
   slots[csFont] = wingdings;
   const TPlatformFont& font = FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, -16), -16).Font();
-  const uint32_t check = FileGlyph(font.OutlineSource(), U'\u2713');
+  const uint32_t check = testsupport::FontFileGlyph(font.OutlineSource(), U'\u2713');
   ASSERT_NE(check, 0u) << font.OutlineSource().FileName;
   std::vector<uint32_t> painted;
   for (const TRecordingCanvas::TOp& op : canvas.Ops())

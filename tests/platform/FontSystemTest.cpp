@@ -8,12 +8,10 @@
 #include <map>
 #include <thread>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"
 #include "platform/SymbolFontMap.h"
+#include "support/FontFileGlyph.h"
 #include "support/RenamedFont.h"
 #include "support/TestSupport.h"
 
@@ -234,20 +232,6 @@ TEST_F(FontSystemTest, CharsetsChooseTheCodePageOfByteWidths) {
   EXPECT_FALSE(western->HasGlyph(U'\u0E01'));  // Thai
 }
 
-// The glyph index of a character in a font file, as FreeType finds it; 0 when it has none.
-uint32_t FileGlyph(const TFontOutlineSource& source, char32_t ch) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return 0;
-  FT_Face face = nullptr;
-  uint32_t glyph = 0;
-  if (FT_New_Face(library, source.FileName.c_str(), source.FaceIndex, &face) == 0) {
-    glyph = FT_Get_Char_Index(face, ch);
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return glyph;
-}
-
 TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   struct TCase {
     const char* Face;
@@ -257,9 +241,10 @@ TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   const TCase cases[] = {
       {"Wingdings", 0xFC, U'\u2713'},   {"Wingdings", 0xF0FC, U'\u2713'}, {"wingdings", 0xD8, U'\u27A2'},
       {"Wingdings", 0x76, U'\u2756'},   {"Wingdings", 0xA7, U'\u25AA'},   {"Wingdings", 0x71, U'\u2751'},
-      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Symbol", 0x61, U'\u03B1'},
+      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Wingdings", 0xE8, U'\u2192'},   {"Symbol", 0x61, U'\u03B1'},
       {"Symbol", 0xF0B7, U'\u2022'},    {"Symbol", 0xA8, U'\u2666'},      {"SYMBOL", 0x44, U'\u0394'},
       {"Symbol", 0xE5, U'\u2211'},      {"Wingdings 2", 0x50, U'\u2713'}, {"Wingdings 3", 0x70, U'\u25B2'},
+      {"Wingdings 3", 0xF07D, U'\u25BA'},
       // No character: control codes, codes beyond a byte, an unused code, a face without a table.
       {"Wingdings", 0x1F, 0},            {"Wingdings", 0xF100, 0},          {"Symbol", 0xF0, 0},
       {"Arial", 0xFC, 0},                {"Wingdings 4", 0xFC, 0},
@@ -270,9 +255,9 @@ TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   EXPECT_FALSE(HasSymbolFontMap("Wingdings2"));
 }
 
-// No installed face has the glyphs of Wingdings or of Symbol's own encoding: their codes are drawn
-// as the characters they stand for, by a face that has those characters, whether the text holds
-// them as bytes of the font or at U+F000 + byte.
+// No installed face has the glyphs of Wingdings: its codes are drawn as the characters they stand
+// for, by a face of ordinary line height that has those characters, whether the text holds them as
+// bytes of the font or at U+F000 + byte.
 TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesStandFor) {
   struct TCase {
     const char* Face;
@@ -280,15 +265,15 @@ TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesSt
     char32_t Char;
   };
   for (const TCase& c : {TCase{"Wingdings", 0xFC, U'\u2713'}, TCase{"Wingdings", 0x76, U'\u2756'},
-                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Symbol", 0x61, U'\u03B1'},
-                         TCase{"Symbol", 0xB7, U'\u2022'}}) {
+                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Wingdings", 0xE8, U'\u2192'},
+                         TCase{"Wingdings 3", 0x7D, U'\u25BA'}}) {
     SCOPED_TRACE(std::string(c.Face) + " " + std::to_string(c.Code));
     const auto font = Font(c.Face, -16, 400, false, kSymbolCharset);
     ASSERT_TRUE(font->DrawsThroughSymbolMap());
     EXPECT_EQ(font->FaceName(), c.Face);
     EXPECT_EQ(font->CodePage(), kCodePageSymbol);
     EXPECT_EQ(font->Metrics().Charset, kSymbolCharset);
-    const uint32_t glyph = FileGlyph(font->OutlineSource(), c.Char);
+    const uint32_t glyph = testsupport::FontFileGlyph(font->OutlineSource(), c.Char);
     ASSERT_NE(glyph, 0u) << font->OutlineSource().FileName;
     EXPECT_EQ(font->GlyphOfByte(c.Code), glyph);
     EXPECT_EQ(font->GlyphOfChar(0xF000 + c.Code), glyph);
@@ -296,8 +281,22 @@ TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesSt
     font->GetByteWidths(widths);
     EXPECT_EQ(widths[c.Code], font->CharWidth(c.Char));
     EXPECT_GT(widths[c.Code], 0);
+    EXPECT_LE(font->Metrics().Height, 24);  // a 16-pixel em in an ordinary cell
     // The same character asked for in the charset the document gave the font.
     EXPECT_EQ(Font(c.Face, -16, 400, false, kAnsiCharset)->GlyphOfByte(c.Code), glyph);
+  }
+  // Symbol has its stand-in, whose own character map holds Symbol's codes: it is no table's, and
+  // the codes at U+F000 + code are the codes.
+  for (const uint8_t charset : {kSymbolCharset, kAnsiCharset}) {
+    const auto symbol = Font("Symbol", -16, 400, false, charset);
+    EXPECT_FALSE(symbol->DrawsThroughSymbolMap());
+    for (const uint8_t code : {0x61, 0xB7, 0xE5}) {
+      SCOPED_TRACE(code);
+      const uint32_t glyph = testsupport::FontFileGlyph(symbol->OutlineSource(), code);
+      ASSERT_NE(glyph, 0u) << symbol->OutlineSource().FileName;
+      EXPECT_EQ(symbol->GlyphOfByte(code), glyph);
+      EXPECT_EQ(symbol->GlyphOfChar(0xF000 + code), glyph);
+    }
   }
   // A font without a table is found as before.
   EXPECT_FALSE(Font("Arial", -16)->DrawsThroughSymbolMap());

@@ -251,11 +251,8 @@ void MakeViewCommands(TShell& shell) {
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
   made.Link(shell.Environment.WindowCommands, &windows);
-  made.Link(shell.FullScreenHost.Documents, &documents);
-  shell.FullScreenHost.FForm = &form;
-  shell.FullScreenHost.View = &shell.ViewHost;
-  shell.FullScreenHost.Toolbars = shell.Toolbars.get();
-  TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, shell.FullScreenHost);
+  TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, *shell.Toolbars, documents);
+  TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, screenHost);
   made.Link(shell.ViewHost.Screen, &screen);
   made.Link(shell.StateSource.Screen, &screen);
   made.Link(shell.WindowServices.Screen, &screen);

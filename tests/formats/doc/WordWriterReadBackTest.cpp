@@ -11,6 +11,7 @@
 #include "formats/PropertySet.h"
 #include "formats/doc/WordWriter.h"
 #include "support/DocPropertiesSamples.h"
+#include "support/Fixtures.h"
 
 using namespace wordtest;
 
@@ -117,6 +118,51 @@ TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
     AsTheWordReaderBindsFonts(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
   }
+}
+
+// The characters of symbol fonts (Wingdings and the like), which the font layer shows through
+// its table of characters, keep their font and code through a Word file: as bytes of the font, as
+// characters of their own and as a list's bullet.
+TEST_F(WordWriterReadBack, SymbolFontCharactersKeepTheirFontAndCode) {
+  auto doc = DocFromRtf(testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "wingdings-bullets.rtf"));
+  ASSERT_TRUE(doc);
+  TDoc again(true);
+  ASSERT_FALSE(WriteAndReadBack(*doc, again).empty()) << "written and read back";
+  // Each character in a font named Wingdings as its code (a byte of the font as U+F000 + byte),
+  // then each list's bullet with its font.
+  const auto symbols = [](TDoc& d) {
+    std::vector<std::string> out;
+    for (int32_t p = 0; p < d.StoryCount(stMain); ++p) {
+      TPar& par = *d.ParAt(p);
+      TStreamWalker walker(par.Stream);
+      TStreamItem item;
+      std::string font;
+      while (walker.Next(item)) {
+        if (item.Kind == TStreamItemKind::Text) {
+          for (int32_t k = 0; k < item.Length && font == "Wingdings"; ++k)
+            out.push_back(std::to_string(p) + ":" + std::to_string(0xF000 + par.Stream.Data()[item.Offset + k]));
+        } else if (item.Code == csFont) {
+          font = item.Value >= 0 && item.Value < FontManager->FontCount() ? FontManager->FontName(item.Value) : "";
+        } else if (item.Code == rcWideChar && font == "Wingdings") {
+          const uint32_t code = static_cast<uint32_t>(item.Value & 0xFFFF);
+          out.push_back(std::to_string(p) + ":" + std::to_string(code < 0x100 ? 0xF000 + code : code));
+        }
+      }
+      const int32_t list = par.Format[psList];
+      if (IsDefined(list) && list != 0 && d.ListOfHandle(static_cast<uint32_t>(list)) != nullptr) {
+        const TListLevel& level = d.ListOfHandle(static_cast<uint32_t>(list))->Levels[0];
+        const int32_t f = level.CharFormat[csFont];
+        const uint32_t code = level.LevelText.empty() ? 0 : level.LevelText[0];
+        out.push_back(std::to_string(p) + " bullet " + (IsDefined(f) ? FontManager->FontName(f) : "") + ":" +
+                      std::to_string(code < 0x100 ? 0xF000 + code : code));
+      }
+    }
+    return out;
+  };
+  const std::vector<std::string> written = symbols(*doc);
+  EXPECT_EQ(written, (std::vector<std::string>{"0:61692", "1:61692", "2 bullet Wingdings:61692", "3 bullet Wingdings:61692",
+                                               "4:61692", "4:61558"}));
+  EXPECT_EQ(symbols(again), written);
 }
 
 // A note's own number at the start of its text is a label in the note-reference style; the

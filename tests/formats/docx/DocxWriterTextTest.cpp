@@ -380,4 +380,34 @@ TEST(DocxWriterText, HeadersAndFootersGetPartsOfTheirOwn) {
   EXPECT_EQ(written.ReadBack(), "");
 }
 
+// A document whose parts pass the size they are held to whole goes out as a stream, the document
+// part and the notes part alike: each reads back as written, with its runs, tabs, bookmarks and
+// notes, and the notes in the order of their references; written again, it reads back the same.
+TEST(DocxWriterText, ALongDocumentReadsBackWhole) {
+  constexpr int kCount = 5000;
+  std::string rtf = "{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}";
+  const std::string words = "Parts are written as they are made & deflated <as they come>. ";
+  for (int i = 0; i < kCount; ++i) {
+    rtf += "\\pard\\plain Paragraph " + std::to_string(i) + " {\\b " + words + "}\\tab {\\i\\f1 " + words + "}";
+    if (i % 250 == 0) rtf += "{\\*\\bkmkstart mark" + std::to_string(i) + "}here{\\*\\bkmkend mark" + std::to_string(i) + "}";
+    if (i % 100 == 0) rtf += "{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note " + std::to_string(i) + " " + words + "}";
+    rtf += "\\par\n";
+  }
+  TWritten written(rtf);
+  ASSERT_TRUE(written.Read);
+  ASSERT_FALSE(written.Bytes.empty());
+  EXPECT_GT(written.Body.size(), TZipDeflatedEntry::kDefaultHoldLimit);
+  EXPECT_EQ(CountOf(written.Body, "<w:p>") + CountOf(written.Body, "<w:p/>"), 5000);
+  EXPECT_EQ(CountOf(written.Body, "<w:bookmarkStart "), 20);
+  EXPECT_EQ(CountOf(written.Footnotes, "<w:footnote w:id="), 50);
+  EXPECT_LT(written.Footnotes.find("note 100 "), written.Footnotes.find("note 4900 "));
+  EXPECT_NE(written.Body.rfind("Paragraph 4999 "), std::string::npos);
+  docxtest::TDocxRun run(written.Bytes);
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Document.StoryCount(stMain), written.Doc.StoryCount(stMain));
+  EXPECT_EQ(run.Text(), rtftest::StoryChars(written.Doc, stMain));
+  EXPECT_EQ(run.StoryText(stFootnotes), rtftest::StoryChars(written.Doc, stFootnotes));
+  EXPECT_EQ(SecondRoundTrip(written.Bytes), "");
+}
+
 }  // namespace
