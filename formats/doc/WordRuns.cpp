@@ -195,13 +195,8 @@ void TWordReader::ComputeCharProperties() {
       const int32_t charset = FontManager != nullptr && font >= 0 && font < FontManager->FontCount()
                                   ? FontManager->Font(font).Charset
                                   : kUndefined;
-      if (charset != 128 && charset != 134 && charset != 136) {
-        for (size_t i = 0; i < FontCharsets.size() && i < FontMap.size(); ++i) {
-          if (FontCharsets[i] != 128 && FontCharsets[i] != 134 && FontCharsets[i] != 136) continue;
-          CharRecord[csFont] = FontMap[i];
-          break;
-        }
-      }
+      if (charset != 128 && charset != 134 && charset != 136 && EastAsianFallbackFont != kUndefined)
+        CharRecord[csFont] = EastAsianFallbackFont;
     } else {
       CharRecord[csFont] = CharExtras.EastAsianFont;
     }

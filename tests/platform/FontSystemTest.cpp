@@ -241,7 +241,7 @@ TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   const TCase cases[] = {
       {"Wingdings", 0xFC, U'\u2713'},   {"Wingdings", 0xF0FC, U'\u2713'}, {"wingdings", 0xD8, U'\u27A2'},
       {"Wingdings", 0x76, U'\u2756'},   {"Wingdings", 0xA7, U'\u25AA'},   {"Wingdings", 0x71, U'\u2751'},
-      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Symbol", 0x61, U'\u03B1'},
+      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Wingdings", 0xE8, U'\u2192'},   {"Symbol", 0x61, U'\u03B1'},
       {"Symbol", 0xF0B7, U'\u2022'},    {"Symbol", 0xA8, U'\u2666'},      {"SYMBOL", 0x44, U'\u0394'},
       {"Symbol", 0xE5, U'\u2211'},      {"Wingdings 2", 0x50, U'\u2713'}, {"Wingdings 3", 0x70, U'\u25B2'},
       {"Wingdings 3", 0xF07D, U'\u25BA'},
@@ -265,7 +265,8 @@ TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesSt
     char32_t Char;
   };
   for (const TCase& c : {TCase{"Wingdings", 0xFC, U'\u2713'}, TCase{"Wingdings", 0x76, U'\u2756'},
-                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Wingdings 3", 0x7D, U'\u25BA'}}) {
+                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Wingdings", 0xE8, U'\u2192'},
+                         TCase{"Wingdings 3", 0x7D, U'\u25BA'}}) {
     SCOPED_TRACE(std::string(c.Face) + " " + std::to_string(c.Code));
     const auto font = Font(c.Face, -16, 400, false, kSymbolCharset);
     ASSERT_TRUE(font->DrawsThroughSymbolMap());

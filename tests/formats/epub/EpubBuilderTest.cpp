@@ -411,6 +411,7 @@ TEST(EpubPages, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor
       {"\\pard Done {\\f3 \\'fc} here\\par", "Done \xE2\x9C\x93 here"},        // a check mark
       {"\\pard Done {\\f3 \\u61692?} here\\par", "Done \xE2\x9C\x93 here"},    // the same at U+F0FC
       {"\\pard Post {\\f3 \\'2a} here\\par", "Post \xE2\x9C\x89 here"},          // an envelope
+      {"\\pard File {\\f3 \\'30} here\\par", "File \xF0\x9F\x93\x81 here"},     // a folder, beyond the basic plane
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Rtf);
