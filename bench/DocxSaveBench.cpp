@@ -1,13 +1,15 @@
 // Saving speed and memory of DOCX against RTF: a generated document (styles, a list, a table
 // every few pages, a picture on every page) of about 500 and of about 4,000 pages written as a
 // DOCX package and, the same document, as RTF, both to memory through the save dispatcher. The
-// DOCX save should take at most twice the RTF save's time, and its peak memory at most one and a
-// half times the RTF save's.
+// DOCX save of the long document should take at most twice the RTF save's time, and its peak
+// memory at most one and a half times the RTF save's.
 //
 // Beside the time each run gives the process's peak resident size while it saved ("peak_mib":
 // the document, the output and whatever the writer holds) and how far that peak rose above the
 // size before the save ("save_mib": what the writer itself held at its most). The peak is reset
 // before each save (Linux: /proc/self/clear_refs); where it cannot be, both counters are absent.
+// The documents read stay for the run, so peaks compare when each case runs in a process of its
+// own (--benchmark_filter='BM_SaveGeneratedDocx/6800$', then the RTF case).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

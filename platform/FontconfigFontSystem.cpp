@@ -374,9 +374,11 @@ std::optional<TFaceInfo> ReadFaceInfo(FT_Library library, const std::string& fil
 class TFcFont : public TPlatformFont {
 public:
   // symbolMap: the symbol font whose codes this face draws through their Unicode characters
-  // (empty for none).
+  // (empty for none). symbolStandIn: the face stands in for a symbol font and keeps its
+  // characters at the font's own codes, so U+F000 + code is the code.
   TFcFont(std::shared_ptr<TOpenFace> face, std::string faceName, const TFontRequest& request,
-          uint8_t charset, uint8_t pitchAndFamily, const std::string& symbolMap = {});
+          uint8_t charset, uint8_t pitchAndFamily, const std::string& symbolMap = {},
+          bool symbolStandIn = false);
   // A font without outlines, for a system where no face can be read at all.
   TFcFont(const TFontRequest& request, uint8_t charset);
 
@@ -400,6 +402,7 @@ public:
       if (code < 0x100 && FSymbolChars[code] != 0)
         if (const uint32_t g = FFace->Glyph(FSymbolChars[code])) return g;
     }
+    if (FSymbolStandIn && ch >= 0xF020 && ch <= 0xF0FF) return FByteGlyphs[ch - 0xF000];
     if (FFace->SymbolCmap) {
       // Symbol faces keep their characters at U+F000 + byte; text may name them either way.
       if (ch < 0x100)
@@ -428,14 +431,16 @@ private:
   std::array<uint32_t, 256> FByteGlyphs{};
   TFontOutlineSource FSource;
   bool FMapsSymbols = false;
+  bool FSymbolStandIn = false;
   std::array<char32_t, 256> FSymbolChars{};
 };
 
 int32_t EffectiveHeight(int32_t height) { return height == 0 ? -16 : height; }
 
 TFcFont::TFcFont(std::shared_ptr<TOpenFace> face, std::string faceName, const TFontRequest& request,
-                 uint8_t charset, uint8_t pitchAndFamily, const std::string& symbolMap)
-    : FFace(std::move(face)), FFaceName(std::move(faceName)) {
+                 uint8_t charset, uint8_t pitchAndFamily, const std::string& symbolMap,
+                 bool symbolStandIn)
+    : FFace(std::move(face)), FFaceName(std::move(faceName)), FSymbolStandIn(symbolStandIn) {
   if (!symbolMap.empty()) {
     FMapsSymbols = true;
     charset = kSymbolCharset;
@@ -498,7 +503,7 @@ TFcFont::TFcFont(const TFontRequest& request, uint8_t charset) : FFaceName(reque
 }
 
 void TFcFont::MapBytes() {
-  if (FCodePage == kCodePageSymbol) {
+  if (FCodePage == kCodePageSymbol || FSymbolStandIn) {
     for (int b = 0; b < 256; ++b) FByteGlyphs[b] = GlyphOfChar(static_cast<char32_t>(b));
     return;
   }
@@ -637,10 +642,12 @@ private:
   const TFamily* FallbackFamily(const char* generic) const;
   std::shared_ptr<TOpenFace> Open(const TFaceInfo& face);
   std::unique_ptr<TPlatformFont> MakeFont(const TFamily& family, const std::string& faceName,
-                                          const TFontRequest& request, const std::string& symbolMap = {});
-  // The family whose faces have the most characters of the symbol font's table, the one the
-  // name finds first among equals; nullptr when no face has any.
-  const TFamily* SymbolMapFamily(const std::string& symbolFont, const TFamily* named);
+                                          const TFontRequest& request, const std::string& symbolMap = {},
+                                          bool symbolStandIn = false);
+  // The family whose faces have the most characters of the symbol font's table, among those of
+  // ordinary line height (a math face's tall cell would space every line of the text apart);
+  // nullptr when no face has any.
+  const TFamily* SymbolMapFamily(const std::string& symbolFont);
 
   uint8_t FUserCharset;
   bool FProcessDefault;
@@ -873,7 +880,8 @@ std::shared_ptr<TOpenFace> TFontconfigFontSystem::Open(const TFaceInfo& face) {
 std::unique_ptr<TPlatformFont> TFontconfigFontSystem::MakeFont(const TFamily& family,
                                                                const std::string& faceName,
                                                                const TFontRequest& request,
-                                                               const std::string& symbolMap) {
+                                                               const std::string& symbolMap,
+                                                               bool symbolStandIn) {
   // Nearest style first: italic as asked, then the nearest weight.
   std::vector<const TFaceInfo*> faces = family.Faces;
   const auto score = [&](const TFaceInfo* f) {
@@ -894,38 +902,33 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::MakeFont(const TFamily& fa
     charset = request.Charset;
   for (const TFaceInfo* face : faces)
     if (std::shared_ptr<TOpenFace> open = Open(*face))
-      return std::make_unique<TFcFont>(std::move(open), faceName, request, charset, family.PitchAndFamily, symbolMap);
+      return std::make_unique<TFcFont>(std::move(open), faceName, request, charset, family.PitchAndFamily, symbolMap,
+                                       symbolStandIn);
   return nullptr;
 }
 
-const TFamily* TFontconfigFontSystem::SymbolMapFamily(const std::string& symbolFont, const TFamily* named) {
+const TFamily* TFontconfigFontSystem::SymbolMapFamily(const std::string& symbolFont) {
   const std::string key = Lower(symbolFont);
   const auto known = FSymbolMapFamilies.find(key);
   if (known != FSymbolMapFamilies.end()) return known->second.empty() ? nullptr : FindFamily(known->second);
   std::vector<char32_t> chars;
   for (uint32_t code = 0x21; code < 0x100; ++code)
     if (const char32_t c = SymbolFontChar(symbolFont, code)) chars.push_back(c);
-  std::vector<const TFamily*> candidates;
-  if (named) candidates.push_back(named);
-  for (const TFamily& f : FFamilies) candidates.push_back(&f);
   const TFamily* best = nullptr;
-  size_t bestCount = 0, namedCount = 0;
-  for (const TFamily* candidate : candidates) {
+  size_t bestCount = 0;
+  for (const TFamily& candidate : FFamilies) {
     std::shared_ptr<TOpenFace> open;
-    for (const TFaceInfo* face : candidate->Faces)
+    for (const TFaceInfo* face : candidate.Faces)
       if ((open = Open(*face))) break;
-    if (!open) continue;
+    if (!open || open->UnitsPerEm <= 0) continue;
+    if (2 * (static_cast<int64_t>(open->WinAscent) + open->WinDescent) > 3 * static_cast<int64_t>(open->UnitsPerEm)) continue;
     const size_t count = static_cast<size_t>(
         std::count_if(chars.begin(), chars.end(), [&](char32_t c) { return open->Glyph(c) != 0; }));
-    if (candidate == named) namedCount = count;
     if (count > bestCount) {
-      best = candidate;
+      best = &candidate;
       bestCount = count;
     }
   }
-  // The face the name was bound to (a stand-in of the same metrics) keeps it while it has nearly
-  // all that the best face has.
-  if (named && namedCount > 0 && namedCount * 10 >= bestCount * 9) best = named;
   FSymbolMapFamilies[key] = best ? best->Name : std::string();
   return best;
 }
@@ -934,12 +937,14 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::CreateFont(const TFontRequ
   EnsureScanned();
   const TFamily* family = FindFamily(request.FaceName);
   if (!family) family = FindFirmAlias(request.FaceName);
-  // A symbol font without a face that holds its own characters (a symbol character map) is
-  // drawn through its table, by the installed face that has most of the table's characters; it
-  // stands in for the symbol font and has its name.
-  if (HasSymbolFontMap(request.FaceName) && !(family && family->Symbol))
-    if (const TFamily* mapped = SymbolMapFamily(request.FaceName, family))
+  // A symbol font without a face is drawn through its table, by the installed face that has most
+  // of the table's characters; it stands in for the symbol font and has its name. A face the
+  // configuration puts in its place (Symbol's) has the font's characters at its codes.
+  const bool symbolFont = HasSymbolFontMap(request.FaceName);
+  if (symbolFont && !family)
+    if (const TFamily* mapped = SymbolMapFamily(request.FaceName))
       if (auto font = MakeFont(*mapped, request.FaceName, request, request.FaceName)) return font;
+  const TFamily* standIn = symbolFont && family && !family->Symbol ? family : nullptr;
   // A charset the face does not offer picks a face that offers it, as the charset weighs more
   // than the name when fonts are mapped; symbol faces keep their own.
   if (family && !family->Symbol && request.Charset != kDefaultCharset &&
@@ -955,7 +960,7 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::CreateFont(const TFontRequ
   if (const TFamily* fallback = FallbackFamily(generic)) candidates.push_back(fallback);
   for (const TFamily& f : FFamilies) candidates.push_back(&f);
   for (const TFamily* candidate : candidates)
-    if (auto font = MakeFont(*candidate, candidate->Name, request)) return font;
+    if (auto font = MakeFont(*candidate, candidate->Name, request, {}, candidate == standIn)) return font;
   return std::make_unique<TFcFont>(request, request.Charset == kDefaultCharset ? FUserCharset : request.Charset);
 }
 

@@ -207,6 +207,7 @@ void TWordReader::SwapWordWalkState(TWordWalkState& state) {
   std::swap(CurrentRun, state.CurrentRun);
   std::swap(CharsPageSpan, state.CharsPageSpan);
   std::swap(HeldPageSpan, state.HeldPageSpan);
+  std::swap(ForeignPageSpan, state.ForeignPageSpan);
   std::swap(PieceIs8Bit, state.PieceIs8Bit);
   std::swap(PieceFirstCp, state.PieceFirstCp);
   std::swap(PieceFc, state.PieceFc);

@@ -152,6 +152,7 @@ struct TWordWalkState {
   size_t CurrentRun = 0;
   TWordPageSpan CharsPageSpan;
   TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -399,6 +400,7 @@ public:
   size_t CurrentRun = 0;
   TWordPageSpan CharsPageSpan;
   TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -446,6 +448,9 @@ public:
   // The style sheet's standard font, which text that names no font is set in (kUndefined: the
   // sheet names none the font table holds; the program's default font stands in).
   int32_t StandardFont = kUndefined;
+  // The font East Asian text takes when its run hints at East Asian text but names no East Asian
+  // font and its font is of no East Asian set (kUndefined: none).
+  int32_t EastAsianFallbackFont = kUndefined;
   int32_t Language = 0;
   bool PieceSprmMode = false;
   bool InHugePapx = false;

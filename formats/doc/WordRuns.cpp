@@ -195,13 +195,8 @@ void TWordReader::ComputeCharProperties() {
       const int32_t charset = FontManager != nullptr && font >= 0 && font < FontManager->FontCount()
                                   ? FontManager->Font(font).Charset
                                   : kUndefined;
-      if (charset != 128 && charset != 134 && charset != 136) {
-        for (size_t i = 0; i < FontCharsets.size() && i < FontMap.size(); ++i) {
-          if (FontCharsets[i] != 128 && FontCharsets[i] != 134 && FontCharsets[i] != 136) continue;
-          CharRecord[csFont] = FontMap[i];
-          break;
-        }
-      }
+      if (charset != 128 && charset != 134 && charset != 136 && EastAsianFallbackFont != kUndefined)
+        CharRecord[csFont] = EastAsianFallbackFont;
     } else {
       CharRecord[csFont] = CharExtras.EastAsianFont;
     }
@@ -267,6 +262,10 @@ bool TWordReader::FontPageHoldsCurrentText(int32_t codePage) {
 
 void TWordReader::PutCurrentTextInPage(int32_t codePage) {
   auto [from, to] = CurrentFontSpan();
+  // The piece's characters were put in their code-page runs' pages as it was read; text no other
+  // page has been put over since is there already.
+  const bool ownPage = codePage == RunCodePages[CurrentRun];
+  if (ownPage && (to <= ForeignPageSpan.From || from >= ForeignPageSpan.To)) return;
   // What an earlier run of the same page put there already stays.
   if (CharsPageSpan.Page == codePage && from >= CharsPageSpan.From && from <= CharsPageSpan.To) {
     if (to <= CharsPageSpan.To) return;
@@ -284,6 +283,11 @@ void TWordReader::PutCurrentTextInPage(int32_t codePage) {
     const std::string bytes = WideToCodePage(codePage, text);
     if (bytes.size() != text.size()) return;
     std::copy(bytes.begin(), bytes.end(), PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+  if (!ownPage) {
+    ForeignPageSpan = ForeignPageSpan.From == ForeignPageSpan.To
+                          ? TWordPageSpan{from, to, codePage}
+                          : TWordPageSpan{std::min(from, ForeignPageSpan.From), std::max(to, ForeignPageSpan.To), codePage};
   }
   if (CharsPageSpan.Page == codePage && from == CharsPageSpan.To) {
     CharsPageSpan.To = to;

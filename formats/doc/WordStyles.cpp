@@ -38,12 +38,16 @@ constexpr size_t kStshiStandardFontAt = 12;
 constexpr int32_t kNoTextSetDefault = 1;
 constexpr int32_t kNoTextSetSymbol = 2;
 
-// The standard font (its index in the font table) the header of a style sheet names; -1 when the
-// header is too short to hold it.
-int32_t StandardFontOf(const uint8_t* stsh, size_t size) {
-  if (size < 2 + kStshiStandardFontAt + 2 || WordGet16(stsh) < kStshiStandardFontAt + 2) return -1;
-  return WordGet16(stsh + 2 + kStshiStandardFontAt);
+// A standard font (its index in the font table) the header of a style sheet names: 0 the one
+// for ASCII text, 1 (Word 97) the one for East Asian text; -1 when the header is too short to
+// hold it.
+int32_t StandardFontOf(const uint8_t* stsh, size_t size, size_t which = 0) {
+  const size_t at = kStshiStandardFontAt + 2 * which;
+  if (size < 2 + at + 2 || WordGet16(stsh) < at + 2) return -1;
+  return WordGet16(stsh + 2 + at);
 }
+
+bool IsEastAsianSet(int32_t charset) { return charset == 128 || charset == 134 || charset == 136; }
 
 // The style's name as the file gives it: a user style's name ends before its first comma (the
 // aliases follow it).
@@ -140,6 +144,17 @@ void TWordReader::ReadWordStyles() {
   // it (in a Word 6/95 file written in a Cyrillic or Greek code page, a font of that set).
   const int32_t ftc = StandardFontOf(stsh.data(), stsh.size());
   StandardFont = ftc >= 0 && static_cast<size_t>(ftc) < FontMap.size() ? FontMap[static_cast<size_t>(ftc)] : kUndefined;
+  // East Asian text that names no font of its own: the sheet's standard East Asian font when the
+  // font table gives it an East Asian set, else the table's first font of such a set.
+  EastAsianFallbackFont = kUndefined;
+  const int32_t eastAsian = IsWord97 ? StandardFontOf(stsh.data(), stsh.size(), 1) : -1;
+  const size_t fonts = std::min(FontMap.size(), FontCharsets.size());
+  if (eastAsian >= 0 && static_cast<size_t>(eastAsian) < fonts && IsEastAsianSet(FontCharsets[static_cast<size_t>(eastAsian)])) {
+    EastAsianFallbackFont = FontMap[static_cast<size_t>(eastAsian)];
+  } else {
+    for (size_t i = 0; i < fonts && EastAsianFallbackFont == kUndefined; ++i)
+      if (IsEastAsianSet(FontCharsets[i])) EastAsianFallbackFont = FontMap[i];
+  }
   if (stsh.size() >= 6) {
     State.StyleOverrides = false;
     ReadingStyles = &list;

@@ -275,6 +275,7 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   // An 8-bit piece's characters are in their one page already.
   CharsPageSpan = piece.Is8Bit ? TWordPageSpan{0, static_cast<size_t>(count), RunCodePages[0]} : TWordPageSpan{};
   HeldPageSpan = {};
+  ForeignPageSpan = {};
   EndWordNoteRefAt(first);
   EmitWordCharAttributes();
 
@@ -356,7 +357,17 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
           break;
         }
         if (TextBoxTable >= 0) {
-          if (Para.RowEnd == 1) break;
+          if (Para.RowEnd == 1) {
+            // The text after the row end takes its own paragraph's properties (a row end is no
+            // cell end), in the paragraph the last cell end started.
+            if (GetRunProperties(true, charFc + bytesPerChar)) {
+              ComputeParaProperties();
+              ComputeCharProperties();
+              EmitWordCharAttributes();
+            }
+            if (Builder.Par().CharCount() == 0) Builder.PendingParFormat() = CurrentWordParFormat();
+            break;
+          }
           EndWordParagraph();
           StartWordParagraph(charFc + bytesPerChar);
           break;

@@ -93,12 +93,11 @@ void TDocxParagraphState::Reset() {
   PPr.Reset();
   Body.Reset();
   After.Reset();
-  RunChildren.Reset();
-  PPr.MarkPreserveSpace = Body.MarkPreserveSpace = After.MarkPreserveSpace = RunChildren.MarkPreserveSpace = true;
-  RunProps.MarkPreserveSpace = true;
+  PPr.MarkPreserveSpace = Body.MarkPreserveSpace = After.MarkPreserveSpace = true;
   OwnPPr = false;
   RunOpen = false;
-  RunProps.Reset();
+  RunHasProps = false;
+  RunPropsEnd = 0;
   RunFont = -1;
   RunOrder = 0;
   RunAsciiText = RunOtherText = TextOpen = TextAscii = false;

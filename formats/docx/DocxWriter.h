@@ -72,9 +72,7 @@ struct TDocxPart {
 
 // A paragraph being written. Its properties are written last (the mark's attributes and the
 // section it ends come at their end) and so wait in PPr; its runs and other children wait in
-// Body; elements that follow it in its container in After. The run being made waits in Run*:
-// it goes into Body when ended, and only when it holds something (a run's properties wait for
-// its text: a run without text may have to say its font's charset).
+// Body; elements that follow it in its container in After.
 struct TDocxParagraphState {
   int32_t Index = 0;
   TPar* Par = nullptr;
@@ -83,13 +81,16 @@ struct TDocxParagraphState {
   TXmlStreamWriter Body;
   TXmlStreamWriter After;
   bool OwnPPr = false;  // PPr was begun for the mark and section only
-  // The current run, when RunOpen: its properties' text, the font they name (-1: none) and its
-  // place among the runs of the write, its children, and the text of its last "t" to come.
+  // The current run, when RunOpen, is written in Body: where it began (it goes again when it
+  // holds nothing), whether it has properties and where they end (a run without text may have
+  // to say its font's charset there), the font they name (-1: none), its place among the runs of
+  // the write, and the text of its last "t" to come.
   bool RunOpen = false;
-  TXmlStreamWriter RunProps;  // its "rPr", left open, or nothing
+  TXmlStreamWriter::TMark RunMark;
+  bool RunHasProps = false;
+  size_t RunPropsEnd = 0;
   int32_t RunFont = -1;
   int64_t RunOrder = 0;
-  TXmlStreamWriter RunChildren;
   bool RunAsciiText = false;  // a "t" of ASCII only was written in the run
   bool RunOtherText = false;  // a "t" with other text
   bool TextOpen = false;      // Text goes into a "t" that is the run's last child
@@ -274,10 +275,10 @@ public:
   int64_t MarkCounter = 0;
   int64_t RunCounter = 0;
   bool WritingRun = false;
+  TXmlStreamWriter Scratch;  // an element written apart, to be put in elsewhere
   std::vector<std::unique_ptr<TDocxParagraphState>> ParagraphStates;
   size_t ParagraphsOpen = 0;
-  // The sink of the document part.
-  std::unique_ptr<TXmlTextSink> DocumentSink;
+  // The writer of the document part (its text goes to the part's sink).
   std::unique_ptr<TXmlStreamWriter> DocumentOut;
 
   // Styles: the document's styles, then the note-reference styles of this write (character

@@ -164,11 +164,18 @@ void TDocxWriter::CurrentRun(TDocxParagraphState& par) {
   ClearUnchangedCharAttrs(changes, base);
   changes[csCharStyle] = charStyle >= 0 ? charStyle : kUndefined;
   if (FieldMarkRun) changes[csFont] = kUndefined;
-  par.RunProps.Reset();
-  par.RunChildren.Reset();
+  par.RunMark = par.Body.Mark();
+  par.Body.WStart("r");
   WritingRun = true;
-  WriteRunProps(changes, par.RunProps);
+  par.RunHasProps = WriteRunProps(changes, par.Body);
   WritingRun = false;
+  // A run's properties are left open: the end of their last child is where a charset its text
+  // leaves to say goes.
+  par.RunPropsEnd = std::string::npos;
+  if (par.RunHasProps) {
+    if (par.Body.Children() > 0) par.RunPropsEnd = par.Body.Size();
+    par.Body.End();
+  }
   par.RunFont = IsDefined(changes[csFont]) ? changes[csFont] : -1;
   par.RunOrder = RunCounter++;
   par.RunAsciiText = par.RunOtherText = false;
@@ -190,16 +197,18 @@ void TDocxWriter::AppendAscii(TDocxParagraphState& par, std::string_view text) {
   CurrentRun(par);
   if (!par.TextOpen) par.TextAscii = true;
   par.TextOpen = true;
-  par.Text.append(text.begin(), text.end());
+  const size_t at = par.Text.size();
+  par.Text.resize(at + text.size());
+  for (size_t i = 0; i < text.size(); ++i) par.Text[at + i] = static_cast<unsigned char>(text[i]);
 }
 
 void TDocxWriter::FlushText(TDocxParagraphState& par) {
   if (!par.TextOpen) return;
   par.TextOpen = false;
   (par.TextAscii ? par.RunAsciiText : par.RunOtherText) = true;
-  par.RunChildren.WStart("t");
-  par.RunChildren.Text(par.Text);
-  par.RunChildren.End();
+  par.Body.WStart("t");
+  par.Body.Text(par.Text);
+  par.Body.End();
   par.Text.clear();
 }
 
@@ -208,18 +217,20 @@ void TDocxWriter::EndRun(TDocxParagraphState& par) {
   if (!par.RunOpen) return;
   par.RunOpen = false;
   // A run left empty goes.
-  if (par.RunChildren.Children() == 0) return;
+  if (par.Body.Children() == (par.RunHasProps ? 1 : 0)) {
+    par.Body.Rewind(par.RunMark);
+    return;
+  }
   if (par.RunFont >= 0) {
     const int text = par.RunOtherText ? 2 : par.RunAsciiText ? 1 : 0;
     NoteRunFont(par.RunFont, par.RunOrder, text);
     // A run without text (a tab, a break) gets its font's charset from the font table.
-    if (text == 0 && par.RunProps.Depth() > 0 && NotePlainFont(par.RunFont, false))
-      Private(par.RunProps, docx_private::Charset, Num(FontManager->Font(par.RunFont).Charset));
+    if (text == 0 && par.RunPropsEnd != std::string::npos && NotePlainFont(par.RunFont, false)) {
+      Scratch.Reset();
+      Private(Scratch, docx_private::Charset, Num(FontManager->Font(par.RunFont).Charset));
+      par.Body.Insert(par.RunPropsEnd, Scratch.Text());
+    }
   }
-  par.RunProps.End();
-  par.Body.WStart("r");
-  par.Body.Raw(par.RunProps.Text());
-  par.Body.Raw(par.RunChildren.Text());
   par.Body.End();
 }
 
@@ -350,10 +361,10 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXmlSt
         const char16_t c = SymbolFieldChar(*field, par.Attrs[csFont], face);
         CurrentRun(par);
         FlushText(par);
-        par.RunChildren.WStart("sym");
-        if (!face.empty()) par.RunChildren.AttrWide("w:font", WideOfAnsi(face));
-        par.RunChildren.WAttr("char", HexByte(c >> 8) + HexByte(c & 0xFF));
-        par.RunChildren.End();
+        par.Body.WStart("sym");
+        if (!face.empty()) par.Body.AttrWide("w:font", WideOfAnsi(face));
+        par.Body.WAttr("char", HexByte(c >> 8) + HexByte(c & 0xFF));
+        par.Body.End();
         par.SymbolField = field;
         continue;
       }
@@ -378,9 +389,9 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXmlSt
           const auto element = [&](std::string_view name, std::string_view type = {}) {
             CurrentRun(par);
             FlushText(par);
-            par.RunChildren.WStart(name);
-            if (!type.empty()) par.RunChildren.WAttr("type", type);
-            par.RunChildren.End();
+            par.Body.WStart(name);
+            if (!type.empty()) par.Body.WAttr("type", type);
+            par.Body.End();
           };
           switch (kind) {
             case ccColumnBreak: element("br", "column"); break;
@@ -420,9 +431,9 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXmlSt
           // its own.
           CurrentRun(par);
           FlushText(par);
-          par.RunChildren.WStart("sym");
-          par.RunChildren.WAttr("char", HexByte(c >> 8) + HexByte(c & 0xFF));
-          par.RunChildren.End();
+          par.Body.WStart("sym");
+          par.Body.WAttr("char", HexByte(c >> 8) + HexByte(c & 0xFF));
+          par.Body.End();
           break;
         }
         case rcSectionBreak:
@@ -444,7 +455,7 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXmlSt
           if (object != nullptr && object->Image != nullptr) {
             CurrentRun(par);
             FlushText(par);
-            WriteInlinePicture(*object, par.RunChildren);
+            WriteInlinePicture(*object, par.Body);
           }
           break;
         }
@@ -483,7 +494,7 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
         EndRun(par);
         FieldMarkRun = true;
         CurrentRun(par);
-        TXmlStreamWriter& run = par.RunChildren;
+        TXmlStreamWriter& run = par.Body;
         run.WStart("fldChar");
         run.WAttr("fldCharType", "begin");
         run.End();
@@ -536,9 +547,9 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
       EndRun(par);
       FieldMarkRun = true;
       CurrentRun(par);
-      par.RunChildren.WStart("fldChar");
-      par.RunChildren.WAttr("fldCharType", "end");
-      par.RunChildren.End();
+      par.Body.WStart("fldChar");
+      par.Body.WAttr("fldCharType", "end");
+      par.Body.End();
       FieldMarkRun = false;
       EndRun(par);
       break;
@@ -623,10 +634,10 @@ void TDocxWriter::WriteNote(TField& reference, TDocxParagraphState& par) {
   EndRun(par);
   (endnote ? EndnoteRefRun : FootnoteRefRun) = true;
   CurrentRun(par);
-  par.RunChildren.WStart(endnote ? "endnoteReference" : "footnoteReference");
-  if (!reference.Automatic) par.RunChildren.WAttr("customMarkFollows", "1");
-  par.RunChildren.WAttr("id", id);
-  par.RunChildren.End();
+  par.Body.WStart(endnote ? "endnoteReference" : "footnoteReference");
+  if (!reference.Automatic) par.Body.WAttr("customMarkFollows", "1");
+  par.Body.WAttr("id", id);
+  par.Body.End();
 }
 
 // ---- sections, headers and footers

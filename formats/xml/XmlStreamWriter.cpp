@@ -177,6 +177,31 @@ void TXmlStreamWriter::End() {
   MaybeFlush();
 }
 
+TXmlStreamWriter::TMark TXmlStreamWriter::Mark() const {
+  return TMark{FText.Size, FOpen.size(), FNames.Size, Children(), FTagOpen};
+}
+
+void TXmlStreamWriter::Rewind(const TMark& mark) {
+  if (mark.Size > FText.Size || mark.Depth > FOpen.size()) return;
+  FText.Size = mark.Size;
+  FOpen.resize(mark.Depth);
+  FNames.Size = mark.Names;
+  if (FOpen.empty())
+    FTopChildren = mark.Children;
+  else
+    FOpen.back().Children = mark.Children;
+  FTagOpen = mark.TagOpen;
+}
+
+void TXmlStreamWriter::Insert(size_t at, std::string_view text) {
+  if (at > FText.Size || text.empty()) return;
+  FText.Room(text.size());
+  char* data = FText.Data.get();
+  std::memmove(data + at + text.size(), data + at, FText.Size - at);
+  std::memcpy(data + at, text.data(), text.size());
+  FText.Size += text.size();
+}
+
 std::string TXmlStreamWriter::Take() {
   std::string text(Text());
   FText.Size = 0;

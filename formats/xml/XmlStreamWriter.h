@@ -54,6 +54,21 @@ public:
   // Closes the open element: "/>" when it has neither text nor children.
   void End();
 
+  // A place in the text not yet handed on, to go back to or to put text in at.
+  struct TMark {
+    size_t Size = 0;
+    size_t Depth = 0;
+    size_t Names = 0;
+    int32_t Children = 0;  // of the element open at the mark
+    bool TagOpen = false;
+  };
+  TMark Mark() const;
+  // Forgets everything written since the mark, which must not have been handed on since.
+  void Rewind(const TMark& mark);
+  // Puts text in at an offset of the text not yet handed on (as given by Size()).
+  void Insert(size_t at, std::string_view text);
+  size_t Size() const { return FText.Size; }
+
   // How many elements are open, and how many children the innermost has so far.
   size_t Depth() const { return FOpen.size(); }
   int32_t Children() const { return FOpen.empty() ? FTopChildren : FOpen.back().Children; }
@@ -81,11 +96,11 @@ private:
     size_t Capacity = 0;
 
     void Grow(size_t more);
-    char* Room(size_t more) {
+    [[gnu::always_inline]] char* Room(size_t more) {
       if (Capacity - Size < more) Grow(more);
       return Data.get() + Size;
     }
-    void Put(std::string_view bytes) {
+    [[gnu::always_inline]] void Put(std::string_view bytes) {
       const size_t count = bytes.size();
       char* to = Room(count);
       // Names and the bits between them are short: copied in place rather than by a call.
@@ -96,7 +111,7 @@ private:
       }
       Size += count;
     }
-    void Put(char c) {
+    [[gnu::always_inline]] void Put(char c) {
       *Room(1) = c;
       ++Size;
     }

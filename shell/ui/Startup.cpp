@@ -69,7 +69,7 @@ bool Startup(const std::vector<std::string>& args) {
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
   ConnectMainWindow(shell, desktop);
-  MakeProgramClosing(shell);
+  made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
   OpenStartupDocuments(shell, desktop);
   ServeOtherInstances(shell, desktop);
   return true;
@@ -113,7 +113,7 @@ TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
 
 TProgramClosing& ProgramClosing() {
   if (!Shell().Closing) throw std::logic_error("the program's closing is not made");
-  return *Shell().Closing;
+  return Shell().Closing->Closing();
 }
 
 TToolbarManager& Toolbars() {

@@ -126,6 +126,38 @@ TEST(XmlStreamWriter, CountsChildrenAndWritesNumbersAndWNames) {
   EXPECT_EQ(out.Text(), "<root><w:p w:id=\"-42\" w:val=\"x\" n=\"9000000000\"/><!-- c=v --><x/><y/></root>");
 }
 
+// Going back to a mark forgets what came after it, the elements opened since and the children
+// counted since; text put in at an earlier place goes there.
+TEST(XmlStreamWriter, RewindsToAMarkAndPutsTextInEarlier) {
+  TXmlStreamWriter out;
+  out.Start("p");
+  out.WStart("r");
+  out.End();
+  const TXmlStreamWriter::TMark mark = out.Mark();
+  out.WStart("r");
+  out.WStart("rPr");
+  out.Attr("a", "1");
+  EXPECT_EQ(out.Depth(), 3u);
+  out.Rewind(mark);
+  EXPECT_EQ(out.Depth(), 1u);
+  EXPECT_EQ(out.Children(), 1);
+  EXPECT_EQ(out.Text(), "<p><w:r/>");
+  out.WStart("r");
+  out.WStart("rPr");
+  out.WStart("b");
+  out.End();
+  const size_t end = out.Size();
+  out.End();
+  out.WStart("t");
+  out.Text(u"x");
+  out.End();
+  out.Insert(end, "<!-- c=1 -->");
+  out.End();
+  out.End();
+  EXPECT_EQ(out.Depth(), 0u);
+  EXPECT_EQ(out.Text(), "<p><w:r/><w:r><w:rPr><w:b/><!-- c=1 --></w:rPr><w:t>x</w:t></w:r></p>");
+}
+
 // Collects what a writer hands on; from the failFrom-th piece on it refuses.
 class TCollectingSink final : public TXmlTextSink {
 public:

@@ -241,7 +241,7 @@ TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   const TCase cases[] = {
       {"Wingdings", 0xFC, U'\u2713'},   {"Wingdings", 0xF0FC, U'\u2713'}, {"wingdings", 0xD8, U'\u27A2'},
       {"Wingdings", 0x76, U'\u2756'},   {"Wingdings", 0xA7, U'\u25AA'},   {"Wingdings", 0x71, U'\u2751'},
-      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Symbol", 0x61, U'\u03B1'},
+      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Wingdings", 0xE8, U'\u2192'},   {"Symbol", 0x61, U'\u03B1'},
       {"Symbol", 0xF0B7, U'\u2022'},    {"Symbol", 0xA8, U'\u2666'},      {"SYMBOL", 0x44, U'\u0394'},
       {"Symbol", 0xE5, U'\u2211'},      {"Wingdings 2", 0x50, U'\u2713'}, {"Wingdings 3", 0x70, U'\u25B2'},
       {"Wingdings 3", 0xF07D, U'\u25BA'},
@@ -255,9 +255,9 @@ TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
   EXPECT_FALSE(HasSymbolFontMap("Wingdings2"));
 }
 
-// No installed face has the glyphs of Wingdings or of Symbol's own encoding: their codes are drawn
-// as the characters they stand for, by a face that has those characters, whether the text holds
-// them as bytes of the font or at U+F000 + byte.
+// No installed face has the glyphs of Wingdings: its codes are drawn as the characters they stand
+// for, by a face of ordinary line height that has those characters, whether the text holds them as
+// bytes of the font or at U+F000 + byte.
 TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesStandFor) {
   struct TCase {
     const char* Face;
@@ -265,8 +265,8 @@ TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesSt
     char32_t Char;
   };
   for (const TCase& c : {TCase{"Wingdings", 0xFC, U'\u2713'}, TCase{"Wingdings", 0x76, U'\u2756'},
-                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Symbol", 0x61, U'\u03B1'},
-                         TCase{"Symbol", 0xB7, U'\u2022'}}) {
+                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Wingdings", 0xE8, U'\u2192'},
+                         TCase{"Wingdings 3", 0x7D, U'\u25BA'}}) {
     SCOPED_TRACE(std::string(c.Face) + " " + std::to_string(c.Code));
     const auto font = Font(c.Face, -16, 400, false, kSymbolCharset);
     ASSERT_TRUE(font->DrawsThroughSymbolMap());
@@ -281,8 +281,22 @@ TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesSt
     font->GetByteWidths(widths);
     EXPECT_EQ(widths[c.Code], font->CharWidth(c.Char));
     EXPECT_GT(widths[c.Code], 0);
+    EXPECT_LE(font->Metrics().Height, 24);  // a 16-pixel em in an ordinary cell
     // The same character asked for in the charset the document gave the font.
     EXPECT_EQ(Font(c.Face, -16, 400, false, kAnsiCharset)->GlyphOfByte(c.Code), glyph);
+  }
+  // Symbol has its stand-in, whose own character map holds Symbol's codes: it is no table's, and
+  // the codes at U+F000 + code are the codes.
+  for (const uint8_t charset : {kSymbolCharset, kAnsiCharset}) {
+    const auto symbol = Font("Symbol", -16, 400, false, charset);
+    EXPECT_FALSE(symbol->DrawsThroughSymbolMap());
+    for (const uint8_t code : {0x61, 0xB7, 0xE5}) {
+      SCOPED_TRACE(code);
+      const uint32_t glyph = testsupport::FontFileGlyph(symbol->OutlineSource(), code);
+      ASSERT_NE(glyph, 0u) << symbol->OutlineSource().FileName;
+      EXPECT_EQ(symbol->GlyphOfByte(code), glyph);
+      EXPECT_EQ(symbol->GlyphOfChar(0xF000 + code), glyph);
+    }
   }
   // A font without a table is found as before.
   EXPECT_FALSE(Font("Arial", -16)->DrawsThroughSymbolMap());

@@ -97,6 +97,7 @@
 #include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
 #include "shell/ui/startup/Teardown.h"
@@ -188,7 +189,7 @@ struct TShell {
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;
-  TShellFullScreenHost FullScreenHost;
+  std::unique_ptr<TShellFullScreenHost> FullScreenHost;
   std::unique_ptr<TFullScreen> FullScreen;
   TShellClipLibraryHost ClipLibrary;
   // Page 6 of the side panel.
@@ -199,15 +200,15 @@ struct TShell {
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   std::unique_ptr<TFieldDialogCommands> FieldDialogs;
-  TShellIdleHost IdleHost;
-  TShellEmergencyHost EmergencyHost;
+  std::unique_ptr<TShellIdleHost> IdleHost;
+  std::unique_ptr<TShellEmergencyHost> EmergencyHost;
   std::unique_ptr<TEmergencyClose> Emergency;
   std::unique_ptr<TIdleWork> Idle;
   std::unique_ptr<TIdleDriver> IdleDriver;
-  std::unique_ptr<TProgramClosing> Closing;
-  TShellToolCommandHost ToolHost;
+  std::unique_ptr<TClosingSubsystem> Closing;
+  std::unique_ptr<TShellToolCommandHost> ToolHost;
   TToolbarCustomizeHost ToolbarCustomizeHost;
-  TShellOptionsEditorHost OptionsEditorHost;
+  std::unique_ptr<TShellOptionsEditorHost> OptionsEditorHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;
   std::unique_ptr<TShellGoToHost> GoTo;

@@ -594,6 +594,32 @@ TEST_F(WordStyles, TheStyleSheetGivesParagraphsTheirStyles) {
   EXPECT_EQ(wordread::FormatAtText(plain)[csBold], 0);
 }
 
+// Text that hints at East Asian text but names no East Asian font takes the style sheet's standard
+// East Asian font (the second of its three standard fonts) when the font table gives that one an
+// East Asian set, else the table's first East Asian font.
+TEST_F(WordStyles, EastAsianTextWithOnlyTheHintTakesTheStandardEastAsianFont) {
+  const struct {
+    int StandardEastAsian;
+    const char* Expected;
+  } cases[] = {{2, "SimSun"}, {1, "MS Mincho"}, {0, "MS Mincho"}, {9, "MS Mincho"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.StandardEastAsian);
+    TWordSample file;
+    file.Fonts = Le32(3) + FontEntry(u"Times New Roman", 0) + FontEntry(u"MS Mincho", 128) + FontEntry(u"SimSun", 134);
+    file.Styles = StyleSheet({{1, 0, 4095, u"Normal", {}, {}}});
+    file.Styles[2 + 14] = static_cast<char>(c.StandardEastAsian);
+    file.Pieces = {{u"\u65E5\u672C\r", false, Sprm16(0x4A4F, 0) + Sprm8(0x286F, 1)}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    std::string font;
+    TStreamWalker walker(run.Document.ParAt(0)->Stream);
+    TStreamItem item;
+    while (walker.Next(item) && font.empty())
+      if (item.Kind == TStreamItemKind::Record && item.Code == csFont) font = FontManager->Font(item.Value).Name;
+    EXPECT_EQ(font, c.Expected);
+  }
+}
+
 // The style sheet's header names the standard font (ftcStandardChpStsh), which text is set in
 // where neither its style nor its run names one.
 TEST_F(WordStyles, TextThatNamesNoFontIsSetInTheStyleSheetsStandardFont) {

@@ -313,6 +313,12 @@ TEST(DocxWriterFonts, OneFaceInTwoCharsetsKeepsBoth) {
        "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}}\\pard\\plain\\s1\\f1 \\'82\\'a0\\f2\\tab\\par"},
       {"a paragraph mark in the other charset",
        "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}}\\pard\\plain\\s1\\f1 \\'82\\'a0\\f2\\par"},
+      // The tab's run is written before the later paragraph's mark: the charset the first of
+      // them gives the table is the one the other says apart from.
+      {"a tab before any style or mark of the face, a mark in the other charset later",
+       "{\\stylesheet{\\s0\\f0 Normal;}}\\pard\\plain\\f1\\tab\\f0 x\\par\\pard\\plain\\f2 y\\par"},
+      {"a mark of the face first, a tab in the other charset later",
+       "{\\stylesheet{\\s0\\f0 Normal;}}\\pard\\plain\\f2 y\\par\\pard\\plain\\f1\\tab\\f0 x\\par"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

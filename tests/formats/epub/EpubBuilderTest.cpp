@@ -400,8 +400,8 @@ TEST(EpubPages, TablesAndPictures) {
   EXPECT_TRUE(std::regex_search(symbol, std::regex("<img src=\"images/(img\\d+\\.png)\" alt=\"\\1\"/>"))) << symbol;
 }
 
-// Symbol and Wingdings have no installed face with their own glyphs: their characters are written
-// as the characters they stand for, as bytes of the font and as private-use characters alike.
+// Wingdings has no installed face: its characters are written as the characters they stand for, as
+// bytes of the font and as private-use characters alike.
 TEST(EpubPages, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor) {
   struct TCase {
     const char* Rtf;
@@ -410,8 +410,8 @@ TEST(EpubPages, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor
   const TCase cases[] = {
       {"\\pard Done {\\f3 \\'fc} here\\par", "Done \xE2\x9C\x93 here"},        // a check mark
       {"\\pard Done {\\f3 \\u61692?} here\\par", "Done \xE2\x9C\x93 here"},    // the same at U+F0FC
-      {"\\pard Angle {\\f2 a} here\\par", "Angle \xCE\xB1 here"},                  // alpha
       {"\\pard Post {\\f3 \\'2a} here\\par", "Post \xE2\x9C\x89 here"},          // an envelope
+      {"\\pard File {\\f3 \\'30} here\\par", "File \xF0\x9F\x93\x81 here"},     // a folder, beyond the basic plane
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Rtf);

@@ -39,8 +39,6 @@ const std::map<std::string, std::string> kHtmlTextExceptions = {
     {"delins.docx", "bullets of a symbol font are characters of the private-use area in a page held in memory"},
     {"form_footnotes.docx", "labels of hyphens (\"-\") in a form's lists"},
     {"stress010.docx", "a label of one period in right-to-left text"},
-    {"pandoc-docx-unicode.docx", "three Symbol characters (00DA, F0DA, F028) are written as the characters they stand for "
-                                 "(\u2228 \u2228 \"(\"); the model's text has the codes"},
     {"stress011.docx", "notes whose own mark is text before the automatic number"},
 };
 

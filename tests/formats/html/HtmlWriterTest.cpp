@@ -246,12 +246,12 @@ TEST(HtmlWriter, SymbolCharactersBecomePicturesSharedByFontSizeStyleAndColour) {
   }
 }
 
-// Symbol and Wingdings have no installed face with their own glyphs: their characters are written
-// as the characters they stand for, which a browser shows from its own fonts.
+// Wingdings has no installed face: its characters are written as the characters they stand for,
+// which a browser shows from its own fonts.
 TEST(HtmlWriter, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor) {
   const std::filesystem::path folder = ScratchFolder("mapped-symbols");
-  auto doc = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f2\\fnil\\fcharset2 Wingdings;}"
-                     "{\\f3\\ftech\\fcharset2 Symbol;}}\\pard x{\\f2 \\'fc}y{\\f2 \\u61558?}z{\\f3 p}w"
+  auto doc = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f2\\fnil\\fcharset2 Wingdings;}}"
+                     "\\pard x{\\f2 \\'fc}y{\\f2 \\u61558?}z{\\f2 \\'2a}w"
                      "{\\field{\\*\\fldinst SYMBOL 252 \\\\f \"Wingdings\"}{\\fldrslt {\\f2 \\'fc}}}v\\par}",
                      folder / "mapped.rtf");
   ASSERT_TRUE(doc);
@@ -263,9 +263,9 @@ TEST(HtmlWriter, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFo
     if (!tag) text += ch;
     if (ch == '>') tag = false;
   }
-  // A check mark (a byte of the font), a black diamond minus white X (U+F076), a pi, and the
-  // check mark of a SYMBOL field (as the Word reader makes of an inserted symbol).
-  EXPECT_NE(text.find("x\xE2\x9C\x93y\xE2\x9D\x96z\xCF\x80w\xE2\x9C\x93v"), std::string::npos) << page;
+  // A check mark (a byte of the font), a black diamond minus white X (U+F076), an envelope, and
+  // the check mark of a SYMBOL field (as the Word reader makes of an inserted symbol).
+  EXPECT_NE(text.find("x\xE2\x9C\x93y\xE2\x9D\x96z\xE2\x9C\x89w\xE2\x9C\x93v"), std::string::npos) << page;
   EXPECT_EQ(page.find("<img"), std::string::npos) << page;
 }
 
