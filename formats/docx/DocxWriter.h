@@ -278,8 +278,7 @@ public:
   TXmlStreamWriter Scratch;  // an element written apart, to be put in elsewhere
   std::vector<std::unique_ptr<TDocxParagraphState>> ParagraphStates;
   size_t ParagraphsOpen = 0;
-  // The sink of the document part.
-  std::unique_ptr<TXmlTextSink> DocumentSink;
+  // The writer of the document part (its text goes to the part's sink).
   std::unique_ptr<TXmlStreamWriter> DocumentOut;
 
   // Styles: the document's styles, then the note-reference styles of this write (character
