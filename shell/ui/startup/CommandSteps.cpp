@@ -72,9 +72,8 @@ void MakeFileCommands(TShell& shell) {
   shell.NavigationHost.Symbols = &shell.SymbolHost;
   made.Link(shell.KeyHost->Symbols, &shell.SymbolHost);
   shell.WindowServices.Symbols = &shell.SymbolHost;
-  made.Link(shell.FileDesktop.Form, shell.Form.get());
-  made.Link(shell.FileDesktop.Clipboard, &shell.Clipboard);
-  made.Make(shell.FileFamily, documents, files, shell.FileDialogs, shell.FileDesktop).Register(shell.Dispatcher);
+  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
+  made.Make(shell.FileFamily, documents, files, shell.FileDialogs, desktop).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
 }
 
@@ -99,8 +98,7 @@ void MakeEditCommands(TShell& shell) {
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.Ebook.Folders = &OptionsHolder().SaveDocAs_Files;
-  shell.LangItems.Toolbars = shell.Toolbars.get();
-  made.Register(SetLangItemSources, &shell.LangItems);
+  made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
   shell.EditDialogs.Clipboard = &shell.Clipboard;
   made.Make(shell.FontCommands, shell.FontDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });

@@ -168,8 +168,8 @@ struct TShell {
   TShellPrintHost PrintHost;
   TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
-  TShellLangItemSources LangItems;
-  TShellFileCommandDesktop FileDesktop;
+  std::unique_ptr<TShellLangItemSources> LangItems;
+  std::unique_ptr<TShellFileCommandDesktop> FileDesktop;
   std::unique_ptr<TFileFamilyExecutor> FileFamily;
   std::unique_ptr<TEditCommandExecutor> EditCommands;
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
