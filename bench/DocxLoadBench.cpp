@@ -153,12 +153,16 @@ const TFiles& Files(int chapters) {
   return files;
 }
 
+// The timed load of both benchmarks, apart from the load that makes the files, so that an
+// instruction count can take it alone (scripts/bench --table counts inside it).
+[[gnu::noinline]] bool TimedLoad(const std::filesystem::path& file, TDoc& doc) { return LoadBenchFile(file, doc); }
+
 // Argument: the chapters.
 void BM_LoadGeneratedDocx(benchmark::State& state) {
   const TFiles& files = Files(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TDoc doc(true);
-    if (!LoadBenchFile(files.Docx, doc)) state.SkipWithError("the DOCX did not load");
+    if (!TimedLoad(files.Docx, doc)) state.SkipWithError("the DOCX did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["paragraphs"] = files.Paragraphs;
@@ -171,7 +175,7 @@ void BM_LoadSameDocumentAsRtf(benchmark::State& state) {
   const TFiles& files = Files(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TDoc doc(true);
-    if (!LoadBenchFile(files.Rtf, doc)) state.SkipWithError("the RTF did not load");
+    if (!TimedLoad(files.Rtf, doc)) state.SkipWithError("the RTF did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(files.Rtf));

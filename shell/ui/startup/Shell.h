@@ -206,9 +206,9 @@ struct TShell {
   std::unique_ptr<TIdleWork> Idle;
   std::unique_ptr<TIdleDriver> IdleDriver;
   std::unique_ptr<TClosingSubsystem> Closing;
-  TShellToolCommandHost ToolHost;
+  std::unique_ptr<TShellToolCommandHost> ToolHost;
   TToolbarCustomizeHost ToolbarCustomizeHost;
-  TShellOptionsEditorHost OptionsEditorHost;
+  std::unique_ptr<TShellOptionsEditorHost> OptionsEditorHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;
   std::unique_ptr<TShellGoToHost> GoTo;

@@ -2,13 +2,17 @@
 // made without one of its links does not compile; and the links are the ones used.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/MessageServices.h"
+#include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/hosts/EmergencyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
+#include "shell/ui/hosts/OptionsEditorHost.h"
+#include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
@@ -52,6 +56,22 @@ static_assert(std::is_constructible_v<TShellEmergencyHost, TMainForm&, TDocDispa
 static_assert(!std::is_constructible_v<TShellEmergencyHost, TMainForm&, TDocDispatcher&, TClipboardManager&>,
               "made without the save commands");
 static_assert(!std::is_default_constructible_v<TShellEmergencyHost>);
+// The window list of the window commands lists the dispatcher's documents.
+static_assert(!std::is_constructible_v<TMdiWindowArea, QMdiArea&, TMdiDocArea&>, "made without the dispatcher");
+static_assert(std::is_constructible_v<TMdiWindowArea, QMdiArea&, TMdiDocArea&, TDocDispatcher&>);
+// The tools' commands reach the Options dialog, the Overused Words window and the symbol picker
+// through the hosts they are made with.
+static_assert(std::is_constructible_v<TShellToolCommandHost, TMainForm&, TDocDispatcher&, TToolbarManager&,
+                                      TSpellingLink&, TOverusedWordsLink&, IOptionsEditorHost&, IInsertSymbolHost&,
+                                      std::function<void()>>);
+static_assert(!std::is_constructible_v<TShellToolCommandHost, TMainForm&, TDocDispatcher&, TToolbarManager&,
+                                       TSpellingLink&, IOptionsEditorHost&, IInsertSymbolHost&, std::function<void()>>,
+              "made without the Overused Words window");
+static_assert(!std::is_default_constructible_v<TShellToolCommandHost>);
+static_assert(!std::is_constructible_v<TShellOptionsEditorHost, TMainForm&, TToolbarManager&, TShellOptionsHost&,
+                                       TCommandDispatcher&, TDocDispatcher&>,
+              "made without full screen");
+static_assert(!std::is_default_constructible_v<TShellOptionsEditorHost>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
