@@ -243,7 +243,7 @@ void TSpellingLink::UpdateCompletions(TDoc& doc) {
   }
   std::vector<WideString> texts;
   for (const TCompletion& completion : manager.Completions) texts.push_back(spellchecker->LanguageToWide(completion.Text));
-  // The list shows in the typed text's font at the view's zoom.
+  // The list shows in the typed text's font (face, size at the view's zoom, bold, italic).
   TCharFormat attrs;
   GetCharAttrsAt(doc, doc.Edit.Caret, attrs);
   QFont font;
@@ -251,6 +251,9 @@ void TSpellingLink::UpdateCompletions(TDoc& doc) {
     font.setFamily(QString::fromStdString(FontManager->FontName(attrs[csFont])));
   const int32_t zoom = window->Form() ? window->Form()->View().ZoomPercent : 100;
   if (attrs[csSize] > 0) font.setPointSize(std::max(1, attrs[csSize] * zoom / 200));
+  // A bold or slanted prefix is completed in the same face.
+  font.setBold(attrs[csBold] > 0);
+  font.setItalic(attrs[csItalic] > 0);
   const TCompletionSpan span = manager.CompletionSpan;
   const WideString prefix = GetRangeTextW(doc, TDocRange{{span.Par, span.Start, 0, 0}, doc.Edit.Caret}, true);
   const int prefixWidth = QFontMetrics(font).horizontalAdvance(QString::fromStdU16String(prefix));

@@ -181,4 +181,29 @@ TEST_F(ZidadUvudProgramTest, AChosenPhraseIsAutoCorrectedAtItsFirstWordEnd) {
   EXPECT_EQ(FirstParagraph(), "Incomprehensible text here");
 }
 
+// The list speaks in the typed prefix's face: bold and italic typed with Ctrl+B and Ctrl+I in the
+// window show in the list, and switching them off again takes them back out.
+TEST_F(ZidadUvudProgramTest, TheListShowsTheTypedPrefixsBoldAndItalic) {
+  RestartWithSettings();
+  TypeInDocument("in");
+  TypedBefore({{"incomplete", 5}});
+  QWidget& surface = DocumentSurface();
+  struct TCase {
+    const char* Toggles;  // the format keys pressed before the word: b bold, i italic
+    bool Bold, Italic;
+  } cases[] = {{"", false, false}, {"b", true, false}, {"bi", false, true}, {"b", true, true}, {"bi", false, false}};
+  for (const TCase& c : cases) {
+    for (const char* toggle = c.Toggles; *toggle; ++toggle)
+      QTest::keyClick(&surface, *toggle == 'b' ? Qt::Key_B : Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    TypeInDocument(" incomp");
+    TCaretPopupList* list = ShownList();
+    ASSERT_NE(list, nullptr) << FirstParagraph();
+    EXPECT_EQ(list->List().font().bold(), c.Bold) << "after " << c.Toggles;
+    EXPECT_EQ(list->List().font().italic(), c.Italic) << "after " << c.Toggles;
+    Key(surface, Qt::Key_Escape);
+    ASSERT_EQ(ShownList(), nullptr);
+  }
+}
+
 }  // namespace
