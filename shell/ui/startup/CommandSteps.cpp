@@ -48,7 +48,7 @@ void MakeCommands(TShell& shell) {
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
   // Help for the commands and for F1 in every form.
-  made.Link(shell.HelpHost.Help, &made.Make(shell.Help, shell.HelpBrowser));
+  made.Make(shell.HelpHost, made.Make(shell.Help, shell.HelpBrowser));
 }
 
 void MakeFileCommands(TShell& shell) {
@@ -337,7 +337,7 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
   made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
-  made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
+  made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.ZipWriter, *shell.Form);
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();

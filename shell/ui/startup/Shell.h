@@ -220,7 +220,7 @@ struct TShell {
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   TShellHelpBrowser HelpBrowser;
   std::unique_ptr<THelpManager> Help;
-  TShellHelpCommandHost HelpHost;
+  std::unique_ptr<TShellHelpCommandHost> HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   std::optional<TZipArchiveWriter> ZipWriter;

@@ -11,6 +11,7 @@
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/EmergencyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/OptionsEditorHost.h"
@@ -79,6 +80,9 @@ static_assert(!std::is_default_constructible_v<TShellOptionsEditorHost>);
 static_assert(!std::is_constructible_v<TShellFileCommandDesktop, TMainForm&>, "made without the clipboard");
 static_assert(!std::is_default_constructible_v<TShellFileCommandDesktop>);
 static_assert(!std::is_default_constructible_v<TShellLangItemSources>);
+// The help commands open their pages through the help manager they are made with.
+static_assert(!std::is_default_constructible_v<TShellHelpCommandHost>);
+static_assert(std::is_constructible_v<TShellHelpCommandHost, THelpManager&>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
