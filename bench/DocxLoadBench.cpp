@@ -1,11 +1,13 @@
-// Loading speed of DOCX against RTF: a generated document of about 500 pages (styles, a
-// multi-level list, a table every few pages) packed as a DOCX package, and the same document as
-// our RTF writer writes it, both opened through LoadDocument from files. The DOCX load should
-// stay under a second and within three times the RTF load.
+// Loading speed of DOCX against RTF: a generated document of about 500 pages, and one of about
+// 4,000 (styles, a multi-level list, a table every few pages) packed as a DOCX package, and the
+// same document as our RTF writer writes it, both opened through LoadDocument from files. The
+// 500-page DOCX load should stay under a second; a DOCX load should take at most one and a half
+// times the RTF load of the same document, in time and in instructions.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "BenchServices.h"
@@ -25,8 +27,9 @@ constexpr const char* kNamespaces =
     " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
-// Chapters for about 500 pages at the default page and fonts.
+// Chapters for about 500 and about 4,000 pages at the default page and fonts.
 constexpr int kChapters = 710;
+constexpr int kLongChapters = 5680;
 
 const char kWords[] =
     "Packages hold parts, parts hold elements, and the reader walks them into paragraphs, runs and "
@@ -109,13 +112,15 @@ struct TFiles {
   int32_t Pages = 0;
 };
 
-const TFiles& Files() {
-  static const TFiles files = [] {
+const TFiles& Files(int chapters) {
+  static std::map<int, TFiles> all;
+  if (const auto it = all.find(chapters); it != all.end()) return it->second;
+  const TFiles& files = all[chapters] = [chapters] {
     EnsureServices();
     TFiles made;
     const std::filesystem::path folder = GetTempFolder();
-    made.Docx = folder / "bench.docx";
-    made.Rtf = folder / "bench.rtf";
+    made.Docx = folder / ("bench-" + std::to_string(chapters) + ".docx");
+    made.Rtf = folder / ("bench-" + std::to_string(chapters) + ".rtf");
     const std::string overrides =
         "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
         "wordprocessingml.document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType=\""
@@ -128,7 +133,7 @@ const TFiles& Files() {
                            "content-types\"><Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
                                overrides + "</Types>",
                            "[Content_Types].xml") &&
-              zip.AddBytes(DocumentPart(kChapters), "word/document.xml") && zip.AddBytes(StylesPart(), "word/styles.xml") &&
+              zip.AddBytes(DocumentPart(chapters), "word/document.xml") && zip.AddBytes(StylesPart(), "word/styles.xml") &&
               zip.AddBytes(NumberingPart(), "word/numbering.xml") && zip.Finish();
     TDoc doc(true);
     ok = ok && LoadBenchFile(made.Docx, doc);
@@ -148,29 +153,34 @@ const TFiles& Files() {
   return files;
 }
 
+// The timed load of both benchmarks, apart from the load that makes the files, so that an
+// instruction count can take it alone (scripts/bench --table counts inside it).
+[[gnu::noinline]] bool TimedLoad(const std::filesystem::path& file, TDoc& doc) { return LoadBenchFile(file, doc); }
+
+// Argument: the chapters.
 void BM_LoadGeneratedDocx(benchmark::State& state) {
-  const TFiles& files = Files();
+  const TFiles& files = Files(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TDoc doc(true);
-    if (!LoadBenchFile(files.Docx, doc)) state.SkipWithError("the DOCX did not load");
+    if (!TimedLoad(files.Docx, doc)) state.SkipWithError("the DOCX did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["paragraphs"] = files.Paragraphs;
   state.counters["pages"] = files.Pages;
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(files.Docx));
 }
-BENCHMARK(BM_LoadGeneratedDocx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGeneratedDocx)->ArgName("chapters")->Arg(kChapters)->Arg(kLongChapters)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSameDocumentAsRtf(benchmark::State& state) {
-  const TFiles& files = Files();
+  const TFiles& files = Files(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TDoc doc(true);
-    if (!LoadBenchFile(files.Rtf, doc)) state.SkipWithError("the RTF did not load");
+    if (!TimedLoad(files.Rtf, doc)) state.SkipWithError("the RTF did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(files.Rtf));
 }
-BENCHMARK(BM_LoadSameDocumentAsRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSameDocumentAsRtf)->ArgName("chapters")->Arg(kChapters)->Arg(kLongChapters)->Unit(benchmark::kMillisecond);
 
 // The part of the DOCX load that is the XML element tree of the main part alone.
 void BM_ParseDocumentPart(benchmark::State& state) {

@@ -1,10 +1,23 @@
-// Saving speed of DOCX against RTF: a generated document of about 500 pages (styles, a list, a
-// table every few pages, a picture on every page) written as a DOCX package and, the same
-// document, as RTF, both to memory through the save dispatcher. The DOCX save should stay under
-// a second and within three times the RTF save.
+// Saving speed and memory of DOCX against RTF: a generated document (styles, a list, a table
+// every few pages, a picture on every page) of about 500 and of about 4,000 pages written as a
+// DOCX package and, the same document, as RTF, both to memory through the save dispatcher. The
+// DOCX save of the long document should take at most twice the RTF save's time, and its peak
+// memory at most one and a half times the RTF save's.
+//
+// Beside the time each run gives the process's peak resident size while it saved ("peak_mib":
+// the document, the output and whatever the writer holds) and how far that peak rose above the
+// size before the save ("save_mib": what the writer itself held at its most). The peak is reset
+// before each save (Linux: /proc/self/clear_refs); where it cannot be, both counters are absent.
+// The documents read stay for the run, so peaks compare when each case runs in a process of its
+// own (--benchmark_filter='BM_SaveGeneratedDocx/6800$', then the RTF case).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "BenchServices.h"
@@ -18,8 +31,9 @@
 
 namespace {
 
-// Chapters for about 500 pages at the default page and fonts.
+// Chapters for about 500 and about 4,000 pages at the default page and fonts.
 constexpr int kChapters = 850;
+constexpr int kLongChapters = 6800;
 
 const char kWords[] =
     "Parts become element trees, trees become text and the text goes deflated into the package that "
@@ -64,12 +78,38 @@ std::string GeneratedRtf(int chapters) {
   return rtf + "\\pard\\plain\\fs22 The end.\\par}\n";
 }
 
-// The document, read once for the run.
-TDoc& Document() {
-  static TDoc* doc = [] {
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.
+long StatusKib(const char* field) {
+  std::FILE* file = std::fopen("/proc/self/status", "r");
+  if (file == nullptr) return -1;
+  char line[256];
+  long value = -1;
+  const size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, file) != nullptr)
+    if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+      value = std::strtol(line + length + 1, nullptr, 10);
+      break;
+    }
+  std::fclose(file);
+  return value;
+}
+
+// Sets the peak resident size back to the present size; false where that cannot be done.
+bool ResetPeak() {
+  std::FILE* file = std::fopen("/proc/self/clear_refs", "w");
+  if (file == nullptr) return false;
+  const bool ok = std::fputs("5", file) >= 0;
+  return std::fclose(file) == 0 && ok;
+}
+
+// The documents, each read once for the run (they are never freed, as the services are not).
+TDoc& Document(int chapters) {
+  static std::map<int, TDoc*> documents;
+  TDoc*& doc = documents[chapters];
+  if (doc == nullptr) {
     EnsureServices();
     auto* made = new TDoc(true);
-    const std::string rtf = GeneratedRtf(kChapters);
+    const std::string rtf = GeneratedRtf(chapters);
     TDocLoadTarget target(*made);
     TSilentLoadUi ui;
     TLoadServices services;
@@ -82,15 +122,19 @@ TDoc& Document() {
     options.BufferSize = static_cast<int32_t>(rtf.size());
     if (!LoadDocument(target, options, services)) std::abort();
     made->Paginate(0, TDoc::kPaginateAll);
-    return made;
-  }();
+    doc = made;
+  }
   return *doc;
 }
 
 void Save(benchmark::State& state, int32_t format) {
-  TDoc& doc = Document();
+  TDoc& doc = Document(static_cast<int>(state.range(0)));
   int64_t bytes = 0;
+  long peak = -1, rise = -1;
   for (auto _ : state) {
+    state.PauseTiming();
+    const long before = ResetPeak() ? StatusKib("VmRSS") : -1;
+    state.ResumeTiming();
     TMemory memory;
     TDocSavingOptions options;
     options.ToMemory = 1;
@@ -100,6 +144,17 @@ void Save(benchmark::State& state, int32_t format) {
     options.Range = MainTextRange(doc);
     if (WriteDocument(doc, options, TSaveServices{}) != srSaved) state.SkipWithError("the save failed");
     bytes = memory.Size();
+    state.PauseTiming();
+    const long high = before >= 0 ? StatusKib("VmHWM") : -1;
+    if (high >= 0) {
+      peak = std::max(peak, high);
+      rise = std::max(rise, high - before);
+    }
+    state.ResumeTiming();
+  }
+  if (peak >= 0) {
+    state.counters["peak_mib"] = static_cast<double>(peak) / 1024.0;
+    state.counters["save_mib"] = static_cast<double>(rise) / 1024.0;
   }
   state.counters["pages"] = doc.PageCount();
   state.counters["paragraphs"] = doc.StoryCount(stMain);
@@ -107,9 +162,9 @@ void Save(benchmark::State& state, int32_t format) {
 }
 
 void BM_SaveGeneratedDocx(benchmark::State& state) { Save(state, kFormatDocx); }
-BENCHMARK(BM_SaveGeneratedDocx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGeneratedDocx)->Arg(kChapters)->Arg(kLongChapters)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSameDocumentAsRtf(benchmark::State& state) { Save(state, kFormatRtf); }
-BENCHMARK(BM_SaveSameDocumentAsRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSameDocumentAsRtf)->Arg(kChapters)->Arg(kLongChapters)->Unit(benchmark::kMillisecond);
 
 }  // namespace

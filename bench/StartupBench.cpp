@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "HeadingDocuments.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -35,33 +37,13 @@ namespace fs = std::filesystem;
 #ifdef QUILLORA_PROGRAM
 namespace {
 
-const char kWords[] =
-    "The program opens what it is given, lays it out and shows the first page while the rest of the "
-    "document is paginated in the background. ";
-
-// About 400 pages at the default page: a heading and five paragraphs of six lines per page.
-fs::path GeneratedDocument(const fs::path& folder) {
-  const fs::path file = folder / "four-hundred-pages.rtf";
-  if (fs::exists(file)) return file;
-  std::ofstream out(file, std::ios::binary);
-  out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n";
-  for (int page = 0; page < 400; ++page) {
-    out << "\\pard\\keepn\\sb240\\b\\fs28 Chapter " << page << "\\b0\\fs24\\par\n";
-    for (int paragraph = 0; paragraph < 5; ++paragraph) {
-      out << "\\pard\\sa120 ";
-      for (int sentence = 0; sentence < 4; ++sentence) out << kWords;
-      out << "\\par\n";
-    }
-  }
-  out << "}\n";
-  return file;
-}
+fs::path GeneratedDocument(const fs::path& folder) { return HeadingDocumentFile(folder, 400); }
 
 fs::path OneParagraphDocument(const fs::path& folder) {
   const fs::path file = folder / "one-paragraph.rtf";
   if (fs::exists(file)) return file;
   std::ofstream out(file, std::ios::binary);
-  out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n\\pard " << kWords << "\\par\n}\n";
+  out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n\\pard " << kHeadingDocumentWords << "\\par\n}\n";
   return file;
 }
 
@@ -181,8 +163,9 @@ BENCHMARK(BM_FirstPaintedWindow)
     ->UseRealTime();
 
 // The instructions from the program's first to the end of its first paint, offscreen (argument:
-// the document, 0 one paragraph, 1 about 400 pages), from one run under callgrind: the dynamic
-// linker's share (relocations, symbol binding) beside the total.
+// the document, 0 one paragraph, 1 about 400 pages), from one run under callgrind after a first
+// start in the same home: the dynamic linker's share (relocations, symbol binding) beside the
+// total. Target for the one paragraph: 150 M.
 void BM_FirstPaintedWindowInstructions(benchmark::State& state) {
   if (!fs::exists("/usr/bin/valgrind")) {
     state.SkipWithError("no valgrind installed");
@@ -202,6 +185,12 @@ void BM_FirstPaintedWindowInstructions(benchmark::State& state) {
                                          "-dls",
                                          "-dss",
                                          document.string()};
+  // A start as a person makes it every day: after a first one, which leaves the font faces it
+  // read in the user's cache (the first start after installing reads every font file once).
+  if (!RunProgram({QUILLORA_PROGRAM, "-dls", "-dss", document.string()})) {
+    state.SkipWithError("the program did not start or failed");
+    return;
+  }
   double total = 0, linker = 0;
   for (auto _ : state) {
     if (!RunProgram(args)) {

@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/RichMessage.h"
 #include "platform/SfntTables.h"
+#include "platform/SymbolFontMap.h"
 
 TFontManager* FontManager = nullptr;
 
@@ -406,8 +407,10 @@ std::unique_ptr<TSharedFont> TFontManager::CreateSharedFont(const TFontFormat& f
   const uint8_t familyCharset = bound ? FFamilies[entry.FamilyIndex].Charset : 0;
   // A name the font system has already given a face for (a learned alias) is resolved too, so
   // that every size of it takes the same face.
+  // So is a symbol font the font system draws through the font's table of characters.
   const bool resolved = bound || !GetSubstituteFont(entry.Name, true).empty() ||
-                        std::find(FAliasNames.begin(), FAliasNames.end(), entry.Name) != FAliasNames.end();
+                        std::find(FAliasNames.begin(), FAliasNames.end(), entry.Name) != FAliasNames.end() ||
+                        HasSymbolFontMap(entry.Name);
   TFontRequest request = BuildLogFont(format);
   if (bound && IsFarEastBoundCharset(familyCharset)) request.Charset = kDefaultCharset;
   // The font's handle is not offered to the encryption entropy pool: it would leak memory

@@ -23,6 +23,7 @@
 #include "pictures/ColorReduction.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PngImage.h"
+#include "platform/SymbolFontMap.h"
 
 const char* const kListKindNames[kListGalleryKinds] = {"simple bulleted", "simple numbered", "outline"};
 
@@ -57,20 +58,11 @@ int32_t NumberStyleOf(int32_t format) {
   }
 }
 
-// The Unicode look-alike of a bullet of the symbol fonts the gallery uses, for a line of text.
+// The Unicode character a bullet of a symbol font stands for, for a line of text; the code itself
+// when the font layer's tables have none (a character beyond the basic plane included).
 char16_t BulletLookAlike(const AnsiString& font, char16_t code) {
-  if (code >= 0xF000 && code <= 0xF0FF) code = static_cast<char16_t>(code - 0xF000);
-  struct TLookAlike {
-    const char* Font;
-    char16_t Code, Shown;
-  };
-  static constexpr TLookAlike kLookAlikes[] = {
-      {"Symbol", 0xB7, u'\u2022'},    {"Symbol", 0xB0, u'\u00B0'},    {"Symbol", 0xA8, u'\u2666'},
-      {"Wingdings", 0xA7, u'\u25AA'}, {"Wingdings", 0x71, u'\u2751'}, {"Wingdings", 0x76, u'\u2756'},
-      {"Wingdings", 0xD8, u'\u27A2'}, {"Wingdings", 0xFC, u'\u2713'}};
-  for (const TLookAlike& lookAlike : kLookAlikes)
-    if (lookAlike.Code == code && font == lookAlike.Font) return lookAlike.Shown;
-  return code;
+  const char32_t shown = SymbolFontChar(font, code);
+  return shown != 0 && shown < 0x10000 ? static_cast<char16_t>(shown) : code;
 }
 
 WideString LevelPreview(const TAutoList& list, int32_t level) {

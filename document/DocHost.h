@@ -85,6 +85,8 @@ public:
   // being moved); callers refuse or postpone work meanwhile. Built-in: false.
   virtual bool IsTrackingMouse() const;
   // The same, apart from the states that only follow the mouse outside a drag. Built-in: false.
+  // The program's document window does not answer it: no command of the program postpones work
+  // for a drag alone (IsTrackingMouse covers the drags), so the built-in answer holds.
   virtual bool IsDraggingInWindow() const;
   // The x range (line-relative view pixels, sorted) of the rectangular selection the mouse made;
   // false when there is none. Built-in: none.
@@ -219,20 +221,23 @@ public:
   virtual void InvalidateCommandStates() = 0;
   // ... at once (the status bar's page count). Built-in: as InvalidateCommandStates.
   virtual void UpdateCommandStates();
-  // Painting is suspended for every document (the dispatcher's flag). Built-in: false.
+  // Painting is suspended for every document (the dispatcher's flag). Built-in: false. The
+  // program's dispatcher never suspends painting of all documents (each document holds its own
+  // painting through its sensitive operations), so the built-in answer is its answer.
   virtual bool PaintSuspended() const;
   // Documents show as one sheet of page background without page frames (the dispatcher's
-  // pageless display). Built-in: false.
+  // pageless display). Built-in: false. The program has no pageless display; views made for
+  // one (the tests' hosts) answer true.
   virtual bool PagelessDisplay() const;
   // Makes the palette for painting the document active: in print preview the default palette,
   // so that the preview shows the paper's colours, else the user's scheme (the dispatcher also
   // applies the mode's view options here). Nothing for nullptr. Built-in: so, on the colour
   // manager.
-  virtual void SelectPalette(const TDoc* doc);
+  void SelectPalette(const TDoc* doc);
   // After a paint: the palette of the active document is made active again, for what paints
   // next (rulers, other windows). Built-in: the user's scheme, as no document of its own is
   // active. Cannot fail: a paint left through an error still gives the palette back.
-  virtual void SelectActiveDocPalette() noexcept;
+  void SelectActiveDocPalette() noexcept;
 };
 
 // The program's clock.
@@ -271,7 +276,9 @@ public:
   // Lays the whole document out again; the views follow as far as the caller asks.
   virtual void LayOut(const TViewFollow& follow) = 0;
   // The left edge of an arranged page in zoomed device units of the document's view; false
-  // when the page has no place yet. Built-in: none.
+  // when the page has no place yet. Built-in: none. The paginated layout does not place pages
+  // side by side, so it leaves the answer to the view, which keeps the text-width zoom inside
+  // the document's extent.
   virtual bool PageLeft(int32_t page, int32_t& x) const;
 
   // What line formatting asks about the boxes that hold a document's lines (see TLayoutHost).

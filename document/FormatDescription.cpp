@@ -53,7 +53,9 @@ int32_t Magnitude(int32_t value) { return value < 0 ? -value : value; }  // neve
 AnsiString Points(int32_t twips) { return GeneralNumber(TwipsToPt100(twips) / 100.0); }
 
 AnsiString FontName(int32_t font) {
-  if (FontManager && font >= 0 && font < FontManager->FontCount()) return FontManager->Font(font).Name;
+  // The face the entry is bound to when it has one (a name asked for with another case or
+  // with a style word after it is described by the installed family's name).
+  if (FontManager && font >= 0 && font < FontManager->FontCount()) return FontManager->FontName(font);
   return AnsiString();
 }
 

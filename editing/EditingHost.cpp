@@ -30,9 +30,6 @@ void TEditingHost::RestartSpellChecking(TDoc&) {}
 void TEditingHost::RunModeCommand(TDoc& doc, int32_t command) {
   if (command == kModeHeaderFooter) ToggleHeaderFooter(doc, -1, nullptr);
 }
-void TEditingHost::RefreshStyleControls() {}
-void TEditingHost::RefreshSectionDisplay() {}
-void TEditingHost::RebuildDocumentMap(TDoc&) {}
 void TEditingHost::UpdateMainWindow() {}
 void TEditingHost::CloseFindWindows(TDoc&) {}
 TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
@@ -60,10 +57,7 @@ bool TEditingHost::UseTemplate(TDoc&, const AnsiString&, const std::function<voi
 bool TEditingHost::UseDefaultTemplate(int32_t, const std::function<void(const TDoc&)>&) { return false; }
 TDoc* TEditingHost::ActivateOpenDocument(const std::filesystem::path&) { return nullptr; }
 bool TEditingHost::MayTakeSourceSections() const { return true; }
-void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
-void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
 TClipLibraryInsertion TEditingHost::ClipLibraryInsertion() const { return {}; }
-void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }
 
 void RegisterEditingHost(TEditingHost* host) { gHost = host; }
 

@@ -51,16 +51,10 @@ public:
   virtual void ActivateDocument(TDoc& doc);
   // Restarts automatic spell checking of the document after a change. Built-in: nothing.
   virtual void RestartSpellChecking(TDoc& doc);
-  // The main window refreshes its style, font and list controls or its section display at
-  // the next idle pass. Built-in: nothing.
-  virtual void RefreshStyleControls();
-  virtual void RefreshSectionDisplay();
-  // The document map is rebuilt at the next idle pass. Built-in: nothing.
-  virtual void RebuildDocumentMap(TDoc& doc);
   // The main window refreshes what it shows of the active document (after a selection change).
   virtual void UpdateMainWindow();
   // The go-to and overused-words windows close (header/footer editing begins). Built-in:
-  // nothing.
+  // nothing, as a windowless document has no such windows.
   virtual void CloseFindWindows(TDoc& doc);
   // Runs one of the main window's mode commands for the document: 290 print preview, 6000
   // special symbols shown or hidden, 7200 Header and Footer, 7350 between header and footer,
@@ -80,7 +74,9 @@ public:
   virtual bool OverwriteMode() const;
   // The fields the document window lists for the selection (the field commands and hyperlink
   // commands work on them). Built-in: the window's lists when it has some, else the ordinary
-  // fields meeting the selection or, without a selection, the innermost one at the caret.
+  // fields meeting the selection or, without a selection, the innermost one at the caret. The
+  // program keeps this answer (the document window gives its lists through TDocWindow); a host
+  // without windows may list fields of its own.
   virtual std::vector<TField*> ListedFields(TDoc& doc);
   // Runs use over a template document (name relative to the templates folder or a full path;
   // empty: the default template of the document's format); false when there is none. Built-in:
@@ -98,13 +94,14 @@ public:
   virtual bool MayTakeSourceSections() const;
   // The command manager's state bits that moving text sets: a move or copy has written its
   // source and not yet pasted it; a paste runs without asking; the table selection type (255 =
-  // none) of the content about to be pasted. Built-in: kept here.
-  virtual void SetMovingText(bool on);
+  // none) of the content about to be pasted. Kept here for every host: they are state, not a
+  // service.
+  void SetMovingText(bool on) { FMovingText = on; }
   // A clip of the clip library is being inserted (the dispatcher's clip-library flag), with
   // what its formatting depends on. Built-in: no clip.
   virtual TClipLibraryInsertion ClipLibraryInsertion() const;
-  virtual void SetSilentPaste(bool on);
-  virtual void SetPasteTableSelType(uint8_t type);
+  void SetSilentPaste(bool on) { FSilentPaste = on; }
+  void SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }
   bool MovingText() const { return FMovingText; }
   bool SilentPaste() const { return FSilentPaste; }
   uint8_t PasteTableSelType() const { return FPasteTableSelType; }

@@ -79,8 +79,8 @@ class TPasteService {
 public:
   virtual ~TPasteService();
   // pasteMode: 1 on word boundaries (smart spacing), 3 otherwise.
-  virtual void PasteRichText(TDoc& doc, const TMemory& text, int32_t pasteMode);
-  virtual void PasteSymbol(TDoc& doc, const AnsiString& fontName, const WideString& text, int32_t flag);
+  void PasteRichText(TDoc& doc, const TMemory& text, int32_t pasteMode);
+  void PasteSymbol(TDoc& doc, const AnsiString& fontName, const WideString& text, int32_t flag);
 };
 
 // The scratch copy of a selection of several ranges, written as one rich text.

@@ -9,7 +9,6 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "editing/Formatting.h"
-#include "editing/EditingHost.h"
 #include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
 
@@ -69,7 +68,6 @@ void TFormatParsOperation::Undo() {
     RelayoutChangedPar(Doc, entry.Par);
   }
   if (lists) RenumberLists(Doc);
-  EditingHost().RebuildDocumentMap(Doc);
   Doc.ClearTableIndex();
 }
 
@@ -101,7 +99,6 @@ void TFormatAutoListOperation::Undo() {
   RenumberLists(Doc);
   Doc.ReformatAllParagraphs();
   MarkRepaginateFrom(Doc, kDocumentStart);
-  EditingHost().RebuildDocumentMap(Doc);
 }
 
 // ---- style list
@@ -137,7 +134,6 @@ void TFormatStyleListOperation::Redo() {
   }
   Doc.ReformatAllParagraphs();
   MarkRepaginateFrom(Doc, kDocumentStart);
-  EditingHost().RefreshStyleControls();
 }
 
 void TFormatStyleListOperation::Undo() {
@@ -145,7 +141,6 @@ void TFormatStyleListOperation::Undo() {
   if (Info->Styles) Doc.Styles().Swap(*Info->Styles);
   Doc.ReformatAllParagraphs();
   MarkRepaginateFrom(Doc, kDocumentStart);
-  EditingHost().RefreshStyleControls();
 }
 
 // ---- TFormatFontOperation
@@ -165,7 +160,6 @@ void TFormatFontOperation::Touch() {
       par->InvalidateLines();
       if (language) par->ForgetSpellingResults();
     }
-  EditingHost().RebuildDocumentMap(Doc);
 }
 
 // A label takes the attributes at its paragraph's end: it follows a change that reaches one.

@@ -452,7 +452,6 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
     doc.UpdatePageTextWidths();
     for (TDocView* view : DocViews(doc)) view->UpdateDeviceMetrics();
   }
-  if (multi || sectionsChanged) EditingHost().RebuildDocumentMap(doc);
   // Paragraphs added or taken out have set the whole index stale already.
   MarkFieldIndexDirty(doc, firstPar, lastPar);
   EditingHost().RestartSpellChecking(doc);

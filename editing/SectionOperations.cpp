@@ -6,7 +6,6 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
-#include "editing/EditingHost.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -68,7 +67,6 @@ void TFormatSectOperation::Undo() {
   Doc.SetFlag(dfFitColumns, true);
   Doc.SetFlag(dfSectionBoundsStale, true);
   if (!sections.empty()) MarkRepaginateFrom(Doc, sections.front()->FirstPar);
-  EditingHost().RefreshSectionDisplay();
 }
 
 void TExchangeSectFormattingOperation::Undo() {
@@ -147,7 +145,6 @@ void TChangeSectHeadersOperation::Undo() {
   std::swap_ranges(std::begin(Containers), std::end(Containers), std::begin(Section.HeaderFooter));
   Doc.SetFlag(dfSectionBoundsStale, true);
   MarkRepaginateFrom(Doc, Section.FirstPar);
-  EditingHost().RefreshSectionDisplay();
 }
 
 void TFormatPageNumberOperation::Undo() {
@@ -157,7 +154,6 @@ void TFormatPageNumberOperation::Undo() {
     std::swap(sections[i]->PageNumberRestart, Saved[i].Start);
   }
   if (!sections.empty()) MarkRepaginateFrom(Doc, sections.front()->FirstPar);
-  EditingHost().RefreshSectionDisplay();
 }
 
 void TChangeSectBreakOperation::Undo() {
@@ -169,5 +165,4 @@ void TChangeSectBreakOperation::Undo() {
   Doc.SetFlag(dfSectionBoundsStale, true);
   const TSection* own = Doc.SectionOfPar(Par);
   MarkRepaginateFrom(Doc, continuous && own ? own->FirstPar : Par);
-  EditingHost().RefreshSectionDisplay();
 }

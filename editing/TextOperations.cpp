@@ -9,7 +9,6 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
-#include "editing/EditingHost.h"
 #include "editing/FormatOperations.h"
 #include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
@@ -143,7 +142,6 @@ void TSortParsOperation::Undo() {
   for (int32_t p = First; p <= std::min(Last, Doc.ParCount() - 1); ++p)
     if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
   RenumberLists(Doc);
-  EditingHost().RebuildDocumentMap(Doc);
   Doc.ClearTableIndex();
 }
 
@@ -159,7 +157,6 @@ void TMoveParsOperation::Undo() {
   for (int32_t p = Target; p < Target + Count; ++p)
     if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
   RenumberLists(Doc);
-  EditingHost().RebuildDocumentMap(Doc);
 }
 
 // ---- notes

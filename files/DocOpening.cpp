@@ -105,6 +105,18 @@ void ShowLoadingStatus(TLoadState& state) {
   }
 }
 
+// What the message of a file of a kind this program does not read says.
+std::string_view UnreadMessage(TUnreadKind kind) {
+  switch (kind) {
+    case TUnreadKind::EncryptedPackage: return kMsgEncryptedWord;
+    case TUnreadKind::MacroPackage: return kMsgMacroWord;
+    case TUnreadKind::WordForDos: return kMsgWordForDos;
+    case TUnreadKind::EarlyWordForWindows: return kMsgEarlyWordForWindows;
+    case TUnreadKind::None: break;
+  }
+  return {};
+}
+
 // The format to read: the one asked for when the file passes its test, else detected (or
 // refused). -1 when refused.
 int32_t SettleFormat(TLoadState& state) {
@@ -125,8 +137,7 @@ int32_t SettleFormat(TLoadState& state) {
     const TUnreadKind unread = UnreadKindOf(state);
     if (unread != TUnreadKind::None) {
       if (!state.Doc.HasState(dlsPreview))
-        ShowInfoMsg(FormatMessage(unread == TUnreadKind::EncryptedPackage ? kMsgEncryptedWord : kMsgMacroWord,
-                                  state.Options.FileName.string()));
+        ShowInfoMsg(FormatMessage(UnreadMessage(unread), state.Options.FileName.string()));
       return kFormatRefused;
     }
   }

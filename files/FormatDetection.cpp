@@ -38,10 +38,36 @@ bool IsEncrypted(const TLoadState& state) {
          std::memcmp(state.Buffer, kEncryptedSignature, sizeof kEncryptedSignature) == 0;
 }
 
-bool IsWrite(const TLoadState& state) {
-  if (state.FileSize <= 0 || state.FileSize % 128 != 0 || state.Limit < 128) return false;
+// The header Write shares with Word for DOS: its identifier and tool word.
+bool HasWriteHeader(const TLoadState& state) {
+  if (state.Limit < 128) return false;
   const uint16_t magic = Word16(state.Buffer);
-  if (!(magic == 0xBE31 || magic == 0xBE32) || Word16(state.Buffer + 4) != 0xAB00) return false;
+  return (magic == 0xBE31 || magic == 0xBE32) && Word16(state.Buffer + 4) == 0xAB00;
+}
+
+// Word for DOS keeps 0 where Write keeps its page count (96) and fills fields Write leaves 0: the
+// page count at 106 and the DOS code page of its text at 126 (beside the name of its style sheet
+// at 30, which some Write files carry too).
+bool IsWordForDos(const TLoadState& state) {
+  if (!HasWriteHeader(state) || Word16(state.Buffer + 96) != 0) return false;
+  const uint16_t pages = Word16(state.Buffer + 106);
+  const uint16_t codePage = Word16(state.Buffer + 126);
+  constexpr uint16_t kDosCodePages[] = {437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, 864, 865, 866, 869};
+  return pages != 0 && std::find(std::begin(kDosCodePages), std::end(kDosCodePages), codePage) != std::end(kDosCodePages);
+}
+
+// Word for Windows 1.x and 2.0 files start with their FIB: identifier 0xA59B or 0xA5DB and a
+// FIB version below Word 6's.
+bool IsEarlyWordForWindows(const TLoadState& state) {
+  if (state.Limit < 32 || state.FileSize < 128) return false;
+  const uint16_t ident = Word16(state.Buffer);
+  const uint16_t fib = Word16(state.Buffer + 2);
+  return (ident == 0xA59B || ident == 0xA5DB) && fib > 0 && fib < 101;
+}
+
+bool IsWrite(const TLoadState& state) {
+  if (state.FileSize <= 0 || state.FileSize % 128 != 0 || !HasWriteHeader(state)) return false;
+  if (IsWordForDos(state)) return false;
   if (Word16(state.Buffer + 96) != 0) return true;
   // Files whose page count is left 0: the text and the paragraph pages must lie in the file.
   const int64_t pnPara = Word16(state.Buffer + 18);
@@ -113,6 +139,8 @@ bool IsDocxPackage(TLoadState& state) {
 }
 
 TUnreadKind UnreadKindOf(TLoadState& state) {
+  if (state.FromFile() && IsWordForDos(state)) return TUnreadKind::WordForDos;
+  if (state.FromFile() && IsEarlyWordForWindows(state)) return TUnreadKind::EarlyWordForWindows;
   if (state.FromFile() && HasCompoundFileSignature(state.Buffer, state.Limit)) {
     TCompoundFile storage(*state.SourceFile());
     return storage.Open() && storage.FindStream(u"EncryptedPackage") >= 0 ? TUnreadKind::EncryptedPackage

@@ -24,9 +24,11 @@ int32_t RtfPrefixLength(const TLoadState& state);
 bool OpenPackage(TLoadState& state);
 
 // Files of kinds this program knows but does not read, which detection takes for plain text: a
-// DOCX package encrypted with a password (a compound file holding "EncryptedPackage") and a
-// Word package with macros (.docm, .dotm).
-enum class TUnreadKind : uint8_t { None, EncryptedPackage, MacroPackage };
+// DOCX package encrypted with a password (a compound file holding "EncryptedPackage"), a Word
+// package with macros (.docm, .dotm), a Word for DOS document (a header like Write's, told apart
+// by the fields Write leaves 0) and a Word for Windows 2.0 or earlier document (its FIB straight
+// at the start of the file, no compound file).
+enum class TUnreadKind : uint8_t { None, EncryptedPackage, MacroPackage, WordForDos, EarlyWordForWindows };
 TUnreadKind UnreadKindOf(TLoadState& state);
 bool IsWordBinaryFile(TLoadState& state);
 bool IsDocxPackage(TLoadState& state);

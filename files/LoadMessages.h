@@ -26,6 +26,11 @@ inline constexpr std::string_view kMsgEncryptedOdt =
 inline constexpr std::string_view kMsgMacroWord =
     "Document \"%s\" cannot be opened because Quillora does not support MS Word documents with macros (.docm, "
     ".dotm).";
+inline constexpr std::string_view kMsgWordForDos =
+    "Document \"%s\" cannot be opened because Quillora does not support MS Word for DOS documents.";
+inline constexpr std::string_view kMsgEarlyWordForWindows =
+    "Document \"%s\" cannot be opened because Quillora does not support MS Word for Windows 2.0 and earlier "
+    "documents.";
 
 // Optional-message indexes of the questions.
 inline constexpr int kOptMsgMakeCopy = 0;

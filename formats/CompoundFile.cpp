@@ -41,7 +41,7 @@ bool TCompoundFile::ReadSector(uint32_t sector, void* buffer) {
 }
 
 bool TCompoundFile::BuildChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t maxLinks,
-                               std::vector<uint32_t>& chain) const {
+                               std::vector<uint32_t>& chain) {
   chain.clear();
   uint32_t sector = start;
   while (sector <= kMaxRegularSector) {
@@ -50,6 +50,7 @@ bool TCompoundFile::BuildChain(const std::vector<uint32_t>& table, uint32_t star
     chain.push_back(sector);
     sector = table[sector];
   }
+  FLinksFollowed += chain.size();
   return sector == kCompoundEndOfChain || sector == kFreeSector;
 }
 
@@ -132,6 +133,7 @@ bool TCompoundFile::Open() {
   FMiniFat.clear();
   FMiniStreamChain.clear();
   FEntries.clear();
+  FChains.clear();
   FFileSize = FFile.Size();
   uint8_t header[512];
   if (FFileSize < 512 || FFile.ReadAt(0, header, 512) != 512) return false;
@@ -176,6 +178,22 @@ int TCompoundFile::FindStream(std::u16string_view name) const {
   return index >= 0 && FEntries[index].Type == kStream ? index : -1;
 }
 
+const TCompoundFile::TStreamChain& TCompoundFile::ChainOf(int entryIndex) {
+  if (FChains.size() < FEntries.size()) FChains.resize(FEntries.size());
+  TStreamChain& chain = FChains[static_cast<size_t>(entryIndex)];
+  if (chain.Built) return chain;
+  chain.Built = true;
+  const TEntry& entry = FEntries[static_cast<size_t>(entryIndex)];
+  const bool small = entry.Size < FMiniCutoff;
+  const std::vector<uint32_t>& table = small ? FMiniFat : FFat;
+  const uint64_t unit = small ? kCompoundMiniSectorSize : FSectorSize;
+  // Room for the links the size asks for, never more than the table can hold.
+  chain.Sectors.reserve(static_cast<size_t>(std::min<uint64_t>(entry.Size / unit + 1, table.size())));
+  chain.Sound = BuildChain(table, entry.Start, table.size(), chain.Sectors);
+  if (!chain.Sound) std::vector<uint32_t>().swap(chain.Sectors);
+  return chain;
+}
+
 int64_t TCompoundFile::ReadStream(int entryIndex, uint64_t offset, void* buffer, int64_t count) {
   if (entryIndex < 0 || entryIndex >= EntryCount() || count < 0) return -1;
   const TEntry& entry = FEntries[entryIndex];
@@ -185,9 +203,10 @@ int64_t TCompoundFile::ReadStream(int entryIndex, uint64_t offset, void* buffer,
   auto* out = static_cast<char*>(buffer);
   int64_t done = 0;
 
-  std::vector<uint32_t> chain;
+  const TStreamChain& stream = ChainOf(entryIndex);
+  if (!stream.Sound) return -1;
+  const std::vector<uint32_t>& chain = stream.Sectors;
   if (entry.Size < FMiniCutoff) {
-    if (!BuildChain(FMiniFat, entry.Start, FMiniFat.size(), chain)) return -1;
     while (wanted > 0) {
       const uint64_t link = offset / kCompoundMiniSectorSize;
       if (link >= chain.size()) break;
@@ -208,12 +227,14 @@ int64_t TCompoundFile::ReadStream(int entryIndex, uint64_t offset, void* buffer,
     return done;
   }
 
-  if (!BuildChain(FFat, entry.Start, FFat.size(), chain)) return -1;
   while (wanted > 0) {
     const uint64_t link = offset / FSectorSize;
     if (link >= chain.size()) break;
     const uint64_t within = offset % FSectorSize;
-    const uint64_t piece = std::min<uint64_t>(wanted, FSectorSize - within);
+    // The sectors that follow this one in the file as in the chain are read with it.
+    uint64_t piece = std::min<uint64_t>(wanted, FSectorSize - within);
+    for (uint64_t next = link + 1; piece < wanted && next < chain.size() && chain[next] == chain[next - 1] + 1; ++next)
+      piece = std::min<uint64_t>(wanted, piece + FSectorSize);
     const int64_t fileOffset = (static_cast<int64_t>(chain[link]) + 1) * FSectorSize + static_cast<int64_t>(within);
     const int64_t read = FFile.ReadAt(fileOffset, out + done, static_cast<int64_t>(piece));
     if (read < 0) return -1;

@@ -53,13 +53,28 @@ public:
   int FindStream(std::u16string_view name) const;
 
   // Reads up to count bytes of a stream from offset. Returns the bytes read (fewer at the end
-  // of the stream) or -1 when the entry is not a stream or its data is damaged.
+  // of the stream) or -1 when the entry is not a stream or its data is damaged. A stream's sector
+  // chain is followed once, at its first read, and kept: reading a stream in any number of pieces
+  // costs as much as reading it whole, and runs of adjacent sectors are read from the file at
+  // once.
   int64_t ReadStream(int entry, uint64_t offset, void* buffer, int64_t count);
 
+  // The allocation-table links followed so far (the directory's, the mini table's and the
+  // streams' chains).
+  uint64_t LinksFollowed() const { return FLinksFollowed; }
+
 private:
+  // The chain of a stream as read at its first use; Sound is false when it is damaged.
+  struct TStreamChain {
+    bool Built = false;
+    bool Sound = false;
+    std::vector<uint32_t> Sectors;  // sectors, or mini sectors for a small stream
+  };
+
   bool ReadSector(uint32_t sector, void* buffer);
   bool BuildChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t maxLinks,
-                  std::vector<uint32_t>& chain) const;
+                  std::vector<uint32_t>& chain);
+  const TStreamChain& ChainOf(int entry);
   bool ReadDifatAndFat(const uint8_t* header);
   bool ReadDirectory(uint32_t firstSector);
   bool ReadMiniFat(uint32_t firstSector, uint32_t count);
@@ -73,4 +88,6 @@ private:
   std::vector<uint32_t> FMiniFat;
   std::vector<uint32_t> FMiniStreamChain;  // sectors of the root's mini stream
   std::vector<TEntry> FEntries;
+  std::vector<TStreamChain> FChains;  // by entry, made on first read
+  uint64_t FLinksFollowed = 0;
 };

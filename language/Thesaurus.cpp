@@ -64,10 +64,19 @@ std::vector<TThesaurusMeaning> TThesaurus::Lookup(const AnsiString& word) const 
   return result;
 }
 
+namespace {
+
+constexpr char kEnglishIndex[] = "/usr/share/mythes/th_en_US_v2.idx";
+constexpr char kEnglishData[] = "/usr/share/mythes/th_en_US_v2.dat";
+
+}  // namespace
+
 const TThesaurus* EnglishThesaurus() {
-  static const TThesaurus thesaurus("/usr/share/mythes/th_en_US_v2.idx", "/usr/share/mythes/th_en_US_v2.dat");
+  static const TThesaurus thesaurus(kEnglishIndex, kEnglishData);
   return thesaurus.Available() ? &thesaurus : nullptr;
 }
+
+bool EnglishThesaurusInstalled() { return access(kEnglishIndex, R_OK) == 0 && access(kEnglishData, R_OK) == 0; }
 
 void RegisterThesaurusWindow(TShowThesaurus show) { gShowThesaurus = show; }
 TShowThesaurus ThesaurusWindow() { return gShowThesaurus; }

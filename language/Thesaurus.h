@@ -34,6 +34,9 @@ private:
 // The English thesaurus of the system (/usr/share/mythes), made on first use; nullptr when the
 // data is not installed.
 const TThesaurus* EnglishThesaurus();
+// Whether EnglishThesaurus() gives a thesaurus, answered without reading its data (the index alone
+// takes a good part of a start-up to read): true when both files are readable.
+bool EnglishThesaurusInstalled();
 
 // The thesaurus window of the user interface: shows the meanings of a word and answers the
 // replacement chosen. Registered by the interface; without it the thesaurus command is off.

@@ -45,7 +45,7 @@ bool ThesaurusWord(TDoc& doc, TDocRange& range) {
 }  // namespace
 
 bool ThesaurusCommandEnabled(TDoc& doc) {
-  if (!ThesaurusWindow() || !EnglishThesaurus()) return false;
+  if (!ThesaurusWindow() || !EnglishThesaurusInstalled()) return false;
   TDocRange range{};
   if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(range);
   else range.Start = doc.Edit.Caret;

@@ -61,6 +61,7 @@ public:
     return tag == FontTableTag('c', 'm', 'a', 'p') ? FFace.Cmap : std::string();
   }
   const TFontOutlineSource& OutlineSource() const override { return FSource; }
+  bool DrawsThroughSymbolMap() const override { return false; }
 
 private:
   TFakeFontSystem::TFace FFace;

@@ -111,6 +111,9 @@ public:
   // A table of the font file as stored (big-endian), empty when the face has none.
   virtual std::string FontTable(uint32_t tag) const = 0;
   virtual const TFontOutlineSource& OutlineSource() const = 0;
+  // The font is a symbol font (SymbolFontMap.h) that no installed face has the glyphs of: its
+  // bytes and the characters U+F020..U+F0FF are drawn as the Unicode characters they stand for.
+  virtual bool DrawsThroughSymbolMap() const = 0;
 };
 
 // Builds a table tag from its four characters.

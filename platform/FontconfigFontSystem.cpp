@@ -22,6 +22,7 @@
 #include "platform/FontFaceCache.h"
 #include "platform/FontSystem.h"
 #include "platform/SfntTables.h"
+#include "platform/SymbolFontMap.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -372,8 +373,12 @@ std::optional<TFaceInfo> ReadFaceInfo(FT_Library library, const std::string& fil
 
 class TFcFont : public TPlatformFont {
 public:
+  // symbolMap: the symbol font whose codes this face draws through their Unicode characters
+  // (empty for none). symbolStandIn: the face stands in for a symbol font and keeps its
+  // characters at the font's own codes, so U+F000 + code is the code.
   TFcFont(std::shared_ptr<TOpenFace> face, std::string faceName, const TFontRequest& request,
-          uint8_t charset, uint8_t pitchAndFamily);
+          uint8_t charset, uint8_t pitchAndFamily, const std::string& symbolMap = {},
+          bool symbolStandIn = false);
   // A font without outlines, for a system where no face can be read at all.
   TFcFont(const TFontRequest& request, uint8_t charset);
 
@@ -391,6 +396,13 @@ public:
   uint32_t GlyphOfByte(uint8_t code) const override { return FByteGlyphs[code]; }
   uint32_t GlyphOfChar(char32_t ch) const override {
     if (!FFace) return 0;
+    if (FMapsSymbols) {
+      // A byte of the symbol font, or the same at U+F000 + byte, is the character it stands for.
+      const char32_t code = ch >= 0xF000 && ch <= 0xF0FF ? ch - 0xF000 : ch;
+      if (code < 0x100 && FSymbolChars[code] != 0)
+        if (const uint32_t g = FFace->Glyph(FSymbolChars[code])) return g;
+    }
+    if (FSymbolStandIn && ch >= 0xF020 && ch <= 0xF0FF) return FByteGlyphs[ch - 0xF000];
     if (FFace->SymbolCmap) {
       // Symbol faces keep their characters at U+F000 + byte; text may name them either way.
       if (ch < 0x100)
@@ -402,6 +414,7 @@ public:
   std::vector<TKernPair> KerningPairs() const override;
   std::string FontTable(uint32_t tag) const override { return FFace ? FFace->Table(tag) : std::string(); }
   const TFontOutlineSource& OutlineSource() const override { return FSource; }
+  bool DrawsThroughSymbolMap() const override { return FMapsSymbols; }
 
 private:
   int32_t GlyphWidth(uint32_t glyph) const {
@@ -417,13 +430,22 @@ private:
   std::array<int32_t, 256> FWidths{};
   std::array<uint32_t, 256> FByteGlyphs{};
   TFontOutlineSource FSource;
+  bool FMapsSymbols = false;
+  bool FSymbolStandIn = false;
+  std::array<char32_t, 256> FSymbolChars{};
 };
 
 int32_t EffectiveHeight(int32_t height) { return height == 0 ? -16 : height; }
 
 TFcFont::TFcFont(std::shared_ptr<TOpenFace> face, std::string faceName, const TFontRequest& request,
-                 uint8_t charset, uint8_t pitchAndFamily)
-    : FFace(std::move(face)), FFaceName(std::move(faceName)) {
+                 uint8_t charset, uint8_t pitchAndFamily, const std::string& symbolMap,
+                 bool symbolStandIn)
+    : FFace(std::move(face)), FFaceName(std::move(faceName)), FSymbolStandIn(symbolStandIn) {
+  if (!symbolMap.empty()) {
+    FMapsSymbols = true;
+    charset = kSymbolCharset;
+    for (uint32_t code = 0; code < 0x100; ++code) FSymbolChars[code] = SymbolFontChar(symbolMap, code);
+  }
   const TOpenFace& f = *FFace;
   const int32_t height = EffectiveHeight(request.Height);
   const int64_t cell = f.WinAscent + f.WinDescent;
@@ -481,7 +503,7 @@ TFcFont::TFcFont(const TFontRequest& request, uint8_t charset) : FFaceName(reque
 }
 
 void TFcFont::MapBytes() {
-  if (FCodePage == kCodePageSymbol) {
+  if (FCodePage == kCodePageSymbol || FSymbolStandIn) {
     for (int b = 0; b < 256; ++b) FByteGlyphs[b] = GlyphOfChar(static_cast<char32_t>(b));
     return;
   }
@@ -620,7 +642,12 @@ private:
   const TFamily* FallbackFamily(const char* generic) const;
   std::shared_ptr<TOpenFace> Open(const TFaceInfo& face);
   std::unique_ptr<TPlatformFont> MakeFont(const TFamily& family, const std::string& faceName,
-                                          const TFontRequest& request);
+                                          const TFontRequest& request, const std::string& symbolMap = {},
+                                          bool symbolStandIn = false);
+  // The family whose faces have the most characters of the symbol font's table, among those of
+  // ordinary line height (a math face's tall cell would space every line of the text apart);
+  // nullptr when no face has any.
+  const TFamily* SymbolMapFamily(const std::string& symbolFont);
 
   uint8_t FUserCharset;
   bool FProcessDefault;
@@ -636,12 +663,15 @@ private:
   std::unordered_map<std::string, size_t> FFamilyIndex;  // lower-case name -> family
   std::map<std::pair<std::string, int>, std::shared_ptr<TOpenFace>> FOpenFaces;
   std::set<std::pair<std::string, int>> FBadFaces;
+  // The family chosen for each symbol font drawn through its table (lower-case name), or "".
+  std::unordered_map<std::string, std::string> FSymbolMapFamilies;
 };
 
 void TFontconfigFontSystem::Scan() {
   FScanned = true;
   FFamilies.clear();
   FFamilyIndex.clear();
+  FSymbolMapFamilies.clear();
   FBadFaces.clear();
   if (!FLoaded) return;
   FcPattern* pattern = FcPatternCreate();
@@ -849,7 +879,9 @@ std::shared_ptr<TOpenFace> TFontconfigFontSystem::Open(const TFaceInfo& face) {
 
 std::unique_ptr<TPlatformFont> TFontconfigFontSystem::MakeFont(const TFamily& family,
                                                                const std::string& faceName,
-                                                               const TFontRequest& request) {
+                                                               const TFontRequest& request,
+                                                               const std::string& symbolMap,
+                                                               bool symbolStandIn) {
   // Nearest style first: italic as asked, then the nearest weight.
   std::vector<const TFaceInfo*> faces = family.Faces;
   const auto score = [&](const TFaceInfo* f) {
@@ -870,14 +902,49 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::MakeFont(const TFamily& fa
     charset = request.Charset;
   for (const TFaceInfo* face : faces)
     if (std::shared_ptr<TOpenFace> open = Open(*face))
-      return std::make_unique<TFcFont>(std::move(open), faceName, request, charset, family.PitchAndFamily);
+      return std::make_unique<TFcFont>(std::move(open), faceName, request, charset, family.PitchAndFamily, symbolMap,
+                                       symbolStandIn);
   return nullptr;
+}
+
+const TFamily* TFontconfigFontSystem::SymbolMapFamily(const std::string& symbolFont) {
+  const std::string key = Lower(symbolFont);
+  const auto known = FSymbolMapFamilies.find(key);
+  if (known != FSymbolMapFamilies.end()) return known->second.empty() ? nullptr : FindFamily(known->second);
+  std::vector<char32_t> chars;
+  for (uint32_t code = 0x21; code < 0x100; ++code)
+    if (const char32_t c = SymbolFontChar(symbolFont, code)) chars.push_back(c);
+  const TFamily* best = nullptr;
+  size_t bestCount = 0;
+  for (const TFamily& candidate : FFamilies) {
+    std::shared_ptr<TOpenFace> open;
+    for (const TFaceInfo* face : candidate.Faces)
+      if ((open = Open(*face))) break;
+    if (!open || open->UnitsPerEm <= 0) continue;
+    if (2 * (static_cast<int64_t>(open->WinAscent) + open->WinDescent) > 3 * static_cast<int64_t>(open->UnitsPerEm)) continue;
+    const size_t count = static_cast<size_t>(
+        std::count_if(chars.begin(), chars.end(), [&](char32_t c) { return open->Glyph(c) != 0; }));
+    if (count > bestCount) {
+      best = &candidate;
+      bestCount = count;
+    }
+  }
+  FSymbolMapFamilies[key] = best ? best->Name : std::string();
+  return best;
 }
 
 std::unique_ptr<TPlatformFont> TFontconfigFontSystem::CreateFont(const TFontRequest& request) {
   EnsureScanned();
   const TFamily* family = FindFamily(request.FaceName);
   if (!family) family = FindFirmAlias(request.FaceName);
+  // A symbol font without a face is drawn through its table, by the installed face that has most
+  // of the table's characters; it stands in for the symbol font and has its name. A face the
+  // configuration puts in its place (Symbol's) has the font's characters at its codes.
+  const bool symbolFont = HasSymbolFontMap(request.FaceName);
+  if (symbolFont && !family)
+    if (const TFamily* mapped = SymbolMapFamily(request.FaceName))
+      if (auto font = MakeFont(*mapped, request.FaceName, request, request.FaceName)) return font;
+  const TFamily* standIn = symbolFont && family && !family->Symbol ? family : nullptr;
   // A charset the face does not offer picks a face that offers it, as the charset weighs more
   // than the name when fonts are mapped; symbol faces keep their own.
   if (family && !family->Symbol && request.Charset != kDefaultCharset &&
@@ -893,7 +960,7 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::CreateFont(const TFontRequ
   if (const TFamily* fallback = FallbackFamily(generic)) candidates.push_back(fallback);
   for (const TFamily& f : FFamilies) candidates.push_back(&f);
   for (const TFamily* candidate : candidates)
-    if (auto font = MakeFont(*candidate, candidate->Name, request)) return font;
+    if (auto font = MakeFont(*candidate, candidate->Name, request, {}, candidate == standIn)) return font;
   return std::make_unique<TFcFont>(request, request.Charset == kDefaultCharset ? FUserCharset : request.Charset);
 }
 

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -406,4 +408,38 @@ THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
   return result;
 }
 
-bool HttpTransfersAvailable() { return CurlLibrary().Loaded; }
+namespace {
+
+// Whether the loader would find the transfer library, answered without loading it (loading it
+// and its twenty shared objects took an eighth of a start-up, where the answer only greys a menu
+// item): a readable file of its name in a folder of LD_LIBRARY_PATH, in the folder the C library
+// was loaded from, or in a usual system library folder. A library found here that then fails to
+// load makes its transfers end as Unavailable, which says so.
+bool CurlLibraryFound() {
+  constexpr char kName[] = "libcurl.so.4";
+  std::vector<std::string> folders;
+  if (const char* path = std::getenv("LD_LIBRARY_PATH")) {
+    std::string list = path;
+    for (size_t start = 0; start <= list.size();) {
+      const size_t end = std::min(list.find(':', start), list.size());
+      if (end > start) folders.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&std::free), &info) != 0 && info.dli_fname) {
+    const std::string libc = info.dli_fname;
+    const size_t slash = libc.rfind('/');
+    if (slash != std::string::npos && slash > 0) folders.push_back(libc.substr(0, slash));
+  }
+  for (const char* folder : {"/usr/local/lib", "/lib64", "/usr/lib64", "/lib", "/usr/lib"}) folders.push_back(folder);
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](const std::string& folder) { return access((folder + "/" + kName).c_str(), R_OK) == 0; });
+}
+
+}  // namespace
+
+bool HttpTransfersAvailable() {
+  static const bool found = CurlLibraryFound();
+  return found;
+}

@@ -57,7 +57,8 @@ struct THttpFetchResult {
   std::string Error;     // why, in a few words
 };
 
-// True when the transfer library can be loaded: without it the program downloads nothing.
+// True when the transfer library is installed where the loader finds it (found, not loaded: a
+// transfer loads it): without it the program downloads nothing.
 bool HttpTransfersAvailable();
 
 // Runs one transfer into fd, which is positioned at ResumeFrom (its bytes before stay).

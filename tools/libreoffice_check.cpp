@@ -13,7 +13,7 @@
 // Word binary: the same for every corpus .doc (and the .docm that holds one) and the fixtures of
 // tests/data/doc-text.
 //
-// CorpusTextShare (needs no LibreOffice): for RTF, DOCX and OpenDocument, the share of corpus files
+// CorpusTextShare (needs no LibreOffice): for RTF, DOCX, Word binary and OpenDocument, the share of corpus files
 // whose main text equals the stored LibreOffice text (tests/data/<format>-text): equal but for list
 // labels, as the corpus tests compare; and with a word ratio of at least 0.99, the list labels
 // LibreOffice writes counted as words and set aside (the ratio is twice the words both texts hold,
@@ -249,6 +249,13 @@ TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
          text = run.MainPlainText();
          return run.Ok;
        }},
+      {"doc", "doc-text",
+       [](const fs::path& file, std::string& text) {
+         wordread::TWordRun run(testsupport::ReadFileBytes(file));
+         text = run.MainPlainText();
+         return run.Ok;
+       },
+       nullptr},
       {"odt", "odt-text",
        [](const fs::path& file, std::string& text) {
          odttest::TOdtRun run(testsupport::ReadFileBytes(file), "/" + file.filename().string());

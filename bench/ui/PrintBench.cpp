@@ -1,7 +1,10 @@
-// Printing a 100-page document to a PDF file at 600 dpi: the whole job (margin check, every page
-// painted at the printer's resolution, the file written). The target is under five seconds.
-// Two documents: generated chapters (text and small tables), and the first 100 pages of a real
-// document from the corpus of files made by other programs (skipped when the corpus is absent).
+// Printing to a PDF file at 600 dpi: the whole job (margin check, every page painted at the
+// printer's resolution, the file written). The target for 100 pages is under five seconds.
+// Documents: generated chapters (text and small tables), the first 100 pages of a real document
+// from the corpus of files made by other programs (skipped when the corpus is absent), and the
+// whole of the start-up benchmark's generated document of 400 and of 4,000 chapters (a heading and
+// five paragraphs each), which should go from the file to the PDF in a tenth of the 12.8 s another
+// word processor takes for the 400 chapters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 
 #include "../BenchServices.h"
 #include "../ChapterDocuments.h"
+#include "../HeadingDocuments.h"
 #include "BenchApplication.h"
 #include "core/Messages.h"
 #include "document/Doc.h"
@@ -36,33 +40,52 @@ fs::path CorpusFolder() {
   return {};
 }
 
-void PrintHundredPages(benchmark::State& state, const fs::path& source) {
+// Prints the first pages of the document (all of them when pageCount is 0). With whole, each
+// iteration also reads the file and lays out its pages, as a conversion from the file to a PDF
+// does; otherwise the job alone is timed.
+void PrintPages(benchmark::State& state, const fs::path& source, int32_t pageCount, bool whole = false) {
   EnsureApplication();
   EnsureServices();
-  TDoc doc(true);
-  if (!ReadDocumentFile(doc, source)) {
+  const auto read = [&](TDoc& doc) {
+    if (!ReadDocumentFile(doc, source)) return false;
+    doc.PaginateRest();
+    return true;
+  };
+  auto doc = std::make_unique<TDoc>(true);
+  if (!read(*doc)) {
     state.SkipWithError(("cannot read " + source.string()).c_str());
     return;
   }
-  doc.PaginateRest();
-  if (doc.PageCount() < 100) {
-    state.SkipWithError((source.string() + " has fewer than 100 pages").c_str());
+  if (pageCount == 0) pageCount = doc->PageCount();
+  if (doc->PageCount() < pageCount) {
+    state.SkipWithError((source.string() + " has fewer than " + std::to_string(pageCount) + " pages").c_str());
     return;
   }
   std::vector<int32_t> pages;
-  for (int32_t i = 0; i < 100; ++i) pages.push_back(i);
+  for (int32_t i = 0; i < pageCount; ++i) pages.push_back(i);
   const fs::path file = fs::temp_directory_path() / ("quillora-print-bench-" + std::to_string(::getpid()) + ".pdf");
   testsupport::TRecordingPrintJobHost host;
   for (auto _ : state) {
+    if (whole) {
+      state.PauseTiming();
+      doc = std::make_unique<TDoc>(true);
+      state.ResumeTiming();
+      if (!read(*doc)) state.SkipWithError("the file did not read");
+    }
     std::unique_ptr<TQtPrintDevice> device = TQtPrintDevice::ForPdfFile(file, 600);
-    TPrintJob job(doc, *device, TPrintJobSettings{}, host);
+    TPrintJob job(*doc, *device, TPrintJobSettings{}, host);
     if (job.Run(pages) != TPrintOutcome::Printed) state.SkipWithError("the job failed");
   }
   state.counters["pages"] = static_cast<double>(pages.size());
   state.counters["bytes"] = static_cast<double>(fs::exists(file) ? fs::file_size(file) : 0);
   std::error_code error;
+  // BENCH_PDF_OUT names a file to keep the last PDF in, to compare the output of two builds.
+  if (const char* keep = std::getenv("BENCH_PDF_OUT"); keep && *keep && fs::exists(file))
+    fs::copy_file(file, keep, fs::copy_options::overwrite_existing, error);
   fs::remove(file, error);
 }
+
+void PrintHundredPages(benchmark::State& state, const fs::path& source) { PrintPages(state, source, 100); }
 
 void BM_PrintHundredPagesToPdf(benchmark::State& state) { PrintHundredPages(state, ChaptersRtfFile(100)); }
 BENCHMARK(BM_PrintHundredPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -77,5 +100,20 @@ void BM_PrintHundredCorpusPagesToPdf(benchmark::State& state) {
   PrintHundredPages(state, corpus / "docx" / "stress010.docx");
 }
 BENCHMARK(BM_PrintHundredCorpusPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The start-up benchmark's document, every page: arguments the chapters (400 give 343 pages at
+// our default page and fonts; the other word processor made 403 of them) and whether the file is
+// read and laid out in the timed work too (1), as the other program's conversion does.
+void BM_PrintHeadingDocumentToPdf(benchmark::State& state) {
+  PrintPages(state, HeadingDocumentFile(GetTempFolder(), static_cast<int32_t>(state.range(0))), 0, state.range(1) != 0);
+}
+BENCHMARK(BM_PrintHeadingDocumentToPdf)
+    ->ArgNames({"chapters", "whole"})
+    ->Args({400, 0})
+    ->Args({400, 1})
+    ->Args({4000, 0})
+    ->Args({4000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -50,7 +50,7 @@ public:
 
 protected:
   // A text change: reads the value when reacting.
-  virtual void Change();
+  void Change();
   // Sets the text without reading it back.
   void SetTextQuietly(const QString& text);
 

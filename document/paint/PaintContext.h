@@ -53,9 +53,11 @@ public:
   // Paints a picture or object into the rectangle; flags 1 selected, 2 pale, 4 for a
   // printer. Built-in: a frame.
   virtual void PaintObject(TCanvas& canvas, uint8_t code, uint32_t handle, const TRect& rect, int flags);
-  // The list label of this paragraph is highlighted.
+  // The list label of this paragraph is highlighted. Built-in: no. Nothing in the program
+  // highlights a list label on its own (a selected label is painted as selected text).
   virtual bool ListLabelHighlighted(const TPar& par) const;
-  // The scoped flag that lets field shading show while printing.
+  // The scoped flag that lets field shading show while printing. Built-in: no. The program
+  // never prints field shading, which is a help on the screen only.
   virtual bool ShadeFieldsWhilePrinting() const;
   // The font of the document's first style, in which marks and spaces are drawn that the text's
   // own font cannot show. Built-in: -1, the font manager's default font.

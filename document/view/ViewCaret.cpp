@@ -160,7 +160,11 @@ bool TDocView::CalcCaretPoint() {
   if (!found) return false;
   TLine& line = *found;
   if (!line.Box) return false;
-  if (line.Box->Page) PlacePage(*line.Box->Page);
+  if (line.Box->Page) {
+    PlacePage(*line.Box->Page);
+    // Zooming and fitting the text width keep to the page the caret was last shown on.
+    FDoc->Edit.CaretPage = line.Box->Page->Index;
+  }
   // The box's origin in the arranged document, and the content's left edge within it.
   int32_t ox = 0, oy = 0;
   line.Box->PointToDoc(ox, oy);

@@ -205,6 +205,9 @@ void TWordReader::SwapWordWalkState(TWordWalkState& state) {
   std::swap(RunEnds, state.RunEnds);
   std::swap(RunCodePages, state.RunCodePages);
   std::swap(CurrentRun, state.CurrentRun);
+  std::swap(CharsPageSpan, state.CharsPageSpan);
+  std::swap(HeldPageSpan, state.HeldPageSpan);
+  std::swap(ForeignPageSpan, state.ForeignPageSpan);
   std::swap(PieceIs8Bit, state.PieceIs8Bit);
   std::swap(PieceFirstCp, state.PieceFirstCp);
   std::swap(PieceFc, state.PieceFc);
@@ -221,6 +224,7 @@ void TWordReader::SwapWordWalkState(TWordWalkState& state) {
   std::swap(IgnoredFieldDepth, state.IgnoredFieldDepth);
   std::swap(FieldBeginCp, state.FieldBeginCp);
   std::swap(FieldInstruction, state.FieldInstruction);
+  std::swap(FieldInstructionWide, state.FieldInstructionWide);
   std::swap(InInstruction, state.InInstruction);
   std::swap(InstructionInterrupted, state.InstructionInterrupted);
   std::swap(PapxPage, state.PapxPage);

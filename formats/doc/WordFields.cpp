@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CharClasses.h"
+#include "core/CodePages.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/ContentStream.h"
@@ -11,18 +12,33 @@
 #include "document/FieldSyntax.h"
 #include "document/Par.h"
 #include "formats/doc/WordBytes.h"
+#include "formats/doc/WordEquation.h"
 #include "formats/doc/WordReader.h"
 
 namespace {
 
 // The field type number of a table of contents in the field table.
 constexpr int32_t kTocFieldType = 13;
+constexpr int32_t kMacroButtonFieldType = 51;
 
 bool IsFieldMark(char c) { return c == 19 || c == 20 || c == 21; }
 
 // A character that stands for a symbol when it carries sprmCFSpec.
 bool IsSymbolCharacter(uint8_t c) {
   return c == 9 || c == 13 || c == 17 || c == 18 || c == 31 || c == 32 || c == 40 || c >= 42;
+}
+
+// The display text of a MACROBUTTON instruction: what follows the keyword and the macro's name.
+AnsiString MacroButtonDisplayText(const AnsiString& instruction) {
+  size_t at = 0;
+  for (int word = 0; word < 2; ++word) {
+    while (at < instruction.size() && static_cast<uint8_t>(instruction[at]) <= 32) ++at;
+    while (at < instruction.size() && static_cast<uint8_t>(instruction[at]) > 32) ++at;
+  }
+  while (at < instruction.size() && static_cast<uint8_t>(instruction[at]) <= 32) ++at;
+  size_t end = instruction.size();
+  while (end > at && static_cast<uint8_t>(instruction[end - 1]) <= 32) --end;
+  return instruction.substr(at, end - at);
 }
 
 // Appends one character of a symbol: a plain byte, or a UTF-16 record above 255.
@@ -64,6 +80,16 @@ int32_t TWordReader::FindWordFieldType(int64_t cp) const {
   return found == FieldTypes.end() ? 255 : found->second;
 }
 
+char16_t TWordReader::PieceUnit(int32_t position) const {
+  if (!PieceIs8Bit) return PieceWide[static_cast<size_t>(position)];
+  const auto byte = static_cast<uint8_t>(PieceChars[static_cast<size_t>(position)]);
+  if (byte < 128) return byte;
+  const int codePage = RunCodePages.empty() || RunCodePages[CurrentRun] == kUndefined ? UserAnsiCodePage : RunCodePages[CurrentRun];
+  WideString wide;
+  AnsiToWideCP(AnsiString(1, static_cast<char>(byte)), codePage, wide);
+  return wide.size() == 1 ? wide[0] : u'?';
+}
+
 bool TWordReader::IsInsideFieldInstruction() const {
   for (int32_t depth = 0; depth <= FieldDepth && depth <= kWordMaxFieldDepth; ++depth)
     if (InInstruction[depth]) return true;
@@ -102,6 +128,8 @@ int32_t TWordReader::HandleWordSpecialChar(int32_t position) {
       FieldStack.push_back(nullptr);
       FieldBeginCp[FieldDepth] = cp;
       FieldInstruction[FieldDepth].assign(PieceChars, static_cast<size_t>(position + 1), static_cast<size_t>(next - position - 1));
+      FieldInstructionWide[FieldDepth].clear();
+      for (int32_t i = position + 1; i < next; ++i) FieldInstructionWide[FieldDepth].push_back(PieceUnit(i));
       ++FieldDepth;
       InInstruction[FieldDepth] = true;
       InstructionInterrupted[FieldDepth] = false;
@@ -140,7 +168,25 @@ int32_t TWordReader::HandleWordSpecialChar(int32_t position) {
           if (!fontName.empty() && FontManager != nullptr) Builder.AppendRecord(csFont, font);
         }
       }
+      // A phonetic guide stored without a result shows its base text.
+      const bool unfinished = InInstruction[FieldDepth] && !InstructionInterrupted[FieldDepth] &&
+                              !FieldStack.empty() && FieldStack.back() == nullptr;
+      // A MACROBUTTON field is shown as its display text, which Word keeps in the instruction
+      // behind the macro's name and not as a result.
+      if (FieldDepth == 1 && InInstruction[1] && !FieldStack.empty() && FieldStack.back() == nullptr &&
+          FindWordFieldType(FieldBeginCp[0]) == kMacroButtonFieldType) {
+        TField* field = Builder.OpenFieldFromInstruction(FieldInstruction[0], kMacroButtonFieldType);
+        if (field != nullptr) {
+          FieldStack.back() = field;
+          const AnsiString text = MacroButtonDisplayText(field->Text);
+          if (!text.empty()) Builder.AppendText(text);
+        }
+      }
       InInstruction[FieldDepth] = false;
+      std::u16string base;
+      if (unfinished && !IsInsideFieldInstruction() && PhoneticGuideBaseText(FieldInstructionWide[FieldDepth - 1], base))
+        for (const char16_t unit : base)
+          if (unit >= 32) Builder.AppendChar(unit);
       if (!IsInsideFieldInstruction() && !FieldStack.empty() && FieldStack.back() != nullptr) {
         TField& field = *FieldStack.back();
         // An empty result shows as a space.

@@ -191,6 +191,9 @@ void TWordReader::ReadWordDop() {
   if (tab > 0) Doc.DefaultTabWidth = tab;
   Doc.HyphenationZone = WordGet16(dop + 0x0E);
   Doc.ConsecutiveHyphens = WordGet16(dop + 0x10);
+  // The document's own default language, which this program's writer keeps in the spare word
+  // after the hyphenation limit (other writers leave it 0).
+  if (const uint16_t language = WordGet16(dop + 0x12); language != 0) Doc.DefaultAttrs[csLanguage] = language;
   TDocProperties& properties = Doc.Properties;
   properties.Created = WordDttmToDateTime(WordGet32(dop + 0x14));
   properties.Revised = WordDttmToDateTime(WordGet32(dop + 0x18));
@@ -269,11 +272,15 @@ AnsiString TWordReader::ReadSttbString(const std::vector<uint8_t>& sttb, int32_t
   return text;
 }
 
-WideString TWordReader::ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index) const {
+WideString TWordReader::ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index, int32_t codePage) const {
   TSttbEntry entry;
   if (!FindSttbEntry(sttb, index, IsWord97, entry)) return {};
   if (entry.Extended) return SttbEntryText(entry);
-  return UserAnsiToWide(AnsiString(reinterpret_cast<const char*>(entry.Data), entry.Count));
+  const AnsiString bytes(reinterpret_cast<const char*>(entry.Data), entry.Count);
+  if (codePage == 0) return UserAnsiToWide(bytes);
+  WideString text;
+  AnsiToWideCP(bytes, codePage, text);
+  return text;
 }
 
 void TWordReader::ReadWordDocumentInfo() {
@@ -283,8 +290,10 @@ void TWordReader::ReadWordDocumentInfo() {
   if (!assoc.empty()) {
     WideString* const byIndex[] = {nullptr, nullptr, &properties.Title, &properties.Subject, &properties.Keywords,
                                    &properties.Comments, &properties.Author, &properties.LastSavedBy};
+    // Word 6/95 keeps them in the document's code page.
+    const int32_t codePage = IsWord97 ? 0 : Word6DocumentCodePage();
     for (int32_t index = 2; index < 8; ++index) {
-      WideString text = ReadSttbStringW(assoc, index);
+      WideString text = ReadSttbStringW(assoc, index, codePage);
       if (!text.empty()) *byIndex[index] = std::move(text);
     }
   }

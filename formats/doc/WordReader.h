@@ -73,6 +73,10 @@ inline constexpr TWordFibField fcPlcffndRef{0x68, 0xAA}, fcPlcffndTxt{0x70, 0xB2
 }  // namespace wordfib
 
 // A text piece of the piece table.
+// The longest piece read at once: longer pieces of the file are read in parts of this many
+// characters.
+inline constexpr int64_t kMaxPieceChars = 1 << 15;
+
 struct TWordPiece {
   int64_t FirstCp = 0;
   int64_t LimitCp = 0;
@@ -120,6 +124,17 @@ struct TWordShape {
 
 struct TWordPicValues;
 
+// A stretch of the current piece's characters [From, To) and a code page: where PieceChars holds
+// the characters in that page, or where that page holds every character. Each character run
+// puts its text into its font's page; as consecutive runs share the rest of their code-page
+// run, the stretch already done is not done again, so the work stays in proportion to the text.
+struct TWordPageSpan {
+  size_t From = 0;
+  size_t To = 0;
+  int32_t Page = INT32_MIN;  // none
+  bool Covers(size_t from, size_t to, int32_t page) const { return page == Page && from >= From && to <= To; }
+};
+
 // The state of the walk over a story's characters, kept aside while a text box is read at its
 // anchor (the members of the reader of the same names).
 struct TWordWalkState {
@@ -135,6 +150,9 @@ struct TWordWalkState {
   std::vector<int> RunEnds;
   std::vector<int> RunCodePages;
   size_t CurrentRun = 0;
+  TWordPageSpan CharsPageSpan;
+  TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -151,6 +169,7 @@ struct TWordWalkState {
   int32_t IgnoredFieldDepth = 0;
   int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
   AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
+  std::u16string FieldInstructionWide[kWordMaxFieldDepth + 1];  // the same as UTF-16
   bool InInstruction[kWordMaxFieldDepth + 2] = {};
   bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
   TWordFkpPage PapxPage, ChpxPage;
@@ -186,9 +205,10 @@ public:
   void ReadWordDop();
   void ReadWordDocumentInfo();
   // The string at index of an STTB; empty beyond the table. The 8-bit strings of Word 6/95
-  // files are taken as the user's code page; the narrow form converts Word 97 ones into it.
+  // files are taken as the user's code page (the wide form: as codePage, 0 the user's); the
+  // narrow form converts Word 97 ones into it.
   AnsiString ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const;
-  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index) const;
+  WideString ReadSttbStringW(const std::vector<uint8_t>& sttb, int32_t index, int32_t codePage = 0) const;
 
   // A read of the data stream (Word 97); raises EWordReadError outside it.
   void ReadDataStream(uint64_t position, void* buffer, int64_t count);
@@ -211,6 +231,10 @@ public:
   // ---- fonts and styles (WordStyles.cpp)
 
   void ReadWordFonts();
+  // The code page of a Word 6/95 file's 8-bit text that names no font: the set of the style
+  // sheet's standard font where the font table gives it one, else the document language's, else
+  // the user's. Needs the font table.
+  int32_t Word6DocumentCodePage();
   void ReadWordStyles();
   // The styles of one kind (1 paragraph, 2 character) of the STSH into list.
   void ReadWordStyleGroup(TStyleList& list, int kind, const std::vector<uint8_t>& stsh);
@@ -274,6 +298,7 @@ public:
 
   void ReadWordStories();
   void ReadPieceTable();
+  void ReadFilePieces();  // the pieces as the file gives them
   void ReadWordStory(int story);
   void ReadWordPiece(const TWordPiece& piece, int story, bool nextStartsAtEnd);
   void EndWordParagraph();
@@ -305,6 +330,8 @@ public:
   void IndexFieldTypes();
   int32_t FindWordFieldType(int64_t cp) const;
   bool IsInsideFieldInstruction() const;
+  // The character at a position of the piece being read, as UTF-16.
+  char16_t PieceUnit(int32_t position) const;
   // Whether a table of contents is among the open fields.
   bool IsInsideTocField() const;
   void ResetFields();
@@ -319,13 +346,18 @@ public:
   void ComputeCharProperties();
   void ComputeParaProperties();
   void EmitWordCharAttributes();
+  // The font 8-bit Word 6/95 text is shown in: a font the file gives no character set (or a
+  // font the file does not name) takes the code page of the text's language, when that page is
+  // not the one the font's own set gives anyway.
+  int32_t Word6FontForLanguage(int32_t font, int32_t language) const;
   // The text the current font is for: the rest of the code-page run within the character run
   // (its span in the piece, and its characters).
   std::pair<size_t, size_t> CurrentFontSpan() const;
   std::u16string CurrentFontText() const;
+  std::u16string CurrentFontText(size_t from, size_t to) const;
   // Whether a font of that code page shows that text as it is: ASCII, or characters the
   // single-byte page holds.
-  bool FontPageHoldsCurrentText(int32_t codePage) const;
+  bool FontPageHoldsCurrentText(int32_t codePage);
   // Converts that text into the code page of the font that shows it.
   void PutCurrentTextInPage(int32_t codePage);
   int32_t TextPosition = 0;  // the piece's character being read
@@ -366,6 +398,9 @@ public:
   std::vector<int> RunEnds;
   std::vector<int> RunCodePages;
   size_t CurrentRun = 0;
+  TWordPageSpan CharsPageSpan;
+  TWordPageSpan HeldPageSpan;
+  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
@@ -390,6 +425,7 @@ public:
   int32_t IgnoredFieldDepth = 0;
   int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
   AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
+  std::u16string FieldInstructionWide[kWordMaxFieldDepth + 1];  // the same as UTF-16
   bool InInstruction[kWordMaxFieldDepth + 2] = {};
   bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
 
@@ -406,6 +442,15 @@ public:
   TWordSprmContext SprmContext;
   std::vector<int32_t> FontMap;
   std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
+  // The fonts (font-manager indexes) the font table gives a character set other than
+  // DEFAULT_CHARSET.
+  std::set<int32_t> FontsGivenASet;
+  // The style sheet's standard font, which text that names no font is set in (kUndefined: the
+  // sheet names none the font table holds; the program's default font stands in).
+  int32_t StandardFont = kUndefined;
+  // The font East Asian text takes when its run hints at East Asian text but names no East Asian
+  // font and its font is of no East Asian set (kUndefined: none).
+  int32_t EastAsianFallbackFont = kUndefined;
   int32_t Language = 0;
   bool PieceSprmMode = false;
   bool InHugePapx = false;

@@ -169,6 +169,7 @@ void TWordReader::ComputeParaProperties() {
 
 void TWordReader::ComputeCharProperties() {
   CharRecord = DefaultCharAttrs;
+  if (StandardFont != kUndefined) CharRecord[csFont] = StandardFont;
   CharRecord[csSize] = 20;
   if (Language != 0) CharRecord[csLanguage] = Language;
   MergeCharProps(CharRecord, StyleCharFormat, StyleCharFormat);
@@ -194,13 +195,8 @@ void TWordReader::ComputeCharProperties() {
       const int32_t charset = FontManager != nullptr && font >= 0 && font < FontManager->FontCount()
                                   ? FontManager->Font(font).Charset
                                   : kUndefined;
-      if (charset != 128 && charset != 134 && charset != 136) {
-        for (size_t i = 0; i < FontCharsets.size() && i < FontMap.size(); ++i) {
-          if (FontCharsets[i] != 128 && FontCharsets[i] != 134 && FontCharsets[i] != 136) continue;
-          CharRecord[csFont] = FontMap[i];
-          break;
-        }
-      }
+      if (charset != 128 && charset != 134 && charset != 136 && EastAsianFallbackFont != kUndefined)
+        CharRecord[csFont] = EastAsianFallbackFont;
     } else {
       CharRecord[csFont] = CharExtras.EastAsianFont;
     }
@@ -212,6 +208,8 @@ namespace {
 // The character sets whose codes below 128 are not ASCII.
 constexpr int32_t kSymbolSet = 2;
 constexpr int32_t kOemSet = 255;
+// DEFAULT_CHARSET: the font names no set of its own.
+constexpr int32_t kDefaultSet = 1;
 
 }  // namespace
 
@@ -232,6 +230,10 @@ std::pair<size_t, size_t> TWordReader::CurrentFontSpan() const {
 
 std::u16string TWordReader::CurrentFontText() const {
   const auto [from, to] = CurrentFontSpan();
+  return CurrentFontText(from, to);
+}
+
+std::u16string TWordReader::CurrentFontText(size_t from, size_t to) const {
   if (!PieceWide.empty()) return PieceWide.substr(std::min(from, PieceWide.size()), std::min(to, PieceWide.size()) - std::min(from, PieceWide.size()));
   // 8-bit text is in the code page of its run (the piece's own bytes: PieceChars may already
   // hold them in a font's page).
@@ -244,33 +246,74 @@ std::u16string TWordReader::CurrentFontText() const {
   return text.size() == bytes.size() ? text : std::u16string();
 }
 
-bool TWordReader::FontPageHoldsCurrentText(int32_t codePage) const {
+bool TWordReader::FontPageHoldsCurrentText(int32_t codePage) {
   const auto [from, to] = CurrentFontSpan();
+  if (HeldPageSpan.Covers(from, to, codePage)) return true;
   const std::u16string text = CurrentFontText();
   if (text.size() != to - from) return false;
-  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) return true;
+  bool holds = std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
   // Beyond ASCII the characters take their bytes in the font's page, one each.
-  if (codePage == kUndefined || !IsValidCodePage(codePage) || IsMultiByteCodePage(codePage)) return false;
-  return std::all_of(text.begin(), text.end(), [codePage](char16_t unit) { return unit < 0x80 || CodePageHasChar(codePage, unit); });
+  if (!holds && (codePage == kUndefined || !IsValidCodePage(codePage) || IsMultiByteCodePage(codePage))) return false;
+  holds = holds || std::all_of(text.begin(), text.end(),
+                               [codePage](char16_t unit) { return unit < 0x80 || CodePageHasChar(codePage, unit); });
+  if (holds) HeldPageSpan = {from, to, codePage};
+  return holds;
 }
 
 void TWordReader::PutCurrentTextInPage(int32_t codePage) {
-  const auto [from, to] = CurrentFontSpan();
+  auto [from, to] = CurrentFontSpan();
+  // The piece's characters were put in their code-page runs' pages as it was read; text no other
+  // page has been put over since is there already.
+  const bool ownPage = codePage == RunCodePages[CurrentRun];
+  if (ownPage && (to <= ForeignPageSpan.From || from >= ForeignPageSpan.To)) return;
+  // What an earlier run of the same page put there already stays.
+  if (CharsPageSpan.Page == codePage && from >= CharsPageSpan.From && from <= CharsPageSpan.To) {
+    if (to <= CharsPageSpan.To) return;
+    from = CharsPageSpan.To;
+  }
   // 8-bit text in its own page keeps its bytes as they are (a byte the page leaves undefined
   // included).
   if (PieceWide.empty() && codePage == RunCodePages[CurrentRun]) {
-    if (PieceBytes.size() >= to) std::copy(PieceBytes.begin() + static_cast<std::ptrdiff_t>(from), PieceBytes.begin() + static_cast<std::ptrdiff_t>(to),
-                                           PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
-    return;
+    if (PieceBytes.size() < to) return;
+    std::copy(PieceBytes.begin() + static_cast<std::ptrdiff_t>(from), PieceBytes.begin() + static_cast<std::ptrdiff_t>(to),
+              PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
+  } else {
+    const std::u16string text = CurrentFontText(from, to);
+    if (text.size() != to - from || codePage == kUndefined) return;
+    const std::string bytes = WideToCodePage(codePage, text);
+    if (bytes.size() != text.size()) return;
+    std::copy(bytes.begin(), bytes.end(), PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
   }
-  const std::u16string text = CurrentFontText();
-  if (text.size() != to - from || codePage == kUndefined) return;
-  const std::string bytes = WideToCodePage(codePage, text);
-  if (bytes.size() == text.size()) std::copy(bytes.begin(), bytes.end(), PieceChars.begin() + static_cast<std::ptrdiff_t>(from));
+  if (!ownPage) {
+    ForeignPageSpan = ForeignPageSpan.From == ForeignPageSpan.To
+                          ? TWordPageSpan{from, to, codePage}
+                          : TWordPageSpan{std::min(from, ForeignPageSpan.From), std::max(to, ForeignPageSpan.To), codePage};
+  }
+  if (CharsPageSpan.Page == codePage && from == CharsPageSpan.To) {
+    CharsPageSpan.To = to;
+  } else {
+    CharsPageSpan = {from, to, codePage};
+  }
+}
+
+int32_t TWordReader::Word6FontForLanguage(int32_t font, int32_t language) const {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount() || language <= 0 || language == kUndefined)
+    return font;
+  // A set the file's font table gives this font (DEFAULT_CHARSET, 1, gives none).
+  if (FontsGivenASet.count(font) != 0) return font;
+  const int32_t languagePage = LocaleCodePage(static_cast<uint32_t>(language));
+  const int32_t charset = FontManager->Font(font).Charset;
+  const int32_t fontPage = CharsetToCodePage(charset == kUndefined ? kDefaultSet : charset);
+  if (languagePage == 0 || languagePage == fontPage || IsMultiByteCodePage(languagePage)) return font;
+  return State.FontVariantOf(font, CodePageToCharset(languagePage));
 }
 
 void TWordReader::EmitWordCharAttributes() {
   TCharFormat format = CharRecord;
+  // Word 6/95 text is in the code page of its font's character set; a font without one shows it
+  // in the code page of the text's language (which is the document's where the text names none),
+  // and only without that in the user's.
+  if (!IsWord97 && PieceWide.empty()) format[csFont] = Word6FontForLanguage(format[csFont], format[csLanguage]);
   if (IsWord97 && CurrentRun < RunCodePages.size() && CurrentRun < RunEnds.size()) {
     // The font takes the character set of the text's code page, unless its own set holds the
     // text: ASCII (a space or digits between Cyrillic or Japanese words) is in every set but the

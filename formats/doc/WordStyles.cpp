@@ -9,6 +9,7 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/Doc.h"
+#include "platform/CodePage.h"
 #include "document/FormatDefaults.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
@@ -31,6 +32,22 @@ constexpr int32_t kEndnoteReferenceSti = 42;
 constexpr int32_t kNoBaseStyle = 4095;
 constexpr int32_t kUserStyle = 4094;
 constexpr int32_t kMaxStdName = 255;
+// The place of the standard font (ftcStandardChpStsh, the first of three in Word 97) in the STSHI.
+constexpr size_t kStshiStandardFontAt = 12;
+// Font character sets that name no text's code page: DEFAULT_CHARSET and the symbol set.
+constexpr int32_t kNoTextSetDefault = 1;
+constexpr int32_t kNoTextSetSymbol = 2;
+
+// A standard font (its index in the font table) the header of a style sheet names: 0 the one
+// for ASCII text, 1 (Word 97) the one for East Asian text; -1 when the header is too short to
+// hold it.
+int32_t StandardFontOf(const uint8_t* stsh, size_t size, size_t which = 0) {
+  const size_t at = kStshiStandardFontAt + 2 * which;
+  if (size < 2 + at + 2 || WordGet16(stsh) < at + 2) return -1;
+  return WordGet16(stsh + 2 + at);
+}
+
+bool IsEastAsianSet(int32_t charset) { return charset == 128 || charset == 134 || charset == 136; }
 
 // The style's name as the file gives it: a user style's name ends before its first comma (the
 // aliases follow it).
@@ -47,6 +64,7 @@ AnsiString UserStyleName(AnsiString name) {
 void TWordReader::ReadWordFonts() {
   FontMap.clear();
   FontCharsets.clear();
+  FontsGivenASet.clear();
   std::vector<uint8_t> table;
   ReadTableBlock(table, wordfib::fcSttbfFfn);
   if (table.empty()) return;
@@ -92,8 +110,28 @@ void TWordReader::ReadWordFonts() {
     }
     FontMap.push_back(font);
     FontCharsets.push_back(charset);
+    if (charset != kUndefined && charset != kNoTextSetDefault) FontsGivenASet.insert(font);
     at += entry;
   }
+}
+
+int32_t TWordReader::Word6DocumentCodePage() {
+  // The standard font's set, where the font table gives it one that is a text's.
+  const uint32_t fc = FibField(wordfib::fcStshf);
+  const auto lcb = static_cast<int32_t>(FibLcb(wordfib::fcStshf));
+  uint8_t head[2 + kStshiStandardFontAt + 2] = {};
+  if (lcb >= static_cast<int32_t>(sizeof head) && fc <= TableSize && sizeof head <= TableSize - fc) {
+    ReadTableStream(fc, head, sizeof head);
+    const int32_t ftc = StandardFontOf(head, sizeof head);
+    const int32_t charset = ftc >= 0 && static_cast<size_t>(ftc) < FontCharsets.size() ? FontCharsets[static_cast<size_t>(ftc)] : kUndefined;
+    if (charset != kUndefined && charset != kNoTextSetDefault && charset != kNoTextSetSymbol) {
+      const int32_t page = CharsetToCodePage(charset);
+      if (page != 0 && !IsMultiByteCodePage(page)) return page;
+    }
+  }
+  // Else the document's language's.
+  const int32_t page = LocaleCodePage(WordGet16(Fib + 6));
+  return page != 0 && !IsMultiByteCodePage(page) ? page : UserAnsiCodePage;
 }
 
 // ---- the style sheet
@@ -102,6 +140,21 @@ void TWordReader::ReadWordStyles() {
   std::vector<uint8_t> stsh;
   ReadTableBlock(stsh, wordfib::fcStshf);
   TStyleList list(&Doc);
+  // The standard font of the sheet's header: text in a style and run that name no font is set in
+  // it (in a Word 6/95 file written in a Cyrillic or Greek code page, a font of that set).
+  const int32_t ftc = StandardFontOf(stsh.data(), stsh.size());
+  StandardFont = ftc >= 0 && static_cast<size_t>(ftc) < FontMap.size() ? FontMap[static_cast<size_t>(ftc)] : kUndefined;
+  // East Asian text that names no font of its own: the sheet's standard East Asian font when the
+  // font table gives it an East Asian set, else the table's first font of such a set.
+  EastAsianFallbackFont = kUndefined;
+  const int32_t eastAsian = IsWord97 ? StandardFontOf(stsh.data(), stsh.size(), 1) : -1;
+  const size_t fonts = std::min(FontMap.size(), FontCharsets.size());
+  if (eastAsian >= 0 && static_cast<size_t>(eastAsian) < fonts && IsEastAsianSet(FontCharsets[static_cast<size_t>(eastAsian)])) {
+    EastAsianFallbackFont = FontMap[static_cast<size_t>(eastAsian)];
+  } else {
+    for (size_t i = 0; i < fonts && EastAsianFallbackFont == kUndefined; ++i)
+      if (IsEastAsianSet(FontCharsets[i])) EastAsianFallbackFont = FontMap[i];
+  }
   if (stsh.size() >= 6) {
     State.StyleOverrides = false;
     ReadingStyles = &list;

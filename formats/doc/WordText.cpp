@@ -48,6 +48,25 @@ constexpr int kStoryOrder[] = {wsTextBoxes, wsHeaderTextBoxes, wsMain, wsFootnot
 void TWordReader::ReadPieceTable() {
   Pieces.clear();
   Prcs.clear();
+  ReadFilePieces();
+  // A long piece is read as consecutive pieces of at most kMaxPieceChars characters each, so
+  // that the text held while it is converted stays small whatever the size of the file.
+  std::vector<TWordPiece> cut;
+  cut.reserve(Pieces.size());
+  for (const TWordPiece& piece : Pieces) {
+    const uint64_t bytesPerChar = piece.Is8Bit ? 1 : 2;
+    for (int64_t first = piece.FirstCp; first < piece.LimitCp; first += kMaxPieceChars) {
+      TWordPiece part = piece;
+      part.FirstCp = first;
+      part.LimitCp = std::min(piece.LimitCp, first + kMaxPieceChars);
+      part.Fc = piece.Fc + static_cast<uint64_t>(first - piece.FirstCp) * bytesPerChar;
+      cut.push_back(part);
+    }
+  }
+  Pieces = std::move(cut);
+}
+
+void TWordReader::ReadFilePieces() {
   if (!IsComplex && !IsWord97) {
     // One piece of 8-bit text from fcMin, as long as the stories (and the stream) are.
     int64_t count = 0;
@@ -253,6 +272,10 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   }
   CurrentRun = 0;
   TextPosition = 0;
+  // An 8-bit piece's characters are in their one page already.
+  CharsPageSpan = piece.Is8Bit ? TWordPageSpan{0, static_cast<size_t>(count), RunCodePages[0]} : TWordPageSpan{};
+  HeldPageSpan = {};
+  ForeignPageSpan = {};
   EndWordNoteRefAt(first);
   EmitWordCharAttributes();
 
@@ -287,8 +310,10 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     }
     if (IsInsideFieldInstruction()) {
       // Instruction text: it collects in the innermost field until a nested field interrupts it.
-      if (FieldDepth > 0 && InInstruction[FieldDepth] && !InstructionInterrupted[FieldDepth] && c > 31)
+      if (FieldDepth > 0 && InInstruction[FieldDepth] && !InstructionInterrupted[FieldDepth] && c > 31) {
         FieldInstruction[FieldDepth - 1].push_back(static_cast<char>(c));
+        FieldInstructionWide[FieldDepth - 1].push_back(PieceUnit(position));
+      }
       ++position;
       continue;
     }
@@ -332,7 +357,17 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
           break;
         }
         if (TextBoxTable >= 0) {
-          if (Para.RowEnd == 1) break;
+          if (Para.RowEnd == 1) {
+            // The text after the row end takes its own paragraph's properties (a row end is no
+            // cell end), in the paragraph the last cell end started.
+            if (GetRunProperties(true, charFc + bytesPerChar)) {
+              ComputeParaProperties();
+              ComputeCharProperties();
+              EmitWordCharAttributes();
+            }
+            if (Builder.Par().CharCount() == 0) Builder.PendingParFormat() = CurrentWordParFormat();
+            break;
+          }
           EndWordParagraph();
           StartWordParagraph(charFc + bytesPerChar);
           break;

@@ -107,6 +107,7 @@ void TWordWriter::Build() {
   NumberFonts();
   NumberStyles();
   CollectPictureBullets();
+  CollectWrittenBookmarks();
   WriteStyleSheet();
   WriteText();
   WriteNotePlcs();

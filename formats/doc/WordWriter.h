@@ -129,6 +129,7 @@ private:
     TField* Field = nullptr;
     int32_t Story = 0;
     bool Done = false;
+    bool ResultOnly = false;  // a field written as its result alone
   };
   struct TStyleEntry {
     const TStyle* Style = nullptr;  // nullptr: one of the writer's own character styles
@@ -176,6 +177,10 @@ private:
   void WriteDocumentInfo();
 
   // ---- WordWriterMarks.cpp
+  // The names of the bookmarks whose start the file will hold.
+  void CollectWrittenBookmarks();
+  // A cross-reference field (REF, PAGEREF, NOTEREF) that names no bookmark the file holds.
+  bool ReferencesNoWrittenBookmark(const TField& field) const;
   void FieldMark(TField& field, bool start, const TCharFormat& after);
   void EndField(TField& field);
   void CloseOpenMarks(size_t depth);
@@ -239,6 +244,7 @@ private:
   std::vector<AnsiString> FBookmarkNames;
   std::vector<int32_t> FBookmarkEndIndex;
   std::map<TField*, size_t> FBookmarkOf;
+  std::vector<AnsiString> FWrittenBookmarks;
   std::vector<TOpenMark> FOpen;
   bool FNoteRefStyle = false;
   bool FNoteRefEndnote = false;
@@ -248,4 +254,5 @@ private:
   std::vector<TDocObject*> FPictureBullets;
   std::map<const TDocObject*, int32_t> FBulletIndex;
   bool FWritingBullets = false;
+  uint32_t FNextShapeId = 1025;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/CodePages.h"
+#include "core/LangCompare.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "files/SaveContext.h"
@@ -16,6 +18,30 @@ const std::vector<uint8_t> kSpecSprm = {0x55, 0x08, 1};  // sprmCFSpec = 1
 
 }  // namespace
 
+void TWordWriter::CollectWrittenBookmarks() {
+  FWrittenBookmarks.clear();
+  const TDocRange& range = Context.Options.Range;
+  for (int32_t i = 0; i < Doc.FieldCount(); ++i) {
+    const TField* field = Doc.FieldAt(i);
+    TDocRange at;
+    if (field == nullptr || field->Type != rtBookmark || !Context.RangeOf(*field, at)) continue;
+    // The main text is written over the saved range; a bookmark of the other stories goes with
+    // its story.
+    const bool inMain = Doc.StoryOfPar(at.Start.Par) == stMain;
+    if (!inMain || (ComparePositions(range.Start, at.Start) <= 0 && ComparePositions(at.Start, range.End) < 0))
+      FWrittenBookmarks.push_back(field->Text);
+  }
+}
+
+bool TWordWriter::ReferencesNoWrittenBookmark(const TField& field) const {
+  if (field.Type != rtField || (field.Kind != fkRef && field.Kind != fkPageRef && field.Kind != fkNoteRef)) return false;
+  bool hyperlink = false, other = false;
+  AnsiString name;
+  ParsePageRefInstruction(field.Text, hyperlink, other, name);
+  return std::none_of(FWrittenBookmarks.begin(), FWrittenBookmarks.end(),
+                      [&](const AnsiString& written) { return LangSameText(written, name); });
+}
+
 void TWordWriter::FieldMark(TField& field, bool start, const TCharFormat& after) {
   if (!start) {
     for (auto it = FOpen.rbegin(); it != FOpen.rend(); ++it)
@@ -25,9 +51,20 @@ void TWordWriter::FieldMark(TField& field, bool start, const TCharFormat& after)
       }
     return;  // its start lies before the range
   }
-  FOpen.push_back(TOpenMark{&field, FStory, false});
+  FOpen.push_back(TOpenMark{&field, FStory, false, false});
   switch (field.Type) {
     case rtField: {
+      // A cross-reference to a bookmark the file does not hold can only come out as an error
+      // where it is worked out again (another program does so as it opens the file): its result
+      // goes into the file as text, as the document shows it. The page references of a table of
+      // contents stay fields: the table makes them anew, with their bookmarks, when it is updated.
+      const bool inToc = std::any_of(FOpen.begin(), std::prev(FOpen.end()), [](const TOpenMark& open) {
+        return open.Field->Type == rtField && open.Field->Kind == fkToc;
+      });
+      if (!inToc && ReferencesNoWrittenBookmark(field)) {
+        FOpen.back().ResultOnly = true;
+        break;
+      }
       FlushChpxRun();
       TCharFormat attrs = after;
       attrs[csFont] = FCur[csFont];
@@ -77,9 +114,11 @@ void TWordWriter::FieldMark(TField& field, bool start, const TCharFormat& after)
 void TWordWriter::EndField(TField& field) {
   auto it = std::find_if(FOpen.rbegin(), FOpen.rend(), [&](const TOpenMark& mark) { return mark.Field == &field; });
   if (it == FOpen.rend()) return;
+  const bool resultOnly = it->ResultOnly;
   FOpen.erase(std::next(it).base());
   switch (field.Type) {
     case rtField: {
+      if (resultOnly) break;
       FlushChpxRun();
       FFields[FStory].Cps.push_back(StoryCp());
       FFields[FStory].Flds.push_back(0x95);

@@ -62,8 +62,10 @@ void TWordWriter::BuildPictureData(TDocObject& object, std::vector<uint8_t>& out
   }
 
   RecordHeader(out, 0x000F, 0xF004, 36 + 6 * properties);
+  // Each shape its own id, counted from the first id of a drawing (1025): other programs take a
+  // shape without an id for none and size the picture by its pixels, scales left out.
   RecordHeader(out, 0x04B2, 0xF00A, 8);
-  AppendLong(out, 0);
+  AppendLong(out, FNextShapeId++);
   AppendLong(out, 0x00000A00);
   RecordHeader(out, static_cast<uint16_t>(3 | (properties << 4)), 0xF00B, 6 * properties);
   if (!keepsProportions) {

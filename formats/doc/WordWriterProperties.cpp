@@ -320,6 +320,16 @@ void TWordWriter::WriteParagraphProperties(int32_t index, uint32_t /*firstFc*/, 
   }
   const TParFormat full = f;
   ClearUnchangedParFormat(f, stylePar);
+  // "In no list" is said only against a style that names a list: other programs take it for a
+  // paragraph taken out of its style's list and drop the indents of its style with the list.
+  if (f[psList] == 0 && (!IsDefined(stylePar[psList]) || stylePar[psList] == 0)) f[psList] = kUndefined;
+  // A list paragraph's list and level go into the file together, though its style gives one of
+  // them: other programs take a level without its list, or a list without its level, for the
+  // style's, and number a heading at another level than its style's at the style's level.
+  if (list != nullptr && (IsDefined(f[psList]) || IsDefined(f[psListLevel]))) {
+    f[psList] = full[psList];
+    f[psListLevel] = full[psListLevel];
+  }
   if (list != nullptr) {
     const TParFormat& level = list->Level(full[psListLevel] == kUndefined ? int32_t{0} : full[psListLevel]).ParFormat;
     for (int slot = 0; slot < kParSlotCount; ++slot)

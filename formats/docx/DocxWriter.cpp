@@ -15,7 +15,6 @@
 #include "files/SaveOutput.h"
 #include "formats/docx/DocxVocabulary.h"
 #include "formats/docx/DocxWriterXml.h"
-#include "formats/xml/Xml.h"
 #include "formats/zip/ZipFile.h"
 
 using namespace docxw;
@@ -56,6 +55,21 @@ private:
   TSaveOutput& FOut;
 };
 
+// A streamed part's text, deflated as it comes.
+class TDeflatingSink final : public TXmlTextSink {
+public:
+  explicit TDeflatingSink(TZipDeflatedEntry& entry) : FEntry(entry) {}
+  bool Put(std::string_view text) override { return FEntry.Write(text); }
+
+private:
+  TZipDeflatedEntry& FEntry;
+};
+
+// The level a growing part is deflated at once past the size it is held whole to (a part of a
+// long document): zlib's fast steps take about as long as writing the text; its default level
+// makes the part a fifth smaller in more than twice the time.
+constexpr int kStreamedPartLevel = 3;
+
 std::function<std::time_t()>& ClockSetting() {
   static std::function<std::time_t()> clock;
   return clock;
@@ -75,26 +89,59 @@ uint8_t WriteDocx(TSaveContext& context) {
   }
 }
 
-TDocxWriter::TDocxWriter(TSaveContext& context)
-    : Context(context), Doc(context.Doc), Xml(std::make_unique<TXmlRun>()), Styles(&context.Doc) {
-  Xml->XmlMarkPreserveSpace = true;
+void TDocxParagraphState::Reset() {
+  PPr.Reset();
+  Body.Reset();
+  After.Reset();
+  PPr.MarkPreserveSpace = Body.MarkPreserveSpace = After.MarkPreserveSpace = true;
+  OwnPPr = false;
+  RunOpen = false;
+  RunHasProps = false;
+  RunPropsEnd = 0;
+  RunFont = -1;
+  RunOrder = 0;
+  RunAsciiText = RunOtherText = TextOpen = TextAscii = false;
+  Text.clear();
+  Attrs = TCharFormat{};
+  CodePage = 1252;
+  MarkSeen = RangeEnd = false;
+  Style = 0;
+  Section = nullptr;
+  MarkAttrs = TCharFormat{};
+  MarkAttrsTaken = false;
+  SymbolField = nullptr;
 }
+
+TDocxWriter::TDocxWriter(TSaveContext& context) : Context(context), Doc(context.Doc), Styles(&context.Doc) {}
 
 TDocxWriter::~TDocxWriter() = default;
 
 bool TDocxWriter::Write() {
-  Build();
+  if (!Build()) return false;
   TOutputSink sink(Context.Out);
   TZipFile zip;
   zip.Clock = Clock;
   zip.CreateArchive(sink);
-  // One buffer for every part, reserved for the largest at once.
   std::string text;
-  text.reserve(Xml->TextSizeHint());
-  for (const TXML* root : Roots) {
-    text.clear();
-    AppendXmlText(text, *root, kDocxPartHeader);
-    if (!zip.AddBytes(text, root->FileName)) return false;
+  for (const auto& part : PartList) {
+    if (part->Packed != nullptr) {
+      if (!zip.AddDeflated(*part->Packed, part->Name)) return false;
+      continue;
+    }
+    if (part->Root.empty()) {
+      if (!zip.AddBytes(part->Text, part->Name)) return false;
+      continue;
+    }
+    text.assign(kDocxPartHeader);
+    text += part->Root;
+    if (part->Items.empty()) {
+      text += "/>";
+    } else {
+      text += '>';
+      text += part->Items;
+      text += part->Close;
+    }
+    if (!zip.AddBytes(text, part->Name)) return false;
   }
   // Pictures are compressed already.
   zip.Store = true;
@@ -103,37 +150,35 @@ bool TDocxWriter::Write() {
   return zip.Finish();
 }
 
-std::vector<std::pair<std::string, std::string>> TDocxWriter::Parts() const {
-  std::vector<std::pair<std::string, std::string>> parts;
-  for (const TXML* root : Roots) parts.emplace_back(std::string(root->FileName), XmlToText(*root, kDocxPartHeader));
-  return parts;
-}
-
-void TDocxWriter::Build() {
+bool TDocxWriter::Build() {
   Doc.UpdateSectionBounds();
-  ContentTypes = &AddRoot("Types", "[Content_Types].xml");
-  Attr(*ContentTypes, "xmlns", docx_namespace::ContentTypes);
+  ContentTypes = &AddListPart("[Content_Types].xml", "<Types xmlns=\"" + std::string(docx_namespace::ContentTypes) + "\"",
+                              "Types");
   AddDefault(deRels);
   AddDefault(deXml);
 
-  TXML& packageRels = AddRoot("Relationships", "_rels/.rels");
-  Attr(packageRels, "xmlns", docx_namespace::PackageRelationships);
+  TDocxPart& packageRels = AddListPart("_rels/.rels", "", "Relationships");
   const std::pair<std::string_view, std::string_view> packageTargets[] = {
       {docx_relationship::OfficeDocument, "word/document.xml"},
       {docx_relationship::CoreProperties, "docProps/core.xml"},
       {docx_relationship::ExtendedProperties, "docProps/app.xml"},
   };
   int id = 1;
+  TXmlStreamWriter items;
   for (const auto& [type, target] : packageTargets) {
-    TXML& relationship = packageRels.AddChild("Relationship");
-    Attr(relationship, "Id", "rId" + Num(id++));
-    Attr(relationship, "Type", type);
-    Attr(relationship, "Target", target);
+    items.Start("Relationship");
+    items.Attr("Id", "rId" + Num(id++));
+    items.Attr("Type", type);
+    items.Attr("Target", target);
+    items.End();
   }
+  packageRels.Items = items.Take();
 
   AddOverride("/word/document.xml", OfficeType(docx_type::DocumentMain));
-  DocumentRoot = &AddRoot("w:document", "word/document.xml");
-  AddPartNamespaces(*DocumentRoot);
+  DocumentOut = std::make_unique<TXmlStreamWriter>();
+  DocumentPart = &AddStreamedPart("word/document.xml", *DocumentOut);
+  StartPart(*DocumentOut, "w:document");
+  AddPartNamespaces(*DocumentOut);
 
   WriteSettings();
   WriteDocProperties();
@@ -144,165 +189,233 @@ void TDocxWriter::Build() {
   WriteNumbering();
   WriteStyles();
 
-  TXML& body = DocumentRoot->AddWChild("body");
-  WriteStory(Context.Options.Range, *DocumentRoot, body, true);
+  DocumentOut->WStart("body");
+  WriteStory(Context.Options.Range, *DocumentPart, *DocumentOut, true);
+  DocumentOut->End();
+  bool ok = FinishPart(*DocumentPart, *DocumentOut);
+  for (TNotePart* notes : {&Footnotes, &Endnotes})
+    if (notes->Part != nullptr) ok = FinishPart(*notes->Part, *notes->Out) && ok;
   WriteFontTable();
+  return ok;
 }
 
 // ---- package
 
-TXML& TDocxWriter::AddRoot(std::string_view name, std::string_view fileName) {
-  TXML& root = Xml->AddTree(name);
-  root.SetFileName(fileName);
-  Roots.push_back(&root);
-  return root;
+TDocxPart& TDocxWriter::AddPart(std::string_view fileName) {
+  PartList.push_back(std::make_unique<TDocxPart>());
+  PartList.back()->Name = fileName;
+  return *PartList.back();
+}
+
+TDocxPart& TDocxWriter::AddStreamedPart(std::string_view fileName, TXmlStreamWriter& out) {
+  TDocxPart& part = AddPart(fileName);
+  part.Packed = std::make_unique<TZipDeflatedEntry>(kStreamedPartLevel);
+  part.Sink = std::make_unique<TDeflatingSink>(*part.Packed);
+  out.SetSink(part.Sink.get());
+  out.MarkPreserveSpace = true;
+  return part;
+}
+
+TDocxPart& TDocxWriter::AddListPart(std::string_view fileName, std::string root, std::string_view rootName) {
+  // No root given: a relationships part.
+  TDocxPart& part = AddPart(fileName);
+  part.Root = root.empty() ? "<" + std::string(rootName) + " xmlns=\"" + std::string(docx_namespace::PackageRelationships) + "\""
+                           : std::move(root);
+  part.Close = "</" + std::string(rootName) + ">";
+  return part;
+}
+
+void TDocxWriter::StartPart(TXmlStreamWriter& out, std::string_view rootName) {
+  out.MarkPreserveSpace = true;
+  out.Prolog(kDocxPartHeader);
+  out.Start(rootName);
+}
+
+bool TDocxWriter::FinishPart(TDocxPart& part, TXmlStreamWriter& out) {
+  while (out.Depth() > 0) out.End();
+  if (part.Packed != nullptr) return out.Flush() && part.Packed->Finish();
+  part.Text = out.Take();
+  return true;
 }
 
 void TDocxWriter::AddDefault(int row) {
   if (DefaultWritten[row]) return;
   DefaultWritten[row] = true;
-  TXML& entry = ContentTypes->AddChild("Default");
-  Attr(entry, "Extension", kDefExt[row].Extension);
-  Attr(entry, "ContentType", kDefExt[row].ContentType);
+  TXmlStreamWriter item;
+  item.Start("Default");
+  item.Attr("Extension", kDefExt[row].Extension);
+  item.Attr("ContentType", kDefExt[row].ContentType);
+  item.End();
+  ContentTypes->Items += item.Text();
 }
 
 void TDocxWriter::AddOverride(std::string_view partName, std::string_view contentType) {
-  TXML& entry = ContentTypes->AddChild("Override");
-  Attr(entry, "PartName", partName);
-  Attr(entry, "ContentType", contentType);
+  TXmlStreamWriter item;
+  item.Start("Override");
+  item.Attr("PartName", partName);
+  item.Attr("ContentType", contentType);
+  item.End();
+  ContentTypes->Items += item.Text();
 }
 
-std::string TDocxWriter::AddRelationship(TXML& source, std::string_view type, std::string_view target, bool external) {
-  TXML*& relationships = RelationshipsOf[&source];
+std::string TDocxWriter::AddRelationship(const TDocxPart& source, std::string_view type, std::string_view target,
+                                         bool external) {
+  TDocxPart*& relationships = RelationshipsOf[source.Name];
   if (relationships == nullptr) {
-    const std::string_view file = source.FileName;
+    const std::string_view file = source.Name;
     const size_t slash = file.rfind('/');
     const std::string folder(slash == std::string_view::npos ? std::string_view() : file.substr(0, slash + 1));
     const std::string name(slash == std::string_view::npos ? file : file.substr(slash + 1));
-    relationships = &AddRoot("Relationships", folder + "_rels/" + name + ".rels");
-    Attr(*relationships, "xmlns", docx_namespace::PackageRelationships);
+    relationships = &AddListPart(folder + "_rels/" + name + ".rels", "", "Relationships");
   }
   std::string* known = nullptr;
   if (!external) {
-    known = &RelationshipIds[std::string(relationships->FileName) + "|" + std::string(target)];
+    known = &RelationshipIds[relationships->Name + "|" + std::string(target)];
     if (!known->empty()) return *known;
   }
   const std::string id = "rId" + Num(RelCounter++);
-  TXML& relationship = relationships->AddChild("Relationship");
-  Attr(relationship, "Id", id);
-  Attr(relationship, "Type", type);
-  Attr(relationship, "Target", target);
-  if (external) Attr(relationship, "TargetMode", "External");
+  TXmlStreamWriter item;
+  item.Start("Relationship");
+  item.Attr("Id", id);
+  item.Attr("Type", type);
+  item.Attr("Target", target);
+  if (external) item.Attr("TargetMode", "External");
+  item.End();
+  relationships->Items += item.Text();
   if (known != nullptr) *known = id;
   return id;
 }
 
-void TDocxWriter::AddPartNamespaces(TXML& root) {
-  Attr(root, "xmlns:ve", docx_namespace::MarkupCompatibility);
-  Attr(root, "xmlns:o", docx_namespace::Office);
-  Attr(root, "xmlns:r", docx_namespace::Relationships);
-  Attr(root, "xmlns:m", docx_namespace::Math);
-  Attr(root, "xmlns:v", docx_namespace::Vml);
-  Attr(root, "xmlns:wp", docx_namespace::WordprocessingDrawing);
-  Attr(root, "xmlns:w10", docx_namespace::Word10);
-  Attr(root, "xmlns:w", docx_namespace::Main);
-  Attr(root, "xmlns:wne", docx_namespace::WordMl);
+void TDocxWriter::AddPartNamespaces(TXmlStreamWriter& out) {
+  out.Attr("xmlns:ve", docx_namespace::MarkupCompatibility);
+  out.Attr("xmlns:o", docx_namespace::Office);
+  out.Attr("xmlns:r", docx_namespace::Relationships);
+  out.Attr("xmlns:m", docx_namespace::Math);
+  out.Attr("xmlns:v", docx_namespace::Vml);
+  out.Attr("xmlns:wp", docx_namespace::WordprocessingDrawing);
+  out.Attr("xmlns:w10", docx_namespace::Word10);
+  out.Attr("xmlns:w", docx_namespace::Main);
+  out.Attr("xmlns:wne", docx_namespace::WordMl);
 }
 
 // ---- settings
 
 void TDocxWriter::WriteSettings() {
   AddOverride("/word/settings.xml", OfficeType(docx_type::Settings));
-  AddRelationship(*DocumentRoot, docx_relationship::Settings, "settings.xml", false);
-  TXML& settings = AddRoot("w:settings", "word/settings.xml");
-  Attr(settings, "xmlns:o", docx_namespace::Office);
-  Attr(settings, "xmlns:r", docx_namespace::Relationships);
-  Attr(settings, "xmlns:m", docx_namespace::Math);
-  Attr(settings, "xmlns:v", docx_namespace::Vml);
-  Attr(settings, "xmlns:w10", docx_namespace::Word10);
-  Attr(settings, "xmlns:w", docx_namespace::Main);
-  Attr(settings, "xmlns:sl", docx_namespace::SchemaLibrary);
+  AddRelationship(*DocumentPart, docx_relationship::Settings, "settings.xml", false);
+  TDocxPart& part = AddPart("word/settings.xml");
+  TXmlStreamWriter settings;
+  StartPart(settings, "w:settings");
+  settings.Attr("xmlns:o", docx_namespace::Office);
+  settings.Attr("xmlns:r", docx_namespace::Relationships);
+  settings.Attr("xmlns:m", docx_namespace::Math);
+  settings.Attr("xmlns:v", docx_namespace::Vml);
+  settings.Attr("xmlns:w10", docx_namespace::Word10);
+  settings.Attr("xmlns:w", docx_namespace::Main);
+  settings.Attr("xmlns:sl", docx_namespace::SchemaLibrary);
 
   // The order of the schema.
   const int32_t fit = Doc.SavedView.Fit;
-  TXML& zoom = WChild(settings, "zoom");
-  WAttr(zoom, "val", kZoomNames[fit >= 0 && fit <= 4 ? fit : 0]);
-  WAttr(zoom, "percent", Doc.SavedView.Scale);
+  settings.WStart("zoom");
+  settings.WAttr("val", kZoomNames[fit >= 0 && fit <= 4 ? fit : 0]);
+  settings.WAttr("percent", Doc.SavedView.Scale);
+  settings.End();
   const TSection* first = Doc.SectionAt(0);
-  if (first != nullptr && first->Page.MirrorMargins) WChild(settings, "mirrorMargins");
+  if (first != nullptr && first->Page.MirrorMargins) WEmpty(settings, "mirrorMargins");
   WVal(settings, "defaultTabStop", Doc.DefaultTabWidth);
-  if (Doc.AutoHyphenation) WChild(settings, "autoHyphenation");
+  if (Doc.AutoHyphenation) WEmpty(settings, "autoHyphenation");
   WVal(settings, "hyphenationZone", Doc.HyphenationZone);
-  if (!Doc.HyphenateCaps) WChild(settings, "doNotHyphenateCaps");
-  if (first != nullptr && first->Page.DiffOddEven) WChild(settings, "evenAndOddHeaders");
+  if (!Doc.HyphenateCaps) WEmpty(settings, "doNotHyphenateCaps");
+  if (first != nullptr && first->Page.DiffOddEven) WEmpty(settings, "evenAndOddHeaders");
   const auto separators = [&](std::string_view element, std::string_view note) {
-    TXML& properties = WChild(settings, element);
-    for (int id = 0; id < 2; ++id) WAttr(WChild(properties, note), "id", id);
+    settings.WStart(element);
+    for (int id = 0; id < 2; ++id) {
+      settings.WStart(note);
+      settings.WAttr("id", id);
+      settings.End();
+    }
+    settings.End();
   };
   if (Context.FootnotesInRange) separators("footnotePr", "footnote");
   if (Context.EndnotesInRange) separators("endnotePr", "endnote");
+  FinishPart(part, settings);
 }
 
 // ---- font table
 
-void TDocxWriter::NoteFace(int32_t font, int text) {
-  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return;
+TDocxFace* TDocxWriter::FaceOf(int32_t font) {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return nullptr;
   const TRegFont& entry = FontManager->Font(font);
   auto face = std::find_if(Faces.begin(), Faces.end(), [&](const TDocxFace& known) { return known.Name == entry.Name; });
-  if (face == Faces.end()) face = Faces.insert(Faces.end(), TDocxFace{entry.Name, {}, {}, {}});
-  std::vector<int32_t>& charsets = text == 0 ? face->Charsets : text == 1 ? face->AsciiCharsets : face->TextCharsets;
-  if (std::find(charsets.begin(), charsets.end(), entry.Charset) == charsets.end()) charsets.push_back(entry.Charset);
+  if (face == Faces.end()) {
+    Faces.push_back(TDocxFace{});
+    Faces.back().Name = entry.Name;
+    return &Faces.back();
+  }
+  return &*face;
+}
+
+bool TDocxWriter::NotePlainFont(int32_t font, bool mark) {
+  TDocxFace* face = FaceOf(font);
+  if (face == nullptr) return false;
+  if (mark && face->MarkOrder < 0) face->MarkOrder = MarkCounter++;
+  const int32_t charset = FontManager->Font(font).Charset;
+  if (!face->HasTable) {
+    face->HasTable = true;
+    face->Table = charset;
+  }
+  // A table without a charset for the face (or none of its own) leaves it the user's.
+  return charset != (IsDefined(face->Table) ? face->Table : FontManager->UserCharset());
+}
+
+void TDocxWriter::NoteRunFont(int32_t font, int64_t order, int text) {
+  TDocxFace* face = FaceOf(font);
+  if (face == nullptr) return;
+  const int32_t charset = FontManager->Font(font).Charset;
+  const auto earliest = [&](int64_t& known, int32_t* knownCharset) {
+    if (known >= 0 && known <= order) return;
+    known = order;
+    if (knownCharset != nullptr) *knownCharset = charset;
+  };
+  earliest(face->RunOrder, nullptr);
+  if (text == 1) earliest(face->AsciiOrder, &face->AsciiCharset);
+  if (text == 2) earliest(face->TextOrder, &face->TextCharset);
 }
 
 void TDocxWriter::WriteFontTable() {
-  for (const auto& [run, font] : RunFonts) {
-    int text = 0;
-    for (const TXML* child : run->Children())
-      if (child->Name == "w:t") {
-        const std::string_view bytes = child->Text.Bytes();
-        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        text = std::max(text, ascii ? 1 : 2);
-      }
-    NoteFace(font, text);
-    // A run without text (a tab, a break) gets its font's charset from the font table.
-    if (text == 0)
-      for (TXML* child : run->Children())
-        if (child->Name == "w:rPr") PlainFonts.emplace_back(child, font);
-  }
-  // A face's charset is the first it has where no text decides it, else the first of its text
-  // other than ASCII, else that of its ASCII text (which the text decides again when read).
+  // Faces styles and marks name first, in that order; then those only runs name.
+  std::vector<const TDocxFace*> order;
+  for (const TDocxFace& face : Faces) order.push_back(&face);
+  std::stable_sort(order.begin(), order.end(), [](const TDocxFace* a, const TDocxFace* b) {
+    if ((a->MarkOrder >= 0) != (b->MarkOrder >= 0)) return a->MarkOrder >= 0;
+    return a->MarkOrder >= 0 ? a->MarkOrder < b->MarkOrder : a->RunOrder < b->RunOrder;
+  });
   std::vector<int32_t> charsets;
   bool own = false;
-  for (const TDocxFace& face : Faces) {
-    const std::vector<int32_t>& decided = !face.Charsets.empty() ? face.Charsets
-                                          : !face.TextCharsets.empty() ? face.TextCharsets
-                                                                       : face.AsciiCharsets;
-    const int32_t charset = decided.empty() ? kUndefined : decided.front();
+  for (const TDocxFace* face : order) {
+    const int32_t charset = face->HasTable          ? face->Table
+                            : face->TextOrder >= 0  ? face->TextCharset
+                            : face->AsciiOrder >= 0 ? face->AsciiCharset
+                                                    : kUndefined;
     const bool implied = !IsDefined(charset) || charset == FontManager->UserCharset();
     charsets.push_back(implied ? kUndefined : charset);
     own = own || IsDefined(charsets.back());
   }
-  // Where no text decides it, a reader gives a face the font table's charset (the user's when the
-  // table gives none); a font of the same face in another charset says its own.
-  for (const auto& [rPr, font] : PlainFonts) {
-    const TRegFont& entry = FontManager->Font(font);
-    const auto face = std::find_if(Faces.begin(), Faces.end(), [&](const TDocxFace& known) { return known.Name == entry.Name; });
-    if (face == Faces.end()) continue;
-    const int32_t table = charsets[static_cast<size_t>(face - Faces.begin())];
-    if (entry.Charset != (IsDefined(table) ? table : FontManager->UserCharset()))
-      Private(*rPr, docx_private::Charset, Num(entry.Charset));
-  }
   if (!own) return;
   AddOverride("/word/fontTable.xml", OfficeType(docx_type::FontTable));
-  AddRelationship(*DocumentRoot, docx_relationship::FontTable, "fontTable.xml", false);
-  TXML& fonts = AddRoot("w:fonts", "word/fontTable.xml");
-  Attr(fonts, "xmlns:r", docx_namespace::Relationships);
-  Attr(fonts, "xmlns:w", docx_namespace::Main);
-  for (size_t i = 0; i < Faces.size(); ++i) {
-    TXML& font = fonts.AddWChild("font");
-    font.AddAttrWide("w:name", WideOfAnsi(Faces[i].Name));
-    if (IsDefined(charsets[i])) WVal(font, "charset", HexByte(charsets[i]));
+  AddRelationship(*DocumentPart, docx_relationship::FontTable, "fontTable.xml", false);
+  TDocxPart& part = AddPart("word/fontTable.xml");
+  TXmlStreamWriter fonts;
+  StartPart(fonts, "w:fonts");
+  fonts.Attr("xmlns:r", docx_namespace::Relationships);
+  fonts.Attr("xmlns:w", docx_namespace::Main);
+  for (size_t i = 0; i < order.size(); ++i) {
+    fonts.WStart("font");
+    fonts.AttrWide("w:name", WideOfAnsi(order[i]->Name));
+    if (IsDefined(charsets[i])) WVal(fonts, "charset", HexByte(charsets[i]));
+    fonts.End();
   }
+  FinishPart(part, fonts);
 }
 
 // ---- properties
@@ -310,19 +423,25 @@ void TDocxWriter::WriteFontTable() {
 void TDocxWriter::WriteDocProperties() {
   const TDocProperties& properties = Doc.Properties;
   AddOverride("/docProps/core.xml", std::string(kDocxPackageTypePrefix) + std::string(docx_type::CoreProperties));
-  TXML& core = AddRoot("cp:coreProperties", "docProps/core.xml");
-  Attr(core, "xmlns:cp", docx_namespace::CoreProperties);
-  Attr(core, "xmlns:dc", docx_namespace::DublinCore);
-  Attr(core, "xmlns:dcterms", docx_namespace::DublinCoreTerms);
-  Attr(core, "xmlns:dcmitype", docx_namespace::DublinCoreTypes);
-  Attr(core, "xmlns:xsi", docx_namespace::SchemaInstance);
+  TDocxPart& corePart = AddPart("docProps/core.xml");
+  TXmlStreamWriter core;
+  StartPart(core, "cp:coreProperties");
+  core.Attr("xmlns:cp", docx_namespace::CoreProperties);
+  core.Attr("xmlns:dc", docx_namespace::DublinCore);
+  core.Attr("xmlns:dcterms", docx_namespace::DublinCoreTerms);
+  core.Attr("xmlns:dcmitype", docx_namespace::DublinCoreTypes);
+  core.Attr("xmlns:xsi", docx_namespace::SchemaInstance);
   const auto text = [&](std::string_view name, const WideString& value) {
-    if (!value.empty()) core.AddChild(name).Text = value;
+    if (value.empty()) return;
+    core.Start(name);
+    core.Text(value);
+    core.End();
   };
   const auto date = [&](std::string_view name, TDateTime value, bool typed) {
-    TXML& element = core.AddChild(name);
-    if (typed) Attr(element, "xsi:type", "dcterms:W3CDTF");
-    element.Text = Wide(DateTimeToIso8601(value));
+    core.Start(name);
+    if (typed) core.Attr("xsi:type", "dcterms:W3CDTF");
+    core.Text(Wide(DateTimeToIso8601(value)));
+    core.End();
   };
   text("dc:creator", properties.Author);
   if (properties.Created != 0) date("dcterms:created", properties.Created, true);
@@ -334,12 +453,17 @@ void TDocxWriter::WriteDocProperties() {
   text("dc:subject", properties.Subject);
   text("cp:keywords", properties.Keywords);
   text("dc:description", properties.Comments);
+  FinishPart(corePart, core);
 
   AddOverride("/docProps/app.xml", OfficeType(docx_type::ExtendedProperties));
-  TXML& extended = AddRoot("Properties", "docProps/app.xml");
-  Attr(extended, "xmlns", docx_namespace::ExtendedProperties);
-  Attr(extended, "xmlns:vt", docx_namespace::PropertyTypes);
-  extended.AddChild("Application").Text = u"Quillora Word Processor";
+  TDocxPart& appPart = AddPart("docProps/app.xml");
+  TXmlStreamWriter extended;
+  StartPart(extended, "Properties");
+  extended.Attr("xmlns", docx_namespace::ExtendedProperties);
+  extended.Attr("xmlns:vt", docx_namespace::PropertyTypes);
+  extended.Start("Application");
+  extended.Text(u"Quillora Word Processor");
+  extended.End();
   Private(extended, docx_private::AppVersion, docx_private::AppVersionValue);
   if (Context.Services.Settings.SaveCaretPos && !Context.Flag(sfCopy)) {
     const TDocPos& caret = Doc.IsEditingHeaderFooter() ? Doc.Edit.HeaderFooterSavedCaret : Doc.Edit.Caret;
@@ -350,4 +474,5 @@ void TDocxWriter::WriteDocProperties() {
     const int32_t type = Context.Services.Host != nullptr ? Context.Services.Host->TableSelectionType() : 255;
     Private(extended, docx_private::TblSelType, Num(type));
   }
+  FinishPart(appPart, extended);
 }

@@ -57,94 +57,106 @@ bool IsWrittenToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleS
 
 // ---- paragraph properties
 
-TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t styleIndex) {
-  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsDefined)) return nullptr;
-  TXML& pPr = parent.AddWChild("pPr");
-  if (IsDefined(f[psStyle]) && f[psStyle] != 0 && !WritingStyles) WVal(pPr, "pStyle", StyleId(f[psStyle]));
-  if (IsDefined(f[psKeepNext])) WOnOff(pPr, "keepNext", f[psKeepNext]);
-  if (IsDefined(f[psKeepTogether])) WOnOff(pPr, "keepLines", f[psKeepTogether]);
-  if (IsDefined(f[psPageBreakBefore])) WOnOff(pPr, "pageBreakBefore", f[psPageBreakBefore]);
-  if (IsDefined(f[psWidowControl])) WOnOff(pPr, "widowControl", f[psWidowControl]);
+bool TDocxWriter::WriteParaProps(const TParFormat& f, TXmlStreamWriter& out, int32_t styleIndex, bool leaveOpen) {
+  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsDefined)) return false;
+  out.WStart("pPr");
+  if (IsDefined(f[psStyle]) && f[psStyle] != 0 && !WritingStyles) WVal(out, "pStyle", StyleId(f[psStyle]));
+  if (IsDefined(f[psKeepNext])) WOnOff(out, "keepNext", f[psKeepNext]);
+  if (IsDefined(f[psKeepTogether])) WOnOff(out, "keepLines", f[psKeepTogether]);
+  if (IsDefined(f[psPageBreakBefore])) WOnOff(out, "pageBreakBefore", f[psPageBreakBefore]);
+  if (IsDefined(f[psWidowControl])) WOnOff(out, "widowControl", f[psWidowControl]);
   if (IsDefined(f[psList]) || IsDefined(f[psListLevel])) {
-    TXML& numPr = pPr.AddWChild("numPr");
-    if (IsDefined(f[psListLevel])) WVal(numPr, "ilvl", f[psListLevel]);
+    out.WStart("numPr");
+    if (IsDefined(f[psListLevel])) WVal(out, "ilvl", f[psListLevel]);
     if (IsDefined(f[psList])) {
       const TAutoList* list = f[psList] != 0 ? Doc.ListOfHandle(static_cast<uint32_t>(f[psList])) : nullptr;
-      WVal(numPr, "numId", list != nullptr ? list->ListNumber : 0);
+      WVal(out, "numId", list != nullptr ? list->ListNumber : 0);
     }
+    out.End();
   }
   // Schema order: the border and the shading come before the tabs.
   const TParDecoration decoration = ParDecoration(f);
   if (IsDefined(f[psBorder]) || IsDefined(f[psBorderColor])) {
-    TXML& borders = pPr.AddWChild("pBdr");
+    out.WStart("pBdr");
     constexpr std::pair<std::string_view, uint32_t> kSides[] = {
         {"top", pbTop}, {"left", pbLeft}, {"bottom", pbBottom}, {"right", pbRight}};
     for (const auto& [name, side] : kSides) {
-      TXML& element = borders.AddWChild(name);
+      out.WStart(name);
       if ((decoration.Sides & side) == 0) {
-        WAttr(element, "val", "nil");
+        out.WAttr("val", "nil");
+        out.End();
         continue;
       }
       const std::string_view style = DocxNameOfCode(DocxBorderTypes, kDocxBorderTypeCount, decoration.Style);
-      WAttr(element, "val", style.empty() ? std::string_view("single") : style);
+      out.WAttr("val", style.empty() ? std::string_view("single") : style);
       // In eighths of a point to the nearest, which the reader's twips give back.
-      WAttr(element, "sz", (decoration.Width * 8 + 10) / 20);
-      WAttr(element, "space", 0);
-      WAttr(element, "color", DocxFormatColor(decoration.Color));
+      out.WAttr("sz", (decoration.Width * 8 + 10) / 20);
+      out.WAttr("space", 0);
+      out.WAttr("color", DocxFormatColor(decoration.Color));
+      out.End();
     }
+    out.End();
   }
   if (IsDefined(f[psShading])) {
-    TXML& shading = pPr.AddWChild("shd");
-    WAttr(shading, "val", decoration.Shaded ? "clear" : "nil");
+    out.WStart("shd");
+    out.WAttr("val", decoration.Shaded ? "clear" : "nil");
     if (decoration.Shaded) {
-      WAttr(shading, "color", "auto");
-      WAttr(shading, "fill", DocxFormatColor(decoration.Shading));
+      out.WAttr("color", "auto");
+      out.WAttr("fill", DocxFormatColor(decoration.Shading));
     }
+    out.End();
   }
-  if (IsDefined(f[psTabs])) WriteTabs(pPr.AddWChild("tabs"), f, styleIndex);
-  if (IsDefined(f[psNoHyphenation])) WOnOff(pPr, "suppressAutoHyphens", f[psNoHyphenation]);
+  if (IsDefined(f[psTabs])) {
+    out.WStart("tabs");
+    WriteTabs(out, f, styleIndex);
+    out.End();
+  }
+  if (IsDefined(f[psNoHyphenation])) WOnOff(out, "suppressAutoHyphens", f[psNoHyphenation]);
   if (IsDefined(f[psSpaceBefore]) || IsDefined(f[psSpaceAfter]) || IsDefined(f[psLineSpacing]) ||
       IsDefined(f[psLineMultiple])) {
-    TXML& spacing = pPr.AddWChild("spacing");
+    out.WStart("spacing");
     const auto space = [&](int slot, std::string_view name, std::string_view autoName) {
       if (!IsDefined(f[slot])) return;
-      WAttr(spacing, name, f[slot] == -20 ? 280 : f[slot]);
-      WAttr(spacing, autoName, f[slot] == -20 ? "1" : "0");
+      out.WAttr(name, f[slot] == -20 ? 280 : f[slot]);
+      out.WAttr(autoName, f[slot] == -20 ? "1" : "0");
     };
     space(psSpaceBefore, "before", "beforeAutospacing");
     space(psSpaceAfter, "after", "afterAutospacing");
     if (IsDefined(f[psLineSpacing])) {
       const int32_t line = f[psLineSpacing];
       if (f[psLineMultiple] != 0) {
-        WAttr(spacing, "line", line);
-        WAttr(spacing, "lineRule", "auto");
+        out.WAttr("line", line);
+        out.WAttr("lineRule", "auto");
       } else {
-        WAttr(spacing, "line", line < 0 ? -line : line);
-        WAttr(spacing, "lineRule", line < 0 ? "exact" : "atLeast");
+        out.WAttr("line", line < 0 ? -line : line);
+        out.WAttr("lineRule", line < 0 ? "exact" : "atLeast");
       }
     } else if (IsDefined(f[psLineMultiple])) {
       // The rule alone (a style that says its lines are multiples without saying how many).
-      WAttr(spacing, "lineRule", f[psLineMultiple] != 0 ? "auto" : "atLeast");
+      out.WAttr("lineRule", f[psLineMultiple] != 0 ? "auto" : "atLeast");
     }
+    out.End();
   }
   if (IsDefined(f[psFirstIndent]) || IsDefined(f[psLeftIndent]) || IsDefined(f[psRightIndent])) {
-    TXML& ind = pPr.AddWChild("ind");
-    if (IsDefined(f[psLeftIndent])) WAttr(ind, "left", f[psLeftIndent]);
+    out.WStart("ind");
+    if (IsDefined(f[psLeftIndent])) out.WAttr("left", f[psLeftIndent]);
     if (IsDefined(f[psFirstIndent])) {
       if (f[psFirstIndent] < 0)
-        WAttr(ind, "hanging", -static_cast<int64_t>(f[psFirstIndent]));
+        out.WAttr("hanging", -static_cast<int64_t>(f[psFirstIndent]));
       else
-        WAttr(ind, "firstLine", f[psFirstIndent]);
+        out.WAttr("firstLine", f[psFirstIndent]);
     }
-    if (IsDefined(f[psRightIndent])) WAttr(ind, "right", f[psRightIndent]);
+    if (IsDefined(f[psRightIndent])) out.WAttr("right", f[psRightIndent]);
+    out.End();
   }
-  if (IsDefined(f[psNoSpaceSameStyle])) WOnOff(pPr, "contextualSpacing", f[psNoSpaceSameStyle]);
-  if (IsDefined(f[psAlignment])) WVal(pPr, "jc", Pick(kAlignNames, 4, f[psAlignment]));
-  if (IsDefined(f[psOutlineLevel])) WVal(pPr, "outlineLvl", f[psOutlineLevel]);
-  return &pPr;
+  if (IsDefined(f[psNoSpaceSameStyle])) WOnOff(out, "contextualSpacing", f[psNoSpaceSameStyle]);
+  if (IsDefined(f[psAlignment])) WVal(out, "jc", Pick(kAlignNames, 4, f[psAlignment]));
+  if (IsDefined(f[psOutlineLevel])) WVal(out, "outlineLvl", f[psOutlineLevel]);
+  if (!leaveOpen) out.End();
+  return true;
 }
 
-void TDocxWriter::WriteTabs(TXML& tabs, const TParFormat& format, int32_t styleIndex) {
+void TDocxWriter::WriteTabs(TXmlStreamWriter& out, const TParFormat& format, int32_t styleIndex) {
   const TTabTable* own = TabTableOf(format[psTabs]);
   const TTabTable* inherited = nullptr;
   std::vector<int32_t> cleared;
@@ -168,44 +180,47 @@ void TDocxWriter::WriteTabs(TXML& tabs, const TParFormat& format, int32_t styleI
         if (own == nullptr || !own->HasTabAt(TabPosition(stop))) clear(TabPosition(stop));
   }
   for (const int32_t position : cleared) {
-    TXML& tab = tabs.AddWChild("tab");
-    WAttr(tab, "val", "clear");
-    WAttr(tab, "pos", position);
+    out.WStart("tab");
+    out.WAttr("val", "clear");
+    out.WAttr("pos", position);
+    out.End();
   }
   if (own == nullptr) return;
   for (const TTabStop stop : own->Stops) {
     if (inherited != nullptr &&
         std::find(inherited->Stops.begin(), inherited->Stops.end(), stop) != inherited->Stops.end())
       continue;
-    TXML& tab = tabs.AddWChild("tab");
+    out.WStart("tab");
     const int kind = TabKind(stop);
-    WAttr(tab, "val", kind >= 0 && kind <= 4 ? kTabKindNames[kind] : std::string_view("num"));
-    WAttr(tab, "pos", TabPosition(stop));
-    WAttr(tab, "leader", Pick(kLeaderNames, 4, TabLeader(stop)));
+    out.WAttr("val", kind >= 0 && kind <= 4 ? kTabKindNames[kind] : std::string_view("num"));
+    out.WAttr("pos", TabPosition(stop));
+    out.WAttr("leader", Pick(kLeaderNames, 4, TabLeader(stop)));
+    out.End();
   }
 }
 
 // ---- run properties
 
-TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
-  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsDefined)) return nullptr;
-  TXML& rPr = parent.AddWChild("rPr");
+bool TDocxWriter::WriteRunProps(const TCharFormat& f, TXmlStreamWriter& out) {
+  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsDefined)) return false;
+  out.WStart("rPr");
   if (IsDefined(f[csCharStyle]) && f[csCharStyle] != -1 && Styles.IsValidIndex(f[csCharStyle]))
-    WVal(rPr, "rStyle", StyleId(f[csCharStyle]));
+    WVal(out, "rStyle", StyleId(f[csCharStyle]));
+  // A font named where no text decides its charset says a charset other than its face's in the
+  // font table, last (a run's properties wait for its text to decide).
+  bool ownCharset = false;
   if (IsDefined(f[csFont]) && FontManager != nullptr && f[csFont] >= 0 && f[csFont] < FontManager->FontCount()) {
     const TRegFont& font = FontManager->Font(f[csFont]);
-    if (!WritingRun) {
-      NoteFace(f[csFont], 0);
-      PlainFonts.emplace_back(&rPr, f[csFont]);
-    }
+    if (!WritingRun) ownCharset = NotePlainFont(f[csFont], true);
     const WideString face = WideOfAnsi(font.Name);
-    TXML& fonts = rPr.AddWChild("rFonts");
-    fonts.AddAttrWide("w:ascii", face);
-    fonts.AddAttrWide("w:hAnsi", face);
-    fonts.AddAttrWide("w:eastAsia", face);
+    out.WStart("rFonts");
+    out.AttrWide("w:ascii", face);
+    out.AttrWide("w:hAnsi", face);
+    out.AttrWide("w:eastAsia", face);
+    out.End();
   }
   const auto toggle = [&](int slot, std::string_view name) {
-    if (IsDefined(f[slot])) WOnOff(rPr, name, f[slot]);
+    if (IsDefined(f[slot])) WOnOff(out, name, f[slot]);
   };
   toggle(csBold, "b");
   toggle(csItalic, "i");
@@ -217,36 +232,39 @@ TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
   toggle(csShadow, "shadow");
   toggle(csEmboss, "emboss");
   toggle(csEngrave, "imprint");
-  if (f[csLanguage] == 1024) WVal(rPr, "noProof", "1");
-  if (IsDefined(f[csColor])) WVal(rPr, "color", DocxFormatColor(static_cast<uint32_t>(f[csColor])));
-  if (IsDefined(f[csSpacing])) WVal(rPr, "spacing", f[csSpacing]);
-  if (IsDefined(f[csScale])) WVal(rPr, "w", f[csScale]);
-  if (IsDefined(f[csKerning])) WVal(rPr, "kerning", f[csKerning]);
-  if (IsDefined(f[csRaise])) WVal(rPr, "position", static_cast<int64_t>(f[csRaise]) * 2);
-  if (IsDefined(f[csSize])) WVal(rPr, "sz", f[csSize]);
+  if (f[csLanguage] == 1024) WVal(out, "noProof", "1");
+  if (IsDefined(f[csColor])) WVal(out, "color", DocxFormatColor(static_cast<uint32_t>(f[csColor])));
+  if (IsDefined(f[csSpacing])) WVal(out, "spacing", f[csSpacing]);
+  if (IsDefined(f[csScale])) WVal(out, "w", f[csScale]);
+  if (IsDefined(f[csKerning])) WVal(out, "kerning", f[csKerning]);
+  if (IsDefined(f[csRaise])) WVal(out, "position", static_cast<int64_t>(f[csRaise]) * 2);
+  if (IsDefined(f[csSize])) WVal(out, "sz", f[csSize]);
   if (IsDefined(f[csHighlight])) {
     const auto color = static_cast<uint32_t>(f[csHighlight]);
     const uint32_t chosen = WordColorIndexTable[NearestColorIndex(color, 0xFFFFFF)];
-    WVal(rPr, "highlight",
-         DocxNameOfCode(DocxHiliteColors, kDocxHiliteColorCount, static_cast<int32_t>(chosen)));
-    if (chosen != color) Private(rPr, docx_private::Hilite, Num(f[csHighlight]));
+    WVal(out, "highlight", DocxNameOfCode(DocxHiliteColors, kDocxHiliteColorCount, static_cast<int32_t>(chosen)));
+    if (chosen != color) Private(out, docx_private::Hilite, Num(f[csHighlight]));
   }
   if (IsDefined(f[csUnderline]) || IsDefined(f[csUnderlineColor])) {
-    TXML& u = rPr.AddWChild("u");
+    out.WStart("u");
     const std::string_view name =
         IsDefined(f[csUnderline]) ? DocxNameOfCode(DocxUnderlineTypes, kDocxUnderlineTypeCount, f[csUnderline]) : "";
-    if (!name.empty()) WAttr(u, "val", name);
-    if (IsDefined(f[csUnderlineColor])) WAttr(u, "color", DocxFormatColor(static_cast<uint32_t>(f[csUnderlineColor])));
+    if (!name.empty()) out.WAttr("val", name);
+    if (IsDefined(f[csUnderlineColor])) out.WAttr("color", DocxFormatColor(static_cast<uint32_t>(f[csUnderlineColor])));
+    out.End();
   }
   if (IsDefined(f[csVertPos])) {
     constexpr std::string_view names[] = {"baseline", "superscript", "subscript"};
-    WVal(rPr, "vertAlign", Pick(names, 3, f[csVertPos]));
+    WVal(out, "vertAlign", Pick(names, 3, f[csVertPos]));
   }
   if (IsDefined(f[csLanguage]) && f[csLanguage] > 0 && f[csLanguage] != 1024) {
     const AnsiString tag = LcidToLangTag(static_cast<uint32_t>(f[csLanguage]));
-    if (!tag.empty()) WVal(rPr, "lang", tag);
+    if (!tag.empty()) WVal(out, "lang", tag);
   }
-  return &rPr;
+  if (ownCharset) Private(out, docx_private::Charset, Num(FontManager->Font(f[csFont]).Charset));
+  // A run's properties stay open for the charset its text may leave to say.
+  if (!WritingRun) out.End();
+  return true;
 }
 
 // ---- styles and lists
@@ -337,10 +355,12 @@ void TDocxWriter::PrepareStylesAndLists() {
 void TDocxWriter::WriteNumbering() {
   if (Context.UsedLists.empty()) return;
   AddOverride("/word/numbering.xml", std::string(kDocxTypePrefix) + std::string(docx_type::Numbering));
-  AddRelationship(*DocumentRoot, docx_relationship::Numbering, "numbering.xml", false);
-  TXML& numbering = AddRoot("w:numbering", "word/numbering.xml");
-  AddPartNamespaces(numbering);
-  RelOwner = &numbering;
+  AddRelationship(*DocumentPart, docx_relationship::Numbering, "numbering.xml", false);
+  TDocxPart& part = AddPart("word/numbering.xml");
+  TXmlStreamWriter out;
+  StartPart(out, "w:numbering");
+  AddPartNamespaces(out);
+  RelOwner = &part;
   const std::vector<TAutoList*>& lists = Context.UsedLists;
 
   int32_t bullets = 0;
@@ -349,29 +369,30 @@ void TDocxWriter::WriteNumbering() {
       TDocPicture* picture = (*it)->Levels[level].BulletPicture;
       if (picture == nullptr || BulletNumbers.count(picture) != 0) continue;
       BulletNumbers[picture] = bullets;
-      TXML& bullet = numbering.AddWChild("numPicBullet");
-      WAttr(bullet, "numPicBulletId", bullets++);
-      WriteVmlPicture(*picture, bullet);
+      out.WStart("numPicBullet");
+      out.WAttr("numPicBulletId", bullets++);
+      WriteVmlPicture(*picture, out);
+      out.End();
     }
 
   for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
     const TAutoList& list = **it;
-    TXML& abstract = numbering.AddWChild("abstractNum");
-    WAttr(abstract, "abstractNumId", list.ListNumber);
-    WVal(abstract, "multiLevelType", list.IsSingleLevel() ? "singleLevel" : "multilevel");
+    out.WStart("abstractNum");
+    out.WAttr("abstractNumId", list.ListNumber);
+    WVal(out, "multiLevelType", list.IsSingleLevel() ? "singleLevel" : "multilevel");
     const std::vector<int32_t>& linked = LinkedStyles[&list];
     for (int32_t index = 0; index < list.CountedLevels(); ++index) {
       const TListLevel& level = list.Levels[index];
-      TXML& lvl = abstract.AddWChild("lvl");
-      WAttr(lvl, "ilvl", index);
-      WVal(lvl, "start", level.StartValue);
+      out.WStart("lvl");
+      out.WAttr("ilvl", index);
+      WVal(out, "start", level.StartValue);
       const std::string_view format = DocxNameOfCode(DocxNumFormats, kDocxNumFormatCount, level.NumberFormat);
-      if (!format.empty()) WVal(lvl, "numFmt", format);
-      if (level.NoRestart) WVal(lvl, "lvlRestart", "0");
+      if (!format.empty()) WVal(out, "numFmt", format);
+      if (level.NoRestart) WVal(out, "lvlRestart", "0");
       const int32_t style = static_cast<size_t>(index) < linked.size() ? linked[static_cast<size_t>(index)] : -1;
-      if (style >= 0) WVal(lvl, "pStyle", StyleId(style));
-      if (level.Legal) WChild(lvl, "isLgl");
-      WVal(lvl, "suff", Pick(kFollowNames, 3, level.Follow));
+      if (style >= 0) WVal(out, "pStyle", StyleId(style));
+      if (level.Legal) WEmpty(out, "isLgl");
+      WVal(out, "suff", Pick(kFollowNames, 3, level.Follow));
       WideString text;
       for (const char16_t c : level.LevelText) {
         if (c <= 8) {
@@ -381,30 +402,38 @@ void TDocxWriter::WriteNumbering() {
           text += c;
         }
       }
-      lvl.AddWChild("lvlText").AddAttrWide("w:val", text);
+      out.WStart("lvlText");
+      out.AttrWide("w:val", text);
+      out.End();
       if (level.BulletPicture != nullptr) {
         const auto found = BulletNumbers.find(level.BulletPicture);
-        if (found != BulletNumbers.end()) WVal(lvl, "lvlPicBulletId", found->second);
+        if (found != BulletNumbers.end()) WVal(out, "lvlPicBulletId", found->second);
       }
-      WVal(lvl, "lvlJc", Pick(kAlignNames, 3, level.Alignment));
-      WriteParaProps(level.ParFormat, lvl, -1);
-      WriteRunProps(level.CharFormat, lvl);
+      WVal(out, "lvlJc", Pick(kAlignNames, 3, level.Alignment));
+      WriteParaProps(level.ParFormat, out, -1);
+      WriteRunProps(level.CharFormat, out);
+      out.End();
     }
+    out.End();
   }
   for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
-    TXML& num = numbering.AddWChild("num");
-    WAttr(num, "numId", (*it)->ListNumber);
-    WVal(num, "abstractNumId", (*it)->ListNumber);
+    out.WStart("num");
+    out.WAttr("numId", (*it)->ListNumber);
+    WVal(out, "abstractNumId", (*it)->ListNumber);
+    out.End();
   }
   RelOwner = nullptr;
+  FinishPart(part, out);
 }
 
 void TDocxWriter::WriteStyles() {
   AddOverride("/word/styles.xml", std::string(kDocxTypePrefix) + std::string(docx_type::Styles));
-  AddRelationship(*DocumentRoot, docx_relationship::Styles, "styles.xml", false);
-  TXML& root = AddRoot("w:styles", "word/styles.xml");
-  Attr(root, "xmlns:r", docx_namespace::Relationships);
-  Attr(root, "xmlns:w", docx_namespace::Main);
+  AddRelationship(*DocumentPart, docx_relationship::Styles, "styles.xml", false);
+  TDocxPart& part = AddPart("word/styles.xml");
+  TXmlStreamWriter out;
+  StartPart(out, "w:styles");
+  out.Attr("xmlns:r", docx_namespace::Relationships);
+  out.Attr("xmlns:w", docx_namespace::Main);
   WritingStyles = true;
 
   DefaultRunFormat = DefaultCharAttrs;
@@ -416,38 +445,45 @@ void TDocxWriter::WriteStyles() {
     DefaultRunFormat[csLanguage] = attrs[csLanguage];
   }
 
-  TXML& defaults = root.AddWChild("docDefaults");
+  out.WStart("docDefaults");
   TCharFormat runDefaults;
   ClearCharFormat(runDefaults);
   runDefaults[csFont] = DefaultRunFormat[csFont];
   runDefaults[csSize] = 20;
   runDefaults[csLanguage] = DefaultRunFormat[csLanguage];
-  WriteRunProps(runDefaults, defaults.AddWChild("rPrDefault"));
+  out.WStart("rPrDefault");
+  WriteRunProps(runDefaults, out);
+  out.End();
   TParFormat parDefaults;
   ClearParaFormat(parDefaults);
   parDefaults[psLineSpacing] = DefaultParFormat[psLineSpacing];
   parDefaults[psLineMultiple] = DefaultParFormat[psLineMultiple];
-  WriteParaProps(parDefaults, defaults.AddWChild("pPrDefault"), -1);
+  out.WStart("pPrDefault");
+  WriteParaProps(parDefaults, out, -1);
+  out.End();
   if (const int32_t language = DocumentDefaultLanguage(Doc); language != 0)
-    Private(defaults, docx_private::DefLang, Num(language));
+    Private(out, docx_private::DefLang, Num(language));
+  out.End();
 
   for (int32_t i = 0; i < Styles.Count(); ++i) {
     const TStyle& style = *Styles[i];
     WritingStyle = i;
     const bool character = i >= DocumentStyleCount;
-    TXML& element = root.AddWChild("style");
-    WAttr(element, "type", character ? "character" : "paragraph");
-    if (i == 0 && !character) WAttr(element, "default", "1");
-    WAttr(element, "styleId", StyleId(i));
-    element.AddWChild("name").AddAttrWide("w:val", WideOfAnsi(style.Name));
+    out.WStart("style");
+    out.WAttr("type", character ? "character" : "paragraph");
+    if (i == 0 && !character) out.WAttr("default", "1");
+    out.WAttr("styleId", StyleId(i));
+    out.WStart("name");
+    out.AttrWide("w:val", WideOfAnsi(style.Name));
+    out.End();
     const bool based = Styles.IsValidIndex(style.BasedOn) && style.BasedOn != i;
-    if (based) WVal(element, "basedOn", StyleId(style.BasedOn));
-    if (Styles.IsValidIndex(style.NextStyle) && style.NextStyle != i) WVal(element, "next", StyleId(style.NextStyle));
+    if (based) WVal(out, "basedOn", StyleId(style.BasedOn));
+    if (Styles.IsValidIndex(style.NextStyle) && style.NextStyle != i) WVal(out, "next", StyleId(style.NextStyle));
     if (!character) {
       TParFormat declared = style.ParFormat;
       declared[psStyle] = kUndefined;
       if (declared[psList] == 0 && (!based || StyleParBase(style.BasedOn)[psList] == 0)) declared[psList] = kUndefined;
-      WriteParaProps(declared, element, i);
+      WriteParaProps(declared, out, i);
     }
     TCharFormat declared = style.CharFormat;
     if (based) {
@@ -456,9 +492,11 @@ void TDocxWriter::WriteStyles() {
       for (int slot = 0; slot < kCharSlotCount; ++slot)
         if (IsWrittenToggleSlot(slot) && declared[slot] == 1 && base[slot] == 1) declared[slot] = kUndefined;
     }
-    WriteRunProps(declared, element);
-    if (style.HotKey != 0) Private(element, docx_private::HotKey, Num(style.HotKey));
+    WriteRunProps(declared, out);
+    if (style.HotKey != 0) Private(out, docx_private::HotKey, Num(style.HotKey));
+    out.End();
   }
   WritingStyle = -1;
   WritingStyles = false;
+  FinishPart(part, out);
 }

@@ -32,11 +32,12 @@ int32_t BoundaryIndex(const std::vector<int32_t>& boundaries, int32_t position) 
   return best;
 }
 
-void AddShading(TXML& parent, int32_t color) {
-  TXML& shading = parent.AddWChild("shd");
-  WAttr(shading, "val", "clear");
-  WAttr(shading, "color", "auto");
-  WAttr(shading, "fill", DocxFormatColor(static_cast<uint32_t>(color)));
+void AddShading(TXmlStreamWriter& out, int32_t color) {
+  out.WStart("shd");
+  out.WAttr("val", "clear");
+  out.WAttr("color", "auto");
+  out.WAttr("fill", DocxFormatColor(static_cast<uint32_t>(color)));
+  out.End();
 }
 
 // A row of the table being written with the part of it that is written.
@@ -49,30 +50,51 @@ struct TWrittenRow {
 
 // ---- tables
 
-void TDocxWriter::AddDxaWidth(int32_t value, TXML& element) {
-  WAttr(element, "w", value);
-  WAttr(element, "type", "dxa");
+// The attributes of a width in twips, on the element just opened.
+void TDocxWriter::AddDxaWidth(int32_t value, TXmlStreamWriter& out) {
+  out.WAttr("w", value);
+  out.WAttr("type", "dxa");
 }
 
-void TDocxWriter::WriteBorder(const TTableBorder& border, TXML& element) {
+// The attributes of a border, on the element just opened.
+void TDocxWriter::WriteBorder(const TTableBorder& border, TXmlStreamWriter& out) {
   const std::string_view name = DocxNameOfCode(DocxBorderTypes, kDocxBorderTypeCount, border.Style);
-  if (!name.empty()) WAttr(element, "val", name);
-  WAttr(element, "sz", static_cast<int64_t>(border.Width) * 8 / 20);
-  WAttr(element, "space", 0);
-  WAttr(element, "color", DocxFormatColor(static_cast<uint32_t>(border.Color)));
+  if (!name.empty()) out.WAttr("val", name);
+  out.WAttr("sz", static_cast<int64_t>(border.Width) * 8 / 20);
+  out.WAttr("space", 0);
+  out.WAttr("color", DocxFormatColor(static_cast<uint32_t>(border.Color)));
 }
 
-void TDocxWriter::WriteTableProps(const TTableRow* previous, const TTableRow& row, TXML& element) {
+void TDocxWriter::WriteTableProps(const TTableRow* previous, const TTableRow& row, TXmlStreamWriter& out) {
   // Schema order: width, alignment, (indent: the caller's, which follows), borders, shading,
   // layout, cell margins.
   if (previous == nullptr ? row.PreferredWidth != 0 : row.PreferredWidth != previous->PreferredWidth) {
-    TXML& width = element.AddWChild("tblW");
-    WAttr(width, "w", row.PreferredWidth);
-    WAttr(width, "type", row.PreferredWidth != 0 ? "pct" : "auto");
+    out.WStart("tblW");
+    out.WAttr("w", row.PreferredWidth);
+    out.WAttr("type", row.PreferredWidth != 0 ? "pct" : "auto");
+    out.End();
   }
   if (previous == nullptr || row.Alignment != previous->Alignment)
-    WVal(element, "jc", kRowAlignNames[row.Alignment >= 0 && row.Alignment <= 2 ? row.Alignment : 0]);
+    WVal(out, "jc", kRowAlignNames[row.Alignment >= 0 && row.Alignment <= 2 ? row.Alignment : 0]);
 }
+
+namespace {
+
+// An element of a width in twips.
+void DxaElement(TXmlStreamWriter& out, std::string_view name, int32_t value) {
+  out.WStart(name);
+  TDocxWriter::AddDxaWidth(value, out);
+  out.End();
+}
+
+// An element of a border.
+void BorderElement(TXmlStreamWriter& out, std::string_view name, const TTableBorder& border) {
+  out.WStart(name);
+  TDocxWriter::WriteBorder(border, out);
+  out.End();
+}
+
+}  // namespace
 
 // The row-end paragraph has no paragraph of its own in the package: a range that ends after the
 // row's end ends at the start of the next paragraph, which a reader counts as the end of the
@@ -91,7 +113,7 @@ void TDocxWriter::DeferEndsAfterRowEnd(int32_t rowEndPar, TDocxRangeState& range
   }
 }
 
-void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
+void TDocxWriter::WriteTable(TDocxRangeState& range, TXmlStreamWriter& container) {
   TDocPos& start = range.Range.Start;
   const TDocPos& end = range.Range.End;
   std::vector<std::unique_ptr<TTableRow>> standIns;
@@ -133,7 +155,8 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
   }
 
   ++range.TableDepth;
-  TXML& table = container.AddWChild("tbl");
+  TXmlStreamWriter& out = container;
+  out.WStart("tbl");
   const TTableRow& first = *rows.front().Row;
   // A table's left border without a line is left out of the package: a reader places the
   // table's edge by a left border it is not given as by a thin one (the width the reader gives
@@ -153,31 +176,39 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
   int32_t indent = INT32_MAX;
   for (const TWrittenRow& row : rows) indent = std::min(indent, row.Row->LeftEdge + placedWidth(*row.Row));
 
-  TXML& tblPr = table.AddWChild("tblPr");
-  WriteTableProps(nullptr, first, tblPr);
-  const auto tail = [&](const TTableRow* previous, const TTableRow& row, TXML& element, bool withIndent) {
-    if (withIndent) AddDxaWidth(indent, element.AddWChild("tblInd"));
+  out.WStart("tblPr");
+  WriteTableProps(nullptr, first, out);
+  // The rest of a table's or row's properties, into the element open.
+  const auto tail = [&](const TTableRow* previous, const TTableRow& row, bool withIndent) {
+    if (withIndent) DxaElement(out, "tblInd", indent);
     static constexpr std::string_view sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
     static constexpr int order[6] = {1, 0, 3, 2, 4, 5};
     if (previous == nullptr || !sameBorders(row, *previous)) {
-      TXML& borders = element.AddWChild("tblBorders");
+      out.WStart("tblBorders");
       for (int i = 0; i < 6; ++i)
-        if (previous != nullptr || order[i] != 0 || !leftOut) WriteBorder(row.Borders[order[i]], borders.AddWChild(sides[i]));
+        if (previous != nullptr || order[i] != 0 || !leftOut) BorderElement(out, sides[i], row.Borders[order[i]]);
+      out.End();
     }
     if (row.Background != static_cast<int32_t>(kAutoColor) ? previous == nullptr || row.Background != previous->Background
                                                            : previous != nullptr && previous->Background != row.Background)
-      AddShading(element, row.Background);
-    if (withIndent) WAttr(element.AddWChild("tblLayout"), "type", "fixed");
-    TXML& margins = element.AddWChild("tblCellMar");
+      AddShading(out, row.Background);
+    if (withIndent) {
+      out.WStart("tblLayout");
+      out.WAttr("type", "fixed");
+      out.End();
+    }
+    out.WStart("tblCellMar");
     static constexpr int marginOrder[4] = {1, 0, 3, 2};
     static constexpr std::string_view marginNames[4] = {"top", "left", "bottom", "right"};
     for (int i = 0; i < 4; ++i) {
       const int side = marginOrder[i];
       if (previous == nullptr || row.CellMargins[side] != previous->CellMargins[side])
-        AddDxaWidth(row.CellMargins[side], margins.AddWChild(marginNames[i]));
+        DxaElement(out, marginNames[i], row.CellMargins[side]);
     }
+    out.End();
   };
-  tail(nullptr, first, tblPr, true);
+  tail(nullptr, first, true);
+  out.End();
 
   // The grid in the package's own measure: a reader places a row's cells from the table's indent
   // less the row's left border, so each row's edges are counted from its own border's width (a
@@ -196,34 +227,42 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
   }
   std::vector<int32_t> boundaries;
   for (const TColumnBoundary& boundary : CollectColumnBoundaries(records, false)) boundaries.push_back(boundary.Position);
-  TXML& grid = table.AddWChild("tblGrid");
-  for (size_t i = 1; i < boundaries.size(); ++i) WAttr(grid.AddWChild("gridCol"), "w", boundaries[i] - boundaries[i - 1]);
+  out.WStart("tblGrid");
+  for (size_t i = 1; i < boundaries.size(); ++i) {
+    out.WStart("gridCol");
+    out.WAttr("w", boundaries[i] - boundaries[i - 1]);
+    out.End();
+  }
+  out.End();
 
   for (size_t r = 0; r < rows.size(); ++r) {
     const TTableRow& row = *rows[r].Row;
-    TXML& tr = table.AddWChild("tr");
+    out.WStart("tr");
     if (r > 0) {
-      TXML& exceptions = tr.AddWChild("tblPrEx");
-      WriteTableProps(&first, row, exceptions);
-      tail(&first, row, exceptions, false);
+      out.WStart("tblPrEx");
+      WriteTableProps(&first, row, out);
+      tail(&first, row, false);
+      out.End();
     }
     const TTableRow& edges = *placed[r];
     const int32_t cells = row.UsedCells();
-    TXML& trPr = tr.AddWChild("trPr");
+    out.WStart("trPr");
     const int32_t before = BoundaryIndex(boundaries, edges.LeftEdge);
-    if (before > 0) WVal(trPr, "gridBefore", before);
+    if (before > 0) WVal(out, "gridBefore", before);
     const int32_t lastRight = cells > 0 ? edges.Cells[cells - 1].RightBoundary : edges.LeftEdge;
     const int32_t after = static_cast<int32_t>(boundaries.size()) - BoundaryIndex(boundaries, lastRight) - 1;
-    if (after > 0) WVal(trPr, "gridAfter", after);
+    if (after > 0) WVal(out, "gridAfter", after);
     const int32_t offset = edges.LeftEdge;
-    if (offset != 0) AddDxaWidth(offset, trPr.AddWChild("wBefore"));
-    if (row.CantSplit) WChild(trPr, "cantSplit");
+    if (offset != 0) DxaElement(out, "wBefore", offset);
+    if (row.CantSplit) WEmpty(out, "cantSplit");
     if (row.RowHeight != 0) {
-      TXML& height = trPr.AddWChild("trHeight");
-      WAttr(height, "val", row.RowHeight < 0 ? -static_cast<int64_t>(row.RowHeight) : row.RowHeight);
-      WAttr(height, "hRule", row.RowHeight < 0 ? "exact" : "atLeast");
+      out.WStart("trHeight");
+      out.WAttr("val", row.RowHeight < 0 ? -static_cast<int64_t>(row.RowHeight) : row.RowHeight);
+      out.WAttr("hRule", row.RowHeight < 0 ? "exact" : "atLeast");
+      out.End();
     }
-    if (row.HeaderRow) WChild(trPr, "tblHeader");
+    if (row.HeaderRow) WEmpty(out, "tblHeader");
+    out.End();
 
     TDocPos at = rows[r].Range.Start;
     const TDocPos rowEnd = rows[r].Range.End;
@@ -231,25 +270,28 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
       const TDocRange whole = Doc.GetCellRange(at.Par);
       const int32_t index = std::clamp(Doc.GetCellIndex(at.Par), 0, std::max(cells - 1, 0));
       const TTableCell& cell = row.Cells[index];
-      TXML& tc = tr.AddWChild("tc");
-      TXML& tcPr = tc.AddWChild("tcPr");
+      out.WStart("tc");
+      out.WStart("tcPr");
       const int32_t left = index == 0 ? edges.LeftEdge : edges.Cells[index - 1].RightBoundary;
       const int32_t span = BoundaryIndex(boundaries, edges.Cells[index].RightBoundary) - BoundaryIndex(boundaries, left);
-      if (span > 1) WVal(tcPr, "gridSpan", span);
-      if (cell.MergeStart) WVal(tcPr, "vMerge", "restart");
-      else if (cell.Merged) WVal(tcPr, "vMerge", "continue");
-      TXML& borders = tcPr.AddWChild("tcBorders");
+      if (span > 1) WVal(out, "gridSpan", span);
+      if (cell.MergeStart) WVal(out, "vMerge", "restart");
+      else if (cell.Merged) WVal(out, "vMerge", "continue");
+      out.WStart("tcBorders");
       static constexpr std::string_view sides[4] = {"top", "left", "bottom", "right"};
       static constexpr int order[4] = {1, 0, 3, 2};
-      for (int i = 0; i < 4; ++i) WriteBorder(cell.Borders[order[i]], borders.AddWChild(sides[i]));
-      if (cell.Background != static_cast<int32_t>(kAutoColor)) AddShading(tcPr, cell.Background);
-      TXML& margins = tcPr.AddWChild("tcMar");
+      for (int i = 0; i < 4; ++i) BorderElement(out, sides[i], cell.Borders[order[i]]);
+      out.End();
+      if (cell.Background != static_cast<int32_t>(kAutoColor)) AddShading(out, cell.Background);
+      out.WStart("tcMar");
       static constexpr std::string_view marginNames[4] = {"top", "left", "bottom", "right"};
       for (int i = 0; i < 4; ++i)
-        if (IsDefined(cell.Margins[order[i]])) AddDxaWidth(cell.Margins[order[i]], margins.AddWChild(marginNames[i]));
-      if (cell.RelativeWidth) Private(tcPr, docx_private::TcRelativeWidth, "");
-      if (cell.VerticalAlignment == 1) WVal(tcPr, "vAlign", "center");
-      else if (cell.VerticalAlignment == 2) WVal(tcPr, "vAlign", "bottom");
+        if (IsDefined(cell.Margins[order[i]])) DxaElement(out, marginNames[i], cell.Margins[order[i]]);
+      out.End();
+      if (cell.RelativeWidth) Private(out, docx_private::TcRelativeWidth, "");
+      if (cell.VerticalAlignment == 1) WVal(out, "vAlign", "center");
+      else if (cell.VerticalAlignment == 2) WVal(out, "vAlign", "bottom");
+      out.End();
 
       TDocxRangeState cellRange;
       cellRange.Range.Start = at;
@@ -260,15 +302,18 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
       cellRange.Story = range.Story;
       cellRange.WholeStory = false;
       cellRange.DeferredEnds.swap(range.DeferredEnds);
-      WriteRange(cellRange, tc);
+      WriteRange(cellRange, out);
       range.DeferredEnds.swap(cellRange.DeferredEnds);
       // A cell holds at least one paragraph.
-      if (tc.Count() == 1) tc.AddWChild("p");
+      if (out.Children() == 1) WEmpty(out, "p");
+      out.End();
       at = TDocPos{cellRange.Range.End.Par + 1, 0, 0, 0};
       if (cellRange.Range.End.Par >= rowEnd.Par) break;
     }
+    out.End();
     DeferEndsAfterRowEnd(rowEnd.Par, range);
   }
+  out.End();
   --range.TableDepth;
 
   const TDocRange& lastRow = rows.back().Range;
@@ -299,72 +344,104 @@ std::string TDocxWriter::WriteMediaFile(TDocObject& picture) {
   return AddRelationship(*RelOwner, docx_relationship::Image, "media/" + name, false);
 }
 
-void TDocxWriter::WriteInlinePicture(TDocObject& picture, TXML& run) {
+void TDocxWriter::WriteInlinePicture(TDocObject& picture, TXmlStreamWriter& out) {
   int32_t horizontal = picture.HScale;
   int32_t vertical = picture.VScale;
   if (picture.FitToPage && picture.FitScale > 0) horizontal = vertical = picture.FitScale;
   const std::string cx = Num(static_cast<int64_t>(PercentOf(picture.Width, horizontal)) * 635);
   const std::string cy = Num(static_cast<int64_t>(PercentOf(picture.Height, vertical)) * 635);
-  // The media relationship is made first: its element must not come between the attributes of
-  // the picture's elements.
   const std::string id = WriteMediaFile(picture);
   const std::string number = Num(++DrawingCounter);
 
-  TXML& inline_ = run.AddWChild("drawing").AddChild("wp:inline");
-  TXML& extent = inline_.AddChild("wp:extent");
-  Attr(extent, "cx", cx);
-  Attr(extent, "cy", cy);
-  TXML& properties = inline_.AddChild("wp:docPr");
-  Attr(properties, "id", number);
-  Attr(properties, "name", "Picture " + number);
-  TXML& graphic = inline_.AddChild("a:graphic");
-  Attr(graphic, "xmlns:a", docx_namespace::DrawingMain);
-  TXML& data = graphic.AddChild("a:graphicData");
-  Attr(data, "uri", docx_namespace::DrawingPicture);
-  TXML& pic = data.AddChild("pic:pic");
-  Attr(pic, "xmlns:pic", docx_namespace::DrawingPicture);
-  TXML& nonVisual = pic.AddChild("pic:nvPicPr");
-  TXML& cNvPr = nonVisual.AddChild("pic:cNvPr");
-  Attr(cNvPr, "id", "0");
-  Attr(cNvPr, "name", "");
+  out.WStart("drawing");
+  out.Start("wp:inline");
+  out.Start("wp:extent");
+  out.Attr("cx", cx);
+  out.Attr("cy", cy);
+  out.End();
+  out.Start("wp:docPr");
+  out.Attr("id", number);
+  out.Attr("name", "Picture " + number);
+  out.End();
+  out.Start("a:graphic");
+  out.Attr("xmlns:a", docx_namespace::DrawingMain);
+  out.Start("a:graphicData");
+  out.Attr("uri", docx_namespace::DrawingPicture);
+  out.Start("pic:pic");
+  out.Attr("xmlns:pic", docx_namespace::DrawingPicture);
+  out.Start("pic:nvPicPr");
+  out.Start("pic:cNvPr");
+  out.Attr("id", "0");
+  out.Attr("name", "");
+  out.End();
   // The picture's own flag (kept in Inline) says whether its aspect ratio is locked.
-  Attr(nonVisual.AddChild("pic:cNvPicPr").AddChild("a:picLocks"), "noChangeAspect", picture.Inline != 0 ? "1" : "0");
-  TXML& fill = pic.AddChild("pic:blipFill");
-  Attr(fill.AddChild("a:blip"), "r:embed", id);
-  fill.AddChild("a:srcRect");
-  fill.AddChild("a:stretch").AddChild("a:fillRect");
-  TXML& shape = pic.AddChild("pic:spPr");
-  Attr(shape, "bwMode", "auto");
-  TXML& transform = shape.AddChild("a:xfrm");
-  TXML& offset = transform.AddChild("a:off");
-  Attr(offset, "x", "0");
-  Attr(offset, "y", "0");
-  TXML& size = transform.AddChild("a:ext");
-  Attr(size, "cx", cx);
-  Attr(size, "cy", cy);
-  Attr(shape.AddChild("a:prstGeom"), "prst", "rect");
-  shape.Child(shape.Count() - 1).AddChild("a:avLst");
-  shape.AddChild("a:noFill");
-  if (picture.FitToPage) Private(inline_, docx_private::ZoomToFitPage, "1");
+  out.Start("pic:cNvPicPr");
+  out.Start("a:picLocks");
+  out.Attr("noChangeAspect", picture.Inline != 0 ? "1" : "0");
+  out.End();
+  out.End();
+  out.End();
+  out.Start("pic:blipFill");
+  out.Start("a:blip");
+  out.Attr("r:embed", id);
+  out.End();
+  out.Start("a:srcRect");
+  out.End();
+  out.Start("a:stretch");
+  out.Start("a:fillRect");
+  out.End();
+  out.End();
+  out.End();
+  out.Start("pic:spPr");
+  out.Attr("bwMode", "auto");
+  out.Start("a:xfrm");
+  out.Start("a:off");
+  out.Attr("x", "0");
+  out.Attr("y", "0");
+  out.End();
+  out.Start("a:ext");
+  out.Attr("cx", cx);
+  out.Attr("cy", cy);
+  out.End();
+  out.End();
+  out.Start("a:prstGeom");
+  out.Attr("prst", "rect");
+  out.Start("a:avLst");
+  out.End();
+  out.End();
+  out.Start("a:noFill");
+  out.End();
+  out.End();  // pic:spPr
+  out.End();  // pic:pic
+  out.End();  // a:graphicData
+  out.End();  // a:graphic
+  if (picture.FitToPage) Private(out, docx_private::ZoomToFitPage, "1");
   // The extent gives the size shown; the picture's own size (a stated size rather than its
   // pixels') and so its scale go as a private value. A metafile goes as a rendering of its own
   // size.
   if (picture.Image->Kind != pkMetafile && picture.Width > 0 && picture.Height > 0)
-    Private(inline_, docx_private::NaturalSize, Num(picture.Width) + " " + Num(picture.Height));
+    Private(out, docx_private::NaturalSize, Num(picture.Width) + " " + Num(picture.Height));
+  out.End();  // wp:inline
+  out.End();  // w:drawing
 }
 
-void TDocxWriter::WriteVmlPicture(TDocObject& picture, TXML& parent) {
+void TDocxWriter::WriteVmlPicture(TDocObject& picture, TXmlStreamWriter& out) {
   const std::string style = "width:" + ShortNumber(PercentOf(picture.Width, picture.HScale) * 0.05) +
                             "pt;height:" + ShortNumber(PercentOf(picture.Height, picture.VScale) * 0.05) + "pt";
   const std::string id = WriteMediaFile(picture);
-  TXML& shape = parent.AddWChild("pict").AddChild("v:shape");
-  Attr(shape, "style", style);
-  TXML& data = shape.AddChild("v:imagedata");
-  Attr(data, "r:id", id);
-  Attr(data, "o:title", "");
+  out.WStart("pict");
+  out.Start("v:shape");
+  out.Attr("style", style);
+  out.Start("v:imagedata");
+  out.Attr("r:id", id);
+  out.Attr("o:title", "");
+  out.End();
   if (picture.Inline != 0) {
-    TXML& lock = shape.AddChild("o:lock");
-    Attr(lock, "v:ext", "edit");
-    Attr(lock, "aspectratio", "t");
+    out.Start("o:lock");
+    out.Attr("v:ext", "edit");
+    out.Attr("aspectratio", "t");
+    out.End();
   }
+  out.End();
+  out.End();
 }

@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/FormatDefaults.h"
 #include "document/Handles.h"
 #include "document/Par.h"
@@ -38,23 +39,22 @@ bool ReadsBackAsWideChar(char16_t c) {
   return CharToSpecialCode(c) == 255;
 }
 
-// The last child of an element, or nullptr.
-TXML* LastChild(TXML& element) { return element.Count() > 0 ? &element.Child(element.Count() - 1) : nullptr; }
-
-// Drops the last child (the run keeps the element; it is only no longer listed).
-void DropLastChild(TXML& element) {
-  const int count = element.Count() - 1;
-  TXML** children = element.Run()->NewChildList(static_cast<size_t>(std::max(count, 1)));
-  for (int i = 0; i < count; ++i) children[i] = &element.Child(i);
-  element.SetChildren(children, count);
-}
-
-// Drops the first child.
-void DropFirstChild(TXML& element) {
-  const int count = element.Count() - 1;
-  TXML** children = element.Run()->NewChildList(static_cast<size_t>(std::max(count, 1)));
-  for (int i = 0; i < count; ++i) children[i] = &element.Child(i + 1);
-  element.SetChildren(children, count);
+// The character of a SYMBOL field as a symbol element names it, with the face it names: a symbol
+// font's code as the private-use character U+F000 + code that such fonts are read through, a
+// Unicode code (above 255) as it is, another font's code as the character of its code page.
+char16_t SymbolFieldChar(const TField& field, int32_t runFont, AnsiString& face) {
+  const int32_t code = ParseSymbolInstruction(field.Text, face);
+  const bool named = !face.empty();
+  const int32_t font = FontManager == nullptr ? -1 : named ? FontManager->IndexOfFont(face) : runFont;
+  const bool known = FontManager != nullptr && IsDefined(font) && font >= 0 && font < FontManager->FontCount();
+  if (!named && known) face = FontManager->FontName(font);
+  if (code > 0xFF) return static_cast<char16_t>(code & 0xFFFF);
+  // A face the program does not know is taken for a symbol font: that is what the field is for.
+  if (!known || FontManager->CharsetOf(font) == 2) return static_cast<char16_t>(0xF000 + code);
+  if (code < 0x80) return static_cast<char16_t>(code);
+  WideString wide;
+  AnsiToWideCP(AnsiString(1, static_cast<char>(code)), CodePageOfFont(font), wide);
+  return wide.size() == 1 ? wide[0] : static_cast<char16_t>(code);
 }
 
 // The characters special-character records stand for in text.
@@ -70,13 +70,6 @@ char16_t SpecialTextChar(int32_t kind) {
   }
 }
 
-// Puts the text gathered for the run's last "t" into it.
-void FlushText(TDocxParagraphState& par) {
-  if (par.TextElement != nullptr) par.TextElement->Text = par.Text;
-  par.TextElement = nullptr;
-  par.Text.clear();
-}
-
 }  // namespace
 
 int32_t TDocxWriter::BookmarkId(const TField& field) const {
@@ -84,9 +77,18 @@ int32_t TDocxWriter::BookmarkId(const TField& field) const {
   return found != FieldIds.end() ? found->second : 0;
 }
 
+TDocxParagraphState& TDocxWriter::TakeParagraphState() {
+  if (ParagraphsOpen == ParagraphStates.size()) ParagraphStates.push_back(std::make_unique<TDocxParagraphState>());
+  TDocxParagraphState& par = *ParagraphStates[ParagraphsOpen++];
+  par.Reset();
+  return par;
+}
+
+void TDocxWriter::GiveBackParagraphState() { --ParagraphsOpen; }
+
 // ---- stories
 
-void TDocxWriter::WriteStory(const TDocRange& range, TXML& owner, TXML& container, bool mainText) {
+void TDocxWriter::WriteStory(const TDocRange& range, const TDocxPart& owner, TXmlStreamWriter& container, bool mainText) {
   TDocxRangeState state;
   state.Range = range;
   state.TableDepth = Context.TableStructureKept ? 0 : -1;
@@ -97,7 +99,7 @@ void TDocxWriter::WriteStory(const TDocRange& range, TXML& owner, TXML& containe
     if (range.Start.Par != cell.Start.Par || range.Start.Char > 0) state.TableDepth = -1;
   }
   state.Story = Doc.StoryOfPar(range.Start.Par);
-  TXML* savedOwner = RelOwner;
+  const TDocxPart* savedOwner = RelOwner;
   RelOwner = &owner;
   // A note is written while the paragraph that refers to it is open: the fields and run styles
   // of that paragraph wait outside.
@@ -123,7 +125,7 @@ void TDocxWriter::WriteStory(const TDocRange& range, TXML& owner, TXML& containe
   RelOwner = savedOwner;
 }
 
-void TDocxWriter::WriteRange(TDocxRangeState& range, TXML& container) {
+void TDocxWriter::WriteRange(TDocxRangeState& range, TXmlStreamWriter& container) {
   const bool mainText = range.Story == stMain;
   TDocPos& start = range.Range.Start;
   const TDocPos& end = range.Range.End;
@@ -146,16 +148,9 @@ void TDocxWriter::WriteRange(TDocxRangeState& range, TXML& container) {
 
 // ---- runs and text
 
-TXML& TDocxWriter::CurrentRun(TDocxParagraphState& par) {
-  if (par.Run != nullptr) return *par.Run;
+void TDocxWriter::CurrentRun(TDocxParagraphState& par) {
+  if (par.RunOpen) return;
   FlushText(par);
-  // A run left empty by a mark goes.
-  if (TXML* last = LastChild(*par.P); last != nullptr && last->Name == "w:r" &&
-                                      (last->Count() == 0 || (last->Count() == 1 && last->Child(0).Name == "w:rPr"))) {
-    if (!RunFonts.empty() && RunFonts.back().first == last) RunFonts.pop_back();
-    DropLastChild(*par.P);
-  }
-  TXML& run = par.P->AddWChild("r");
   TCharFormat base = StyleRunBase(par.Style);
   int32_t charStyle = -1;
   if (FootnoteRefRun && FootnoteRefStyle >= 0) charStyle = FootnoteRefStyle;
@@ -169,41 +164,86 @@ TXML& TDocxWriter::CurrentRun(TDocxParagraphState& par) {
   ClearUnchangedCharAttrs(changes, base);
   changes[csCharStyle] = charStyle >= 0 ? charStyle : kUndefined;
   if (FieldMarkRun) changes[csFont] = kUndefined;
+  par.RunMark = par.Body.Mark();
+  par.Body.WStart("r");
   WritingRun = true;
-  WriteRunProps(changes, run);
+  par.RunHasProps = WriteRunProps(changes, par.Body);
   WritingRun = false;
-  if (IsDefined(changes[csFont])) RunFonts.emplace_back(&run, changes[csFont]);
-  par.Run = &run;
-  par.TextElement = nullptr;
-  return run;
+  // A run's properties are left open: the end of their last child is where a charset its text
+  // leaves to say goes.
+  par.RunPropsEnd = std::string::npos;
+  if (par.RunHasProps) {
+    if (par.Body.Children() > 0) par.RunPropsEnd = par.Body.Size();
+    par.Body.End();
+  }
+  par.RunFont = IsDefined(changes[csFont]) ? changes[csFont] : -1;
+  par.RunOrder = RunCounter++;
+  par.RunAsciiText = par.RunOtherText = false;
+  par.TextOpen = false;
+  par.RunOpen = true;
 }
 
 void TDocxWriter::AppendText(TDocxParagraphState& par, std::u16string_view text) {
   if (text.empty()) return;
-  TXML& run = CurrentRun(par);
-  if (par.TextElement == nullptr || LastChild(run) != par.TextElement) {
-    if (par.TextElement != nullptr) par.TextElement->Text = par.Text;
-    par.TextElement = &run.AddWChild("t");
-    par.Text.clear();
-  }
+  CurrentRun(par);
+  if (!par.TextOpen) par.TextAscii = true;
+  par.TextOpen = true;
+  par.TextAscii = par.TextAscii && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
   par.Text += text;
+}
+
+void TDocxWriter::AppendAscii(TDocxParagraphState& par, std::string_view text) {
+  if (text.empty()) return;
+  CurrentRun(par);
+  if (!par.TextOpen) par.TextAscii = true;
+  par.TextOpen = true;
+  const size_t at = par.Text.size();
+  par.Text.resize(at + text.size());
+  for (size_t i = 0; i < text.size(); ++i) par.Text[at + i] = static_cast<unsigned char>(text[i]);
+}
+
+void TDocxWriter::FlushText(TDocxParagraphState& par) {
+  if (!par.TextOpen) return;
+  par.TextOpen = false;
+  (par.TextAscii ? par.RunAsciiText : par.RunOtherText) = true;
+  par.Body.WStart("t");
+  par.Body.Text(par.Text);
+  par.Body.End();
+  par.Text.clear();
 }
 
 void TDocxWriter::EndRun(TDocxParagraphState& par) {
   FlushText(par);
-  par.Run = nullptr;
+  if (!par.RunOpen) return;
+  par.RunOpen = false;
+  // A run left empty goes.
+  if (par.Body.Children() == (par.RunHasProps ? 1 : 0)) {
+    par.Body.Rewind(par.RunMark);
+    return;
+  }
+  if (par.RunFont >= 0) {
+    const int text = par.RunOtherText ? 2 : par.RunAsciiText ? 1 : 0;
+    NoteRunFont(par.RunFont, par.RunOrder, text);
+    // A run without text (a tab, a break) gets its font's charset from the font table.
+    if (text == 0 && par.RunPropsEnd != std::string::npos && NotePlainFont(par.RunFont, false)) {
+      Scratch.Reset();
+      Private(Scratch, docx_private::Charset, Num(FontManager->Font(par.RunFont).Charset));
+      par.Body.Insert(par.RunPropsEnd, Scratch.Text());
+    }
+  }
+  par.Body.End();
 }
 
 // ---- paragraphs
 
-void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& container, TDocxRangeState& range) {
+void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXmlStreamWriter& container,
+                                 TDocxRangeState& range) {
   TPar& paragraph = *Doc.ParAt(index);
-  TDocxParagraphState par;
+  TDocxParagraphState& par = TakeParagraphState();
   par.Index = index;
   par.Par = &paragraph;
   par.RangeEnd = index == range.Range.End.Par && range.WholeStory;
   par.Container = &container;
-  par.P = &container.AddWChild("p");
   const TParFormat& format = paragraph.Format;
   par.Style = Styles.IsValidIndex(format[psStyle]) && format[psStyle] < DocumentStyleCount ? format[psStyle] : 0;
 
@@ -232,11 +272,10 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
     changes[psLineMultiple] = format[psLineMultiple];
   }
   changes[psStyle] = par.Style != 0 ? par.Style : kUndefined;
-  par.PPr = WriteParaProps(changes, *par.P, par.Style);
   // Mark attributes and section properties come last in "pPr"; one is made for them when
   // needed and dropped again when not.
-  const bool ownPPr = par.PPr == nullptr;
-  if (ownPPr) par.PPr = &par.P->AddWChild("pPr");
+  par.OwnPPr = !WriteParaProps(changes, par.PPr, par.Style, true);
+  if (par.OwnPPr) par.PPr.WStart("pPr");
 
   // The attributes in force at the first character written.
   par.Attrs = DefaultCharAttrs;
@@ -258,21 +297,25 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   std::u16string wide;
   for (size_t k = 0; k < items.size(); ++k) {
     const TStreamItem& item = items[k];
+    if (item.Kind == TStreamItemKind::Text && par.SymbolField != nullptr) {
+      ch += item.Length;
+      continue;
+    }
     if (item.Kind == TStreamItemKind::Text) {
       const int32_t begin = std::max(from - ch, 0);
       const int32_t end = std::min(item.Length, (toEnd ? count : to) - ch);
       if (end > begin) {
         const char* text = bytes + item.Offset + begin;
         const int32_t length = end - begin;
-        wide.clear();
         bool ascii = true;
         for (int32_t i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
         if (ascii) {
-          wide.assign(text, text + length);
+          AppendAscii(par, std::string_view(text, static_cast<size_t>(length)));
         } else {
+          wide.clear();
           AnsiToWideCP(AnsiString(text, static_cast<size_t>(length)), par.CodePage, wide);
+          AppendText(par, wide);
         }
-        AppendText(par, wide);
       }
       ch += item.Length;
       continue;
@@ -296,6 +339,35 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
       if (!(ch >= from && (toEnd || ch < to || (!start && ch == to)))) continue;
       TField* field = FieldFromHandle(static_cast<uint32_t>(item.Value));
       if (field == nullptr) continue;
+      if (par.SymbolField != nullptr) {
+        // Inside a SYMBOL field's result nothing else is written.
+        if (!start && field == par.SymbolField) par.SymbolField = nullptr;
+        continue;
+      }
+      if (start && field->Type == rtField && field->Kind == fkSymbol) {
+        // A SYMBOL field is written as the symbol element Word makes for an inserted symbol:
+        // another program that reads the field makes the character of it and shows its result
+        // beside it. The element's run has the attributes of the result.
+        while (k + 1 < items.size() && items[k + 1].Kind == TStreamItemKind::Record && IsAttrCode(items[k + 1].Code)) {
+          ++k;
+          if (par.Attrs[items[k].Code] != items[k].Value) {
+            FlushText(par);
+            EndRun(par);
+          }
+          par.Attrs[items[k].Code] = items[k].Value;
+          if (items[k].Code == csFont) par.CodePage = CodePageOfFont(items[k].Value);
+        }
+        AnsiString face;
+        const char16_t c = SymbolFieldChar(*field, par.Attrs[csFont], face);
+        CurrentRun(par);
+        FlushText(par);
+        par.Body.WStart("sym");
+        if (!face.empty()) par.Body.AttrWide("w:font", WideOfAnsi(face));
+        par.Body.WAttr("char", HexByte(c >> 8) + HexByte(c & 0xFF));
+        par.Body.End();
+        par.SymbolField = field;
+        continue;
+      }
       if (start && field->Type == rtNoteRef) {
         // The reference run takes the attributes that follow its start.
         while (k + 1 < items.size() && items[k + 1].Kind == TStreamItemKind::Record && IsAttrCode(items[k + 1].Code)) {
@@ -309,19 +381,22 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
       continue;
     }
     // A character record.
-    if (inSpan) {
+    if (inSpan && par.SymbolField == nullptr) {
       switch (item.Code) {
         case rcSpecialChar: {
           const int32_t kind = item.Value & 0xFF;
-          const auto element = [&](std::string_view name) -> TXML& {
-            TXML& run = CurrentRun(par);
+          // An element of the run, with the one attribute given.
+          const auto element = [&](std::string_view name, std::string_view type = {}) {
+            CurrentRun(par);
             FlushText(par);
-            return run.AddWChild(name);
+            par.Body.WStart(name);
+            if (!type.empty()) par.Body.WAttr("type", type);
+            par.Body.End();
           };
           switch (kind) {
-            case ccColumnBreak: WAttr(element("br"), "type", "column"); break;
-            case ccLineBreak: WAttr(element("br"), "type", "textWrapping"); break;
-            case ccPageBreak: WAttr(element("br"), "type", "page"); break;
+            case ccColumnBreak: element("br", "column"); break;
+            case ccLineBreak: element("br", "textWrapping"); break;
+            case ccPageBreak: element("br", "page"); break;
             case ccTab: element("tab"); break;
             case ccNonBreakingHyphen: element("noBreakHyphen"); break;
             case ccOptionalHyphen: element("softHyphen"); break;
@@ -354,9 +429,11 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
           // A character some code page holds (a symbol read from a package, say) would come
           // back as text of that page: as a symbol of the run's font it stays a character of
           // its own.
-          TXML& run = CurrentRun(par);
+          CurrentRun(par);
           FlushText(par);
-          WAttr(run.AddWChild("sym"), "char", HexByte(c >> 8) + HexByte(c & 0xFF));
+          par.Body.WStart("sym");
+          par.Body.WAttr("char", HexByte(c >> 8) + HexByte(c & 0xFF));
+          par.Body.End();
           break;
         }
         case rcSectionBreak:
@@ -376,9 +453,9 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
           TDocObject* object = item.Code == rcPicture ? static_cast<TDocObject*>(PictureFromHandle(static_cast<uint32_t>(item.Value)))
                                                       : OleObjectFromHandle(static_cast<uint32_t>(item.Value));
           if (object != nullptr && object->Image != nullptr) {
-            TXML& run = CurrentRun(par);
+            CurrentRun(par);
             FlushText(par);
-            WriteInlinePicture(*object, run);
+            WriteInlinePicture(*object, par.Body);
           }
           break;
         }
@@ -390,21 +467,22 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   FlushText(par);
   if (par.RangeEnd)
     while (!OpenFields.empty()) WriteFieldMark(false, *OpenFields.back(), par, range);
-  FlushText(par);
-  // A run left empty by a mark goes.
-  if (TXML* last = LastChild(*par.P); last != nullptr && last->Name == "w:r" &&
-                                      (last->Count() == 0 || (last->Count() == 1 && last->Child(0).Name == "w:rPr"))) {
-    if (!RunFonts.empty() && RunFonts.back().first == last) RunFonts.pop_back();
-    DropLastChild(*par.P);
-  }
+  EndRun(par);
 
   // The paragraph mark's attributes, then the section the paragraph ends.
   TCharFormat mark = par.MarkAttrsTaken ? par.MarkAttrs : par.Attrs;
   ClearUnchangedCharAttrs(mark, StyleRunBase(par.Style));
   mark[csCharStyle] = kUndefined;
-  WriteRunProps(mark, *par.PPr);
-  if (par.Section != nullptr) WriteSectionProps(*par.Section, *par.PPr);
-  if (ownPPr && par.PPr->Count() == 0) DropFirstChild(*par.P);
+  WriteRunProps(mark, par.PPr);
+  if (par.Section != nullptr) WriteSectionProps(*par.Section, par.PPr);
+  const bool withPPr = !par.OwnPPr || par.PPr.Children() > 0;
+  par.PPr.End();
+  container.WStart("p");
+  if (withPPr) container.Raw(par.PPr.Text());
+  container.Raw(par.Body.Text());
+  container.End();
+  container.Raw(par.After.Text());
+  GiveBackParagraphState();
 }
 
 // ---- fields, bookmarks and notes
@@ -415,22 +493,31 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
       case rtField: {
         EndRun(par);
         FieldMarkRun = true;
-        TXML& run = CurrentRun(par);
-        WAttr(WChild(run, "fldChar"), "fldCharType", "begin");
+        CurrentRun(par);
+        TXmlStreamWriter& run = par.Body;
+        run.WStart("fldChar");
+        run.WAttr("fldCharType", "begin");
+        run.End();
         WideString instruction = u" ";
         instruction += WideOfAnsi(field.Text);
         instruction += u" ";
-        run.AddWChild("instrText").Text = instruction;
-        WAttr(WChild(run, "fldChar"), "fldCharType", "separate");
+        run.WStart("instrText");
+        run.Text(instruction);
+        run.End();
+        run.WStart("fldChar");
+        run.WAttr("fldCharType", "separate");
+        run.End();
         FieldMarkRun = false;
         EndRun(par);
         break;
       }
       case rtBookmark: {
-        TXML& mark = par.P->AddWChild("bookmarkStart");
-        WAttr(mark, "id", BookmarkId(field));
-        mark.AddAttrWide("w:name", WideOfAnsi(field.Text));
+        // After the run being made, which ends here.
         EndRun(par);
+        par.Body.WStart("bookmarkStart");
+        par.Body.WAttr("id", BookmarkId(field));
+        par.Body.AttrWide("w:name", WideOfAnsi(field.Text));
+        par.Body.End();
         break;
       }
       case rtNoteRef: WriteNote(field, par); break;
@@ -459,17 +546,24 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
     case rtField: {
       EndRun(par);
       FieldMarkRun = true;
-      WAttr(WChild(CurrentRun(par), "fldChar"), "fldCharType", "end");
+      CurrentRun(par);
+      par.Body.WStart("fldChar");
+      par.Body.WAttr("fldCharType", "end");
+      par.Body.End();
       FieldMarkRun = false;
       EndRun(par);
       break;
     }
-    case rtBookmark:
-      // After the paragraph's mark it ends between this paragraph and the next.
-      WAttr((par.MarkSeen && par.Par->Format[psInTable] == 0 ? par.Container : par.P)->AddWChild("bookmarkEnd"), "id",
-            BookmarkId(field));
+    case rtBookmark: {
+      // After the run being made, which ends here; after the paragraph's mark it ends between
+      // this paragraph and the next.
       EndRun(par);
+      TXmlStreamWriter& out = par.MarkSeen && par.Par->Format[psInTable] == 0 ? par.After : par.Body;
+      out.WStart("bookmarkEnd");
+      out.WAttr("id", BookmarkId(field));
+      out.End();
       break;
+    }
     case rtNoteRef:
     case rtNoteLabel:
       FootnoteRefRun = EndnoteRefRun = false;
@@ -483,99 +577,134 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
 void TDocxWriter::WriteNote(TField& reference, TDocxParagraphState& par) {
   TField* body = reference.NoteText;
   const bool endnote = body != nullptr && body->Endnote != 0;
-  TXML*& root = endnote ? EndnotesRoot : FootnotesRoot;
+  TNotePart& notes = endnote ? Endnotes : Footnotes;
   const std::string_view kind = endnote ? "endnote" : "footnote";
   const std::string file = std::string(kind) + "s.xml";
-  if (root == nullptr) {
-    root = &AddRoot(endnote ? "w:endnotes" : "w:footnotes", "word/" + file);
-    AddPartNamespaces(*root);
+  if (notes.Part == nullptr) {
+    notes.Out = std::make_unique<TXmlStreamWriter>();
+    notes.Part = &AddStreamedPart("word/" + file, *notes.Out);
+    TXmlStreamWriter& out = *notes.Out;
+    StartPart(out, endnote ? "w:endnotes" : "w:footnotes");
+    AddPartNamespaces(out);
     AddOverride("/word/" + file, std::string(kDocxTypePrefix) +
                                      std::string(endnote ? docx_type::Endnotes : docx_type::Footnotes));
-    AddRelationship(*DocumentRoot, endnote ? docx_relationship::Endnotes : docx_relationship::Footnotes, file, false);
+    AddRelationship(*DocumentPart, endnote ? docx_relationship::Endnotes : docx_relationship::Footnotes, file, false);
     const std::string_view separators[] = {"separator", "continuationSeparator"};
     for (int id = 0; id < 2; ++id) {
-      TXML& note = root->AddWChild(kind);
-      WAttr(note, "type", separators[id]);
-      WAttr(note, "id", id);
-      TXML& p = note.AddWChild("p");
-      TXML& spacing = p.AddWChild("pPr").AddWChild("spacing");
-      WAttr(spacing, "after", 0);
-      WAttr(spacing, "line", 240);
-      WAttr(spacing, "lineRule", "auto");
-      p.AddWChild("r").AddWChild(separators[id]);
+      out.WStart(kind);
+      out.WAttr("type", separators[id]);
+      out.WAttr("id", id);
+      out.WStart("p");
+      out.WStart("pPr");
+      out.WStart("spacing");
+      out.WAttr("after", 0);
+      out.WAttr("line", 240);
+      out.WAttr("lineRule", "auto");
+      out.End();
+      out.End();
+      out.WStart("r");
+      WEmpty(out, separators[id]);
+      out.End();
+      out.End();
+      out.End();
     }
     (endnote ? EndnoteIds : FootnoteIds) = 2;
   }
   const int32_t id = (endnote ? EndnoteIds : FootnoteIds)++;
-  TXML& note = root->AddWChild(kind);
-  WAttr(note, "id", id);
+  // A note met while another of the part is being written (a reference inside a note) is
+  // written apart and follows that one.
+  const bool nested = notes.Out->Depth() > 1;
+  TXmlStreamWriter apart;
+  TXmlStreamWriter& out = nested ? apart : *notes.Out;
+  out.MarkPreserveSpace = true;
+  out.WStart(kind);
+  out.WAttr("id", id);
   TDocRange bodyRange;
-  if (body != nullptr && Context.RangeOf(*body, bodyRange)) WriteStory(bodyRange, *root, note, false);
+  if (body != nullptr && Context.RangeOf(*body, bodyRange)) WriteStory(bodyRange, *notes.Part, out, false);
   // A note part's note holds at least one paragraph.
-  if (note.Count() == 0) note.AddWChild("p");
+  if (out.Children() == 0) WEmpty(out, "p");
+  out.End();
+  if (nested) {
+    notes.Waiting.push_back(apart.Take());
+  } else {
+    for (const std::string& waiting : notes.Waiting) out.Raw(waiting);
+    notes.Waiting.clear();
+  }
 
   EndRun(par);
   (endnote ? EndnoteRefRun : FootnoteRefRun) = true;
-  TXML& mark = CurrentRun(par).AddWChild(endnote ? "endnoteReference" : "footnoteReference");
-  if (!reference.Automatic) WAttr(mark, "customMarkFollows", "1");
-  WAttr(mark, "id", id);
+  CurrentRun(par);
+  par.Body.WStart(endnote ? "endnoteReference" : "footnoteReference");
+  if (!reference.Automatic) par.Body.WAttr("customMarkFollows", "1");
+  par.Body.WAttr("id", id);
+  par.Body.End();
 }
 
 // ---- sections, headers and footers
 
-void TDocxWriter::WriteSectionProps(const TSection& section, TXML& parent) {
-  TXML& sectPr = parent.AddWChild("sectPr");
-  for (int slot = 0; slot < kHeaderFooterSlots; ++slot) WriteHeaderFooterRef(slot, section, sectPr);
-  WriteNoteProps(section.Footnotes, WChild(sectPr, "footnotePr"));
-  WriteNoteProps(section.Endnotes, WChild(sectPr, "endnotePr"));
+void TDocxWriter::WriteSectionProps(const TSection& section, TXmlStreamWriter& out) {
+  out.WStart("sectPr");
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot) WriteHeaderFooterRef(slot, section, out);
+  out.WStart("footnotePr");
+  WriteNoteProps(section.Footnotes, out);
+  out.End();
+  out.WStart("endnotePr");
+  WriteNoteProps(section.Endnotes, out);
+  out.End();
   if (section.Number > 0) {
     const TSection* before = Doc.SectionAt(section.Number - 1);
     constexpr std::string_view kinds[] = {"continuous", "nextPage", "evenPage", "oddPage"};
     if (before != nullptr && before->Format.BreakKind != sbNewPage && before->Format.BreakKind >= 0 &&
         before->Format.BreakKind <= 3)
-      WVal(sectPr, "type", kinds[before->Format.BreakKind]);
+      WVal(out, "type", kinds[before->Format.BreakKind]);
   }
   const TPageParams& page = section.Page;
-  TXML& size = WChild(sectPr, "pgSz");
-  WAttr(size, "w", page.Width);
-  WAttr(size, "h", page.Height);
-  if (page.Landscape) WAttr(size, "orient", "landscape");
-  TXML& margins = WChild(sectPr, "pgMar");
-  WAttr(margins, "top", page.Top);
-  WAttr(margins, "right", page.Right);
-  WAttr(margins, "bottom", page.Bottom);
-  WAttr(margins, "left", page.Left);
-  WAttr(margins, "header", page.HeaderDistance);
-  WAttr(margins, "footer", page.FooterDistance);
-  WAttr(margins, "gutter", 0);
+  out.WStart("pgSz");
+  out.WAttr("w", page.Width);
+  out.WAttr("h", page.Height);
+  if (page.Landscape) out.WAttr("orient", "landscape");
+  out.End();
+  out.WStart("pgMar");
+  out.WAttr("top", page.Top);
+  out.WAttr("right", page.Right);
+  out.WAttr("bottom", page.Bottom);
+  out.WAttr("left", page.Left);
+  out.WAttr("header", page.HeaderDistance);
+  out.WAttr("footer", page.FooterDistance);
+  out.WAttr("gutter", 0);
+  out.End();
   {
     constexpr std::string_view formats[] = {"decimal", "lowerLetter", "upperLetter", "lowerRoman", "upperRoman"};
-    TXML& numbers = WChild(sectPr, "pgNumType");
-    WAttr(numbers, "fmt", formats[section.PageNumberFormat <= 4 ? section.PageNumberFormat : 0]);
-    if (section.PageNumberRestart != -1) WAttr(numbers, "start", section.PageNumberRestart);
+    out.WStart("pgNumType");
+    out.WAttr("fmt", formats[section.PageNumberFormat <= 4 ? section.PageNumberFormat : 0]);
+    if (section.PageNumberRestart != -1) out.WAttr("start", section.PageNumberRestart);
+    out.End();
   }
   const TSectFormat& format = section.Format;
   const int32_t columns = ColumnCountOf(format);
-  TXML& cols = WChild(sectPr, "cols");
-  if (!format.EqualWidths) WAttr(cols, "equalWidth", "0");
-  if (format.LineBetween) WAttr(cols, "sep", "1");
-  WAttr(cols, "space", format.Spacing);
+  out.WStart("cols");
+  if (!format.EqualWidths) out.WAttr("equalWidth", "0");
+  if (format.LineBetween) out.WAttr("sep", "1");
+  out.WAttr("space", format.Spacing);
   if (columns > 1) {
-    WAttr(cols, "num", columns);
+    out.WAttr("num", columns);
     if (!format.EqualWidths)
       for (int32_t c = 0; c < columns; ++c) {
-        TXML& col = WChild(cols, "col");
-        WAttr(col, "w", format.Columns[c].Width);
-        if (c + 1 < columns) WAttr(col, "space", format.Columns[c].SpaceAfter);
+        out.WStart("col");
+        out.WAttr("w", format.Columns[c].Width);
+        if (c + 1 < columns) out.WAttr("space", format.Columns[c].SpaceAfter);
+        out.End();
       }
   }
-  if (page.SuppressEndnotes) WChild(sectPr, "noEndnote");
-  if (page.DiffFirstPage) WChild(sectPr, "titlePg");
+  out.End();
+  if (page.SuppressEndnotes) WEmpty(out, "noEndnote");
+  if (page.DiffFirstPage) WEmpty(out, "titlePg");
+  out.End();
 }
 
-void TDocxWriter::WriteNoteProps(const TNoteOptions& options, TXML& element) {
+void TDocxWriter::WriteNoteProps(const TNoteOptions& options, TXmlStreamWriter& out) {
   constexpr std::string_view positions[] = {"sectEnd", "pageBottom", "beneathText", "docEnd"};
-  WVal(element, "pos", positions[options.Position >= 0 && options.Position <= 3 ? options.Position : 1]);
+  WVal(out, "pos", positions[options.Position >= 0 && options.Position <= 3 ? options.Position : 1]);
   std::string_view format = "decimal";
   switch (options.NumberFormat) {
     case 1: format = "upperRoman"; break;
@@ -585,13 +714,13 @@ void TDocxWriter::WriteNoteProps(const TNoteOptions& options, TXML& element) {
     case 9: format = "chicago"; break;
     default: break;
   }
-  WVal(element, "numFmt", format);
-  WVal(element, "numStart", options.FirstNumber);
+  WVal(out, "numFmt", format);
+  WVal(out, "numStart", options.FirstNumber);
   constexpr std::string_view restarts[] = {"continuous", "eachSect", "eachPage"};
-  WVal(element, "numRestart", restarts[options.Restart <= 2 ? options.Restart : 0]);
+  WVal(out, "numRestart", restarts[options.Restart <= 2 ? options.Restart : 0]);
 }
 
-void TDocxWriter::WriteHeaderFooterRef(int slot, const TSection& section, TXML& sectPr) {
+void TDocxWriter::WriteHeaderFooterRef(int slot, const TSection& section, TXmlStreamWriter& sectPr) {
   TField* container = section.HeaderFooter[slot];
   if (container == nullptr) return;
   if (Context.Situation(ssClipboardCopy) && Doc.IsEditingHeaderFooter()) return;
@@ -607,16 +736,20 @@ void TDocxWriter::WriteHeaderFooterRef(int slot, const TSection& section, TXML& 
   const bool header = IsHeaderSlot(slot);
   int32_t& counter = header ? HeaderCounter : FooterCounter;
   const std::string file = std::string(header ? "header" : "footer") + Num(counter++) + ".xml";
-  TXML& root = AddRoot(header ? "w:hdr" : "w:ftr", "word/" + file);
-  AddPartNamespaces(root);
+  TDocxPart& part = AddPart("word/" + file);
+  TXmlStreamWriter out;
+  StartPart(out, header ? "w:hdr" : "w:ftr");
+  AddPartNamespaces(out);
   AddOverride("/word/" + file,
               std::string(kDocxTypePrefix) + std::string(header ? docx_type::Header : docx_type::Footer));
   const std::string id =
-      AddRelationship(*DocumentRoot, header ? docx_relationship::Header : docx_relationship::Footer, file, false);
-  TXML& reference = sectPr.AddWChild(header ? "headerReference" : "footerReference");
+      AddRelationship(*DocumentPart, header ? docx_relationship::Header : docx_relationship::Footer, file, false);
   constexpr std::string_view types[] = {"even", "default", "even", "default", "first", "first"};
-  WAttr(reference, "type", types[slot]);
-  Attr(reference, "r:id", id);
-  WriteStory(range, root, root, false);
-  if (root.Count() == 0) root.AddWChild("p");
+  sectPr.WStart(header ? "headerReference" : "footerReference");
+  sectPr.WAttr("type", types[slot]);
+  sectPr.Attr("r:id", id);
+  sectPr.End();
+  WriteStory(range, part, out, false);
+  if (out.Children() == 0) WEmpty(out, "p");
+  FinishPart(part, out);
 }

@@ -1,8 +1,6 @@
 #pragma once
-// Small builders of elements shared by the parts of the DOCX writer. Every element gets all its
-// attributes before any other element is made: the run keeps one attribute list for all of
-// them, and an element's attributes must stand together in it.
-#include <algorithm>
+// Small writers of elements shared by the parts of the DOCX writer, on an XML stream writer: each
+// writes one whole element as a child of the element open there.
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -10,7 +8,7 @@
 
 #include "core/CodePages.h"
 #include "core/Types.h"
-#include "formats/xml/Xml.h"
+#include "formats/xml/XmlStreamWriter.h"
 
 namespace docxw {
 
@@ -36,48 +34,31 @@ inline std::string HexByte(int32_t value) {
   return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
 }
 
-// An attribute whose name is given whole ("w:val", "r:id", "Id").
-inline void Attr(TXML& element, std::string_view name, std::string_view value) {
-  element.AddAttrLatin1(name, value);
+// An empty "w:" element.
+inline void WEmpty(TXmlStreamWriter& out, std::string_view name) {
+  out.WStart(name);
+  out.End();
 }
-inline void Attr(TXML& element, std::string_view name, int64_t value) { Attr(element, name, Num(value)); }
-
-// "w:"+name.
-inline void WAttr(TXML& element, std::string_view name, std::string_view value) {
-  char full[64];
-  if (name.size() + 2 > sizeof full) {
-    element.AddAttrLatin1("w:" + std::string(name), value);
-    return;
-  }
-  full[0] = 'w';
-  full[1] = ':';
-  std::copy(name.begin(), name.end(), full + 2);
-  element.AddAttrLatin1(std::string_view(full, name.size() + 2), value);
+// A "w:" element with "w:val".
+inline void WVal(TXmlStreamWriter& out, std::string_view name, std::string_view value) {
+  out.WStart(name);
+  out.WAttr("val", value);
+  out.End();
 }
-inline void WAttr(TXML& element, std::string_view name, int64_t value) { WAttr(element, name, Num(value)); }
-
-// A "w:" child, with "w:val" when one is given.
-inline TXML& WChild(TXML& parent, std::string_view name) { return parent.AddWChild(name); }
-inline TXML& WVal(TXML& parent, std::string_view name, std::string_view value) {
-  TXML& element = parent.AddWChild(name);
-  element.AddAttrLatin1("w:val", value);
-  return element;
+inline void WVal(TXmlStreamWriter& out, std::string_view name, int64_t value) {
+  out.WStart(name);
+  out.WAttr("val", value);
+  out.End();
 }
-inline TXML& WVal(TXML& parent, std::string_view name, int64_t value) { return WVal(parent, name, Num(value)); }
 // An on/off element: no "val" when on, "val" "0" when off.
-inline TXML& WOnOff(TXML& parent, std::string_view name, int32_t value) {
-  TXML& element = parent.AddWChild(name);
-  if (value == 0) element.AddAttrLatin1("w:val", "0");
-  return element;
+inline void WOnOff(TXmlStreamWriter& out, std::string_view name, int32_t value) {
+  out.WStart(name);
+  if (value == 0) out.WAttr("val", "0");
+  out.End();
 }
 
 // A private value: written as the comment "<!-- name=value -->".
-inline TXML& Private(TXML& parent, std::string_view name, std::string_view value) {
-  TXML& element = parent.AddChild(name);
-  element.IsComment = true;
-  element.Text = Wide(value);
-  return element;
-}
+inline void Private(TXmlStreamWriter& out, std::string_view name, std::string_view value) { out.Comment(name, value); }
 
 // A number in its shortest general form with "." whatever the locale.
 inline std::string ShortNumber(double value) {

@@ -150,13 +150,11 @@ struct TPageWriter {
     TEpubStyleGroup& group = B.Groups[static_cast<size_t>(Group)];
     const int32_t index = group.CharFormats.IndexOf(record);
     const bool span = index != 0 && !CoverPage && HasSlots(SpanRecord(group, record));
-    const bool caps = attrs[csSmallCaps] == 1 || attrs[csAllCaps] == 1;
     std::string out;
     bool markup = false;
     std::u16string stretch;
     const auto flushStretch = [&] {
       if (stretch.empty()) return;
-      if (caps) stretch = LangUpperCaseW(stretch);
       for (size_t i = 0; i + 1 < stretch.size(); ++i)
         if (stretch[i] == u' ' && stretch[i + 1] == u' ') stretch[i] = 0xA0;
       out += EpubXmlText(stretch);
@@ -188,33 +186,8 @@ struct TPageWriter {
     std::u16string text;
     text.swap(Pending);
     if (DropText) return;
-    if (Attrs[csSmallCaps] != 1) {
-      WriteRun(text, Attrs);
-      return;
-    }
-    // Small capitals: lower-case stretches in capitals of 80 percent, the rest as it is.
-    TCharFormat small = Attrs;
-    small[csSize] = MulDiv(Set(Attrs[csSize]) ? Attrs[csSize] : 20, 80, 100);
-    std::u16string segment;
-    int kind = -1;  // 1 lower case
-    bool markup = false;
-    const auto out = [&] {
-      if (segment.empty()) return;
-      WriteRun(segment, kind == 1 ? small : Attrs);
-      segment.clear();
-    };
-    for (char16_t c : text) {
-      if (c == kMark) markup = !markup;
-      if (!markup && c != kMark) {
-        const int k = IsLowerCharW(c) ? 1 : 0;
-        if (kind >= 0 && k != kind) out();
-        kind = k;
-      }
-      segment += c;
-    }
-    out();
+    WriteRun(text, Attrs);
   }
-  static bool Set(int32_t v) { return v != kUndefined; }
 
   // ---- notes
 
@@ -338,6 +311,11 @@ struct TPageWriter {
   }
 
   void WriteSymbol(char32_t code) {
+    const std::u16string mapped = MappedSymbolText(Attrs[csFont], code, Doc().FontHeight(20));
+    if (!mapped.empty()) {
+      AppendText(mapped);
+      return;
+    }
     const TCharFormat key = SymbolGlyphKey(Attrs);
     const TSymbolGlyph* glyph = B.Glyphs.Find(key, code);
     if (glyph == nullptr) {

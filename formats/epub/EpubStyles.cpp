@@ -71,7 +71,9 @@ TEpubCharRecord TEpubBook::NormalizeChars(const TCharFormat& attrs, const TPar& 
   if (r[csDoubleStrike] == 1) r[csStrike] = 1;
   if (r[csShadow] == 1) r[csBold] = 1;
   if (r[csColor] == static_cast<int32_t>(kAutoColor) || r[csEmboss] == 1 || r[csEngrave] == 1) r[csColor] = 0;
-  for (int slot : {5, 7, 8, 9, 10, 11, 12, 13, 14, 18, 21, 22}) r[static_cast<size_t>(slot)] = kUndefined;
+  for (int slot : {5, 7, 8, 11, 12, 13, 14, 18, 21, 22}) r[static_cast<size_t>(slot)] = kUndefined;
+  // Capitals are said in the style sheet; the text keeps the letters as they were typed.
+  for (int slot : {csSmallCaps, csAllCaps}) r[static_cast<size_t>(slot)] = attrs[slot] == 1 ? 1 : 0;
   const TParFormat& format = par.Format;
   r[kLineHeightSlot] = format[psLineMultiple] != 0 && IsDefined(format[psLineMultiple]) && !UniformSpacing ? format[psLineSpacing] : kUndefined;
   return r;
@@ -283,6 +285,8 @@ std::string TEpubBook::CharacterCss(const TEpubCharRecord& r, bool percent, int3
   }
   if (IsDefined(r[csBold])) css += r[csBold] ? "font-weight:bold;" : "font-weight:normal;";
   if (IsDefined(r[csItalic])) css += r[csItalic] ? "font-style:italic;" : "font-style:normal;";
+  if (IsDefined(r[csSmallCaps])) css += r[csSmallCaps] == 1 ? "font-variant:small-caps;" : "font-variant:normal;";
+  if (IsDefined(r[csAllCaps])) css += r[csAllCaps] == 1 ? "text-transform:uppercase;" : "text-transform:none;";
   if (IsDefined(r[csColor]))
     css += "color:" + HtmlColorText(r[csColor] == static_cast<int32_t>(kAutoColor) ? 0 : r[csColor]) + ";";
   if (IsDefined(r[csHighlight]))

@@ -456,7 +456,7 @@ void THtmlWriter::WriteContent(TPar& par, TParState& state, int32_t from, int32_
       const int32_t begin = std::max(ch, from);
       const int32_t end = std::min(ch + item.Length, to);
       if (begin < end) {
-        const bool symbol = IsSymbolFont(state.Cur[csFont]) && state.SymbolField == nullptr;
+        const bool symbol = WritesAsSymbol(state);
         if (symbol) {
           for (int32_t c = begin; c < end; ++c) {
             const auto byte = static_cast<uint8_t>(par.Stream.Data()[item.Offset + (c - ch)]);
@@ -553,7 +553,7 @@ void THtmlWriter::WriteContent(TPar& par, TParState& state, int32_t from, int32_
       }
       case rcWideChar: {
         const char16_t unit = static_cast<char16_t>(item.Value & 0xFFFF);
-        if (IsSymbolFont(state.Cur[csFont]) && state.SymbolField == nullptr) {
+        if (WritesAsSymbol(state)) {
           WriteSymbol(state, unit);
         } else {
           // A surrogate pair stands in two records: the units are escaped together.
@@ -580,6 +580,17 @@ void THtmlWriter::WriteContent(TPar& par, TParState& state, int32_t from, int32_
       default: break;
     }
   }
+}
+
+// Characters of a symbol font go one by one; inside a SYMBOL field only those of a font drawn
+// through its table of characters (the field's own font name is left to the browser else).
+bool THtmlWriter::WritesAsSymbol(const TParState& state) {
+  const int32_t font = state.Cur[csFont];
+  if (!IsSymbolFont(font)) return false;
+  if (state.SymbolField == nullptr) return true;
+  const auto known = FMappedFonts.find(font);
+  if (known != FMappedFonts.end()) return known->second;
+  return FMappedFonts[font] = DrawsThroughSymbolMap(font, FDoc.FontHeight(20));
 }
 
 bool THtmlWriter::IsSymbolFont(int32_t font) {
@@ -857,6 +868,12 @@ void THtmlWriter::WritePicture(TParState& state, const TDocObject& picture, bool
 }
 
 void THtmlWriter::WriteSymbol(TParState& state, char32_t code) {
+  const std::u16string mapped = MappedSymbolText(state.Cur[csFont], code, FDoc.FontHeight(20));
+  if (!mapped.empty()) {
+    state.Pending += EscapeHtmlText(mapped);
+    state.AtLineStart = false;
+    return;
+  }
   const TCharFormat key = SymbolGlyphKey(state.Cur);
   const TSymbolGlyph* glyph = FGlyphs.Find(key, code);
   if (glyph == nullptr && !FExport.PageFolder.empty()) {

@@ -66,6 +66,7 @@ private:
   void WriteBackgroundPicture();
   int32_t AutoColor(int32_t color) const;
   bool IsSymbolFont(int32_t font);
+  bool WritesAsSymbol(const TParState& state);
   std::string LinkTarget(const TField& field, TParState& state);
   std::string FileLink(const std::string& target) const;
   std::string PictureSource(const std::string& name) const;
@@ -85,4 +86,5 @@ private:
   bool FWholeDocument = false;
   TSymbolGlyphCache FGlyphs;
   std::unordered_map<int32_t, bool> FSymbolFonts;
+  std::unordered_map<int32_t, bool> FMappedFonts;
 };

@@ -27,6 +27,13 @@ bool RenderSymbolGlyphPng(const TCharFormat& key, char32_t code, std::vector<uin
 // height of a ten-point font.
 bool IsSymbolFontIndex(int32_t font, int32_t fontHeight);
 
+// The character a code of a symbol font stands for when the font is drawn through its table of
+// characters (no installed face has its own glyphs), as UTF-16; empty otherwise. The writers put
+// it in the text, where a reader shows it from its own fonts, instead of a picture of it.
+std::u16string MappedSymbolText(int32_t font, char32_t code, int32_t fontHeight);
+// The font is drawn through its table of characters (see MappedSymbolText).
+bool DrawsThroughSymbolMap(int32_t font, int32_t fontHeight);
+
 class TSymbolGlyphCache {
 public:
   // The glyph drawn before for this key and code; nullptr when there is none.

@@ -290,6 +290,16 @@ private:
 // Reads a file whole and parses it; XmlNull() when it does not exist or is not readable.
 const TXML& LoadXmlFile(TXmlRun& run, const std::filesystem::path& fileName, TXmlLoadStatus* status = nullptr);
 
+// Where text is written, for its escapes.
+enum class TXmlEscape : uint8_t { Text, Attribute, Comment };
+// UTF-16 as UTF-8 with the escapes of the place the text goes to. A surrogate pair becomes one
+// character, a lone half U+FFFD; control characters other than TAB, LF and CR are dropped (XML
+// cannot hold them), and those three are written as references where a reader would change them.
+// In a comment no two hyphens stand together (a blank goes between, out's last byte counting).
+void AppendXmlEscaped(std::string& out, std::u16string_view text, TXmlEscape place);
+// True when the bytes need no escaping anywhere: printable ASCII without markup characters.
+bool XmlPlainBytes(std::string_view bytes);
+
 // The header, then the tree as UTF-8. Surrogate pairs become one four-byte character, a lone
 // surrogate U+FFFD; control characters other than TAB, LF and CR are dropped.
 std::string XmlToText(const TXML& root, std::string_view header);

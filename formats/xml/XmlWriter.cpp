@@ -6,19 +6,12 @@
 #include "formats/xml/Xml.h"
 #include "platform/Utf8.h"
 
-namespace {
-
-enum class TEscape { Text, Attribute, Comment };
-
-// UTF-16 to UTF-8 with the escapes of the place the text goes to. A surrogate pair becomes one
-// character, a lone half U+FFFD; control characters other than TAB, LF and CR are dropped (XML
-// cannot hold them), and those three are written as references where a reader would change them.
-void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
+void AppendXmlEscaped(std::string& out, std::u16string_view text, TXmlEscape place) {
   for (size_t i = 0; i < text.size();) {
     char32_t code = NextUtf16Char(text.data(), text.size(), i);
     if (code == 0xFFFE || code == 0xFFFF) code = 0xFFFD;  // not characters XML allows
     if (code < 0x20 && code != 9 && code != 10 && code != 13) continue;
-    if (place == TEscape::Comment) {
+    if (place == TXmlEscape::Comment) {
       if (code < 0x20) continue;
       // "--" may not stand in a comment: keep hyphens apart.
       if (code == '-' && !out.empty() && out.back() == '-') out += ' ';
@@ -30,16 +23,16 @@ void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"':
-        out += place == TEscape::Attribute ? "&quot;" : "\"";
+        out += place == TXmlEscape::Attribute ? "&quot;" : "\"";
         break;
       case '\'':
-        out += place == TEscape::Attribute ? "&apos;" : "'";
+        out += place == TXmlEscape::Attribute ? "&apos;" : "'";
         break;
       case 9:
-        out += place == TEscape::Attribute ? "&#9;" : "\t";
+        out += place == TXmlEscape::Attribute ? "&#9;" : "\t";
         break;
       case 10:
-        out += place == TEscape::Attribute ? "&#10;" : "\n";
+        out += place == TXmlEscape::Attribute ? "&#10;" : "\n";
         break;
       case 13: out += "&#13;"; break;
       default: AppendUtf8(out, code);
@@ -47,21 +40,27 @@ void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
   }
 }
 
-// Stored bytes that need no escaping: printable ASCII without markup characters, which the
-// stored form holds as the text itself. Most names, numbers and words are so.
-bool PlainStored(std::string_view bytes) {
+bool XmlPlainBytes(std::string_view bytes) {
   for (const char c : bytes)
     if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
   return true;
 }
 
+namespace {
+
+// Stored bytes that need no escaping: the stored form holds such text as the text itself. Most
+// names, numbers and words are so.
+bool PlainStored(std::string_view bytes) { return XmlPlainBytes(bytes); }
+
+void WriteEscaped(std::string& out, const WideString& text, TXmlEscape place) { AppendXmlEscaped(out, text, place); }
+
 void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
   if (run.XmlLineBreaks) out += "\r\n";
   if (element.IsComment) {
     out += "<!-- ";
-    WriteEscaped(out, WideString(element.Name.begin(), element.Name.end()), TEscape::Comment);
+    WriteEscaped(out, WideString(element.Name.begin(), element.Name.end()), TXmlEscape::Comment);
     out += '=';
-    WriteEscaped(out, element.Text.Wide(), TEscape::Comment);
+    WriteEscaped(out, element.Text.Wide(), TXmlEscape::Comment);
     out += " -->";
     return;
   }
@@ -75,7 +74,7 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
     if (const std::string_view stored = element.AttrBytes(i); PlainStored(stored))
       out += stored;
     else
-      WriteEscaped(out, element.AttrValue(i), TEscape::Attribute);
+      WriteEscaped(out, element.AttrValue(i), TXmlEscape::Attribute);
     out += '"';
   }
   // A stored blank is the byte itself, and no other character's bytes include one.
@@ -90,7 +89,7 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
   if (PlainStored(text))
     out += text;
   else
-    WriteEscaped(out, element.Text.Wide(), TEscape::Text);
+    WriteEscaped(out, element.Text.Wide(), TXmlEscape::Text);
   for (const auto& child : element.Children()) WriteElement(out, *child, run);
   if (run.XmlLineBreaks && element.Count() > 0) out += "\r\n";
   out += "</";

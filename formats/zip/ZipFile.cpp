@@ -22,6 +22,7 @@ constexpr size_t kChunk = 16384;
 // zlib at its strongest.
 constexpr int kWholeBufferLevel = 8;
 constexpr uint16_t kFlagMaximumCompression = 0x0002;
+constexpr uint16_t kFlagFastCompression = 0x0004;
 constexpr uint16_t kFlagUtf8Names = 0x0800;
 constexpr uint64_t kMaxArchiveSize = 0xFFFFFFFFull;
 
@@ -42,6 +43,9 @@ uint32_t DosDateTime(time_t moment) {
   return date << 16 | time;
 }
 
+// Compresses data whole as entries from memory are compressed; false when that failed.
+bool DeflateWholeInto(std::string_view data, std::string& packed);
+
 char ZipLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string FoldedName(std::string_view name) {
@@ -53,10 +57,6 @@ std::string FoldedName(std::string_view name) {
 }  // namespace
 
 uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length) { return libdeflate_crc32(crc, buffer, length); }
-
-void TZipFile::TCompressorFree::operator()(libdeflate_compressor* compressor) const {
-  libdeflate_free_compressor(compressor);
-}
 
 // Where an entry's bytes come from: chunks until the end, and the time to store.
 class TZipFile::TSource {
@@ -191,18 +191,7 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
   const bool deflated = !Store;
   const uint16_t flags = static_cast<uint16_t>(kFlagUtf8Names | (deflated ? kFlagMaximumCompression : 0));
   const TEntry entry{name, headerOffset, flags, static_cast<uint16_t>(deflated ? 8 : 0), source.DateTime};
-  std::string header;
-  Put32(header, 0x04034B50);
-  Put16(header, 20);
-  Put16(header, flags);
-  Put16(header, deflated ? 8 : 0);
-  Put32(header, source.DateTime);
-  Put32(header, 0);  // CRC and sizes: patched after the data
-  Put32(header, 0);
-  Put32(header, 0);
-  Put16(header, static_cast<uint16_t>(name.size()));
-  Put16(header, 0);
-  header += name;
+  const std::string header = LocalHeader(entry);
   bool ok = WriteAll(header.data(), header.size());
   if (deflated && source.Whole() != nullptr) return FinishEntry(ok && DeflateWhole(*source.Whole(), entry), name);
 
@@ -251,24 +240,161 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
   return FinishEntry(ok, name);
 }
 
+std::string TZipFile::LocalHeader(const TEntry& entry) {
+  std::string header;
+  Put32(header, 0x04034B50);
+  Put16(header, 20);
+  Put16(header, entry.Flags);
+  Put16(header, entry.Method);
+  Put32(header, entry.DateTime);
+  Put32(header, 0);  // CRC and sizes: patched after the data
+  Put32(header, 0);
+  Put32(header, 0);
+  Put16(header, static_cast<uint16_t>(entry.Name.size()));
+  Put16(header, 0);
+  header += entry.Name;
+  return header;
+}
+
+bool TZipFile::AddDeflated(const TZipDeflatedEntry& data, std::string_view requestedName) {
+  if (FFile < 0 && FSink == nullptr) return false;
+  const std::string name = FreeName(requestedName);
+  if (!data.Finished() || data.Failed() || name.empty() || name.size() > kZipMaxNameLength || Count >= kZipMaxEntries) {
+    Failed = true;
+    return false;
+  }
+  // The general-purpose flags say how hard the entry was compressed.
+  const int level = data.Level();
+  const uint16_t speed = level >= 8 ? kFlagMaximumCompression : level <= 2 ? kFlagFastCompression : 0;
+  const TEntry entry{name, FOffset, static_cast<uint16_t>(kFlagUtf8Names | speed), 8,
+                     DosDateTime(Clock ? Clock() : std::time(nullptr))};
+  const std::string header = LocalHeader(entry);
+  const std::string_view packed = data.Packed();
+  const bool ok = WriteAll(header.data(), header.size()) && WriteAll(packed.data(), packed.size()) &&
+                  RecordSizes(entry, data.Crc(), packed.size(), data.Size());
+  return FinishEntry(ok, name);
+}
+
+TZipDeflatedEntry::TZipDeflatedEntry(int level, size_t holdLimit)
+    : FLevel(level < 1 ? 1 : level > 9 ? 9 : level), FHoldLimit(holdLimit) {}
+
+TZipDeflatedEntry::~TZipDeflatedEntry() {
+  if (FOpen) deflateEnd(&FStream);
+}
+
+int TZipDeflatedEntry::Level() const { return FStreamed ? FLevel : kWholeBufferLevel; }
+
+bool TZipDeflatedEntry::StartStream() {
+  FOpen = deflateInit2(&FStream, FLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  FStreamed = true;
+  if (!FOpen) return false;
+  const bool ok = FHeld.empty() || Deflate(FHeld.data(), FHeld.size(), Z_NO_FLUSH);
+  std::string().swap(FHeld);
+  return ok;
+}
+
+bool TZipDeflatedEntry::Deflate(const void* data, size_t length, int flush) {
+  FStream.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+  FStream.avail_in = static_cast<uInt>(length);
+  char output[4 * kChunk];
+  int status = Z_OK;
+  do {
+    FStream.next_out = reinterpret_cast<Bytef*>(output);
+    FStream.avail_out = sizeof output;
+    status = deflate(&FStream, flush);
+    if (status == Z_STREAM_ERROR) return false;
+    FPacked.append(output, sizeof output - FStream.avail_out);
+  } while (FStream.avail_in > 0 || FStream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+  return true;
+}
+
+bool TZipDeflatedEntry::Write(std::string_view bytes) {
+  if (FFailed || FFinished) return false;
+  // An entry of the 32-bit form holds at most 4 GiB.
+  if (FSize + bytes.size() > kMaxArchiveSize) return !(FFailed = true);
+  FCrc = Crc32Update(FCrc, bytes.data(), bytes.size());
+  FSize += bytes.size();
+  if (!FStreamed) {
+    if (FHeld.size() + bytes.size() <= FHoldLimit) {
+      FHeld.append(bytes);
+      return true;
+    }
+    if (!StartStream()) return !(FFailed = true);
+  }
+  // zlib takes at most 4 GiB less one byte at a call.
+  while (!bytes.empty()) {
+    const size_t piece = std::min<size_t>(bytes.size(), 1u << 30);
+    if (!Deflate(bytes.data(), piece, Z_NO_FLUSH)) return !(FFailed = true);
+    bytes.remove_prefix(piece);
+  }
+  return true;
+}
+
+bool TZipDeflatedEntry::Finish() {
+  if (FFailed || FFinished) return !FFailed;
+  if (!FStreamed) {
+    if (!DeflateWholeInto(FHeld, FPacked)) return !(FFailed = true);
+    std::string().swap(FHeld);
+    FFinished = true;
+    return true;
+  }
+  if (!Deflate(nullptr, 0, Z_FINISH)) return !(FFailed = true);
+  deflateEnd(&FStream);
+  FOpen = false;
+  FFinished = true;
+  return true;
+}
+
+namespace {
+
+struct TCompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// The compressor of whole buffers. Its tables are large and every archive needs the same ones:
+// each thread keeps one, so a save does not fault fresh pages in for them.
+libdeflate_compressor* WholeCompressor() {
+  thread_local const std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(
+      libdeflate_alloc_compressor(kWholeBufferLevel));
+  return compressor.get();
+}
+
+// Compresses data whole into room of the size given; the compressed size, or 0 when the room
+// was too small or there is no compressor. Text shrinks to a fraction of its size: room for a
+// quarter is tried first, the room the worst case needs only when that was too little.
+template <typename TRoom>
+size_t CompressWhole(std::string_view data, TRoom&& room) {
+  libdeflate_compressor* compressor = WholeCompressor();
+  if (compressor == nullptr) return 0;
+  for (size_t size : {data.size() / 4 + 4096, libdeflate_deflate_compress_bound(compressor, data.size())}) {
+    char* out = room(size);
+    const size_t packed = libdeflate_deflate_compress(compressor, data.data(), data.size(), out, size);
+    if (packed != 0) return packed;
+  }
+  return 0;
+}
+
+bool DeflateWholeInto(std::string_view data, std::string& packed) {
+  if (data.size() > kMaxArchiveSize) return false;
+  const size_t size = CompressWhole(data, [&](size_t room) {
+    packed.resize(room);
+    return packed.data();
+  });
+  packed.resize(size);
+  return size != 0;
+}
+
+}  // namespace
+
 bool TZipFile::DeflateWhole(std::string_view data, const TEntry& entry) {
   if (data.size() > kMaxArchiveSize) return false;
-  // The compressor's tables are large and every archive needs the same ones: each thread keeps
-  // one, so a save does not fault fresh pages in for them.
-  thread_local const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
-      libdeflate_alloc_compressor(kWholeBufferLevel));
-  if (!compressor) return false;
-  // Text parts shrink to a fraction of their size: room for a quarter is tried first, the room
-  // the worst case needs only when that was too little.
-  size_t packed = 0;
-  for (size_t room : {data.size() / 4 + 4096, libdeflate_deflate_compress_bound(compressor.get(), data.size())}) {
+  const size_t packed = CompressWhole(data, [&](size_t room) {
     if (FPackedSize < room) {
       FPacked.reset(new char[room]);  // left unset: only what the compressor writes is touched
       FPackedSize = room;
     }
-    packed = libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), FPacked.get(), room);
-    if (packed != 0) break;
-  }
+    return FPacked.get();
+  });
   if (packed == 0 || !WriteAll(FPacked.get(), packed)) return false;
   return RecordSizes(entry, Crc32Update(0, data.data(), data.size()), packed, data.size());
 }

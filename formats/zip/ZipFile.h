@@ -35,6 +35,55 @@ public:
   virtual bool Write(const void* data, size_t length) = 0;
 };
 
+// An entry's bytes deflated as they come, held compressed until an archive takes them
+// (TZipFile::AddDeflated): a large part is never held whole as text, and its entry keeps its
+// place among the others however late its text is complete. Up to holdLimit bytes are held as
+// they come and, when the entry ends there, compressed whole as AddBytes compresses (the
+// smallest form); past it they are deflated as a stream by zlib at the level given, which
+// trades some room for speed on a long part.
+class TZipDeflatedEntry {
+public:
+  static constexpr size_t kDefaultHoldLimit = 1024 * 1024;
+  // zlib's level for a stream, 1 (fastest) to 9 (smallest).
+  explicit TZipDeflatedEntry(int level = 6, size_t holdLimit = kDefaultHoldLimit);
+  ~TZipDeflatedEntry();
+  TZipDeflatedEntry(const TZipDeflatedEntry&) = delete;
+  TZipDeflatedEntry& operator=(const TZipDeflatedEntry&) = delete;
+
+  // Takes the next bytes; false once the entry has failed (it then takes nothing more).
+  bool Write(std::string_view bytes);
+  // Ends the stream; false when the entry failed. Nothing is taken after it.
+  bool Finish();
+
+  bool Failed() const { return FFailed; }
+  bool Finished() const { return FFinished; }
+  // True once the bytes went on as a stream (past the hold limit).
+  bool Streamed() const { return FOpen || (FFinished && FStreamed); }
+  // The level the entry was compressed at (for the archive's flags): the stream's, or the whole
+  // compression's.
+  int Level() const;
+  uint32_t Crc() const { return FCrc; }
+  uint64_t Size() const { return FSize; }
+  // The compressed bytes (all of them once finished).
+  std::string_view Packed() const { return FPacked; }
+
+private:
+  bool StartStream();
+  bool Deflate(const void* data, size_t length, int flush);
+
+  z_stream FStream{};
+  int FLevel;
+  size_t FHoldLimit;
+  std::string FHeld;
+  bool FOpen = false;
+  bool FStreamed = false;
+  bool FFailed = false;
+  bool FFinished = false;
+  uint32_t FCrc = 0;
+  uint64_t FSize = 0;
+  std::string FPacked;
+};
+
 class TZipFile {
 public:
   TZipFile();
@@ -75,6 +124,8 @@ public:
   bool AddFile(const std::filesystem::path& source, std::string_view entryName);
   // Adds one entry from memory, under the same rules.
   bool AddBytes(std::string_view data, std::string_view entryName);
+  // Adds one entry already deflated (finished), under the same rules.
+  bool AddDeflated(const TZipDeflatedEntry& data, std::string_view entryName);
   // Writes the central directory and puts the archive in place. False when anything failed;
   // the archive is then discarded.
   bool Finish();
@@ -96,11 +147,10 @@ private:
     uint16_t Method;
     uint32_t DateTime;
   };
-  struct TCompressorFree {
-    void operator()(libdeflate_compressor* compressor) const;
-  };
 
   bool AddEntry(TSource& source, std::string_view entryName);
+  // The local header of an entry, its sizes still to come.
+  static std::string LocalHeader(const TEntry& entry);
   // Compresses an entry held in memory in one go and writes it after its local header.
   bool DeflateWhole(std::string_view data, const TEntry& entry);
   // Puts the CRC and sizes into the entry's local header and adds its directory record.

@@ -1,6 +1,7 @@
 #include "platform/ui/QtCanvas.h"
 
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QHash>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -8,6 +9,10 @@
 #include <QRawFont>
 #include <QVector>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FontSystem.h"
@@ -71,7 +76,7 @@ QRawFont RawFontFor(const TFontOutlineSource& source) {
 // On paper the glyphs go out as text of an embedded font (PDF files keep their words searchable
 // and printers get outlines): the font file's face through the font database, when the database
 // gives that very face; otherwise the file's own raw font, drawn as shapes.
-QRawFont PrinterRawFontFor(const TFontOutlineSource& source) {
+QRawFont FindPrinterRawFont(const TFontOutlineSource& source) {
   static QHash<QString, QFont>* faces = new QHash<QString, QFont>;
   static const QCoreApplication* facesUnder = nullptr;
   if (facesUnder != QCoreApplication::instance()) {
@@ -100,6 +105,50 @@ QRawFont PrinterRawFontFor(const TFontOutlineSource& source) {
     return file;
   if (embedded.pixelSize() != source.PixelSize) embedded.setPixelSize(source.PixelSize);
   return embedded;
+}
+
+// A printer's font of a file at a size, and which of its glyphs draw nothing (spaces): found once
+// per file and size instead of once per run, since finding the face costs more than the run.
+struct TPrinterFont {
+  QRawFont Font;
+  // By glyph: 1 blank, 0 not, -1 not yet known; filled as glyphs are met, one list per file.
+  std::shared_ptr<std::vector<int8_t>> Blank;
+};
+
+TPrinterFont& PrinterFontFor(const TFontOutlineSource& source) {
+  using TSized = std::map<std::pair<std::string, double>, TPrinterFont>;
+  // Kept like the raw fonts above: a map made under an application object that has gone is set
+  // aside untouched.
+  static TSized* sized = new TSized;
+  static const QCoreApplication* sizedUnder = nullptr;
+  static std::vector<TSized*>& retired = *new std::vector<TSized*>;
+  if (sizedUnder != QCoreApplication::instance()) {
+    if (!sized->empty()) {
+      retired.push_back(sized);
+      sized = new TSized;
+    }
+    sizedUnder = QCoreApplication::instance();
+  }
+  const std::pair<std::string, double> key(source.FileName, source.PixelSize);
+  auto it = sized->find(key);
+  if (it == sized->end()) {
+    if (sized->size() > 256) sized->clear();
+    std::shared_ptr<std::vector<int8_t>> blank;
+    for (const auto& [other, font] : *sized)
+      if (other.first == source.FileName) blank = font.Blank;
+    if (!blank) blank = std::make_shared<std::vector<int8_t>>();
+    it = sized->emplace(key, TPrinterFont{FindPrinterRawFont(source), std::move(blank)}).first;
+  }
+  return it->second;
+}
+
+// True when the glyph has no outline: it moves the pen and draws nothing.
+bool IsBlankGlyph(TPrinterFont& font, quint32 glyph) {
+  std::vector<int8_t>& blank = *font.Blank;
+  if (glyph > 0xFFFF) return false;
+  if (glyph >= blank.size()) blank.resize(glyph + 1, -1);
+  if (blank[glyph] < 0) blank[glyph] = font.Font.pathForGlyph(glyph).isEmpty() ? 1 : 0;
+  return blank[glyph] == 1;
 }
 
 }  // namespace
@@ -190,8 +239,12 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
   if (!run.Font || run.Count <= 0) return;
   const TFontOutlineSource& source = run.Font->OutlineSource();
   if (source.FileName.empty() || source.PixelSize <= 0) return;
-  const QRawFont font = FSupportsRasterOps ? RawFontFor(source) : PrinterRawFontFor(source);
+  // On paper glyphs that draw nothing (spaces) are left out: each costs the printer's or the
+  // PDF file's text as much as a letter, and the page looks the same without them.
+  TPrinterFont* printerFont = FSupportsRasterOps ? nullptr : &PrinterFontFor(source);
+  const QRawFont font = printerFont ? printerFont->Font : RawFontFor(source);
   if (!font.isValid()) return;
+  const auto drawn = [&](int32_t i) { return !printerFont || !IsBlankGlyph(*printerFont, run.Glyphs[i]); };
   FPainter.save();
   FPainter.setPen(ToQColor(run.Color));
   const int passes = source.Embolden ? 2 : 1;
@@ -199,15 +252,20 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
   QGlyphRun glyphs;
   glyphs.setRawFont(font);
   if (!transformed) {
-    QVector<quint32> indexes(run.Count);
-    QVector<QPointF> positions(run.Count);
+    QVector<quint32> indexes;
+    QVector<QPointF> positions;
+    indexes.reserve(run.Count);
+    positions.reserve(run.Count);
     for (int32_t i = 0; i < run.Count; ++i) {
-      indexes[i] = run.Glyphs[i];
-      positions[i] = QPointF(run.Positions[i].X, run.Positions[i].Y);
+      if (!drawn(i)) continue;
+      indexes.append(run.Glyphs[i]);
+      positions.append(QPointF(run.Positions[i].X, run.Positions[i].Y));
     }
-    glyphs.setGlyphIndexes(indexes);
-    glyphs.setPositions(positions);
-    for (int pass = 0; pass < passes; ++pass) FPainter.drawGlyphRun(QPointF(pass, 0), glyphs);
+    if (!indexes.isEmpty()) {
+      glyphs.setGlyphIndexes(indexes);
+      glyphs.setPositions(positions);
+      for (int pass = 0; pass < passes; ++pass) FPainter.drawGlyphRun(QPointF(pass, 0), glyphs);
+    }
   } else {
     // Each glyph is scaled, slanted and turned about its own origin, so positions stay as
     // measured.
@@ -216,6 +274,7 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
     QTransform turn;
     turn.rotate(-run.Escapement / 10.0);
     for (int32_t i = 0; i < run.Count; ++i) {
+      if (!drawn(i)) continue;
       glyphs.setGlyphIndexes({run.Glyphs[i]});
       glyphs.setPositions({QPointF(0, 0)});
       for (int pass = 0; pass < passes; ++pass) {

@@ -1,5 +1,8 @@
 #include "shell/documents/ShellEditingHost.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "shell/commands/FontCommandExecutor.h"
 
 #include "core/MessageServices.h"
@@ -11,6 +14,13 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocTemplates.h"
+
+TShellEditingHost::TShellEditingHost(TDocDispatcher& documents, TLoadUi& progress, ICommandEnvironment& environment,
+                                     std::function<void(TDoc&)> closeFindWindows)
+    : FDocuments(documents), FProgress(progress), FEnvironment(environment),
+      FCloseFindWindows(std::move(closeFindWindows)) {
+  if (!FCloseFindWindows) throw std::invalid_argument("the editing host needs the routine that closes the find windows");
+}
 
 bool TShellEditingHost::ShowingProgress() const { return FShowing || FProgress.StatusMode() == 1; }
 
@@ -68,6 +78,8 @@ void TShellEditingHost::RunModeCommand(TDoc& doc, int32_t command) {
   if (FDocuments.ActiveDoc() != &doc) FDocuments.ActivateDoc(doc);
   CommandManager().Executor().ExecuteCommand(command);
 }
+
+void TShellEditingHost::CloseFindWindows(TDoc& doc) { FCloseFindWindows(doc); }
 
 void TShellEditingHost::UpdateMainWindow() { ViewNotifications().InvalidateCommandStates(); }
 

@@ -12,8 +12,10 @@ class TLoadUi;
 
 class TShellEditingHost final : public TEditingHost {
 public:
-  TShellEditingHost(TDocDispatcher& documents, TLoadUi& progress, ICommandEnvironment& environment)
-      : FDocuments(documents), FProgress(progress), FEnvironment(environment) {}
+  // closeFindWindows hides the Go To and overused-words windows when header/footer editing of a
+  // document begins.
+  TShellEditingHost(TDocDispatcher& documents, TLoadUi& progress, ICommandEnvironment& environment,
+                    std::function<void(TDoc&)> closeFindWindows);
 
   bool ShowingProgress() const override;
   void ShowProgress(const AnsiString& text, int32_t steps) override;
@@ -30,6 +32,7 @@ public:
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
   bool MayTakeSourceSections() const override;
   void RunModeCommand(TDoc& doc, int32_t command) override;
+  void CloseFindWindows(TDoc& doc) override;
   // Typing takes the Format Brush's, the highlighter's or the font colour tool's attributes.
   TPointerTool PointerTool() const override;
   void BrushCharAttrs(TCharFormat& attrs) const override;
@@ -50,5 +53,6 @@ private:
   TDocDispatcher& FDocuments;
   TLoadUi& FProgress;
   ICommandEnvironment& FEnvironment;
+  std::function<void(TDoc&)> FCloseFindWindows;
   bool FShowing = false;
 };

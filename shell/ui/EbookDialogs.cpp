@@ -232,19 +232,12 @@ TSaveAsEbookDialog::TSaveAsEbookDialog(TEbookForm& form, QWidget* parent) : TFor
   layout->addWidget(FNoteNumbers);
   layout->addWidget(FBrackets);
 
-  auto* buttons = new QHBoxLayout;
-  FPreview = new QPushButton(QStringLiteral("Previe&w in eBook Reader..."), this);
-  FPreview->setObjectName(QStringLiteral("PreviewBtn"));
-  FSave = new QPushButton(QStringLiteral("Save"), this);
-  FSave->setObjectName(QStringLiteral("OKBtn"));
-  FSave->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(FPreview);
-  buttons->addStretch();
-  buttons->addWidget(FSave);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  const TExportDialogButtons buttons =
+      AddExportDialogButtons(*this, *layout, QStringLiteral("Previe&w in eBook Reader..."), QStringLiteral("PreviewBtn"),
+                             QStringLiteral("Save"), QStringLiteral("OKBtn"));
+  FPreview = buttons.Preview;
+  FSave = buttons.Accept;
+  QPushButton* cancel = buttons.Cancel;
 
   connect(FCover, &QComboBox::activated, this, [this](int index) {
     if (FUpdating || index < 0) return;
@@ -329,15 +322,10 @@ TEbookMarginsDialog::TEbookMarginsDialog(TEbookPgMargForm& form, IEbookDialogs& 
   unitCell->addWidget(unitLabel);
   unitCell->addWidget(FUnit);
   grid->addLayout(unitCell, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  FOk = new QPushButton(QStringLiteral("OK"), this);
-  FOk->setObjectName(QStringLiteral("OKBtn"));
-  FOk->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  buttons->addStretch();
-  buttons->addWidget(FOk);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  const TExportDialogButtons buttons =
+      AddExportDialogButtons(*this, *layout, QString(), QString(), QStringLiteral("OK"), QStringLiteral("OKBtn"));
+  FOk = buttons.Accept;
+  QPushButton* cancel = buttons.Cancel;
   connect(FOk, &QPushButton::clicked, this, [this, &form, &dialogs] {
     for (int i = 0; i < 4; ++i) form.Margins[static_cast<size_t>(i)] = FEdits[static_cast<size_t>(i)]->text().toStdString();
     form.Unit = FUnit->currentIndex();
@@ -368,15 +356,10 @@ TEbookEmbedDialog::TEbookEmbedDialog(TEbookEmbedForm& form, QWidget* parent) : T
   }
   layout->addWidget(label);
   layout->addWidget(FList);
-  auto* buttons = new QHBoxLayout;
-  FOk = new QPushButton(QStringLiteral("OK"), this);
-  FOk->setObjectName(QStringLiteral("OKBtn"));
-  FOk->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  buttons->addStretch();
-  buttons->addWidget(FOk);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  const TExportDialogButtons buttons =
+      AddExportDialogButtons(*this, *layout, QString(), QString(), QStringLiteral("OK"), QStringLiteral("OKBtn"));
+  FOk = buttons.Accept;
+  QPushButton* cancel = buttons.Cancel;
   connect(FOk, &QPushButton::clicked, this, [this, &form] {
     for (int i = 0; i < FList->count() && static_cast<size_t>(i) < form.Checked.size(); ++i)
       form.Checked[static_cast<size_t>(i)] = FList->item(i)->checkState() == Qt::Checked;

@@ -1,5 +1,9 @@
 #include "shell/ui/ExportFileChoosers.h"
 
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include "shell/documents/ExFileDialogs.h"
 
 namespace fs = std::filesystem;
@@ -30,4 +34,26 @@ bool ChooseOnePicture(fs::path& file, const fs::path& startFolder) {
   if (!dialog.Execute()) return false;
   file = dialog.FileName;
   return true;
+}
+
+TExportDialogButtons AddExportDialogButtons(QWidget& dialog, QBoxLayout& layout, const QString& previewText,
+                                            const QString& previewName, const QString& acceptText,
+                                            const QString& acceptName) {
+  TExportDialogButtons made;
+  auto* row = new QHBoxLayout;
+  if (!previewText.isEmpty()) {
+    made.Preview = new QPushButton(previewText, &dialog);
+    made.Preview->setObjectName(previewName);
+    row->addWidget(made.Preview);
+  }
+  row->addStretch();
+  made.Accept = new QPushButton(acceptText, &dialog);
+  made.Accept->setObjectName(acceptName);
+  made.Accept->setDefault(true);
+  made.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  made.Cancel->setObjectName(QStringLiteral("CancelBtn"));
+  row->addWidget(made.Accept);
+  row->addWidget(made.Cancel);
+  layout.addLayout(row);
+  return made;
 }

@@ -5,7 +5,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "dialogs/ui/WindowListForm.h"
 #include "shell/documents/DocDispatcher.h"
@@ -76,8 +75,7 @@ TRect TMdiWindowArea::WindowRect(const TDoc& doc) const {
 }
 
 TDoc* TMdiWindowArea::ChooseDocWindow(const char* caption, const TDoc* excluded, int32_t helpTopic) {
-  if (!Documents) throw std::logic_error("the window list needs the document dispatcher");
   std::vector<TWindowListLine> lines;
-  for (const auto& entry : Documents->Docs()) lines.push_back({entry->Doc.get(), Documents->CaptionOf(*entry)});
-  return ::ChooseDocWindow(caption, excluded, helpTopic, lines, Documents->ActiveDoc());
+  for (const auto& entry : FDispatcher.Docs()) lines.push_back({entry->Doc.get(), FDispatcher.CaptionOf(*entry)});
+  return ::ChooseDocWindow(caption, excluded, helpTopic, lines, FDispatcher.ActiveDoc());
 }

@@ -9,7 +9,9 @@ class TDocDispatcher;
 
 class TMdiWindowArea final : public IDocWindowArea {
 public:
-  TMdiWindowArea(QMdiArea& area, TMdiDocArea& documents) : FArea(area), FDocuments(documents) {}
+  // dispatcher: the open documents in their order, for the window list.
+  TMdiWindowArea(QMdiArea& area, TMdiDocArea& documents, TDocDispatcher& dispatcher)
+      : FArea(area), FDocuments(documents), FDispatcher(dispatcher) {}
   TRect AreaRect() const override;
   void Cascade() override;
   int32_t WindowState(const TDoc& doc) const override;
@@ -18,9 +20,9 @@ public:
   TRect WindowRect(const TDoc& doc) const override;
   // The window list over the documents in the dispatcher's order, by their window captions.
   TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded, int32_t helpTopic) override;
-  TDocDispatcher* Documents = nullptr;
 
 private:
   QMdiArea& FArea;
   TMdiDocArea& FDocuments;
+  TDocDispatcher& FDispatcher;
 };

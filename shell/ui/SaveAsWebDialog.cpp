@@ -1,5 +1,7 @@
 #include "shell/ui/SaveAsWebDialog.h"
 
+#include "shell/ui/ExportFileChoosers.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -129,19 +131,12 @@ TSaveAsWebDialog::TSaveAsWebDialog(TSaveAsWebForm& form, QWidget* parent) : TFor
   backgroundLayout->addWidget(FClear, 2, 3);
   layout->addWidget(background);
 
-  auto* buttons = new QHBoxLayout;
-  FPreview = new QPushButton(QStringLiteral("Preview in Bro&wser..."), this);
-  FPreview->setObjectName(QStringLiteral("PagePreviewBtn"));
-  FSave = new QPushButton(QStringLiteral("Save"), this);
-  FSave->setObjectName(QStringLiteral("SaveBtn"));
-  FSave->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(FPreview);
-  buttons->addStretch();
-  buttons->addWidget(FSave);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  const TExportDialogButtons buttons =
+      AddExportDialogButtons(*this, *layout, QStringLiteral("Preview in Bro&wser..."), QStringLiteral("PagePreviewBtn"),
+                             QStringLiteral("Save"), QStringLiteral("SaveBtn"));
+  FPreview = buttons.Preview;
+  FSave = buttons.Accept;
+  QPushButton* cancel = buttons.Cancel;
 
   connect(change, &QPushButton::clicked, this, [this] {
     FForm.ChangeFileName();

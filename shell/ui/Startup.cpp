@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/CommandLine.h"
 #include "core/DataLocations.h"
 #include "core/FormatSlots.h"
 #include "document/CharFormat.h"
@@ -40,16 +41,17 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterServiceBitmapCanvas();
   gShell = std::make_unique<TShell>(args, gOptionsHost);
   TShell& shell = *gShell;
-  MakeDesktopServices(shell);
+  TTeardown& made = shell.Teardown;
+  TDesktopSubsystem& desktop = made.Make(shell.Desktop, CommandLine().Files());
   // Runs that only register the file types or remove the program's traces end here, and so does
   // a start that only names documents for the running instance.
-  if (RunDesktopTaskOnly(shell)) return false;
-  ApplyPendingUpdates(shell);
-  if (HandOffToRunningInstance(shell)) return false;
-  MakeOptionServices(shell);
-  MakeSounds(shell);
-  MakeDocumentServices(shell);
-  MakeLanguageServices(shell);
+  if (desktop.RunTaskOnly()) return false;
+  ApplyPendingUpdates();
+  if (desktop.HandOffToRunningInstance()) return false;
+  const TOptionSubsystem& options = made.Make(shell.OptionServices, shell.OptionsHost);
+  made.Make(shell.Sound, desktop, options);
+  made.Make(shell.DocumentServices);
+  made.Make(shell.Language, options);
   MakeDocumentWindows(shell);
   MakeCommands(shell);
   MakeMainWindow(shell);
@@ -66,10 +68,10 @@ bool Startup(const std::vector<std::string>& args) {
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
-  ConnectMainWindow(shell);
-  MakeProgramClosing(shell);
-  OpenStartupDocuments(shell);
-  ServeOtherInstances(shell);
+  ConnectMainWindow(shell, desktop);
+  made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
+  OpenStartupDocuments(shell, desktop);
+  ServeOtherInstances(shell, desktop);
   return true;
 }
 
@@ -111,7 +113,7 @@ TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
 
 TProgramClosing& ProgramClosing() {
   if (!Shell().Closing) throw std::logic_error("the program's closing is not made");
-  return *Shell().Closing;
+  return Shell().Closing->Closing();
 }
 
 TToolbarManager& Toolbars() {
@@ -129,7 +131,10 @@ TDocBarLink& DocBarLink() {
   return *Shell().DocBar;
 }
 
-const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }
+const std::vector<std::string>& StartupDocuments() {
+  if (!Shell().Desktop) throw std::logic_error("the desktop services are not made");
+  return Shell().Desktop->Documents();
+}
 
 TFormatPalManager& FormatPalettePageWidget() {
   TShell& shell = Shell();

@@ -5,8 +5,10 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleHints>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -196,6 +198,18 @@ TAdditionalCommandsForm& TToolbarManager::PopupOf(int toolbar) {
   return *FPopups[toolbar];
 }
 
+int ShownAreaWidth(const QWidget& area) {
+  const QWidget* window = area.window();
+  const QWindow* handle = window->windowHandle();
+  const QScreen* screen = window->screen();
+  if (!handle || !screen || !window->isVisible() || handle->isExposed() ||
+      (handle->windowStates() & Qt::WindowFullScreen) || !(handle->windowStates() & Qt::WindowMaximized))
+    return area.width();
+  const QSize work = screen->availableGeometry().size().shrunkBy(handle->frameMargins());
+  if (window->size() == work || work.width() <= 0) return area.width();
+  return std::max(0, area.width() + work.width() - window->width());
+}
+
 void TToolbarManager::BuildToolbars() {
   if (FBuilding) return;
   if (!FArea.isVisible()) {
@@ -229,7 +243,8 @@ void TToolbarManager::BuildToolbars() {
   FFill = std::make_unique<TToolbarRowFill>(environment);
   FFill->ResetPlaceholders();
 
-  const int mainWidth = std::max(FArea.width() - 6, 0);
+  const int areaWidth = ShownAreaWidth(FArea);
+  const int mainWidth = std::max(areaWidth - 6, 0);
   const int popupWidth = ScaleToScreenDpi(150);
   const int historyToolbar = HistoryToolbar(Settings);
   int top = 0;
@@ -250,7 +265,7 @@ void TToolbarManager::BuildToolbars() {
       TToolbarRowWidget* row = MakeRow(toolbar, rows[k], k == 0 ? mainWidth : popupWidth, parent);
       if (k == 0) {
         row->setProperty("MainRow", true);
-        row->setGeometry(0, top, FArea.width(), RowHeight());
+        row->setGeometry(0, top, areaWidth, RowHeight());
         top += RowHeight();
       } else {
         row->setGeometry(2, 2 + static_cast<int>(k - 1) * RowHeight(), popupWidth + 2, RowHeight());
@@ -261,7 +276,7 @@ void TToolbarManager::BuildToolbars() {
     if (rows.size() > 1) PopupOf(toolbar).Arrange(popupWidth, RowHeight(), static_cast<int>(rows.size()) - 1);
   }
   FArea.setFixedHeight(top);
-  FBuiltWidth = FArea.width();
+  FBuiltWidth = areaWidth;
   FBuilding = false;
   UpdateStates();
 }

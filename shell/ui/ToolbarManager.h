@@ -43,6 +43,12 @@ struct TSectFormat;
 // Sound events of the toolbars.
 inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
 
+// The width the toolbar rows' area has when it first paints: its own, or, in a main window asked
+// to show maximised that has not yet been exposed nor given the work area (the window system does
+// so right after the window shows, before its first paint), the width it will have then, so that
+// the rows are filled once rather than for the normal size and again for the maximised one.
+int ShownAreaWidth(const QWidget& area);
+
 
 // What the toolbars ask of their surroundings that the command manager does not answer.
 class IToolbarHost {

@@ -384,7 +384,7 @@ bool TToolbarManager::eventFilter(QObject* watched, QEvent* event) {
   // The rows follow the main window's width.
   if (watched == &FArea) {
     if (FBuildWhenShown ? (event->type() == QEvent::Show || event->type() == QEvent::Resize) && FArea.isVisible()
-                        : event->type() == QEvent::Resize && FArea.width() != FBuiltWidth && FBuiltWidth >= 0)
+                        : event->type() == QEvent::Resize && ShownAreaWidth(FArea) != FBuiltWidth && FBuiltWidth >= 0)
       BuildToolbars();
     return QObject::eventFilter(watched, event);
   }

@@ -113,6 +113,27 @@ TEST_F(FormatDescription, EveryCharacterSlot) {
   EXPECT_EQ(Describe(), "font: Arial; kerning: 12 pt and greater");
 }
 
+TEST_F(FormatDescription, FontsAreNamedByTheirInstalledFace) {
+  // An entry bound to an installed family is described by the family's name; a font that is not
+  // installed keeps the name the document gave it.
+  struct Case {
+    std::string asked;
+    int32_t charset;
+    std::string described;
+  } cases[] = {
+      {"arial", 238, "font: Arial"},
+      {"Arial Bold", 204, "font: Arial"},
+      {"Helvetica", 0, "font: Helvetica"},
+  };
+  for (const Case& c : cases) {
+    ClearCharFormat(C);
+    // A charset of its own makes a new entry that keeps the name as asked for.
+    C[csFont] = FontManager->GetFontIndex(c.asked, c.charset, true);
+    ASSERT_EQ(FontManager->Font(C[csFont]).Name, c.asked);
+    EXPECT_EQ(Describe(), c.described) << c.asked;
+  }
+}
+
 TEST_F(FormatDescription, StrikeAndCapsDependOnTheirPartners) {
   struct Case {
     int32_t first, second;

@@ -12,7 +12,11 @@
 
 #include "DocumentFakes.h"
 #include "LayoutFakes.h"
+#include "document/paint/LinePainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/FontSystem.h"
+#include "platform/RecordingCanvas.h"
+#include "support/FontFileGlyph.h"
 #include "support/TestSupport.h"
 
 using docfakes::Stream;
@@ -120,6 +124,37 @@ TEST_F(RealFontLayoutTest, ScreenWidthsAddUpToTheLayoutWidth) {
     }
   }
   EXPECT_GT(lines, 200);
+}
+
+// Wingdings has no installed face: its check mark, as a byte of the font and as U+F0FC, is
+// measured and painted as the check mark U+2713 of a face that has one, not as a missing glyph's
+// box or as the letter the byte is in a Western code page.
+TEST_F(RealFontLayoutTest, AWingdingsCheckMarkIsMeasuredAndPaintedAsACheckMark) {
+  const int32_t wingdings = FontManager->GetFontIndex("Wingdings", 2, false);
+  TPar& par = MakePar(Stream().Text("a").Rec(csFont, wingdings).Text("\xFC").Rec(rcWideChar, 0xF0FC).Rec(csFont, Serif).Text("b").ParMark(),
+                      Serif);
+  FormatLines(par, 4320);
+  TLine& line = *par.Lines[0];
+  TRecordingCanvas canvas;
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Zoom = Doc.Zoom;
+  PaintLine(line, context, {0, 0, 400, 0});
+  TCharFormat slots = DefaultCharAttrs;
+  slots[csFont] = wingdings;
+  const TPlatformFont& font = FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, -16), -16).Font();
+  const uint32_t check = testsupport::FontFileGlyph(font.OutlineSource(), U'\u2713');
+  ASSERT_NE(check, 0u) << font.OutlineSource().FileName;
+  std::vector<uint32_t> painted;
+  for (const TRecordingCanvas::TOp& op : canvas.Ops())
+    if (op.Kind == TRecordingCanvas::TKind::GlyphRun && op.FaceName == "Wingdings")
+      painted.insert(painted.end(), op.Glyphs.begin(), op.Glyphs.end());
+  EXPECT_EQ(painted, (std::vector<uint32_t>{check, check}));
+  // Both are as wide as the check mark, and the line's positions say so.
+  const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
+  ASSERT_GE(widths.size(), 3u);
+  EXPECT_GT(widths[1], 0);
+  EXPECT_EQ(widths[1], widths[2]);
 }
 
 }  // namespace

@@ -38,6 +38,30 @@ std::string WriteFileWithoutPageCount(size_t size, uint32_t fcMac, uint16_t pnPa
   return file;
 }
 
+// A Word for DOS header: Write's identifier and tool word, 0 where Write keeps its page count,
+// the page count at 106 and the text's code page at 126, with a style sheet named at 30 or not.
+std::string WordForDosFile(uint16_t pages, uint16_t codePage, const std::string& styleSheet = "NORMAL.STY") {
+  std::string file = WriteFileWithoutPageCount(512, 200, 2);
+  file.replace(30, 66, std::string(66, '\0'));
+  file.replace(30, styleSheet.size(), styleSheet);
+  file.replace(98, 30, std::string(30, '\0'));
+  file[106] = static_cast<char>(pages);
+  file[107] = static_cast<char>(pages >> 8);
+  file[126] = static_cast<char>(codePage);
+  file[127] = static_cast<char>(codePage >> 8);
+  return file;
+}
+
+// A Word for Windows 1.x or 2.0 file: its FIB at the very start.
+std::string EarlyWordFile(uint16_t ident, uint16_t fib, size_t size = 1024) {
+  std::string file(size, '\0');
+  file[0] = static_cast<char>(ident & 0xFF);
+  file[1] = static_cast<char>(ident >> 8);
+  file[2] = static_cast<char>(fib & 0xFF);
+  file[3] = static_cast<char>(fib >> 8);
+  return file;
+}
+
 std::string Encrypted(size_t size) {
   std::string file = "987D Ttcad";
   file.resize(size, 'e');
@@ -89,6 +113,8 @@ TEST(FormatDetection, SignatureTable) {
       {"write with zero at 96, paragraphs past the file", WriteFileWithoutPageCount(512, 200, 4), kFormatPlainText},
       {"write with zero at 96, text past the paragraphs", WriteFileWithoutPageCount(512, 400, 2), kFormatPlainText},
       {"write with other magic", WriteFile(128, 0xBE33), kFormatPlainText},
+      {"word for DOS", WordForDosFile(3, 850), kFormatPlainText},
+      {"write naming a style sheet", WordForDosFile(0, 0), kFormatWrite},
       {"encrypted 58", Encrypted(58), kFormatPlainText},
       {"encrypted 59", Encrypted(59), kFormatEncrypted},
       {"docx", Package("[Content_Types].xml", kDocxTypes), kFormatDocx},
@@ -112,6 +138,44 @@ TEST(FormatDetection, SignatureTable) {
   for (const TCase& c : cases) {
     TDetection detection(c.Bytes);
     EXPECT_EQ(DetectFormat(*detection.State), c.Expected) << c.Name;
+  }
+}
+
+// Files detection takes for plain text that are of a kind the program knows and does not read.
+// Word for DOS shares Write's header; the fields Write leaves 0 tell them apart.
+TEST(FormatDetection, KindsOfFilesNotRead) {
+  std::string writeWithDosFields = WordForDosFile(3, 850);
+  writeWithDosFields[96] = 4;  // a Write page count
+  const struct {
+    const char* name;
+    std::string bytes;
+    TUnreadKind expected;
+  } cases[] = {
+      {"word for DOS", WordForDosFile(3, 850), TUnreadKind::WordForDos},
+      {"word for DOS in code page 437, no style sheet", WordForDosFile(12, 437, ""), TUnreadKind::WordForDos},
+      {"a page count but no DOS code page", WordForDosFile(3, 0), TUnreadKind::None},
+      {"a DOS code page but no page count", WordForDosFile(0, 850), TUnreadKind::None},
+      {"a Write page count at 96", writeWithDosFields, TUnreadKind::None},
+      {"word for windows 2.0", EarlyWordFile(0xA5DB, 45), TUnreadKind::EarlyWordForWindows},
+      {"word for windows 1.x", EarlyWordFile(0xA59B, 33), TUnreadKind::EarlyWordForWindows},
+      {"early word identifier, later FIB", EarlyWordFile(0xA5DB, 193), TUnreadKind::None},
+      {"early word identifier, FIB 0", EarlyWordFile(0xA5DB, 0), TUnreadKind::None},
+      {"early word identifier, 100 bytes", EarlyWordFile(0xA5DB, 45, 100), TUnreadKind::None},
+      {"plain text", std::string(600, 't'), TUnreadKind::None},
+  };
+  for (const auto& c : cases) {
+    TDetection detection(c.bytes);
+    EXPECT_EQ(UnreadKindOf(*detection.State), c.expected) << c.name;
+    if (c.expected != TUnreadKind::None) {
+      EXPECT_EQ(DetectFormat(*detection.State), kFormatPlainText) << c.name;
+    }
+  }
+  // Bytes given from memory (a paste) are never taken for a file of either kind.
+  for (const std::string& bytes : {WordForDosFile(3, 850), EarlyWordFile(0xA5DB, 45)}) {
+    TDetection detection("");
+    detection.Options.BufferSize = static_cast<int32_t>(bytes.size());
+    detection.State->StartMemoryWindow(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(UnreadKindOf(*detection.State), TUnreadKind::None);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "formats/CompoundFile.h"
@@ -148,6 +150,91 @@ TEST_F(CompoundFileTest, DamagedStreamChainsReadShortOrFail) {
   EXPECT_EQ(storage.ReadStream(storage.FindStream(u"WordDocument"), 0, buffer, 64), -1);
   // Streams with a sound chain still read.
   EXPECT_EQ(ReadAll(storage, storage.FindStream(u"small"), 0, 100), FSmall);
+}
+
+// A file that counts the reads made of it.
+class TCountingFile final : public TOpenFile {
+public:
+  explicit TCountingFile(TOpenFile& file) : FFile(file) {}
+  const fs::path& Path() const override { return FFile.Path(); }
+  bool Writable() const override { return FFile.Writable(); }
+  bool Locked() const override { return FFile.Locked(); }
+  int64_t Size() override { return FFile.Size(); }
+  int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+    ++Reads;
+    return FFile.ReadAt(offset, buffer, count);
+  }
+  std::optional<TFileIdentity> Identity() override { return FFile.Identity(); }
+  int LastError() const override { return FFile.LastError(); }
+  std::optional<TFileIdentity> OpenedIdentity() const override { return FFile.OpenedIdentity(); }
+  int Reads = 0;
+
+private:
+  TOpenFile& FFile;
+};
+
+// A large stream read whole, in small pieces front to back and in pieces from the back: the same
+// bytes every way, its chain followed once however many pieces are read, and a run of adjacent
+// sectors read from the file at once. Its sectors lie in the file in order, or in reverse order
+// (each one's data moved to match), where no two are adjacent.
+TEST(CompoundFileStreams, ReadingAStreamInPiecesFollowsItsChainOnce) {
+  const std::string data = Pattern(300 * 1024 + 77, 5);
+  const uint32_t sectors = (data.size() + 511) / 512;
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "sectors in reverse order" : "sectors in order");
+    TCompoundFileBuilder builder;
+    builder.AddStream(u"small", Pattern(100, 2));
+    builder.AddStream(u"WordDocument", data);
+    std::string bytes = builder.Build();
+    const size_t startAt = builder.EntryOffset(2) + 116;
+    const uint32_t first = static_cast<uint8_t>(bytes[startAt]) | static_cast<uint8_t>(bytes[startAt + 1]) << 8 |
+                           static_cast<uint32_t>(static_cast<uint8_t>(bytes[startAt + 2])) << 16;
+    if (reversed) {
+      // Link i of the chain is sector first + sectors - 1 - i.
+      for (uint32_t i = 0; i < sectors; ++i) {
+        const uint32_t sector = first + sectors - 1 - i;
+        const uint32_t next = i + 1 < sectors ? sector - 1 : 0xFFFFFFFE;
+        TCompoundFileBuilder::Put32(bytes, TCompoundFileBuilder::Offset(builder.FatStart) + 4 * sector, next);
+        const std::string block = data.substr(512 * static_cast<size_t>(i), 512);
+        std::memcpy(bytes.data() + TCompoundFileBuilder::Offset(sector), block.data(), block.size());
+      }
+      TCompoundFileBuilder::Put32(bytes, startAt, first + sectors - 1);
+    }
+    TFakeFileService service;
+    service.AddFile("/file", bytes);
+    TFileOpenResult opened = service.OpenReadOnly("/file");
+    TCountingFile file(*opened.File);
+    TCompoundFile storage(file);
+    ASSERT_TRUE(storage.Open());
+    const int stream = storage.FindStream(u"WordDocument");
+    ASSERT_GE(stream, 0);
+    const uint64_t linksAtOpen = storage.LinksFollowed();
+
+    std::string whole(data.size(), '\0');
+    file.Reads = 0;
+    ASSERT_EQ(storage.ReadStream(stream, 0, whole.data(), static_cast<int64_t>(whole.size())),
+              static_cast<int64_t>(data.size()));
+    EXPECT_EQ(whole, data);
+    EXPECT_EQ(file.Reads, reversed ? static_cast<int>(sectors) : 1);
+
+    std::string forward;
+    char piece[7];
+    for (uint64_t at = 0; at < data.size(); at += sizeof piece) {
+      const int64_t read = storage.ReadStream(stream, at, piece, sizeof piece);
+      ASSERT_GT(read, 0) << at;
+      forward.append(piece, static_cast<size_t>(read));
+    }
+    EXPECT_EQ(forward, data);
+    std::string backward(data.size(), '\0');
+    for (uint64_t end = data.size(); end > 0;) {
+      const uint64_t at = end >= 1000 ? end - 1000 : 0;
+      ASSERT_EQ(storage.ReadStream(stream, at, backward.data() + at, static_cast<int64_t>(end - at)),
+                static_cast<int64_t>(end - at));
+      end = at;
+    }
+    EXPECT_EQ(backward, data);
+    EXPECT_EQ(storage.LinksFollowed() - linksAtOpen, sectors);
+  }
 }
 
 TEST(CompoundFileCorpus, WordFilesOpenAndDamagedOnesFailCleanly) {

@@ -340,9 +340,6 @@ inline const std::map<std::string, std::string>& DocTextExceptions() {
       {"testWORD_features.doc", kTrackedDeletions},
       {"testWORD_various.doc",
        "LibreOffice's text export leaves out text boxes; our reader places a text box's paragraphs at its anchor"},
-      {"testWORD_phonetic.doc",
-       "the phonetic guide is an EQ field whose base text stands only in its instruction; LibreOffice shows the "
-       "base text, our reader the field's result, which the file leaves empty"},
   };
   return exceptions;
 }

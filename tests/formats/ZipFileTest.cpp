@@ -291,3 +291,87 @@ TEST(ZipFile, ASinkThatFailsFailsTheArchive) {
     EXPECT_FALSE(zip.Finish());
   }
 }
+
+namespace {
+
+// The archive of one entry added from memory, or deflated as it came in the pieces given.
+std::string OneEntryArchive(const std::string& data, const TZipDeflatedEntry* deflated) {
+  testsupport::TRecordingZipSink sink;
+  TZipFile zip;
+  zip.CreateArchive(sink);
+  zip.Clock = [] { return std::time_t{1767225600}; };
+  const bool added = deflated != nullptr ? zip.AddDeflated(*deflated, "word/document.xml") : zip.AddBytes(data, "word/document.xml");
+  EXPECT_TRUE(added);
+  EXPECT_TRUE(zip.Finish());
+  return sink.Bytes;
+}
+
+std::string EntryOf(const std::string& archive) {
+  TFakeFileService service;
+  service.AddFile("/zip", archive);
+  TFileOpenResult opened = service.OpenReadOnly("/zip");
+  TUnpackedZip zip(*opened.File);
+  std::string text;
+  EXPECT_TRUE(zip.ReadEntry("word/document.xml", text));
+  return text;
+}
+
+}  // namespace
+
+// An entry deflated as its bytes come, in pieces of any size: under the size it is held to, it
+// is compressed whole and its archive is the one AddBytes makes, byte for byte; past it, it goes
+// as a zlib stream at the level asked for (which the entry's flags say) and reads back whole.
+TEST(ZipFile, AnEntryDeflatedAsItComesReadsBackWhole) {
+  std::string xml;
+  for (int i = 0; i < 20000; ++i) xml += "<w:p><w:r><w:t>" + std::to_string(i) + "</w:t></w:r></w:p>";
+  std::mt19937 random(5);
+  std::string noise(200000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  struct TCase {
+    const char* What;
+    const std::string* Data;
+    size_t HoldLimit;
+    int Level;
+    bool Streamed;
+    uint16_t SpeedFlags;  // bits 1 and 2 of the general-purpose flags
+  };
+  const TCase cases[] = {
+      {"held whole", &xml, xml.size(), 3, false, 0x0002},
+      {"streamed at the fast level", &xml, 1000, 1, true, 0x0004},
+      {"streamed at a middle level", &xml, 65536, 3, true, 0},
+      {"streamed at the strongest level", &xml, 0, 9, true, 0x0002},
+      {"noise streamed", &noise, 4096, 3, true, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TZipDeflatedEntry entry(c.Level, c.HoldLimit);
+    // Pieces of growing, uneven sizes.
+    for (size_t at = 0, piece = 1; at < c.Data->size(); at += piece, piece = piece * 3 + 7)
+      ASSERT_TRUE(entry.Write(std::string_view(*c.Data).substr(at, piece)));
+    EXPECT_FALSE(entry.Finished());
+    ASSERT_TRUE(entry.Finish());
+    EXPECT_EQ(entry.Streamed(), c.Streamed);
+    EXPECT_EQ(entry.Size(), c.Data->size());
+    EXPECT_EQ(entry.Crc(), Crc32Update(0, c.Data->data(), c.Data->size()));
+    EXPECT_FALSE(entry.Write("more"));  // nothing is taken after the end
+    const std::string archive = OneEntryArchive(*c.Data, &entry);
+    EXPECT_EQ(Get16(archive, 6) & 0x0006, c.SpeedFlags);
+    EXPECT_EQ(EntryOf(archive), *c.Data);
+    if (!c.Streamed) {
+      EXPECT_EQ(archive, OneEntryArchive(*c.Data, nullptr));
+    }
+  }
+}
+
+// An entry not finished, or failed, is refused and fails the archive.
+TEST(ZipFile, AnUnfinishedDeflatedEntryIsRefused) {
+  TZipDeflatedEntry entry(3, 0);
+  ASSERT_TRUE(entry.Write("<w:document/>"));
+  testsupport::TRecordingZipSink sink;
+  TZipFile zip;
+  zip.CreateArchive(sink);
+  EXPECT_FALSE(zip.AddDeflated(entry, "word/document.xml"));
+  EXPECT_TRUE(zip.Failed);
+  EXPECT_FALSE(zip.Finish());
+  EXPECT_TRUE(sink.Bytes.empty());
+}

@@ -51,6 +51,7 @@ protected:
 
 TEST_F(ThesaurusCommandTest, TheChosenSynonymReplacesTheWordInItsCaseAsOneStep) {
   ASSERT_NE(EnglishThesaurus(), nullptr) << "mythes-en-us comes with scripts/setup";
+  EXPECT_TRUE(EnglishThesaurusInstalled());
   struct Case {
     const char* text;
     int32_t caret;

@@ -10,6 +10,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"
+#include "platform/SymbolFontMap.h"
+#include "support/FontFileGlyph.h"
 #include "support/RenamedFont.h"
 #include "support/TestSupport.h"
 
@@ -228,6 +230,77 @@ TEST_F(FontSystemTest, CharsetsChooseTheCodePageOfByteWidths) {
   EXPECT_EQ(Font("Arial", -16, 400, false, kDefaultCharset)->Metrics().Charset, kAnsiCharset);
   EXPECT_TRUE(western->HasGlyph(U'A'));
   EXPECT_FALSE(western->HasGlyph(U'\u0E01'));  // Thai
+}
+
+TEST(SymbolFontMap, CodesOfTheSymbolFontsAndTheirCharacters) {
+  struct TCase {
+    const char* Face;
+    uint32_t Code;
+    char32_t Char;
+  };
+  const TCase cases[] = {
+      {"Wingdings", 0xFC, U'\u2713'},   {"Wingdings", 0xF0FC, U'\u2713'}, {"wingdings", 0xD8, U'\u27A2'},
+      {"Wingdings", 0x76, U'\u2756'},   {"Wingdings", 0xA7, U'\u25AA'},   {"Wingdings", 0x71, U'\u2751'},
+      {"Wingdings", 0x81, U'\u2460'},   {"Wingdings", 0x9F, U'\u2022'},   {"Wingdings", 0xE8, U'\u2192'},   {"Symbol", 0x61, U'\u03B1'},
+      {"Symbol", 0xF0B7, U'\u2022'},    {"Symbol", 0xA8, U'\u2666'},      {"SYMBOL", 0x44, U'\u0394'},
+      {"Symbol", 0xE5, U'\u2211'},      {"Wingdings 2", 0x50, U'\u2713'}, {"Wingdings 3", 0x70, U'\u25B2'},
+      {"Wingdings 3", 0xF07D, U'\u25BA'},
+      // No character: control codes, codes beyond a byte, an unused code, a face without a table.
+      {"Wingdings", 0x1F, 0},            {"Wingdings", 0xF100, 0},          {"Symbol", 0xF0, 0},
+      {"Arial", 0xFC, 0},                {"Wingdings 4", 0xFC, 0},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(SymbolFontChar(c.Face, c.Code), c.Char) << c.Face << " " << std::hex << c.Code;
+  EXPECT_TRUE(HasSymbolFontMap("WINGDINGS 2"));
+  EXPECT_FALSE(HasSymbolFontMap("Wingdings2"));
+}
+
+// No installed face has the glyphs of Wingdings: its codes are drawn as the characters they stand
+// for, by a face of ordinary line height that has those characters, whether the text holds them as
+// bytes of the font or at U+F000 + byte.
+TEST_F(FontSystemTest, SymbolFontsWithoutTheirFacesDrawTheCharactersTheirCodesStandFor) {
+  struct TCase {
+    const char* Face;
+    uint8_t Code;
+    char32_t Char;
+  };
+  for (const TCase& c : {TCase{"Wingdings", 0xFC, U'\u2713'}, TCase{"Wingdings", 0x76, U'\u2756'},
+                         TCase{"Wingdings", 0xD8, U'\u27A2'}, TCase{"Wingdings", 0xE8, U'\u2192'},
+                         TCase{"Wingdings 3", 0x7D, U'\u25BA'}}) {
+    SCOPED_TRACE(std::string(c.Face) + " " + std::to_string(c.Code));
+    const auto font = Font(c.Face, -16, 400, false, kSymbolCharset);
+    ASSERT_TRUE(font->DrawsThroughSymbolMap());
+    EXPECT_EQ(font->FaceName(), c.Face);
+    EXPECT_EQ(font->CodePage(), kCodePageSymbol);
+    EXPECT_EQ(font->Metrics().Charset, kSymbolCharset);
+    const uint32_t glyph = testsupport::FontFileGlyph(font->OutlineSource(), c.Char);
+    ASSERT_NE(glyph, 0u) << font->OutlineSource().FileName;
+    EXPECT_EQ(font->GlyphOfByte(c.Code), glyph);
+    EXPECT_EQ(font->GlyphOfChar(0xF000 + c.Code), glyph);
+    int32_t widths[256];
+    font->GetByteWidths(widths);
+    EXPECT_EQ(widths[c.Code], font->CharWidth(c.Char));
+    EXPECT_GT(widths[c.Code], 0);
+    EXPECT_LE(font->Metrics().Height, 24);  // a 16-pixel em in an ordinary cell
+    // The same character asked for in the charset the document gave the font.
+    EXPECT_EQ(Font(c.Face, -16, 400, false, kAnsiCharset)->GlyphOfByte(c.Code), glyph);
+  }
+  // Symbol has its stand-in, whose own character map holds Symbol's codes: it is no table's, and
+  // the codes at U+F000 + code are the codes.
+  for (const uint8_t charset : {kSymbolCharset, kAnsiCharset}) {
+    const auto symbol = Font("Symbol", -16, 400, false, charset);
+    EXPECT_FALSE(symbol->DrawsThroughSymbolMap());
+    for (const uint8_t code : {0x61, 0xB7, 0xE5}) {
+      SCOPED_TRACE(code);
+      const uint32_t glyph = testsupport::FontFileGlyph(symbol->OutlineSource(), code);
+      ASSERT_NE(glyph, 0u) << symbol->OutlineSource().FileName;
+      EXPECT_EQ(symbol->GlyphOfByte(code), glyph);
+      EXPECT_EQ(symbol->GlyphOfChar(0xF000 + code), glyph);
+    }
+  }
+  // A font without a table is found as before.
+  EXPECT_FALSE(Font("Arial", -16)->DrawsThroughSymbolMap());
+  EXPECT_FALSE(Font("No Such Face At All", -16, 400, false, kSymbolCharset)->DrawsThroughSymbolMap());
 }
 
 TEST_F(FontSystemTest, KerningPairsAreByteCodesInAscendingOrder) {

@@ -3,6 +3,8 @@
 // local file all fail; addresses of other schemes are never fetched.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -50,6 +52,15 @@ TEST_F(HttpDownloadTest, FailuresSayWhy) {
     EXPECT_FALSE(error.empty()) << c.Url;
     EXPECT_NE(error.find(c.Error), std::string::npos) << c.Url << ": " << error;
   }
+}
+
+// The availability that greys the update command is found without loading the library, and it
+// agrees with what loading it gives.
+TEST(HttpTransfersAvailableTest, AgreesWithLoadingTheLibrary) {
+  const bool available = HttpTransfersAvailable();
+  void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+  EXPECT_EQ(available, handle != nullptr) << (handle ? "" : dlerror());
+  if (handle) dlclose(handle);
 }
 
 }  // namespace

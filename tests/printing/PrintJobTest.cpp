@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/FontManager.h"
 #include "core/Messages.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/PrintJob.h"
 #include "editing/Selection.h"
 #include "services/DocumentServices.h"
+#include "support/Fixtures.h"
+#include "support/FontFileGlyph.h"
 #include "support/MessageScript.h"
 #include "support/RecordingPrintJobHost.h"
 #include "support/ScriptedPrintUi.h"
@@ -415,6 +419,31 @@ TEST_F(PrintJobTest, PrintDocumentWithoutADeviceSaysTheyCannotPrint) {
   EXPECT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Cancelled);
   EXPECT_EQ(messages.Presenter.Shown.size(), 1u);
   EXPECT_TRUE(ui.Printing.empty());
+}
+
+// Wingdings has no installed face: printed, its check marks (the byte FC of the font and the
+// character U+F0FC, as text and as a list's bullets) are the check mark of the face the font layer
+// draws it with, as on screen, and its diamond (76) the diamond.
+TEST_F(PrintJobTest, WingdingsCharactersPrintAsTheCharactersTheyStandFor) {
+  Load(testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "wingdings-bullets.rtf"));
+  ASSERT_EQ(Print(TPrintJobSettings{}), TPrintOutcome::Printed);
+  ASSERT_EQ(device.Documents.size(), 1u);
+  ASSERT_FALSE(device.Documents[0].Sides.empty());
+  ASSERT_FALSE(device.Documents[0].Sides[0].Pages.empty());
+  const int32_t wingdings = FontManager->GetFontIndex("Wingdings", 2, false);
+  TCharFormat slots = DefaultCharAttrs;
+  slots[csFont] = wingdings;
+  const TFontOutlineSource& source = FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, -16), -16).Font().OutlineSource();
+  const uint32_t check = testsupport::FontFileGlyph(source, U'\u2713');
+  const uint32_t diamond = testsupport::FontFileGlyph(source, U'\u2756');
+  ASSERT_NE(check, 0u) << source.FileName;
+  ASSERT_NE(diamond, 0u) << source.FileName;
+  std::vector<uint32_t> printed;
+  for (const TRecordingCanvas::TOp& op : device.Documents[0].Sides[0].Pages[0].Ops)
+    if (op.Kind == TRecordingCanvas::TKind::GlyphRun && op.FaceName == "Wingdings")
+      printed.insert(printed.end(), op.Glyphs.begin(), op.Glyphs.end());
+  // Two large marks, two bullets, a mark and a diamond in the last line.
+  EXPECT_EQ(printed, (std::vector<uint32_t>{check, check, check, check, check, diamond}));
 }
 
 }  // namespace

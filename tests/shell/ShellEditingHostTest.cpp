@@ -1,5 +1,6 @@
 // Editing's requests answered by the program: progress in the main window, activation through the
 // document dispatcher; and the caret of a document the dispatcher places.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ protected:
   }
   testsupport::TScriptedLoadUi progress;
   TNoProgramEnvironment environment;  // the main window's insert/overwrite switch
-  TShellEditingHost editingHost{dispatcher, progress, environment};
+  std::vector<TDoc*> findWindowsClosedFor;
+  TShellEditingHost editingHost{dispatcher, progress, environment,
+                                [this](TDoc& doc) { findWindowsClosedFor.push_back(&doc); }};
 };
 
 TEST_F(ShellEditingHostTest, ProgressGoesToTheMainWindowAndEndsOnce) {
@@ -100,8 +103,14 @@ TEST_F(ShellEditingHostTest, ModeCommandsRunOnTheirDocumentThroughTheCommandMana
   loose.InitNew();
   EditingHost().RunModeCommand(loose, kModeHeaderFooter);
   EXPECT_TRUE(loose.IsEditingHeaderFooter());
+  EXPECT_EQ(findWindowsClosedFor, std::vector<TDoc*>{&loose}) << "entering header/footer editing closes them";
   EditingHost().RunModeCommand(loose, kModeHeaderFooter);
   EXPECT_FALSE(loose.IsEditingHeaderFooter());
+  EXPECT_EQ(findWindowsClosedFor.size(), 1u) << "leaving it does not";
+}
+
+TEST_F(ShellEditingHostTest, AHostWithoutTheRoutineThatClosesTheFindWindowsIsRefused) {
+  EXPECT_THROW(TShellEditingHost(dispatcher, progress, environment, nullptr), std::invalid_argument);
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ private:
     }
     std::string FontTable(uint32_t) const override { return {}; }
     const TFontOutlineSource& OutlineSource() const override { return FSource; }
+    bool DrawsThroughSymbolMap() const override { return false; }
 
   private:
     TFace FFace;

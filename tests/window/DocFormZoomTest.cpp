@@ -105,7 +105,17 @@ TEST_F(ZoomTest, TheAnchorPointStaysUnderItsWindowPoint) {
 TEST_F(ZoomTest, WithoutAnAnchorTheOriginKeepsItsPlaceOnTheCaretsPageScaled) {
   // The caret on the third page, the view a little below its top.
   const int32_t caretPage = 2;
-  Doc->Edit.CaretPage = caretPage;
+  int32_t par = 0;
+  for (TDocPos at{}; par < Doc->ParCount(); ++par) {
+    at = TDocPos{par, 0, 0, 0};
+    Doc->LocatePosition(at, false);
+    if (at.Page == caretPage) break;
+  }
+  ASSERT_LT(par, Doc->ParCount());
+  Doc->Edit.Caret = TDocPos{par, 0, 0, 0};
+  Doc->Edit.Selection.SetRange(par, 0, par, 0);
+  ASSERT_TRUE(View().CalcCaretPoint());
+  ASSERT_EQ(Doc->Edit.CaretPage, caretPage) << "placing the caret notes its page";
   const TRect before = PageRect(caretPage);
   View().ScrollTo(View().ScrollX, before.Top + 300);
   View().SetZoom(50);

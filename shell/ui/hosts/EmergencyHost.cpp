@@ -6,28 +6,27 @@
 #include "window/ClipboardManager.h"
 
 void TShellEmergencyHost::MinimizeMainWindow() {
-  if (!FForm) return;
-  FSavedState = FForm->windowState();
-  FForm->showMinimized();
+  FSavedState = FForm.windowState();
+  FForm.showMinimized();
 }
 
 void TShellEmergencyHost::RestoreMainWindow() {
-  if (FForm) FForm->setWindowState(FSavedState);
+  FForm.setWindowState(FSavedState);
 }
 
 bool TShellEmergencyHost::SaveDocumentAs(TDoc& doc, const std::filesystem::path& name) {
-  TOpenDoc* entry = Documents ? Documents->Entry(doc) : nullptr;
-  if (!entry || !FileCommands) return false;
-  TSaveCommands commands = FileCommands->SaveCommands();
+  TOpenDoc* entry = FDocuments.Entry(doc);
+  if (!entry) return false;
+  TSaveCommands commands = FFileCommands.SaveCommands();
   return ::SaveDocumentAs(doc, entry->Save, commands, name, false) == srSaved;
 }
 
-bool TShellEmergencyHost::IsVavuroRuze(const TDoc& doc) { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+bool TShellEmergencyHost::IsVavuroRuze(const TDoc& doc) { return FClipboard.IsVavuroRuze(doc); }
 
 void TShellEmergencyHost::VavuroRuzeClosed() {
-  if (Clipboard) Clipboard->DiscardVavuroRuze();
+  FClipboard.DiscardVavuroRuze();
 }
 
 void TShellEmergencyHost::ResetStatusNesting() {
-  if (FForm && FForm->StatusMode() != 0) FForm->EndProgress(false);
+  if (FForm.StatusMode() != 0) FForm.EndProgress(false);
 }

@@ -9,6 +9,9 @@ class TMainForm;
 // What the emergency close asks of the main window and the save commands.
 class TShellEmergencyHost final : public IEmergencyHost {
 public:
+  TShellEmergencyHost(TMainForm& form, TDocDispatcher& documents, TFileCommandExecutor& fileCommands,
+                      TClipboardManager& clipboard)
+      : FForm(form), FDocuments(documents), FFileCommands(fileCommands), FClipboard(clipboard) {}
   void MinimizeMainWindow() override;
   void RestoreMainWindow() override;
   bool SaveDocumentAs(TDoc& doc, const std::filesystem::path& name) override;
@@ -17,11 +20,11 @@ public:
   void VavuroRuzeClosed() override;
   // A progress the failed operation left in the status bar ends.
   void ResetStatusNesting() override;
-  TMainForm* FForm = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TFileCommandExecutor* FileCommands = nullptr;
-  TClipboardManager* Clipboard = nullptr;
 
 private:
+  TMainForm& FForm;
+  TDocDispatcher& FDocuments;
+  TFileCommandExecutor& FFileCommands;
+  TClipboardManager& FClipboard;
   Qt::WindowStates FSavedState;
 };

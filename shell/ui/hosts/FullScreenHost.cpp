@@ -11,23 +11,21 @@
 #include "shell/ui/hosts/ViewCommandHost.h"
 
 void TShellFullScreenHost::SetMainWindowFullScreen(bool on) {
-  if (!FForm) return;
   if (on) {
-    FSavedState = FForm->windowState();
-    FSavedGeometry = FForm->geometry();
-    FForm->showFullScreen();
+    FSavedState = FForm.windowState();
+    FSavedGeometry = FForm.geometry();
+    FForm.showFullScreen();
   } else {
-    FForm->showNormal();
-    FForm->setGeometry(FSavedGeometry);
-    if (FSavedState & Qt::WindowMaximized) FForm->showMaximized();
+    FForm.showNormal();
+    FForm.setGeometry(FSavedGeometry);
+    if (FSavedState & Qt::WindowMaximized) FForm.showMaximized();
   }
 }
 
 void TShellFullScreenHost::FurnitureChanged() {
-  if (!FForm || !View) return;
-  FForm->statusBar()->setVisible(View->StatusBarShown());
-  if (View->DocBar) View->DocBar->Bar().setVisible(Options().View.DocBar && View->FullScreenKeeps(0x20));
-  if (Toolbars) Toolbars->BuildToolbars();
+  FForm.statusBar()->setVisible(FView.StatusBarShown());
+  if (FView.DocBar) FView.DocBar->Bar().setVisible(Options().View.DocBar && FView.FullScreenKeeps(0x20));
+  FToolbars.BuildToolbars();
   // The document windows' rulers and scroll bars follow "FS_GUI".
-  if (Documents) Documents->UpdateDocWindows();
+  FDocuments.UpdateDocWindows();
 }

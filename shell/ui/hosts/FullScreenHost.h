@@ -11,14 +11,16 @@ class TToolbarManager;
 // The main window covering the screen without its frame, and the furniture full screen keeps.
 class TShellFullScreenHost final : public IFullScreenHost {
 public:
+  TShellFullScreenHost(TMainForm& form, TShellViewCommandHost& view, TToolbarManager& toolbars, TDocDispatcher& documents)
+      : FForm(form), FView(view), FToolbars(toolbars), FDocuments(documents) {}
   void SetMainWindowFullScreen(bool on) override;
   void FurnitureChanged() override;
-  TMainForm* FForm = nullptr;
-  TShellViewCommandHost* View = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TDocDispatcher* Documents = nullptr;
 
 private:
+  TMainForm& FForm;
+  TShellViewCommandHost& FView;
+  TToolbarManager& FToolbars;
+  TDocDispatcher& FDocuments;
   Qt::WindowStates FSavedState;
   QRect FSavedGeometry;
 };

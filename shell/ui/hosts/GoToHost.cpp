@@ -26,6 +26,10 @@ void TShellGoToHost::DocumentsChanged() {
   if (!doc || doc->IsEditingHeaderFooter()) FForm->hide();
 }
 
+void TShellGoToHost::HideWindow() {
+  if (FForm) FForm->hide();
+}
+
 void TShellGoToHost::BookmarksChanged() {
   if (FForm && FForm->isVisible() && FForm->Model().Kind() == gkBookmark) FForm->UpdateControls();
 }

@@ -23,6 +23,8 @@ public:
   // to go to in, else the bookmark list and the counts follow.
   void DocumentsChanged();
   void BookmarksChanged();
+  // Header/footer editing begins: the window hides.
+  void HideWindow();
   // The window once made; nullptr before the first Go To.
   TGoToForm* Form() const { return FForm.get(); }
 

@@ -13,22 +13,22 @@
 #include "shell/ui/MainForm.h"
 #include "window/ClipboardManager.h"
 
-bool TShellIdleHost::Terminating() { return !FForm || Ending; }
+bool TShellIdleHost::Terminating() { return FEnding; }
 
-bool TShellIdleHost::StartingUp() { return FForm && !FForm->StartUpDone(); }
+bool TShellIdleHost::StartingUp() { return !FForm.StartUpDone(); }
 
-bool TShellIdleHost::CancellableOperationRunning() { return FForm && FForm->StatusMode() == 1; }
+bool TShellIdleHost::CancellableOperationRunning() { return FForm.StatusMode() == 1; }
 
-bool TShellIdleHost::PaintingSuppressed() { return FForm && !FForm->updatesEnabled(); }
+bool TShellIdleHost::PaintingSuppressed() { return !FForm.updatesEnabled(); }
 
-bool TShellIdleHost::CommandStatesInvalid() { return FForm && FForm->CommandStatesInvalid(); }
+bool TShellIdleHost::CommandStatesInvalid() { return FForm.CommandStatesInvalid(); }
 
 void TShellIdleHost::InvalidateCommandStates() {
-  if (FForm) FForm->InvalidateCommandStates();
+  FForm.InvalidateCommandStates();
 }
 
 void TShellIdleHost::UpdateCommandStates() {
-  if (FForm) FForm->UpdateCommandStates();
+  FForm.UpdateCommandStates();
 }
 
 void TShellIdleHost::SortFontCache() {
@@ -36,33 +36,32 @@ void TShellIdleHost::SortFontCache() {
 }
 
 void TShellIdleHost::CollectClipboard() {
-  if (!Clipboard) return;
   TClipboardManager::TCollectionState state;
-  state.ActiveDoc = Documents ? Documents->ActiveDoc() : nullptr;
+  state.ActiveDoc = FDocuments.ActiveDoc();
   // A modal dialog holds the main window.
-  state.MainWindowEnabled = FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr;
-  Clipboard->CollectClipboard(state);
+  state.MainWindowEnabled = FForm.isEnabled() && QApplication::activeModalWidget() == nullptr;
+  FClipboard.CollectClipboard(state);
 }
 
 void TShellIdleHost::CheckInstalledFonts() {
   if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
 }
 
-bool TShellIdleHost::IsVavuroRuze(const TDoc& doc) { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+bool TShellIdleHost::IsVavuroRuze(const TDoc& doc) { return FClipboard.IsVavuroRuze(doc); }
 
 void TShellIdleHost::LeaveHoveredDocTab() {
-  if (DocBar) DocBar->Bar().LeaveHoveredTab();
+  FDocBar.Bar().LeaveHoveredTab();
 }
 
 bool TShellIdleHost::CountsShown() {
-  return StatusBarCountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
+  return StatusBarCountsShown() && (!FScreen.Active() || (Options().View.FS_GUI & 0x40));
 }
 
 bool TShellIdleHost::ReadyForQuestions() {
-  return FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr &&
+  return FForm.isEnabled() && QApplication::activeModalWidget() == nullptr &&
          QApplication::activePopupWidget() == nullptr;
 }
 
 void TShellIdleHost::OfferMissingSpellcheckers() {
-  if (OfferSpellcheckerDownload() && FForm) FForm->close();
+  if (OfferSpellcheckerDownload()) FForm.close();
 }

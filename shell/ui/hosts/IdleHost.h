@@ -10,6 +10,11 @@ class TMainForm;
 // The main window and the program as the background work sees them.
 class TShellIdleHost final : public IIdleHost {
 public:
+  TShellIdleHost(TMainForm& form, TClipboardManager& clipboard, TDocDispatcher& documents, TDocBarLink& docBar,
+                 const TFullScreen& screen)
+      : FForm(form), FClipboard(clipboard), FDocuments(documents), FDocBar(docBar), FScreen(screen) {}
+  // The program ends: from now on every idle pass is told it is terminating.
+  void SetEnding() { FEnding = true; }
   bool Terminating() override;
   bool StartingUp() override;
   // The status bar shows a progress: an operation runs that lets events through.
@@ -30,10 +35,12 @@ public:
   bool ReadyForQuestions() override;
   // The language tools' offer (nothing is downloaded; the answer never closes the program).
   void OfferMissingSpellcheckers() override;
-  TMainForm* FForm = nullptr;
-  const TFullScreen* Screen = nullptr;
-  TClipboardManager* Clipboard = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TDocBarLink* DocBar = nullptr;
-  bool Ending = false;
+
+private:
+  TMainForm& FForm;
+  TClipboardManager& FClipboard;
+  TDocDispatcher& FDocuments;
+  TDocBarLink& FDocBar;
+  const TFullScreen& FScreen;
+  bool FEnding = false;
 };

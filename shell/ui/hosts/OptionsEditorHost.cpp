@@ -26,43 +26,39 @@ void TShellOptionsEditorHost::SetFavoriteFonts(const std::vector<AnsiString>& fo
 }
 
 void TShellOptionsEditorHost::ApplyColorScheme(bool smartColors) {
-  if (!OptionStoreHost) throw std::logic_error("no option store host is registered for the colour scheme");
   TColorOptions& colors = Options().Colors;
   const bool kept = colors.SmrtClrs;
   colors.SmrtClrs = smartColors;
-  OptionStoreHost->ApplyColorScheme(colors);
-  if (Toolbars) Toolbars->RefreshToolbars();
-  if (Form) Form->repaint();
+  FOptionStoreHost.ApplyColorScheme(colors);
+  FToolbars.RefreshToolbars();
+  FForm.repaint();
   colors.SmrtClrs = kept;
-  if (Form) Form->update();
+  FForm.update();
 }
 
 void TShellOptionsEditorHost::ApplyOptions() {
   OptionsHolder().ApplyOptions();
-  if (Documents) Documents->UpdateDocWindows();
-  if (!Form) return;
+  FDocuments.UpdateDocWindows();
   // The rulers read their unit and the document again (the widget has no meta-object of its own).
-  for (QWidget* child : Form->findChildren<QWidget*>())
+  for (QWidget* child : FForm.findChildren<QWidget*>())
     if (auto* ruler = dynamic_cast<TRulerWidget*>(child)) ruler->Refresh();
-  Form->UpdateCommandStates();
+  FForm.UpdateCommandStates();
 }
 
 void TShellOptionsEditorHost::RefreshToolbars(bool rebuild) {
-  if (!Toolbars) return;
-  if (rebuild) Toolbars->BuildToolbars();
-  Toolbars->UpdateStates();
-  Toolbars->RefreshToolbars();
+  if (rebuild) FToolbars.BuildToolbars();
+  FToolbars.UpdateStates();
+  FToolbars.RefreshToolbars();
 }
 
-bool TShellOptionsEditorHost::FullScreen() { return Screen && Screen->Active(); }
+bool TShellOptionsEditorHost::FullScreen() { return FScreen.Active(); }
 
 void TShellOptionsEditorHost::RunCommand(int32_t command) {
-  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered for the Options dialog");
-  Dispatcher->ExecuteCommand(command);
+  FDispatcher.ExecuteCommand(command);
 }
 
 void TShellOptionsEditorHost::SetFileDropTarget(bool accept) {
-  if (OptionStoreHost) OptionStoreHost->SetFileDropTarget(accept);
+  FOptionStoreHost.SetFileDropTarget(accept);
 }
 
 int TShellOptionsEditorHost::SaveToIniFile(const TOptions& options, const std::string& fileName) {

@@ -12,6 +12,10 @@ class TToolbarManager;
 // option store, the palette and what paints with it, the toolbars and full screen.
 class TShellOptionsEditorHost final : public IOptionsEditorHost {
 public:
+  TShellOptionsEditorHost(TMainForm& form, TToolbarManager& toolbars, TShellOptionsHost& optionStoreHost,
+                          TCommandDispatcher& dispatcher, const TFullScreen& screen, TDocDispatcher& documents)
+      : FForm(form), FToolbars(toolbars), FOptionStoreHost(optionStoreHost), FDispatcher(dispatcher), FScreen(screen),
+        FDocuments(documents) {}
   std::vector<AnsiString> FavoriteFonts() override;
   void SetFavoriteFonts(const std::vector<AnsiString>& fonts) override;
   // The main window's widgets repaint at once, while the dialog's smart-colour value holds.
@@ -25,10 +29,12 @@ public:
   void SetFileDropTarget(bool accept) override;
   int SaveToIniFile(const TOptions& options, const std::string& fileName) override;
 
-  TMainForm* Form = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TShellOptionsHost* OptionStoreHost = nullptr;
-  TCommandDispatcher* Dispatcher = nullptr;
-  TFullScreen* Screen = nullptr;
-  TDocDispatcher* Documents = nullptr;
+
+private:
+  TMainForm& FForm;
+  TToolbarManager& FToolbars;
+  TShellOptionsHost& FOptionStoreHost;
+  TCommandDispatcher& FDispatcher;
+  const TFullScreen& FScreen;
+  TDocDispatcher& FDocuments;
 };

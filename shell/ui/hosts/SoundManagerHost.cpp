@@ -6,7 +6,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "window/DocForm.h"
 
-void TShellSoundManagerHost::MessageBeep(int iconType) { SystemSounds().MessageBeep(iconType); }
+void TShellSoundManagerHost::MessageBeep(int iconType) { FSystemSounds.MessageBeep(iconType); }
 
 bool TShellSoundManagerHost::ShutDownSwitch() { return HasSwitch(swShutDown); }
 

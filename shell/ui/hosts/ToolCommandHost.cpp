@@ -1,5 +1,8 @@
 #include "shell/ui/hosts/ToolCommandHost.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -36,14 +39,23 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
-bool TShellToolCommandHost::CloseMainWindow() { return FForm && FForm->close(); }
+TShellToolCommandHost::TShellToolCommandHost(TMainForm& form, TDocDispatcher& documents, TToolbarManager& toolbars,
+                                             TSpellingLink& spelling, TOverusedWordsLink& overusedWords,
+                                             IOptionsEditorHost& optionsEditor, IInsertSymbolHost& symbols,
+                                             std::function<void()> keysChanged)
+    : FForm(form), FDocuments(documents), FToolbars(toolbars), FSpelling(spelling), FOverusedWords(overusedWords),
+      FOptionsEditor(optionsEditor), FSymbols(symbols), FKeysChanged(std::move(keysChanged)) {
+  if (!FKeysChanged) throw std::invalid_argument("the tools' host needs what shows the hot keys after they change");
+}
+
+bool TShellToolCommandHost::CloseMainWindow() { return FForm.close(); }
 
 void TShellToolCommandHost::UpdateDocWindows() {
-  if (Documents) Documents->UpdateDocWindows();
+  FDocuments.UpdateDocWindows();
 }
 
 void TShellToolCommandHost::RepaintToolbars() {
-  if (Toolbars) Toolbars->UpdateStates();
+  FToolbars.UpdateStates();
 }
 
 bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
@@ -54,8 +66,7 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
                     kAutocorrectOptionsCommand = 860, kZidadUvudCommand = 863, kOverusedWordsCommand = 890,
                     kInstallCopyCommand = 660;
   if (command == kOptionsCommand || command == kSpellcheckOptionsCommand) {
-    if (!OptionsEditor) throw std::logic_error("no host is registered for the Options dialog");
-    EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, *OptionsEditor,
+    EditOptions(command == kOptionsCommand ? OptionsEditorMemory().Page : opSpellcheck, FOptionsEditor,
                 [](TOptionsEditorForm& form) {
                   // The formats dialog edits the Options dialog's copy, which its OK keeps.
                   form.OnFormatsAndTemplates = [](TOptionsEditorForm& options) {
@@ -76,17 +87,16 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
       // Spelling as you type was switched on from the list's options.
       InvalidateSpellingResults();
       UpdateDocWindows();
-      if (FForm) FForm->UpdateCommandStates();
+      FForm.UpdateCommandStates();
     });
     return;
   }
   if (command == kFormatsCommand) {
-    if (EditDocFormatTemplates(Options().General.Templates) && FForm) FForm->UpdateCommandStates();
+    if (EditDocFormatTemplates(Options().General.Templates)) FForm.UpdateCommandStates();
     return;
   }
   if (command == kHotKeysCommand) {
-    if (!KeysChanged) throw std::logic_error("nothing shows the hot keys after the Hot Keys dialog");
-    CustomizeHotKeys(KeysChanged);
+    CustomizeHotKeys(FKeysChanged);
     return;
   }
   if (command == kSoundsCommand) {
@@ -96,18 +106,16 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
     return;
   }
   if (command == kMenusCommand) {
-    if (!FForm) throw std::logic_error("no main window is registered for the Menus dialog");
-    if (!CustomizeMenus(Toolbars ? &Toolbars->GetButtonImages() : nullptr)) return;
+    if (!CustomizeMenus(&FToolbars.GetButtonImages())) return;
     // The main menu from the stored menu (or the default one), the lists behind it stale.
-    FForm->SetShowHotKeys(Options().Internal.ShowHotKeys);
-    FForm->BuildMainMenu(Options().Internal.MainMenu);
+    FForm.SetShowHotKeys(Options().Internal.ShowHotKeys);
+    FForm.BuildMainMenu(Options().Internal.MainMenu);
     CommandManager().Flags |= 0xE0;
-    FForm->UpdateCommandStates();
+    FForm.UpdateCommandStates();
     return;
   }
   if (command == kOverusedWordsCommand) {
-    if (!OverusedWords) throw std::logic_error("no Overused Words window is registered for command 890");
-    OverusedWords->Show();
+    FOverusedWords.Show();
     return;
   }
   if (command == kFileAssociationsCommand) {
@@ -118,39 +126,36 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
     ShowInstallToForm();
     return;
   }
-  if (command != kStatusBarCommand || !FForm) return;
+  if (command != kStatusBarCommand) return;
   int32_t& panels = Options().View.SBarPanels;
   CustomizeStatusBar(panels, [this, &panels](int32_t shown) {
     panels = shown;
-    FForm->SetStatusPanels(static_cast<uint32_t>(shown));
+    FForm.SetStatusPanels(static_cast<uint32_t>(shown));
   });
 }
 
 void TShellToolCommandHost::ShowAutocorrectOptions(int32_t language, const AnsiString& word) {
-  if (!Symbols) throw std::logic_error("no symbol window is registered for the AutoCorrect options");
-  IInsertSymbolHost& symbols = *Symbols;
+  IInsertSymbolHost& symbols = FSymbols;
   ::ShowAutocorrectOptions(language, word, [&symbols](AnsiString& font, const std::vector<char16_t>* offered) {
     return ChooseSymbol(MainFormWidget(), symbols, font, 0, offered, offered ? 2 : 1);
   });
-  if (FForm) FForm->UpdateCommandStates();
+  FForm.UpdateCommandStates();
   UpdateDocWindows();
 }
 
 void TShellToolCommandHost::RunSpellingCommand(int32_t command) {
-  if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
-  Spelling->RunCommand(CommandManager().CommandDoc(), command);
+  FSpelling.RunCommand(CommandManager().CommandDoc(), command);
 }
 
 bool TShellToolCommandHost::ConfirmFactorySettings() { return ShowFactSettingsForm() == mrYes; }
 
 void TShellToolCommandHost::InvalidateSpellingResults() {
-  if (!Spelling || !Documents) return;
-  for (const auto& entry : Documents->Docs())
-    if (entry && entry->Doc) Spelling->Restart(*entry->Doc);
+  for (const auto& entry : FDocuments.Docs())
+    if (entry && entry->Doc) FSpelling.Restart(*entry->Doc);
 }
 
 void TShellToolCommandHost::RefreshMouseCursor() {
-  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  TDoc* doc = FDocuments.ActiveDoc();
   TDocFormWidget* window = doc ? DocFormWidgetOf(*doc) : nullptr;
   if (!window || !window->Form()) return;
   QWidget& surface = window->Surface();

@@ -14,6 +14,11 @@ class TToolbarManager;
 // What the tools commands ask of the main window.
 class TShellToolCommandHost final : public IToolCommandHost {
 public:
+  // keysChanged: menus, toolbars and hints show the keys as they are now (after the Hot Keys
+  // dialog); overusedWords: Tools > Overused Words (890).
+  TShellToolCommandHost(TMainForm& form, TDocDispatcher& documents, TToolbarManager& toolbars, TSpellingLink& spelling,
+                        TOverusedWordsLink& overusedWords, IOptionsEditorHost& optionsEditor, IInsertSymbolHost& symbols,
+                        std::function<void()> keysChanged);
   bool CloseMainWindow() override;
   void UpdateDocWindows() override;
   void RepaintToolbars() override;
@@ -35,14 +40,14 @@ public:
   void InvalidateSpellingResults() override;
   // The active document window under the pointer takes the cursor of the new tool at once.
   void RefreshMouseCursor() override;
-  TMainForm* FForm = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TSpellingLink* Spelling = nullptr;
-  // Tools > Overused Words (890).
-  TOverusedWordsLink* OverusedWords = nullptr;
-  IOptionsEditorHost* OptionsEditor = nullptr;
-  IInsertSymbolHost* Symbols = nullptr;
-  // Menus, toolbars and hints show the keys as they are now.
-  std::function<void()> KeysChanged;
+
+private:
+  TMainForm& FForm;
+  TDocDispatcher& FDocuments;
+  TToolbarManager& FToolbars;
+  TSpellingLink& FSpelling;
+  TOverusedWordsLink& FOverusedWords;
+  IOptionsEditorHost& FOptionsEditor;
+  IInsertSymbolHost& FSymbols;
+  std::function<void()> FKeysChanged;
 };

@@ -20,11 +20,8 @@ void MakeBackgroundWork(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TMainForm& form = *shell.Form;
   TDocDispatcher& documents = *shell.Docs;
-  made.Link(shell.EmergencyHost.FForm, &form);
-  made.Link(shell.EmergencyHost.Documents, &documents);
-  made.Link(shell.EmergencyHost.FileCommands, shell.FileCommands.get());
-  made.Link(shell.EmergencyHost.Clipboard, &shell.Clipboard);
-  TEmergencyClose& emergency = made.Make(shell.Emergency, documents, shell.EmergencyHost);
+  TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
+  TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
   made.Link(shell.DocHost->Emergency, &emergency);
   made.Link(shell.Dispatcher.OnException, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
@@ -39,11 +36,8 @@ void MakeBackgroundWork(TShell& shell) {
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
       return true;
     });
-  made.Link(shell.IdleHost.FForm, &form);
-  made.Link(shell.IdleHost.Clipboard, &shell.Clipboard);
-  made.Link(shell.IdleHost.Documents, &documents);
-  made.Link(shell.IdleHost.DocBar, shell.DocBar.get());
-  TIdleWork& idle = made.Make(shell.Idle, shell.Dispatcher, documents, shell.IdleHost);
+  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, *shell.DocBar, *shell.FullScreen);
+  TIdleWork& idle = made.Make(shell.Idle, shell.Dispatcher, documents, idleHost);
   idle.SetEmergencyClose(&emergency);
   idle.SetWindowCommands(shell.WindowCommands.get());
   // The word usage data lives as long as the options, which save it.
@@ -58,7 +52,6 @@ void MakeBackgroundWork(TShell& shell) {
     if (!store.Requested()) return std::vector<AnsiString>();
     return CompletionFamilyForms(store.GetOverusedWordsLangData(static_cast<uint32_t>(language)), word);
   }));
-  made.Link(shell.IdleHost.Screen, shell.FullScreen.get());
   made.Link(shell.StatusBar.KeptCounts, [&idle](const TDoc& doc) { return idle.KeptCounts(doc); });
   // An error escaping the idle pass is taken as one escaping an event.
   made.Make(shell.IdleDriver, idle, &form, [&shell](const std::string& message) {
@@ -67,7 +60,7 @@ void MakeBackgroundWork(TShell& shell) {
     else
       shell.Dispatcher.OnException(message);
   });
-  made.Then([&shell] { shell.IdleHost.Ending = true; });
+  made.Then([&idleHost] { idleHost.SetEnding(); });
   made.Link(shell.EditingHost->ActivateLater, [&idle](TDoc& doc) { idle.RequestActivation(doc); });
   // The wrong-language check runs on the commands' clock; its counts may ask the question once.
   TWrongLanguageClock languageClock;
@@ -82,24 +75,20 @@ void MakeBackgroundWork(TShell& shell) {
   });
 }
 
-// The clipboard may hold plain text copied from an encrypted document: asked before closing (not
-// when told to shut down at once). Every modified document is asked before that, from the last to
-// the first, and the open project is saved; SIGTERM and the session's end go the same way.
-void MakeProgramClosing(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
-  TDocDispatcher& documents = *shell.Docs;
-  TProgramClosing& closing = made.Make(shell.Closing, documents);
-  closing.QueryCloseDoc = [&shell](TDoc& doc) { return shell.DispatcherHost->QueryCloseDoc(doc); };
-  closing.QueryProgram = [&shell, &documents] {
-    return shell.Clipboard.CheckOnExit() &&
+TClosingSubsystem::TClosingSubsystem(TMainForm& form, TDocDispatcher& documents, TShellDispatcherHost& documentHost,
+                                     TClipboardManager& clipboard, TIdleWork& idle)
+    : FClosing(documents) {
+  TProgramClosing& closing = FClosing;
+  closing.QueryCloseDoc = [&documentHost](TDoc& doc) { return documentHost.QueryCloseDoc(doc); };
+  closing.QueryProgram = [&clipboard, &documents] {
+    return clipboard.CheckOnExit() &&
            (!documents.Project || SaveDocProject(*documents.Project, documents, documents.Project->FileName));
   };
-  closing.WriteSafeCopies = [&shell] { shell.Idle->WriteSafeCopiesNow(); };
+  closing.WriteSafeCopies = [&idle] { idle.WriteSafeCopiesNow(); };
   closing.CloseMainWindow = [&form] { form.close(); };
   closing.SaveOptions = [] { OptionsHolder().SaveSettings(); };
   closing.Install();
-  made.Link(form.OnCloseQuery, [&closing] {
+  FMade.Link(form.OnCloseQuery, [&closing] {
     if (HasSwitch(swShutDown)) return true;
     if (closing.EndingWithoutQuestions()) return closing.QueryClose();
     if (!closing.QueryClose()) return false;

@@ -246,16 +246,12 @@ void MakeViewCommands(TShell& shell) {
   });
   made.Link(shell.WindowServices.DocBar, shell.DocBar.get());
   made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
-  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea);
-  area.Documents = &documents;
+  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea, documents);
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
   made.Link(shell.Environment.WindowCommands, &windows);
-  made.Link(shell.FullScreenHost.Documents, &documents);
-  shell.FullScreenHost.FForm = &form;
-  shell.FullScreenHost.View = &shell.ViewHost;
-  shell.FullScreenHost.Toolbars = shell.Toolbars.get();
-  TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, shell.FullScreenHost);
+  TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, *shell.Toolbars, documents);
+  TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, screenHost);
   made.Link(shell.ViewHost.Screen, &screen);
   made.Link(shell.StateSource.Screen, &screen);
   made.Link(shell.WindowServices.Screen, &screen);
@@ -268,40 +264,34 @@ void MakeViewCommands(TShell& shell) {
 
 void MakeToolCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  made.Link(shell.ToolHost.FForm, shell.Form.get());
-  made.Link(shell.ToolHost.Documents, shell.Docs.get());
-  made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
-  made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  TMainForm& form = *shell.Form;
+  TDocDispatcher& documents = *shell.Docs;
+  TToolbarManager& toolbars = *shell.Toolbars;
   TOverusedWordsLink& overused =
-      made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, *shell.Docs, *shell.Form, shell.Toolbars.get());
-  made.Link(shell.ToolHost.OverusedWords, &overused);
+      made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, documents, form, &toolbars);
   made.Link(shell.NavigationHost.OverusedWords, &overused);
-  made.Link(shell.ToolHost.Symbols, static_cast<IInsertSymbolHost*>(&shell.SymbolHost));
+  TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
+                                                     shell.Dispatcher, *shell.FullScreen, documents);
+  TShellToolCommandHost& toolHost =
+      made.Make(shell.ToolHost, form, documents, toolbars, *shell.Spelling, overused, optionsEditor, shell.SymbolHost,
+                [&shell, &form, &toolbars, &documents] {
+                  form.RebuildMenus();
+                  toolbars.RefreshToolbars();
+                  if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
+                  UpdateButtonHints(documents);
+                });
   made.Link(shell.Spelling->AutocorrectPopup().OnOptions,
-            std::function<void(int32_t, const AnsiString&)>([&shell](int32_t language, const AnsiString& word) {
+            std::function<void(int32_t, const AnsiString&)>([&form, &toolHost](int32_t language, const AnsiString& word) {
               // The run's progress message comes back after the options, whatever they showed.
-              shell.Form->SaveStatus();
+              form.SaveStatus();
               try {
-                shell.ToolHost.ShowAutocorrectOptions(language, word);
+                toolHost.ShowAutocorrectOptions(language, word);
               } catch (...) {
-                shell.Form->RestoreStatus();
+                form.RestoreStatus();
                 throw;
               }
-              shell.Form->RestoreStatus();
+              form.RestoreStatus();
             }));
-  made.Link(shell.OptionsEditorHost.Form, shell.Form.get());
-  made.Link(shell.OptionsEditorHost.Toolbars, shell.Toolbars.get());
-  made.Link(shell.OptionsEditorHost.OptionStoreHost, &shell.OptionsHost);
-  made.Link(shell.OptionsEditorHost.Dispatcher, &shell.Dispatcher);
-  made.Link(shell.OptionsEditorHost.Screen, shell.FullScreen.get());
-  made.Link(shell.OptionsEditorHost.Documents, shell.Docs.get());
-  made.Link(shell.ToolHost.OptionsEditor, static_cast<IOptionsEditorHost*>(&shell.OptionsEditorHost));
-  made.Link(shell.ToolHost.KeysChanged, std::function<void()>([&shell] {
-    shell.Form->RebuildMenus();
-    shell.Toolbars->RefreshToolbars();
-    if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
-    UpdateButtonHints(*shell.Docs);
-  }));
   // Command 6220, the "Toolbars" dialog.
   TToolbarCustomizeHost& customize = shell.ToolbarCustomizeHost;
   made.Link(customize.Toolbars, shell.Toolbars.get());
@@ -311,7 +301,7 @@ void MakeToolCommands(TShell& shell) {
   }));
   shell.Dispatcher.RegisterExecutor(6220, 6220, &customize);
   made.Then([&shell, &customize] { shell.Dispatcher.UnregisterExecutor(&customize); });
-  TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
+  TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, toolHost);
   tools.Register();
   made.Link(shell.WindowServices.Tools, &tools);
   made.Link(shell.StateSource.Tools, &tools);

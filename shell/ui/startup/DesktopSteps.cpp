@@ -1,6 +1,7 @@
 #include "shell/ui/startup/DesktopSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QScreen>
@@ -10,7 +11,9 @@
 #include "core/MessageServices.h"
 #include "core/FileDialogs.h"
 #include "core/MeasureUnits.h"
+#include "core/Options.h"
 #include "core/SystemRoutines.h"
+#include "platform/InstanceChannel.h"
 #include "shell/desktop/FileAssociations.h"
 #include "shell/desktop/InstallToModel.h"
 #include "shell/desktop/InstanceHandOff.h"
@@ -19,30 +22,28 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/startup/Shell.h"
 
-void MakeDesktopServices(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  shell.InstanceFolder = InstanceFolder();
-  shell.Documents = CommandLine().Files();
-  made.Register(SetMessagePresenter, &shell.MessagePresenter);
-  made.Register(SetSystemSounds, &shell.SystemSounds);
-  made.Register(SetCommonDialogProvider, &shell.CommonDialogs);
-  made.Register(SetDesktopState, &shell.DesktopState);
-  made.Register(SetSystemColorSource, &shell.SystemColors);
+TDesktopSubsystem::TDesktopSubsystem(std::vector<std::string> documents)
+    : FInstanceFolder(::InstanceFolder()), FDocuments(std::move(documents)),
+      FCommonDialogs(Options().Internal.OpenDlgPreview) {
+  FMade.Register(SetMessagePresenter, &FMessagePresenter);
+  FMade.Register(SetSystemSounds, &FSystemSounds);
+  FMade.Register(SetCommonDialogProvider, &FCommonDialogs);
+  FMade.Register(SetDesktopState, &FDesktopState);
+  FMade.Register(SetSystemColorSource, &FSystemColors);
   // Sizes designed for 96 dots per inch are scaled to the screen's logical resolution, read once
   // here (layout keeps measuring at 96).
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     ScreenLogPixelsY = std::max(1, qRound(screen->logicalDotsPerInchY()));
-    made.Then([] { ScreenLogPixelsY = 96; });
+    FMade.Then([] { ScreenLogPixelsY = 96; });
   }
-  made.Register(SetInstallHost, &shell.InstallHost);
-  qApp->installEventFilter(&shell.Hints);
-  qApp->installEventFilter(&shell.WindowPlacement);
-  qApp->installEventFilter(&shell.LabelAccelerators);
-  made.Register(SetMessageOptions, &shell.MessageOptions);
+  FMade.Register(SetInstallHost, &FInstallHost);
+  qApp->installEventFilter(&FHints);
+  qApp->installEventFilter(&FWindowPlacement);
+  qApp->installEventFilter(&FLabelAccelerators);
+  FMade.Register(SetMessageOptions, &FMessageOptions);
 }
 
-// Not in portable mode, which registers nothing.
-bool RunDesktopTaskOnly(TShell& shell) {
+bool TDesktopSubsystem::RunTaskOnly() const {
   if (ProgramLocation().PortableMode || (!HasSwitch(swAssociate) && !HasSwitch(swUninstall))) return false;
   TQtHelperRunner helpers;
   TFileAssociations associations = TFileAssociations::ForCurrentUser(helpers);
@@ -50,30 +51,30 @@ bool RunDesktopTaskOnly(TShell& shell) {
     associations.AssociateFileTypes(GetSwitchValue(swAssociate, ""));
   } else {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Uninstall Quillora"));
-    const bool anotherRuns = shell.InstanceFolder && !RunningInstances(*shell.InstanceFolder).empty();
+    const bool anotherRuns = FInstanceFolder && !RunningInstances(*FInstanceFolder).empty();
     UninstallProgram(associations, anotherRuns);
   }
   return true;
 }
 
-void ApplyPendingUpdates(TShell&) {
+void ApplyPendingUpdates() {
   if (!ProgramLocation().PortableMode) ApplyPendingUpdate(ProgramPendingUpdateFolders());
 }
 
-bool HandOffToRunningInstance(TShell& shell) {
-  if (!shell.InstanceFolder) return false;
+bool TDesktopSubsystem::HandOffToRunningInstance() {
+  if (!FInstanceFolder) return false;
   int mode = CommandLine().StartMode();
   if (mode == 2 && (HasSwitch(swPrintTo) || HasSwitch(swNoPrintDialog))) mode = 0;
-  THandOffResult handOff = PassToRunningInstance(shell.Documents, mode, *shell.InstanceFolder);
+  THandOffResult handOff = PassToRunningInstance(FDocuments, mode, *FInstanceFolder);
   if (handOff.Ended) return true;
-  shell.Documents = std::move(handOff.Remaining);
+  FDocuments = std::move(handOff.Remaining);
   return false;
 }
 
-void ServeOtherInstances(TShell& shell) {
-  if (!shell.InstanceFolder) return;
+void ServeOtherInstances(TShell& shell, const TDesktopSubsystem& desktop) {
+  if (!desktop.InstanceFolder()) return;
   TTeardown& made = shell.Teardown;
-  TInstanceServer& server = made.Make(shell.InstanceServer, *shell.InstanceFolder);
+  TInstanceServer& server = made.Make(shell.InstanceServer, *desktop.InstanceFolder());
   if (!server.Listening()) return;
   made.Make(shell.InstanceNotifier, server.Fd(), QSocketNotifier::Read);
   TMainForm& form = *shell.Form;

@@ -2,16 +2,67 @@
 // Start-up steps that meet the desktop: the services every window uses, the runs that end before
 // the main window (file types, uninstalling, handing documents to a running instance) and the
 // channel through which later instances hand theirs over.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ui/DesktopServices.h"
+#include "core/ui/HintWindow.h"
+#include "core/ui/LabelAccelerators.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "core/ui/WindowPlacement.h"
+#include "platform/ui/QtSystemColors.h"
+#include "shell/ui/ExFileDialogProvider.h"
+#include "shell/ui/hosts/InstallHost.h"
+#include "shell/ui/hosts/MessageOptions.h"
+#include "shell/ui/hosts/SystemSounds.h"
+#include "shell/ui/startup/Teardown.h"
+
 struct TShell;
 
-// Messages, sounds, common dialogs, the desktop's state and hints.
-void MakeDesktopServices(TShell& shell);
-// True when this run only registers the file types or removes the program's traces.
-bool RunDesktopTaskOnly(TShell& shell);
+// The first step: messages, system sounds, common dialogs, the desktop's state and colours,
+// installing, hints, window placement and label keys, registered while it stands; and the
+// documents the command line names, less those a running instance takes.
+class TDesktopSubsystem {
+public:
+  explicit TDesktopSubsystem(std::vector<std::string> documents);
+  TDesktopSubsystem(const TDesktopSubsystem&) = delete;
+  TDesktopSubsystem& operator=(const TDesktopSubsystem&) = delete;
+
+  // The message beep and the sound scheme's message sounds.
+  ISystemSounds& SystemSounds() { return FSystemSounds; }
+  // Where the running instances of this user meet, when they can.
+  const std::optional<std::filesystem::path>& InstanceFolder() const { return FInstanceFolder; }
+  // The documents this run opens itself.
+  const std::vector<std::string>& Documents() const { return FDocuments; }
+  // True when this run only registers the file types or removes the program's traces (never in
+  // portable mode, which registers nothing).
+  bool RunTaskOnly() const;
+  // True when a running instance took every document of the command line; else this run keeps
+  // what it left.
+  bool HandOffToRunningInstance();
+
+private:
+  std::optional<std::filesystem::path> FInstanceFolder;
+  std::vector<std::string> FDocuments;
+  TQtMessagePresenter FMessagePresenter;
+  TShellSystemSounds FSystemSounds;
+  TExFileDialogProvider FCommonDialogs;
+  TQtDesktopState FDesktopState;
+  TQtSystemColors FSystemColors;
+  // The mounts and program starts of installing a copy.
+  TSystemInstallHost FInstallHost;
+  THintFilter FHints;
+  TWindowPlacementGuard FWindowPlacement;
+  TLabelAccelerators FLabelAccelerators;
+  TShellMessageOptions FMessageOptions;
+  // Its registrations, undone before what they name goes.
+  TTeardown FMade;
+};
+
 // What an installed update left for every user is copied into this user's folders (not in
 // portable mode).
-void ApplyPendingUpdates(TShell& shell);
-// True when a running instance took every document of the command line.
-bool HandOffToRunningInstance(TShell& shell);
+void ApplyPendingUpdates();
 // Other instances hand their documents over from now on.
-void ServeOtherInstances(TShell& shell);
+void ServeOtherInstances(TShell& shell, const TDesktopSubsystem& desktop);

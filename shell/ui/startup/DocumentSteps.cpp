@@ -92,7 +92,13 @@ void MakeEditing(TShell& shell) {
   // Documents ask the dispatcher and the option store.
   hosts.Register(RegisterDocHost, &hosts.Make(shell.DocHost, documents));
   // Editing shows its progress in the main window and activates documents through the dispatcher.
-  hosts.Register(RegisterEditingHost, &hosts.Make(shell.EditingHost, documents, form, shell.Environment));
+  // Header/footer editing closes the Go To and overused-words windows, which work on the main text.
+  auto closeFindWindows = [&shell](TDoc&) {
+    if (shell.GoTo) shell.GoTo->HideWindow();
+    if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
+  };
+  hosts.Register(RegisterEditingHost,
+                 &hosts.Make(shell.EditingHost, documents, form, shell.Environment, closeFindWindows));
   hosts.Register(RegisterEditingDialogs, &shell.EditingDialogs);
   // Spelling as you type follows the open documents, the typed characters and every edit.
   TSpellingLink& spelling = made.Make(shell.Spelling, documents);

@@ -134,7 +134,7 @@ void MakeFloatingToolbars(TShell& shell) {
   });
 }
 
-void ConnectMainWindow(TShell& shell) {
+void ConnectMainWindow(TShell& shell, const TDesktopSubsystem& desktop) {
   TMainForm& form = *shell.Form;
   TDocDispatcher& documents = *shell.Docs;
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
@@ -171,7 +171,7 @@ void ConnectMainWindow(TShell& shell) {
     lastRun = storage.ReadInteger("LastRunVer", INT32_MIN, INT32_MAX, kThisProgramVersion);
   }
   NewCommandList() = CommandManager().CheckNewCommands(lastRun);
-  form.OnAfterStartUp = [&form, &shell] {
+  form.OnAfterStartUp = [&form, &shell, &desktop] {
     EndStartingUp();
     if (HasSwitch(swShutDown)) {
       form.close();
@@ -179,13 +179,13 @@ void ConnectMainWindow(TShell& shell) {
     }
     ShowNewCommands(NewCommandList(), shell.Toolbars ? &shell.Toolbars->GetButtonImages() : nullptr);
     // A tip once the program has been used a while, unless documents were named to open.
-    if (Options().Internal.AdviseAtStartUp && shell.Documents.empty() && OptionsHolder().LoadedRunCount() > 5 &&
+    if (Options().Internal.AdviseAtStartUp && desktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5 &&
         shell.HelpCommands)
       shell.HelpCommands->TipsAtStartUp = true;
   };
 }
 
-void OpenStartupDocuments(TShell& shell) {
+void OpenStartupDocuments(TShell& shell, const TDesktopSubsystem& desktop) {
   TMainForm& form = *shell.Form;
   TDocDispatcher& documents = *shell.Docs;
   // When the window shows: never while printing; before the documents load when there is
@@ -200,7 +200,7 @@ void OpenStartupDocuments(TShell& shell) {
     showAfterLoading = true;
   }
   if (HasSwitch(swFullScreen)) shell.Dispatcher.ExecuteCommand(7000);
-  RestoreAtStartUp(documents, shell.Documents);
+  RestoreAtStartUp(documents, desktop.Documents());
   form.PostAfterStartUp();
   form.UpdateCommandStates();
   if (showAfterLoading) {

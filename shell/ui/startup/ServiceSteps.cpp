@@ -23,49 +23,51 @@
 #include "platform/Locale.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/hosts/AutoListGalleryHost.h"
+#include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"
 #include "window/DocFormServices.h"
 #include "window/VavuroRuze.h"
 
-void MakeOptionServices(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  made.Register(SetOptionsHost, &shell.OptionsHost);
+TOptionSubsystem::TOptionSubsystem(TShellOptionsHost& host) {
+  FMade.Register(SetOptionsHost, &host);
   // The settings read at this start are not the next start's.
-  made.Then([] { OptionsHolder().ForgetStorage(); });
+  FMade.Then([] { OptionsHolder().ForgetStorage(); });
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
-  made.Register(SetCurrentColorScheme, &shell.OptionsHost.Scheme);
-  made.Register(SetUrlTextRules, &made.Make(shell.UrlRules, OptionsHolder().TopLevelDomains));
+  FMade.Register(SetCurrentColorScheme, &host.Scheme);
+  FMade.Register(SetUrlTextRules, &FMade.Make(FUrlRules, OptionsHolder().TopLevelDomains));
 }
 
-void MakeSounds(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TQtAudioOut& out = made.Make(shell.AudioOut);
-  TSoundManager& sounds = made.Make(shell.Sounds, out, shell.SoundHost);
-  if (!HasSwitch(swDontLoadSettings)) sounds.Settings.Load(OptionsHolder().GetStorage());
-  made.Register(SetSoundManager, &sounds);
+TSettingsStorage& TOptionSubsystem::Storage() const { return OptionsHolder().GetStorage(); }
+
+TSettingsStorage* TOptionSubsystem::StorageToLoad() const {
+  return HasSwitch(swDontLoadSettings) ? nullptr : &Storage();
 }
 
-void MakeDocumentServices(TShell& shell) {
-  shell.Teardown.Make(shell.DocumentServices, static_cast<int32_t>(UserDefaultLcid()));
+TSoundSubsystem::TSoundSubsystem(TDesktopSubsystem& desktop, const TOptionSubsystem& options)
+    : FHost(desktop.SystemSounds()) {
+  TQtAudioOut& out = FMade.Make(FOut);
+  TSoundManager& sounds = FMade.Make(FSounds, out, FHost);
+  if (TSettingsStorage* storage = options.StorageToLoad()) sounds.Settings.Load(*storage);
+  FMade.Register(SetSoundManager, &sounds);
 }
 
-void MakeLanguageServices(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  made.Make(shell.LanguageServices);
-  made.Register(RegisterAutocorrectManager, &made.Make(shell.Autocorrect, &OptionsHolder().GetStorage()));
+TDocumentServiceSubsystem::TDocumentServiceSubsystem() : FServices(static_cast<int32_t>(UserDefaultLcid())) {}
+
+TLanguageSubsystem::TLanguageSubsystem(const TOptionSubsystem& options) {
+  FMade.Register(RegisterAutocorrectManager, &FMade.Make(FAutocorrect, &options.Storage()));
   // The automatic lists of AutoCorrect take their lists from the program's list gallery (a
   // stateless adapter).
   static TShellAutoListGallery gallery;
-  made.Register(RegisterAutoListGallery, static_cast<IAutoListGallery*>(&gallery));
-  made.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
-  made.Register(RegisterStringListDialog, &shell.StringListDialog);
-  made.Register(RegisterZidadUvudListDialog, &shell.ZidadUvudListDialog);
-  made.Register(RegisterWordCaseQuestion, &shell.WordCaseQuestion);
-  made.Register(RegisterSpellcheckDialog, &shell.SpellcheckDialog);
-  made.Register(RegisterLanguageChooser, &shell.LanguageChooser);
+  FMade.Register(RegisterAutoListGallery, static_cast<IAutoListGallery*>(&gallery));
+  FMade.Register(RegisterThesaurusWindow, &ShowThesaurusDialog);
+  FMade.Register(RegisterStringListDialog, &FStringListDialog);
+  FMade.Register(RegisterZidadUvudListDialog, &FZidadUvudListDialog);
+  FMade.Register(RegisterWordCaseQuestion, &FWordCaseQuestion);
+  FMade.Register(RegisterSpellcheckDialog, &FSpellcheckDialog);
+  FMade.Register(RegisterLanguageChooser, &FLanguageChooser);
 }
 
 void MakeDocumentWindows(TShell& shell) {

@@ -1,15 +1,92 @@
 #pragma once
 // Start-up steps that make the process-wide services below the windows: the option store's host,
-// the document and language services and what document windows are made with.
+// the sounds, the document and language services and what document windows are made with. Each
+// service step is an object that owns what it makes and registers it while it stands; a step
+// that needs another's work takes that step in its constructor.
+#include <memory>
+#include <optional>
+
+#include "core/OptionUrlRules.h"
+#include "language/AutocorrectManager.h"
+#include "language/LanguageServices.h"
+#include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/SpellcheckForm.h"
+#include "language/ui/StringListEditForm.h"
+#include "language/ui/ZidadUvudOptionsPanel.h"
+#include "platform/ui/QtAudioOut.h"
+#include "services/DocumentServices.h"
+#include "shell/sounds/SoundManager.h"
+#include "shell/ui/hosts/LanguageChooser.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/startup/Teardown.h"
+
+class TDesktopSubsystem;
+class TSettingsStorage;
 struct TShell;
 
 // The option store's host, the colour scheme and the rules that tell addresses in the text.
-void MakeOptionServices(TShell& shell);
-// The sound device and the sound manager with the user's sound settings.
-void MakeSounds(TShell& shell);
+class TOptionSubsystem {
+public:
+  // The host outlives the process-wide option store, which keeps the host it first met.
+  explicit TOptionSubsystem(TShellOptionsHost& host);
+  TOptionSubsystem(const TOptionSubsystem&) = delete;
+  TOptionSubsystem& operator=(const TOptionSubsystem&) = delete;
+
+  // Where this run's settings are read from and saved to.
+  TSettingsStorage& Storage() const;
+  // Without the DontLoadSettings switch; else nullptr, and everything keeps its defaults.
+  TSettingsStorage* StorageToLoad() const;
+
+private:
+  std::optional<TOptionUrlRules> FUrlRules;
+  TTeardown FMade;
+};
+
+// The sound device and the one sound manager with the user's sound settings; its message beep is
+// the desktop's.
+class TSoundSubsystem {
+public:
+  TSoundSubsystem(TDesktopSubsystem& desktop, const TOptionSubsystem& options);
+  TSoundSubsystem(const TSoundSubsystem&) = delete;
+  TSoundSubsystem& operator=(const TSoundSubsystem&) = delete;
+
+  TSoundManager& Sounds() { return *FSounds; }
+
+private:
+  TShellSoundManagerHost FHost;
+  std::unique_ptr<TQtAudioOut> FOut;
+  std::unique_ptr<TSoundManager> FSounds;
+  TTeardown FMade;
+};
+
 // Reading, writing and laying out documents in the user's locale.
-void MakeDocumentServices(TShell& shell);
-// Spelling, autocorrection, the thesaurus and the language dialogs.
-void MakeLanguageServices(TShell& shell);
+class TDocumentServiceSubsystem {
+public:
+  TDocumentServiceSubsystem();
+
+private:
+  TDocumentServices FServices;
+};
+
+// Spelling, autocorrection (its lists in the settings storage), the thesaurus and the language
+// dialogs.
+class TLanguageSubsystem {
+public:
+  explicit TLanguageSubsystem(const TOptionSubsystem& options);
+  TLanguageSubsystem(const TLanguageSubsystem&) = delete;
+  TLanguageSubsystem& operator=(const TLanguageSubsystem&) = delete;
+
+private:
+  TLanguageServices FServices;
+  std::optional<TAutocorrectManager> FAutocorrect;
+  TStringListEditDialog FStringListDialog;
+  TZidadUvudListEditDialog FZidadUvudListDialog;
+  TShellLanguageChooser FLanguageChooser;
+  TAdjustWordCaseQuestion FWordCaseQuestion;
+  TSpellcheckFormDialog FSpellcheckDialog;
+  TTeardown FMade;
+};
+
 // The document windows' factory and shell, the clipboard, dragging and the dialogs editing opens.
 void MakeDocumentWindows(TShell& shell);

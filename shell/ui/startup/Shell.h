@@ -11,31 +11,16 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "core/OptionUrlRules.h"
 #include "core/Options.h"
-#include "core/ui/DesktopServices.h"
-#include "core/ui/HintWindow.h"
-#include "core/ui/LabelAccelerators.h"
-#include "core/ui/QtMessagePresenter.h"
-#include "core/ui/WindowPlacement.h"
 #include "printing/ui/EnvelopeFormDialog.h"
 #include "dialogs/ListGallery.h"
 #include "dialogs/ui/HyphOptForm.h"
 #include "dialogs/ui/PageNumForm.h"
 #include "files/InsertedFileReading.h"
 #include "files/PictureSaving.h"
-#include "language/AutocorrectManager.h"
-#include "language/LanguageServices.h"
-#include "language/ui/AdjustWordCaseForm.h"
-#include "language/ui/SpellcheckForm.h"
 #include "shell/ui/hosts/HyphUserWords.h"
-#include "language/ui/StringListEditForm.h"
-#include "language/ui/ZidadUvudOptionsPanel.h"
 #include "platform/InstanceChannel.h"
-#include "platform/ui/QtAudioOut.h"
 #include "platform/ui/QtClipboard.h"
-#include "platform/ui/QtSystemColors.h"
-#include "services/DocumentServices.h"
 #include "shell/commands/ClipCommands.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
@@ -65,7 +50,6 @@
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBarLink.h"
-#include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/FieldDialogCommands.h"
 #include "shell/ui/FieldListCommands.h"
 #include "shell/ui/FloatingToolbar.h"
@@ -95,13 +79,10 @@
 #include "shell/ui/hosts/FullScreenHost.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/hosts/GoToHost.h"
-#include "shell/ui/hosts/LanguageChooser.h"
 #include "shell/ui/hosts/HelpBrowser.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
-#include "shell/ui/hosts/InstallHost.h"
 #include "shell/ui/hosts/IdleHost.h"
-#include "shell/ui/hosts/MessageOptions.h"
 #include "shell/ui/hosts/MessageShell.h"
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/OptionsHost.h"
@@ -114,10 +95,11 @@
 #include "shell/ui/hosts/BulletPictureFolders.h"
 #include "shell/ui/hosts/ControlBoardPages.h"
 #include "shell/ui/hosts/SectionsBoardPage.h"
-#include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
-#include "shell/ui/hosts/SystemSounds.h"
 #include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/DesktopSteps.h"
+#include "shell/ui/startup/ServiceSteps.h"
 #include "shell/ui/startup/Teardown.h"
 #include "window/ClipboardManager.h"
 #include "window/VavuroRuze.h"
@@ -128,34 +110,13 @@ struct TShell {
   TShell(const std::vector<std::string>& args, TShellOptionsHost& optionsHost);
   // The process-wide option store's host, which outlives every shell.
   TShellOptionsHost& OptionsHost;
-  // Where the running instances of this user meet, when they can.
-  std::optional<std::filesystem::path> InstanceFolder;
-  std::optional<TDocumentServices> DocumentServices;
-  std::optional<TLanguageServices> LanguageServices;
-  std::optional<TAutocorrectManager> Autocorrect;
-  TStringListEditDialog StringListDialog;
-  TZidadUvudListEditDialog ZidadUvudListDialog;
-  TShellLanguageChooser LanguageChooser;
-  TAdjustWordCaseQuestion WordCaseQuestion;
-  TSpellcheckFormDialog SpellcheckDialog;
+  // The subsystems, each made by its step and freed by the teardown at its place in the order.
+  std::unique_ptr<TDesktopSubsystem> Desktop;
+  std::unique_ptr<TOptionSubsystem> OptionServices;
+  std::unique_ptr<TSoundSubsystem> Sound;
+  std::unique_ptr<TDocumentServiceSubsystem> DocumentServices;
+  std::unique_ptr<TLanguageSubsystem> Language;
   THyphUserWordsHost HyphUserWords;
-  TQtMessagePresenter MessagePresenter;
-  TShellSystemSounds SystemSounds;
-  TShellSoundManagerHost SoundHost;
-  // The sound device and the one sound manager, made early and freed together.
-  std::unique_ptr<TQtAudioOut> AudioOut;
-  std::unique_ptr<TSoundManager> Sounds;
-  TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
-  TQtDesktopState DesktopState;
-  TQtSystemColors SystemColors;
-  // The mounts and program starts of installing a copy.
-  TSystemInstallHost InstallHost;
-  // Addresses in the text are told from file names by the option store's domain list.
-  std::optional<TOptionUrlRules> UrlRules;
-  THintFilter Hints;
-  TWindowPlacementGuard WindowPlacement;
-  TLabelAccelerators LabelAccelerators;
-  TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;
   // The system clipboard and its one manager, freed after the main window.
@@ -228,7 +189,7 @@ struct TShell {
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;
-  TShellFullScreenHost FullScreenHost;
+  std::unique_ptr<TShellFullScreenHost> FullScreenHost;
   std::unique_ptr<TFullScreen> FullScreen;
   TShellClipLibraryHost ClipLibrary;
   // Page 6 of the side panel.
@@ -239,15 +200,15 @@ struct TShell {
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   std::unique_ptr<TFieldDialogCommands> FieldDialogs;
-  TShellIdleHost IdleHost;
-  TShellEmergencyHost EmergencyHost;
+  std::unique_ptr<TShellIdleHost> IdleHost;
+  std::unique_ptr<TShellEmergencyHost> EmergencyHost;
   std::unique_ptr<TEmergencyClose> Emergency;
   std::unique_ptr<TIdleWork> Idle;
   std::unique_ptr<TIdleDriver> IdleDriver;
-  std::unique_ptr<TProgramClosing> Closing;
-  TShellToolCommandHost ToolHost;
+  std::unique_ptr<TClosingSubsystem> Closing;
+  std::unique_ptr<TShellToolCommandHost> ToolHost;
   TToolbarCustomizeHost ToolbarCustomizeHost;
-  TShellOptionsEditorHost OptionsEditorHost;
+  std::unique_ptr<TShellOptionsEditorHost> OptionsEditorHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;
   std::unique_ptr<TShellGoToHost> GoTo;
@@ -271,8 +232,6 @@ struct TShell {
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
-  // The documents this run opens itself (what no running instance took).
-  std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
   std::unique_ptr<QSocketNotifier> InstanceNotifier;
   // Freed with the documents rather than at their own place: their windows call these hosts as

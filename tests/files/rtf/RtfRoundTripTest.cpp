@@ -185,6 +185,19 @@ TEST(RtfRoundTrip, TheDocumentsDefaultLanguageSurvives) {
   EXPECT_EQ(again.DefaultAttrs[csLanguage], 1036);
 }
 
+// Characters of a symbol font, shown through the font layer's table when no face has them, stay
+// the font's codes in the document: written and read back, the bytes, the character of its own
+// and the list's bullet keep their font and code.
+TEST(RtfRoundTrip, SymbolFontCharactersKeepTheirFontAndCode) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadInto(doc, testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "wingdings-bullets.rtf")));
+  ExpectRoundTrip(doc, "wingdings-bullets.rtf");
+  const std::string rtf = WriteToMemory(doc);
+  EXPECT_NE(rtf.find("\\fcharset2 Wingdings;"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\'fc"), std::string::npos) << rtf;
+}
+
 // Paragraph shading and borders survive writing and reading, through every change from one
 // paragraph to the next: added, taken away, other sides, another colour; a style's too.
 TEST(RtfRoundTrip, ParagraphShadingAndBordersReadBack) {

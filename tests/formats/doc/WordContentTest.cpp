@@ -7,6 +7,8 @@
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/FormatDefaults.h"
+#include "formats/LibreOfficeText.h"
+#include "support/TestSupport.h"
 
 using wordread::Sprm16;
 using wordread::Sprm32;
@@ -15,9 +17,13 @@ using wordread::TSamplePiece;
 using wordread::TWordSample;
 using wordread::TWordRun;
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const std::string kSpecial = Sprm8(0x0855, 1);
+// The field type of MACROBUTTON.
+constexpr uint8_t kMacroButton = 51;
 
 // Pieces of text whose field marks (19, 20, 21) carry the special-character property.
 std::vector<TSamplePiece> FieldPieces(const std::u16string& text) {
@@ -95,6 +101,107 @@ TEST(WordFields, ASymbolFieldWithoutSeparatorShowsItsCharacterInItsFont) {
   const auto fields = FieldsOfType(run.Document, rtField);
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0]->Kind, fkSymbol);
+}
+
+// A phonetic guide is an equation field (EQ) that sets the guide over its base text; stored
+// without a separator and result, the base text is what shows. Only a whole field outside any
+// other field's instruction shows it, and a stored result shows rather than the base.
+TEST(WordFields, APhoneticGuideWithoutResultShowsItsBaseText) {
+  rtftest::TFontEnvironment fonts;
+  const struct {
+    const char* name;
+    std::u16string text;  // the main text; U+00A6 splits a piece without standing for a character
+    bool is8Bit;
+    const char* expected;
+    size_t fields;  // fields made (an EQ with a result, the IF)
+  } cases[] = {
+      {"as Word writes it",
+       u"a\x13 EQ \\* jc2 \\* \"Font:MS Mincho\" \\* hps11 \\o\\ad(\\s\\up 10(\u3068\u3046\u304D\u3087\u3046),"
+       u"\u6771\u4EAC)\x15" u"b\r",
+       false, "a\u6771\u4EACb", 0},
+      {"as LibreOffice writes it", u"x \x13 EQ \\* jc0 \\* hps12 \\o(\\s\\up 11(\u304B\u3093\u3058),kanji)\x15 y\r", false,
+       "x kanji y", 0},
+      {"an instruction over two pieces", u"a\x13 EQ \\o(\\s\\up 10(g)\u00A6,\u6771\u4EAC)\x15" u"b\r", false,
+       "a\u6771\u4EACb", 0},
+      {"an 8-bit piece", u"a\x13 EQ \\o(\\s\\up 10(g),caf\u00E9)\x15" u"b\r", true, "acaf\u00E9b", 0},
+      {"a stored result", u"a\x13 EQ \\o(\\s\\up 10(g),base)\x14R\x15" u"b\r", false, "aRb", 1},
+      {"no phonetic guide", u"a\x13 EQ \\f(1,2)\x15" u"b\r", false, "ab", 0},
+      {"inside another field's instruction", u"\x13 IF \x13 EQ \\o(\\s\\up 10(g),base)\x15 = 1 \"y\" \x14y\x15\r", false,
+       "y", 1},
+  };
+  for (const auto& c : cases) {
+    TWordSample file;
+    std::u16string plain;
+    int32_t cp = 0;
+    const auto flush = [&] {
+      if (!plain.empty()) file.Pieces.emplace_back(plain, c.is8Bit);
+      plain.clear();
+    };
+    for (const char16_t ch : c.text) {
+      if (ch == u'\u00A6') {
+        flush();
+        continue;
+      }
+      if (ch == 19 || ch == 20 || ch == 21) {
+        flush();
+        file.Pieces.emplace_back(std::u16string(1, ch), false, kSpecial);
+        file.FieldCps.push_back(cp);
+        // The field type: IF for the first begin of a text that holds one, else EQ.
+        const bool ifField = ch == 19 && file.Fields.empty() && c.text.find(u"IF") != std::u16string::npos;
+        file.Fields.emplace_back(static_cast<uint8_t>(ch), ch != 19 ? 0 : ifField ? 7 : 49);
+      } else {
+        plain.push_back(ch);
+      }
+      ++cp;
+    }
+    flush();
+    file.FieldCps.push_back(cp);
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok) << c.name;
+    EXPECT_EQ(run.MainPlainText(), c.expected) << c.name;
+    EXPECT_EQ(FieldsOfType(run.Document, rtField).size(), c.fields) << c.name;
+  }
+}
+
+// A file LibreOffice wrote with two phonetic guides, its text as LibreOffice reads it beside it
+// (tests/data/doc-text/README.md).
+TEST(WordFields, PhoneticGuidesAnotherWriterStoredShowTheirBaseText) {
+  rtftest::TFontEnvironment fonts;
+  const fs::path data = testsupport::SourceDir() / "tests" / "data";
+  TWordRun run(testsupport::ReadFileBytes(data / "doc" / "phonetic-guides.doc"));
+  ASSERT_TRUE(run.Ok);
+  const std::string libreOffice = testsupport::ReadFileBytes(data / "doc-text" / "phonetic-guides.txt");
+  EXPECT_TRUE(libreofficetext::MatchesBarListLabels(run.MainPlainText(), libreOffice))
+      << "ours:        " << run.MainPlainText() << "\nLibreOffice: " << libreOffice;
+}
+
+// Word keeps a MACROBUTTON's display text in its instruction, after the macro's name, and stores
+// no result.
+TEST(WordFields, AMacroButtonWithoutSeparatorShowsItsDisplayText) {
+  rtftest::TFontEnvironment fonts;
+  const struct {
+    std::u16string Instruction;
+    const char* Expected;
+  } cases[] = {
+      {u"MACROBUTTON NoMacro [Document Title]", "x[Document Title]y|"},
+      {u" MACROBUTTON  GetDate   [Alt+R for Date]  ", "x[Alt+R for Date]y|"},
+      {u"MACROBUTTON NoMacro", "x y|"},  // nothing to show: an empty result shows as a space
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    TWordSample file;
+    file.Pieces = {{u"x"}, {u"\x13" + c.Instruction + u"\x15", false, kSpecial}, {u"y\r"}};
+    const auto end = static_cast<int32_t>(2 + c.Instruction.size());
+    file.FieldCps = {1, end, end + 1};
+    file.Fields = {{19, kMacroButton}, {21, 0}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), c.Expected);
+    const auto fields = FieldsOfType(run.Document, rtField);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0]->Kind, kMacroButton);
+    EXPECT_EQ(fields[0]->Text.rfind("MACROBUTTON ", 0), 0u) << fields[0]->Text;
+  }
 }
 
 TEST(WordFields, ASymbolCharacterBecomesASymbolField) {

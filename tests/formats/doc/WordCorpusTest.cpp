@@ -21,14 +21,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kEncrypted = "encrypted (the FIB says so): the message, no document";
+constexpr const char* kEarlyWord =
+    "a Word for Windows 2.0 document (its FIB at the start of the file, no compound file), which no reader here "
+    "reads: the message that says so, no question about plain text";
 
 // Files of the Word folder that give no document, each with the reason.
 const std::map<std::string, std::string> kRefused = {
     {"PasswordProtected.doc", kEncrypted},
     {"password_password_cryptoapi.doc", kEncrypted},
-    {"word2.doc",
-     "a Word 2 document: its FIB is neither Word 97 nor Word 6/95, so detection does not take it as a Word "
-     "document and asks whether to open it as plain text (answered No here)"},
+    {"word2.doc", kEarlyWord},
 };
 
 // Damaged files that open, each with the reason.
@@ -97,6 +98,9 @@ TEST(WordCorpus, EveryDocumentOpensOrIsRefusedForItsReason) {
         EXPECT_TRUE(run.Messages.Shown("Document \"%s\" cannot be opened because Quillora")) << name;
       } else {
         EXPECT_NE(run.Document.FormatId, kFormatWordBinary) << name;
+        if (refused->second == kEarlyWord) {
+          EXPECT_TRUE(run.Messages.Shown(kMsgEarlyWordForWindows)) << name;
+        }
       }
       continue;
     }

@@ -72,6 +72,48 @@ TWordSample OneParagraph(const std::string& papx, const std::u16string& text = u
   return file;
 }
 
+// Long pieces are read in parts of kMaxPieceChars characters: nothing is lost or doubled where
+// one part ends, neither a paragraph mark that ends a part nor a surrogate pair or a tab astride
+// two parts, in UTF-16 and in 8-bit pieces, and bold stays on over the whole piece.
+TEST_F(WordParagraphs, ALongPieceReadsWholeAcrossItsParts) {
+  const size_t part = static_cast<size_t>(kMaxPieceChars);
+  for (const bool is8Bit : {false, true}) {
+    // Words and a paragraph mark now and then; at each feature's place the words give way.
+    const struct {
+      size_t at;
+      std::u16string characters;
+      const char* shown;
+    } features[] = {
+        {part - 1, u"\r", "|"},
+        {2 * part - 1, is8Bit ? u"\t" : u"\U0001F600", is8Bit ? "{9}" : "<U+D83D><U+DE00>"},
+        {3 * part - 1, u"\t", "{9}"},
+    };
+    std::u16string text;
+    std::string expected;
+    const auto add = [&](const std::string& plain) {
+      text.append(plain.begin(), plain.end());
+      expected += plain;
+    };
+    for (const auto& feature : features) {
+      for (size_t line = 0; text.size() + 16 < feature.at; ++line) add(line % 40 == 39 ? "end\r" : "line " + std::to_string(line) + " ");
+      add(std::string(feature.at - text.size(), 'x'));
+      text += feature.characters;
+      expected += feature.shown;
+    }
+    add("the end\r");
+    for (char& c : expected)
+      if (c == '\r') c = '|';
+    TWordSample file;
+    file.Pieces = {{text, is8Bit, Sprm8(0x0835, 1)}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok) << is8Bit;
+    EXPECT_TRUE(run.Text() == expected) << is8Bit;
+    EXPECT_EQ(run.Document.StoryCount(stMain), std::count(expected.begin(), expected.end(), '|')) << is8Bit;
+    for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i)
+      EXPECT_EQ(wordread::FormatAtText(*run.Document.ParAt(i))[csBold], 1) << is8Bit << " paragraph " << i;
+  }
+}
+
 TEST_F(WordParagraphs, ParagraphSprmsSetTheModelsSlots) {
   const struct {
     const char* name;
@@ -550,6 +592,66 @@ TEST_F(WordStyles, TheStyleSheetGivesParagraphsTheirStyles) {
   EXPECT_EQ(wordread::FormatAtText(title)[csSize], 22);
   EXPECT_EQ(wordread::FormatAtText(body)[csItalic], 1);
   EXPECT_EQ(wordread::FormatAtText(plain)[csBold], 0);
+}
+
+// Text that hints at East Asian text but names no East Asian font takes the style sheet's standard
+// East Asian font (the second of its three standard fonts) when the font table gives that one an
+// East Asian set, else the table's first East Asian font.
+TEST_F(WordStyles, EastAsianTextWithOnlyTheHintTakesTheStandardEastAsianFont) {
+  const struct {
+    int StandardEastAsian;
+    const char* Expected;
+  } cases[] = {{2, "SimSun"}, {1, "MS Mincho"}, {0, "MS Mincho"}, {9, "MS Mincho"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.StandardEastAsian);
+    TWordSample file;
+    file.Fonts = Le32(3) + FontEntry(u"Times New Roman", 0) + FontEntry(u"MS Mincho", 128) + FontEntry(u"SimSun", 134);
+    file.Styles = StyleSheet({{1, 0, 4095, u"Normal", {}, {}}});
+    file.Styles[2 + 14] = static_cast<char>(c.StandardEastAsian);
+    file.Pieces = {{u"\u65E5\u672C\r", false, Sprm16(0x4A4F, 0) + Sprm8(0x286F, 1)}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    std::string font;
+    TStreamWalker walker(run.Document.ParAt(0)->Stream);
+    TStreamItem item;
+    while (walker.Next(item) && font.empty())
+      if (item.Kind == TStreamItemKind::Record && item.Code == csFont) font = FontManager->Font(item.Value).Name;
+    EXPECT_EQ(font, c.Expected);
+  }
+}
+
+// The style sheet's header names the standard font (ftcStandardChpStsh), which text is set in
+// where neither its style nor its run names one.
+TEST_F(WordStyles, TextThatNamesNoFontIsSetInTheStyleSheetsStandardFont) {
+  const struct {
+    const char* Name;
+    int StandardFont;
+    std::string StyleChpx, RunChpx;
+    const char* Expected;
+  } cases[] = {
+      {"the first font", 0, {}, {}, "Arial"},
+      {"the second font", 1, {}, {}, "Courier New"},
+      {"a font the style names", 0, Sprm16(0x4A4F, 1), {}, "Courier New"},
+      {"a font the run names", 1, {}, Sprm16(0x4A4F, 0), "Arial"},
+      {"a standard font beyond the font table: the program's default", 7, {}, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWordSample file;
+    file.Fonts = Le32(3) + FontEntry(u"Arial", 0) + FontEntry(u"Courier New", 0) + FontEntry(u"Times New Roman", 0);
+    file.Styles = StyleSheet({{1, 0, 4095, u"Normal", {}, c.StyleChpx}});
+    file.Styles[2 + 12] = static_cast<char>(c.StandardFont);
+    file.Pieces = {{u"Text\r", false, c.RunChpx}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    const int32_t font = wordread::FormatAtText(*run.Document.ParAt(0))[csFont];
+    if (c.Expected == nullptr) {
+      EXPECT_EQ(font, DefaultCharAttrs[csFont]);
+      continue;
+    }
+    ASSERT_TRUE(font >= 0 && font < FontManager->FontCount()) << font;
+    EXPECT_EQ(FontManager->Font(font).Name, c.Expected);
+  }
 }
 
 // The character format in force where the text holding word starts.

@@ -13,6 +13,7 @@
 #include "document/Handles.h"
 #include "formats/doc/WordPictures.h"
 #include "services/DocumentServices.h"
+#include "support/TestSupport.h"
 
 using wordread::Add16;
 using wordread::Add32;
@@ -418,6 +419,14 @@ TEST_F(WordPictures, ATableInATextBoxKeepsEveryCellOfEveryRowApart) {
   ASSERT_TRUE(run.Ok);
   // Each cell is a paragraph of its own, in the later rows as in the first; a row end adds none.
   EXPECT_EQ(run.Text(), "aA1|A2|B1|B2|C1|C2|b|");
+}
+
+// The same in a file another writer saved, where the box's table is one piece of text: the text
+// after a row end takes its own paragraph's properties, so every later cell end ends its cell.
+TEST_F(WordPictures, ATableInATextBoxAnotherWriterSavedKeepsItsCellsApart) {
+  TWordRun run(testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "doc" / "text-box-table.doc"));
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "A1|A2|B1|B2|C1|C2|Under the table.|Before the box.|After the box.|");
 }
 
 TEST_F(WordPictures, DamagedDrawingsAddNothing) {

@@ -73,6 +73,7 @@ public:
   bool LastPieceOnNextPage = false;  // with LastPieceUnlisted: its runs on the next page of each
                                      // kind, which no bin names
   bool PapxZeroCount = false;      // Word 97 paragraph properties with a count byte of 0 first
+  uint16_t Language = 0x0409;      // the FIB's lid
   std::vector<TSamplePiece> Pieces;
   // Story lengths: main, footnotes, headers, comments, endnotes, text boxes, header text boxes.
   // All zero: the main text is every character.
@@ -115,7 +116,7 @@ public:
     std::string table;
     Put16(main, 0, Word6 ? 0xA5DC : 0xA5EC);
     Put16(main, 2, Word6 ? 104 : 193);
-    Put16(main, 6, 0x0409);
+    Put16(main, 6, Language);
     main[0x0A] = static_cast<char>(Complex ? 4 : 0);
     main[0x0B] = static_cast<char>((Encrypted ? 1 : 0) | (Table1 ? 2 : 0));
     Put32(main, 0x18, 1536);

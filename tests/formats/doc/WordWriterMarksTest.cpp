@@ -1,9 +1,16 @@
 // Fields, bookmarks, notes, headers and footers in written Word files.
 #include "WordFileSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "formats/LibreOfficeText.h"
+#include "files/rtf/RtfReaderSupport.h"
 #include "formats/doc/WordWriter.h"
 
 using namespace wordtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -157,6 +164,64 @@ TEST_F(WordWriterMarks, HeaderStoriesOfTheSections) {
     EXPECT_EQ(file.Shown(), c.Shown);
     EXPECT_EQ(file.Fib32(wfCcpHdd), c.HeaderCps.empty() ? 0u : c.HeaderCps.back());
   }
+}
+
+// A cross-reference (REF, PAGEREF, NOTEREF) to a bookmark the file does not hold keeps its result
+// as text: another program works such a field out again as it opens the file and shows an error
+// in its place. tests/data/rtf/cross-references.rtf holds two of them (one inside a hyperlink), a
+// page reference inside a table of contents, which stays a field, and two references to a bookmark
+// the document has. tests/data/doc/cross-references-saved.doc is what the writer saves of it
+// (QUILLORA_REWRITE_FIXTURES=1 writes it anew); tests/data/doc-text/cross-references-saved.txt is
+// LibreOffice 7.4's reading of that file:
+//   soffice -env:UserInstallation=file:///tmp/lo-profile --headless
+//     --convert-to 'txt:Text (encoded):UTF8' --outdir tests/data/doc-text tests/data/doc/cross-references-saved.doc
+// (with the references written as fields it read "Error: Reference source not found" twice).
+TEST_F(WordWriterMarks, ACrossReferenceToABookmarkTheFileLacksKeepsItsResultAsText) {
+  const fs::path data = testsupport::SourceDir() / "tests" / "data";
+  auto doc = DocFromRtf(testsupport::ReadFileBytes(data / "rtf" / "cross-references.rtf"));
+  const TBytes bytes = WriteWord(*doc);
+  TWordFile file(bytes);
+  ASSERT_TRUE(file.Ok);
+  const char* rewrite = std::getenv("QUILLORA_REWRITE_FIXTURES");
+  if (rewrite != nullptr && std::string(rewrite) == "1")
+    testsupport::WriteFileBytes(data / "doc" / "cross-references-saved.doc", std::string(bytes.begin(), bytes.end()));
+
+  // The fields the file holds, by the kind their start names: the table of contents with its page
+  // reference, the hyperlink, and the two references whose bookmark is written.
+  std::vector<int> kinds;
+  const TFieldPlc plc = FieldPlc(file.Block(wfPlcfFldMom));
+  for (const auto& [code, kind] : plc.Flds)
+    if ((code & 0x1F) == 0x13) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<int>{fkToc, fkPageRef, fkHyperlink, fkPageRef, fkRef}));
+  const std::string shown = file.Shown();
+  EXPECT_NE(shown.find("{19} HYPERLINK \\l \"target\" {20}42{21} after."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The figure Figure 3 shows it."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("ref_figure"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("{19} PAGEREF plans \\h {20}1{21}"), std::string::npos) << shown;
+
+  // Read back: the results are there as text, the references that resolve are still fields.
+  TDoc again(true);
+  ASSERT_TRUE(ReadWordBack(again, bytes));
+  EXPECT_EQ(rtftest::MainPlainText(again), rtftest::MainPlainText(*doc));
+  std::vector<std::string> instructions;
+  for (int32_t i = 0; i < again.FieldCount(); ++i)
+    if (again.FieldAt(i)->Type == rtField) instructions.push_back(again.FieldAt(i)->Text);
+  std::sort(instructions.begin(), instructions.end());
+  const std::vector<std::string> expected = {"HYPERLINK \\l \"target\"", "PAGEREF _Toc000001 \\h", "PAGEREF plans \\h",
+                                             "REF Plans", "TOC \\o \"1-3\" \\h"};
+  EXPECT_EQ(instructions, expected);
+
+  // LibreOffice's reading of the saved file is our text of it.
+  const TBytes stored = [&] {
+    const std::string saved = testsupport::ReadFileBytes(data / "doc" / "cross-references-saved.doc");
+    return TBytes(saved.begin(), saved.end());
+  }();
+  TDoc storedDoc(true);
+  ASSERT_TRUE(ReadWordBack(storedDoc, stored));
+  const std::string libreOffice = testsupport::ReadFileBytes(data / "doc-text" / "cross-references-saved.txt");
+  EXPECT_TRUE(libreofficetext::MatchesBarListLabels(rtftest::MainPlainText(storedDoc), libreOffice))
+      << libreofficetext::FirstDifference(rtftest::MainPlainText(storedDoc), libreOffice);
+  EXPECT_EQ(rtftest::MainPlainText(storedDoc), rtftest::MainPlainText(again)) << "the stored file is the writer's";
 }
 
 }  // namespace

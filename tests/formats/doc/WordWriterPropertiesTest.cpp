@@ -173,6 +173,69 @@ TEST_F(WordWriterProperties, AListParagraphWithAHangingIndentGetsAListTab) {
   EXPECT_FALSE(file.Block(wfSttbListNames).empty());
 }
 
+// "In no list" stands in the file only where it says something: against a style that names a
+// list. Against a style without one, other programs take it for a paragraph taken out of a list
+// and drop the indents its style gives (LibreOffice lays the paragraphs out at the margin).
+TEST_F(WordWriterProperties, AParagraphSaysItIsInNoListOnlyAgainstANumberedStyle) {
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1"
+      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid5}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
+      "{\\stylesheet{\\s0\\li562 Normal;}{\\s1\\sbasedon0\\ls1\\fi-360\\li720 Numbered;}}";
+  auto doc = DocFromRtf(Rtf("\\pard\\s0\\li562 Body\\par\\pard\\s1\\ls1\\fi-360\\li720 Item\\par"
+                            "\\pard\\s1\\fi-360\\li720 Out\\par\\pard\\s0\\li562 Body again",
+                            lists));
+  ASSERT_GE(doc->StoryEnd(stMain), 3);
+  const int32_t numbered = doc->ParAt(1)->Format[psList];
+  ASSERT_NE(numbered, 0);
+  ASSERT_TRUE(IsDefined(numbered));
+  // As the OpenDocument reader gives them: paragraphs in no list have list slot 0, a style without
+  // a list leaves its slot unset.
+  doc->Styles()[0]->ParFormat[psList] = kUndefined;
+  doc->ParAt(0)->Format.Set(psList, 0);
+  doc->ParAt(2)->Format.Set(psList, 0);
+  const TAutoList* list = doc->ListOfHandle(static_cast<uint32_t>(numbered));
+  ASSERT_NE(list, nullptr);
+  const TBytes bytes = WriteWord(*doc);
+  TWordFile file(bytes);
+  ASSERT_TRUE(file.Ok);
+  const std::vector<TRun> runs = file.Runs(true);
+  struct Case {
+    const char* Name;
+    int32_t Paragraph;
+    int32_t Ilfo;  // -1: no sprmPIlfo
+  };
+  const Case cases[] = {
+      {"in no list, its style names none", 0, -1},
+      {"in its style's list, which the style names", 1, -1},
+      {"taken out of its style's list", 2, 0},
+      {"a second paragraph in no list, its style names none", 3, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_LT(static_cast<size_t>(c.Paragraph), runs.size());
+    const std::vector<TSprm> sprms = Sprms(runs[static_cast<size_t>(c.Paragraph)].Grpprl, 2);
+    const std::unique_ptr<TSprm> ilfo = FindSprm(sprms, 0x460B);
+    if (c.Ilfo < 0) {
+      EXPECT_EQ(ilfo, nullptr);
+    } else {
+      ASSERT_NE(ilfo, nullptr);
+      EXPECT_EQ(ReadLE16(ilfo->Operand.data()), c.Ilfo);
+    }
+  }
+  // Read back, the paragraphs are where they were: the numbered one in its list, the others not.
+  TDoc again(true);
+  ASSERT_TRUE(ReadWordBack(again, bytes));
+  const auto inList = [](TDoc& d, int32_t p) {
+    const int32_t handle = d.ParAt(p)->Format[psList];
+    return handle != 0 && IsDefined(handle) && d.ListOfHandle(static_cast<uint32_t>(handle)) != nullptr;
+  };
+  EXPECT_FALSE(inList(again, 0));
+  EXPECT_TRUE(inList(again, 1));
+  EXPECT_FALSE(inList(again, 2));
+  EXPECT_FALSE(inList(again, 3));
+}
+
 TEST_F(WordWriterProperties, ADocumentWithoutListsWritesNoListTables) {
   auto doc = DocFromRtf(Rtf("x"));
   TWordFile file(WriteWord(*doc));

@@ -2,11 +2,16 @@
 // keeps what each style sets itself, and names come back as they were.
 #include "WordFileSupport.h"
 
+#include <cstdlib>
+#include <sstream>
+
+#include "core/CodePages.h"
 #include "document/DocCompare.h"
 #include "document/StyleList.h"
 #include "formats/PropertySet.h"
 #include "formats/doc/WordWriter.h"
 #include "support/DocPropertiesSamples.h"
+#include "support/Fixtures.h"
 
 using namespace wordtest;
 
@@ -113,6 +118,51 @@ TEST_F(WordWriterReadBack, TextKeepsItsFontVariantWhereTheVariantHoldsIt) {
     AsTheWordReaderBindsFonts(*doc);
     EXPECT_EQ(CompareDocs(*doc, again), "");
   }
+}
+
+// The characters of symbol fonts (Wingdings and the like), which the font layer shows through
+// its table of characters, keep their font and code through a Word file: as bytes of the font, as
+// characters of their own and as a list's bullet.
+TEST_F(WordWriterReadBack, SymbolFontCharactersKeepTheirFontAndCode) {
+  auto doc = DocFromRtf(testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "wingdings-bullets.rtf"));
+  ASSERT_TRUE(doc);
+  TDoc again(true);
+  ASSERT_FALSE(WriteAndReadBack(*doc, again).empty()) << "written and read back";
+  // Each character in a font named Wingdings as its code (a byte of the font as U+F000 + byte),
+  // then each list's bullet with its font.
+  const auto symbols = [](TDoc& d) {
+    std::vector<std::string> out;
+    for (int32_t p = 0; p < d.StoryCount(stMain); ++p) {
+      TPar& par = *d.ParAt(p);
+      TStreamWalker walker(par.Stream);
+      TStreamItem item;
+      std::string font;
+      while (walker.Next(item)) {
+        if (item.Kind == TStreamItemKind::Text) {
+          for (int32_t k = 0; k < item.Length && font == "Wingdings"; ++k)
+            out.push_back(std::to_string(p) + ":" + std::to_string(0xF000 + par.Stream.Data()[item.Offset + k]));
+        } else if (item.Code == csFont) {
+          font = item.Value >= 0 && item.Value < FontManager->FontCount() ? FontManager->FontName(item.Value) : "";
+        } else if (item.Code == rcWideChar && font == "Wingdings") {
+          const uint32_t code = static_cast<uint32_t>(item.Value & 0xFFFF);
+          out.push_back(std::to_string(p) + ":" + std::to_string(code < 0x100 ? 0xF000 + code : code));
+        }
+      }
+      const int32_t list = par.Format[psList];
+      if (IsDefined(list) && list != 0 && d.ListOfHandle(static_cast<uint32_t>(list)) != nullptr) {
+        const TListLevel& level = d.ListOfHandle(static_cast<uint32_t>(list))->Levels[0];
+        const int32_t f = level.CharFormat[csFont];
+        const uint32_t code = level.LevelText.empty() ? 0 : level.LevelText[0];
+        out.push_back(std::to_string(p) + " bullet " + (IsDefined(f) ? FontManager->FontName(f) : "") + ":" +
+                      std::to_string(code < 0x100 ? 0xF000 + code : code));
+      }
+    }
+    return out;
+  };
+  const std::vector<std::string> written = symbols(*doc);
+  EXPECT_EQ(written, (std::vector<std::string>{"0:61692", "1:61692", "2 bullet Wingdings:61692", "3 bullet Wingdings:61692",
+                                               "4:61692", "4:61558"}));
+  EXPECT_EQ(symbols(again), written);
 }
 
 // A note's own number at the start of its text is a label in the note-reference style; the
@@ -311,6 +361,19 @@ TEST_F(WordWriterReadBack, StyleNamesComeBackWithTheirOwnCharacters) {
   EXPECT_EQ(names, (std::vector<AnsiString>{"Normal", "Body Text", "Caf\xE9"}));
 }
 
+// The document's default language (Format > Default Language) is kept in the DOP and read back.
+TEST_F(WordWriterReadBack, TheDocumentsDefaultLanguageReadsBack) {
+  for (const int32_t language : {1049, 1031, 1041}) {
+    SCOPED_TRACE(language);
+    auto doc = DocFromRtf(Rtf("x", "\\deflang" + std::to_string(language)));
+    ASSERT_EQ(doc->DefaultAttrs[csLanguage], language);
+    TDoc again(true);
+    ASSERT_NE(again.DefaultAttrs[csLanguage], language);
+    ASSERT_FALSE(WriteAndReadBack(*doc, again).empty());
+    EXPECT_EQ(again.DefaultAttrs[csLanguage], language);
+  }
+}
+
 // The six texts in Greek and Japanese are written to the associated strings (UTF-16) and the
 // summary information (UTF-8, code page 65001) and come back as written.
 TEST_F(WordWriterReadBack, DocumentInformationInAnyScriptReadsBack) {
@@ -331,6 +394,85 @@ TEST_F(WordWriterReadBack, DocumentInformationInAnyScriptReadsBack) {
     ASSERT_TRUE(ReadWordBack(again, bytes));
     EXPECT_EQ(testsupport::PropertiesTextDifference(doc->Properties, again.Properties), "");
   }
+}
+
+// Each paragraph of the main text as its label, a space and its text (white space squeezed).
+std::vector<std::string> LabelledLines(TDoc& doc) {
+  std::vector<std::string> lines;
+  for (int32_t i = doc.StoryStart(stMain); i <= doc.StoryEnd(stMain); ++i) {
+    TPar& par = *doc.ParAt(i);
+    par.BuildUnicodeText();
+    WideString text = par.HasListNumber() ? par.GetListNumberText() + u" " : WideString();
+    for (int32_t k = 0; k < par.CharCount(); ++k)
+      if (par.UnicodeChars()[k] >= u' ') text += par.UnicodeChars()[k];
+    AnsiString utf8;
+    WideToUtf8(text, utf8);
+    std::istringstream words(utf8);
+    std::string line;
+    for (std::string word; words >> word;) line += (line.empty() ? "" : " ") + word;
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// Outline-numbered headings at another level than their style's, and one in another list at its
+// style's level, keep their numbers in the file: a list paragraph writes its list and its level
+// together (another program takes a level without its list for the style's, and a list without
+// its level at the list's first level). tests/data/rtf/heading-levels.rtf is the document;
+// tests/data/doc/heading-levels-saved.doc what the writer saves of it
+// (QUILLORA_REWRITE_FIXTURES=1 writes it anew) and tests/data/doc-text/heading-levels-saved.txt
+// LibreOffice 7.4's reading of that file, the byte-order mark dropped:
+//   soffice -env:UserInstallation=file:///tmp/lo-profile --headless
+//     --convert-to 'txt:Text (encoded):UTF8' --outdir tests/data/doc-text tests/data/doc/heading-levels-saved.doc
+// (with the level alone written it read "2.", "2.1", "2.2" and "5." for "1.2", "1.2.1", "2." and
+// "5.1").
+TEST_F(WordWriterReadBack, HeadingsAtAnotherLevelThanTheirStylesKeepTheirNumbers) {
+  const std::filesystem::path data = testsupport::SourceDir() / "tests" / "data";
+  auto doc = DocFromRtf(testsupport::ReadFileBytes(data / "rtf" / "heading-levels.rtf"));
+  const std::vector<std::string> ours = LabelledLines(*doc);
+  const std::vector<std::string> expected = {"1. Chapter", "1.1 Section", "1.2 Heading one at level two",
+                                             "1.2.1 Heading two at level three", "2. Heading two at level one",
+                                             "5.1 Other list at its style level", "Body"};
+  ASSERT_EQ(ours, expected);
+  TDoc again(true);
+  const TBytes bytes = WriteAndReadBack(*doc, again);
+  ASSERT_FALSE(bytes.empty());
+  const char* rewrite = std::getenv("QUILLORA_REWRITE_FIXTURES");
+  if (rewrite != nullptr && std::string(rewrite) == "1")
+    testsupport::WriteFileBytes(data / "doc" / "heading-levels-saved.doc", std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(LabelledLines(again), ours);
+
+  // In the file every list paragraph that names its list or its level names both.
+  TWordFile file(bytes);
+  ASSERT_TRUE(file.Ok);
+  const std::vector<TRun> runs = file.Runs(true);
+  ASSERT_GE(runs.size(), ours.size());
+  int both = 0;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    SCOPED_TRACE(ours[i]);
+    const std::vector<TSprm> sprms = Sprms(runs[i].Grpprl, 2);
+    const bool level = FindSprm(sprms, 0x260A) != nullptr, list = FindSprm(sprms, 0x460B) != nullptr;
+    EXPECT_EQ(level, list);
+    both += level && list ? 1 : 0;
+  }
+  EXPECT_EQ(both, 4) << "the four headings away from their style's level or list";
+
+  // LibreOffice's reading of the saved file: the same numbers.
+  const std::string saved = testsupport::ReadFileBytes(data / "doc" / "heading-levels-saved.doc");
+  TDoc stored(true);
+  ASSERT_TRUE(ReadWordBack(stored, TBytes(saved.begin(), saved.end())));
+  EXPECT_EQ(LabelledLines(stored), ours) << "the stored file is the writer's";
+  std::istringstream libreOffice(testsupport::ReadFileBytes(data / "doc-text" / "heading-levels-saved.txt"));
+  std::vector<std::string> theirs;
+  for (std::string line; std::getline(libreOffice, line);) {
+    std::istringstream words(line);
+    std::string squeezed;
+    for (std::string word; words >> word;) squeezed += (squeezed.empty() ? "" : " ") + word;
+    theirs.push_back(squeezed);
+  }
+  while (!theirs.empty() && theirs.back().empty()) theirs.pop_back();
+  EXPECT_EQ(theirs, ours);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "WordFileSupport.h"
 #include "WordTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/ScriptedMessagePresenter.h"
@@ -132,6 +133,9 @@ TEST_F(WordWriterSave, PicturesGoToTheDataStreamAsPngOrTheirJpegBytes) {
     const std::string* Bytes;  // nullptr: a PNG rendering
   };
   const Case cases[] = {{1, 6, 2, &png}, {3, 5, 3, &jpeg}, {5, 6, 2, nullptr}};
+  // Every shape has an id of its own from 1025 on: another program sizes a shape without one by
+  // its pixels and drops the scales.
+  std::vector<uint32_t> shapeIds;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Cp);
     const TRun* run = TWordFile::RunAt(runs, file.FcOfCp(c.Cp));
@@ -152,6 +156,11 @@ TEST_F(WordWriterSave, PicturesGoToTheDataStreamAsPngOrTheirJpegBytes) {
     const uint8_t* sp = picf + 68;
     EXPECT_EQ(ReadLE16(sp + 2), 0xF004);
     EXPECT_EQ(ReadLE32(sp + 4), 36u + 6u * c.Properties);
+    EXPECT_EQ(ReadLE16(sp + 8 + 2), 0xF00A);
+    const uint32_t shapeId = ReadLE32(sp + 8 + 8);
+    EXPECT_GE(shapeId, 1025u);
+    EXPECT_EQ(std::count(shapeIds.begin(), shapeIds.end(), shapeId), 0) << shapeId;
+    shapeIds.push_back(shapeId);
     const uint8_t* opt = sp + 8 + 16;
     EXPECT_EQ(ReadLE16(opt) >> 4, c.Properties);
     EXPECT_EQ(ReadLE32(opt + 4), 6u * c.Properties);

@@ -1,7 +1,11 @@
 // The Word writer's container, FIB, text storage and stories.
 #include "WordFileSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "document/DocCompare.h"
+#include "files/rtf/RtfReaderSupport.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
 #include "formats/doc/WordWriter.h"
@@ -252,6 +256,92 @@ TEST_F(WordWriterText, SummaryInformationHoldsTheProperties) {
   EXPECT_EQ(lengths[2], 256);
   EXPECT_EQ(lengths[6], 10);
   EXPECT_EQ(lengths[7], 0);
+}
+
+// A long right-to-left document (tests/data/rtf/right-to-left.rtf, made by make_right_to_left.py
+// there: 150 paragraphs of Arabic and Hebrew words each in a run of its own font, footnotes, a
+// header and footer, a section break) is one sound piece of UTF-16 text whose character and
+// paragraph runs cover it without gap or overlap across many pages, each paragraph run ending at
+// its paragraph's mark, with every CP table in order inside its story. A reader that meets a run
+// or a CP out of place may take forever over the file or lose text.
+TEST_F(WordWriterText, ALongRightToLeftDocumentIsOnePieceWithUnbrokenRunsAndOrderedTables) {
+  auto doc = DocFromRtf(testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "rtf" / "right-to-left.rtf"));
+  TDoc again(true);
+  const TBytes bytes = WriteAndReadBack(*doc, again);
+  ASSERT_FALSE(bytes.empty());
+  TWordFile file(bytes);
+  ASSERT_TRUE(file.Ok);
+  ASSERT_TRUE(file.Unicode());
+  const std::u16string text = file.Text();
+  EXPECT_NE(text.find(u'\u0627'), std::u16string::npos) << "Arabic stays Arabic";
+  EXPECT_NE(text.find(u'\u05E9'), std::u16string::npos) << "Hebrew stays Hebrew";
+  const uint32_t ccpText = file.Fib32(wfCcpText), ccpFtn = file.Fib32(wfCcpFtn), ccpHdd = file.Fib32(wfCcpHdd);
+  ASSERT_GT(ccpFtn, 0u);
+  ASSERT_GT(ccpHdd, 0u);
+  // One piece over all stories and the closing mark.
+  const uint32_t total = ccpText + ccpFtn + ccpHdd + file.Fib32(wfCcpEdn) + 1;
+  EXPECT_EQ(text.size(), total);
+  const uint32_t fcMac = file.Fib32(wfFcMac);
+  EXPECT_EQ(fcMac, 1536 + 2 * total);
+
+  for (const bool papx : {false, true}) {
+    SCOPED_TRACE(papx ? "paragraph runs" : "character runs");
+    const std::vector<TRun> runs = file.Runs(papx);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_GT(runs.back().Page, 1) << "the document fills several pages";
+    uint32_t at = 1536;
+    for (const TRun& run : runs) {
+      ASSERT_EQ(run.FcFirst, at) << "page " << run.Page;
+      ASSERT_GT(run.FcLim, run.FcFirst);
+      ASSERT_EQ((run.FcLim - run.FcFirst) % 2, 0u);
+      at = run.FcLim;
+      if (papx) {
+        const char16_t last = text[(run.FcLim - 1536) / 2 - 1];
+        EXPECT_TRUE(last == 13 || last == 12 || last == 7) << "a paragraph run ends at " << static_cast<int>(last);
+      }
+    }
+    EXPECT_EQ(at, fcMac);
+    // The bin table names each page by its first and last fc.
+    const TBytes bte = file.Block(papx ? wfPlcfBtePapx : wfPlcfBteChpx);
+    const std::vector<uint32_t> bounds = TWordFile::PlcCps(bte, 4);
+    ASSERT_EQ(bounds.size(), static_cast<size_t>(runs.back().Page) + 2);
+    for (const TRun& run : runs) {
+      EXPECT_GE(run.FcFirst, bounds[static_cast<size_t>(run.Page)]);
+      EXPECT_LE(run.FcLim, bounds[static_cast<size_t>(run.Page) + 1]);
+    }
+  }
+
+  // Every CP table in order, inside its story.
+  struct Table {
+    const char* Name;
+    uint32_t Fib;
+    uint32_t ElementSize;
+    uint32_t Limit;  // the CPs lie at or below it
+  };
+  const Table tables[] = {
+      {"sections", wfPlcfSed, 12, total},
+      {"footnote references", wfPlcffndRef, 2, total},
+      {"footnote texts", wfPlcffndTxt, 0, ccpFtn + 2},
+      {"header stories", wfPlcfHdd, 0, ccpHdd},
+      {"header fields", wfPlcfFldHdr, 2, ccpHdd},
+  };
+  for (const Table& t : tables) {
+    SCOPED_TRACE(t.Name);
+    const std::vector<uint32_t> cps = TWordFile::PlcCps(file.Block(t.Fib), t.ElementSize);
+    ASSERT_GE(cps.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(cps.begin(), cps.end()));
+    EXPECT_LE(cps.back(), t.Limit);
+  }
+  // The footnote references stand in the main text at note marks.
+  const std::vector<uint32_t> refs = TWordFile::PlcCps(file.Block(wfPlcffndRef), 2);
+  ASSERT_EQ(refs.size(), 6u) << "five footnotes";
+  for (size_t i = 0; i + 1 < refs.size(); ++i) {
+    ASSERT_LT(refs[i], ccpText);
+    EXPECT_EQ(text[refs[i]], u'\x02');
+  }
+
+  // Read back, the text is the document's.
+  EXPECT_EQ(rtftest::MainPlainText(again), rtftest::MainPlainText(*doc));
 }
 
 }  // namespace

@@ -152,8 +152,6 @@ struct TWriterAlone {
     MakeDoc(Doc, {"x"});
     Options.Range = MainTextRange(Doc);
   }
-  std::string Text(const TXML& root) { return XmlToText(root, ""); }
-
   TEnvironment Environment;
   TDoc Doc{true};
   TMemory Memory;
@@ -214,12 +212,14 @@ TEST(DocxWriterFormats, ParagraphPropertiesAreWrittenOnlyForSetSlots) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TWriterAlone alone;
-    TXML& root = alone.Writer.Xml->AddTree("root");
+    TXmlStreamWriter root;
+    root.Start("root");
     TParFormat format;
     ClearParaFormat(format);
     for (const auto& [slot, value] : c.Slots) format[slot] = value;
     alone.Writer.WriteParaProps(format, root, -1);
-    EXPECT_EQ(alone.Text(root), c.Expected);
+    root.End();
+    EXPECT_EQ(root.Text(), c.Expected);
   }
 }
 
@@ -245,12 +245,14 @@ TEST(DocxWriterFormats, RunPropertiesAndTheHighlightNames) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TWriterAlone alone;
-    TXML& root = alone.Writer.Xml->AddTree("root");
+    TXmlStreamWriter root;
+    root.Start("root");
     TCharFormat format;
     ClearCharFormat(format);
     format[c.Slot] = c.Value;
     alone.Writer.WriteRunProps(format, root);
-    EXPECT_NE(alone.Text(root).find(c.Expected), std::string::npos) << alone.Text(root);
+    root.End();
+    EXPECT_NE(root.Text().find(c.Expected), std::string::npos) << root.Text();
   }
 }
 
@@ -311,6 +313,12 @@ TEST(DocxWriterFonts, OneFaceInTwoCharsetsKeepsBoth) {
        "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}}\\pard\\plain\\s1\\f1 \\'82\\'a0\\f2\\tab\\par"},
       {"a paragraph mark in the other charset",
        "{\\stylesheet{\\s0\\f0 Normal;}{\\s1\\f1 Heading;}}\\pard\\plain\\s1\\f1 \\'82\\'a0\\f2\\par"},
+      // The tab's run is written before the later paragraph's mark: the charset the first of
+      // them gives the table is the one the other says apart from.
+      {"a tab before any style or mark of the face, a mark in the other charset later",
+       "{\\stylesheet{\\s0\\f0 Normal;}}\\pard\\plain\\f1\\tab\\f0 x\\par\\pard\\plain\\f2 y\\par"},
+      {"a mark of the face first, a tab in the other charset later",
+       "{\\stylesheet{\\s0\\f0 Normal;}}\\pard\\plain\\f2 y\\par\\pard\\plain\\f1\\tab\\f0 x\\par"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

@@ -2,6 +2,7 @@
 // notes and sections, checked in the written parts and by reading the package back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "DocxWriterSupport.h"
@@ -122,6 +123,81 @@ TEST(DocxWriterText, CharactersOfTheirOwnComeBackAsCharactersOfTheirOwn) {
     const std::string p = ElementText(written.Body, "w:p");
     EXPECT_NE(p.find(c.Written), std::string::npos) << p;
     EXPECT_EQ(written.ReadBack(), "");
+  }
+}
+
+// The characters of a document's first paragraph, those in Wingdings as the font's name and
+// the code (a byte of the font as U+F000 + byte), the rest as they are.
+std::string CharsWithSymbolFonts(TDoc& doc) {
+  TPar& par = *doc.ParAt(0);
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  int32_t font = -1;
+  std::string out;
+  const auto add = [&](uint32_t code) {
+    const bool symbol = font >= 0 && font < FontManager->FontCount() && FontManager->FontName(font) == "Wingdings";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(symbol && code < 0x100 ? 0xF000 + code : code));
+    out += symbol ? "[" + FontManager->FontName(font) + " " + hex + "]" : code < 0x80 ? std::string(1, static_cast<char>(code)) : "[" + std::string(hex) + "]";
+  };
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      for (int32_t i = 0; i < item.Length; ++i) add(par.Stream.Data()[item.Offset + i]);
+    } else if (item.Kind == TStreamItemKind::Record && item.Code == csFont) {
+      font = item.Value;
+    } else if (item.Kind == TStreamItemKind::Record && item.Code == rcWideChar) {
+      add(static_cast<uint32_t>(item.Value & 0xFFFF));
+    }
+  }
+  return out;
+}
+
+// A character of a symbol font, however it was read (a byte of the font, a character of its own,
+// a symbol element of a package), is written once: another program shows every copy it finds.
+TEST(DocxWriterText, ASymbolFontCharacterIsWrittenOnce) {
+  struct TCase {
+    const char* What;
+    std::string Rtf;      // read as RTF when not empty
+    std::string Package;  // else this body read as a package
+  };
+  const std::string fonts = "{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fnil\\fcharset2 Wingdings;}}";
+  const TCase cases[] = {
+      {"byte of the font", fonts + "a{\\f1 \\'fc}b\\par", ""},
+      {"character of its own", fonts + "a{\\f1 \\u61692?}b\\par", ""},
+      {"symbol field", fonts + "a{\\field{\\*\\fldinst SYMBOL 252 \\\\f \"Wingdings\" \\\\s 12}{\\fldrslt {\\f1 \\'fc}}}b\\par", ""},
+      {"symbol element", "", "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:sym w:font=\"Wingdings\" w:char=\"F0FC\"/></w:r>"
+                             "<w:r><w:t>b</w:t></w:r></w:p>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEnvironment environment;
+    TDoc fromRtf{true};
+    std::unique_ptr<docxtest::TDocxRun> fromPackage;
+    if (c.Rtf.empty()) {
+      fromPackage = std::make_unique<docxtest::TDocxRun>(docxtest::TPackage().Body(c.Package).Build());
+      ASSERT_TRUE(fromPackage->Ok);
+    } else {
+      ASSERT_TRUE(ReadRtf(fromRtf, c.Rtf));
+    }
+    TDoc& doc = fromPackage ? fromPackage->Document : fromRtf;
+    const std::string bytes = WritePackage(doc, sfCopy);
+    ASSERT_FALSE(bytes.empty());
+    const std::string p = ElementText(TPackageView(bytes).Part("word/document.xml"), "w:p");
+    // Every way the character could be there: a symbol element, the private-use character as
+    // text, the byte taken for a Western letter, a SYMBOL field (another program makes the
+    // character of its instruction and shows the result beside it).
+    const int copies = CountOf(p, "<w:sym ") + CountOf(p, "\xEF\x83\xBC") + CountOf(p, "\xC3\xBC") + CountOf(p, "SYMBOL");
+    EXPECT_EQ(copies, 1) << p;
+    // Read back, the character keeps its font and code.
+    docxtest::TDocxRun back(bytes);
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(CharsWithSymbolFonts(back.Document), "a[Wingdings F0FC]b");
+    EXPECT_EQ(CharsWithSymbolFonts(doc), "a[Wingdings F0FC]b");
+    // LibreOffice's text of the package, stored when it was written, is ours.
+    std::ifstream stored(testsupport::SourceDir() / "tests" / "data" / "docx-text" / "written-symbol-once.txt");
+    std::string libreOffice;
+    ASSERT_TRUE(std::getline(stored, libreOffice));
+    EXPECT_EQ(back.MainPlainText(), libreOffice);
   }
 }
 
@@ -302,6 +378,36 @@ TEST(DocxWriterText, HeadersAndFootersGetPartsOfTheirOwn) {
   EXPECT_NE(written.Body.find("<w:headerReference w:type=\"default\" r:id=\"rId"), std::string::npos) << written.Body;
   EXPECT_NE(written.Body.find("<w:footerReference w:type=\"default\" r:id=\"rId"), std::string::npos);
   EXPECT_EQ(written.ReadBack(), "");
+}
+
+// A document whose parts pass the size they are held to whole goes out as a stream, the document
+// part and the notes part alike: each reads back as written, with its runs, tabs, bookmarks and
+// notes, and the notes in the order of their references; written again, it reads back the same.
+TEST(DocxWriterText, ALongDocumentReadsBackWhole) {
+  constexpr int kCount = 5000;
+  std::string rtf = "{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}";
+  const std::string words = "Parts are written as they are made & deflated <as they come>. ";
+  for (int i = 0; i < kCount; ++i) {
+    rtf += "\\pard\\plain Paragraph " + std::to_string(i) + " {\\b " + words + "}\\tab {\\i\\f1 " + words + "}";
+    if (i % 250 == 0) rtf += "{\\*\\bkmkstart mark" + std::to_string(i) + "}here{\\*\\bkmkend mark" + std::to_string(i) + "}";
+    if (i % 100 == 0) rtf += "{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note " + std::to_string(i) + " " + words + "}";
+    rtf += "\\par\n";
+  }
+  TWritten written(rtf);
+  ASSERT_TRUE(written.Read);
+  ASSERT_FALSE(written.Bytes.empty());
+  EXPECT_GT(written.Body.size(), TZipDeflatedEntry::kDefaultHoldLimit);
+  EXPECT_EQ(CountOf(written.Body, "<w:p>") + CountOf(written.Body, "<w:p/>"), 5000);
+  EXPECT_EQ(CountOf(written.Body, "<w:bookmarkStart "), 20);
+  EXPECT_EQ(CountOf(written.Footnotes, "<w:footnote w:id="), 50);
+  EXPECT_LT(written.Footnotes.find("note 100 "), written.Footnotes.find("note 4900 "));
+  EXPECT_NE(written.Body.rfind("Paragraph 4999 "), std::string::npos);
+  docxtest::TDocxRun run(written.Bytes);
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Document.StoryCount(stMain), written.Doc.StoryCount(stMain));
+  EXPECT_EQ(run.Text(), rtftest::StoryChars(written.Doc, stMain));
+  EXPECT_EQ(run.StoryText(stFootnotes), rtftest::StoryChars(written.Doc, stFootnotes));
+  EXPECT_EQ(SecondRoundTrip(written.Bytes), "");
 }
 
 }  // namespace

@@ -262,12 +262,29 @@ TEST(EpubStyles, StyleSheetCases) {
   // Superscript in a 12-point group: .65em and super.
   const std::string super = EntryOf(BookOf("\\pard\\fs24 Twelve point text{\\super 2}\\par"), "Ops/style.css");
   EXPECT_NE(super.find("font-size:.65em;vertical-align:super"), std::string::npos) << super;
-  // Small caps: the capital at its size, the rest upper-cased at 80 percent.
-  const TEpubFiles caps = BookOf("\\pard\\fs20 Normal words and {\\scaps Small} words.\\par");
-  const std::string page = EntryOf(caps, "Ops/001.html");
-  EXPECT_NE(page.find("S<span class=\"t"), std::string::npos) << page;
-  EXPECT_NE(page.find(">MALL</span>"), std::string::npos) << page;
-  EXPECT_NE(EntryOf(caps, "Ops/style.css").find("{font-size:.8em}"), std::string::npos) << EntryOf(caps, "Ops/style.css");
+  // Small capitals and all capitals: the letters as typed, the capitals said by the span's class
+  // (a reader that searches or copies the text gets what was typed).
+  struct TCapsCase {
+    const char* Control;
+    const char* Declaration;
+  };
+  for (const TCapsCase& c : {TCapsCase{"scaps", "font-variant:small-caps"}, TCapsCase{"caps", "text-transform:uppercase"}}) {
+    const TEpubFiles caps = BookOf(std::string("\\pard\\fs20 Normal words and {\\") + c.Control + " Small} words.\\par");
+    const std::string page = EntryOf(caps, "Ops/001.html");
+    const std::string sheet = EntryOf(caps, "Ops/style.css");
+    const size_t open = page.find("<span class=\"t");
+    ASSERT_NE(open, std::string::npos) << page;
+    EXPECT_EQ(page.compare(page.find('>', open) + 1, 12, "Small</span>"), 0) << page;
+    EXPECT_EQ(page.find("MALL"), std::string::npos) << page;
+    const std::string name = page.substr(open + 13, page.find('"', open + 13) - open - 13);
+    const size_t rule = sheet.find("." + name + "{");
+    ASSERT_NE(rule, std::string::npos) << sheet;
+    EXPECT_NE(sheet.substr(rule, sheet.find('}', rule) - rule).find(c.Declaration), std::string::npos) << sheet;
+    // The paragraph's base rule says nothing of capitals.
+    const std::string base = sheet.substr(sheet.find("\np{") + 1, sheet.find('}', sheet.find("\np{")) - sheet.find("\np{"));
+    EXPECT_EQ(base.find("font-variant"), std::string::npos) << sheet;
+    EXPECT_EQ(base.find("text-transform"), std::string::npos) << sheet;
+  }
   // The three font modes.
   TEpubSettings none = PlainSettings();
   none.FontSave = efsDontSave;
@@ -376,10 +393,41 @@ TEST(EpubPages, TablesAndPictures) {
   EXPECT_NE(alone.find("<itemref idref=\"id001\"/>"), std::string::npos) << alone;
   EXPECT_EQ(alone.find("linear="), std::string::npos) << alone;
 
-  // A Symbol character becomes a picture named in its alt text.
+  // A character of a symbol font without a table of characters becomes a picture named in its
+  // alt text.
   const std::string symbol =
-      EntryOf(BookOf("\\pard Sign {\\f3 a}\\par"), "Ops/001.html");
+      EntryOf(BookOf("\\pard Sign {\\f4 a}\\par"), "Ops/001.html");
   EXPECT_TRUE(std::regex_search(symbol, std::regex("<img src=\"images/(img\\d+\\.png)\" alt=\"\\1\"/>"))) << symbol;
+}
+
+// Wingdings has no installed face: its characters are written as the characters they stand for, as
+// bytes of the font and as private-use characters alike.
+TEST(EpubPages, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor) {
+  struct TCase {
+    const char* Rtf;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"\\pard Done {\\f3 \\'fc} here\\par", "Done \xE2\x9C\x93 here"},        // a check mark
+      {"\\pard Done {\\f3 \\u61692?} here\\par", "Done \xE2\x9C\x93 here"},    // the same at U+F0FC
+      {"\\pard Post {\\f3 \\'2a} here\\par", "Post \xE2\x9C\x89 here"},          // an envelope
+      {"\\pard File {\\f3 \\'30} here\\par", "File \xF0\x9F\x93\x81 here"},     // a folder, beyond the basic plane
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    const TEpubFiles book = BookOf(c.Rtf);
+    const std::string page = EntryOf(book, "Ops/001.html");
+    std::string text;
+    bool tag = false;
+    for (const char ch : page.substr(page.find("<body"))) {
+      if (ch == '<') tag = true;
+      if (!tag) text += ch;
+      if (ch == '>') tag = false;
+    }
+    EXPECT_NE(text.find(c.Text), std::string::npos) << page;
+    EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+    EXPECT_EQ(book.Find("Ops/images/img1.png"), nullptr);
+  }
 }
 
 TEST(EpubBuilder, CoverChoices) {

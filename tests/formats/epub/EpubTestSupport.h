@@ -14,7 +14,7 @@
 namespace epubtest {
 
 inline const char* kFontTable =
-    "{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\ftech\\fcharset2 Symbol;}{\\f3\\fnil\\fcharset2 Wingdings;}}"
+    "{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\ftech\\fcharset2 Symbol;}{\\f3\\fnil\\fcharset2 Wingdings;}{\\f4\\fnil\\fcharset2 Webdings;}}"
     "{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}{\\s2 heading 2;}{\\s3 heading 3;}}";
 
 // The document of an RTF body (font table and styles above), read from a scratch file.

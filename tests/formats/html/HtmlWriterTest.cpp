@@ -226,7 +226,8 @@ TEST(HtmlWriter, NotesLinkBothWays) {
 
 TEST(HtmlWriter, SymbolCharactersBecomePicturesSharedByFontSizeStyleAndColour) {
   const std::filesystem::path folder = ScratchFolder("symbols");
-  auto doc = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f2\\fnil\\fcharset2 Wingdings;}}"
+  // A symbol font the font layer has no table of characters for.
+  auto doc = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f2\\fnil\\fcharset2 Webdings;}}"
                      "{\\colortbl;\\red255\\green0\\blue0;}\\pard x{\\f2 a}y{\\f2 a}z{\\cf1\\f2 a}\\par}",
                      folder / "symbols.rtf");
   ASSERT_TRUE(doc);
@@ -243,6 +244,29 @@ TEST(HtmlWriter, SymbolCharactersBecomePicturesSharedByFontSizeStyleAndColour) {
     ASSERT_TRUE(ReadWholeFile(folder / name, 1 << 20, png)) << name;
     EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << name;
   }
+}
+
+// Wingdings has no installed face: its characters are written as the characters they stand for,
+// which a browser shows from its own fonts.
+TEST(HtmlWriter, SymbolFontCharactersWithoutTheirFaceAreTheCharactersTheyStandFor) {
+  const std::filesystem::path folder = ScratchFolder("mapped-symbols");
+  auto doc = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f2\\fnil\\fcharset2 Wingdings;}}"
+                     "\\pard x{\\f2 \\'fc}y{\\f2 \\u61558?}z{\\f2 \\'2a}w"
+                     "{\\field{\\*\\fldinst SYMBOL 252 \\\\f \"Wingdings\"}{\\fldrslt {\\f2 \\'fc}}}v\\par}",
+                     folder / "mapped.rtf");
+  ASSERT_TRUE(doc);
+  const std::string page = PageFileOf(*doc, folder / "mapped.htm");
+  std::string text;
+  bool tag = false;
+  for (const char ch : page.substr(page.find("<body"))) {
+    if (ch == '<') tag = true;
+    if (!tag) text += ch;
+    if (ch == '>') tag = false;
+  }
+  // A check mark (a byte of the font), a black diamond minus white X (U+F076), an envelope, and
+  // the check mark of a SYMBOL field (as the Word reader makes of an inserted symbol).
+  EXPECT_NE(text.find("x\xE2\x9C\x93y\xE2\x9D\x96z\xE2\x9C\x89w\xE2\x9C\x93v"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<img"), std::string::npos) << page;
 }
 
 TEST(HtmlWriter, MetafilesBecomePngFilesAndPicturesFitTheirCell) {

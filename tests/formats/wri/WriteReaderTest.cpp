@@ -261,6 +261,49 @@ TEST_F(WriteReader, DamagedFilesOpenOrAreRefused) {
   }
 }
 
+// Word for DOS files share Write's header: one is refused with a message that names it, and a
+// Write file keeps opening, whatever of the DOS fields it carries besides.
+TEST_F(WriteReader, AWordForDosFileIsRefusedWithAMessageNamingIt) {
+  TWriteSample sample = Plain("Title\r\nText\r\n");
+  sample.CharRuns = {{13, Chp(0)}};
+  sample.ParaRuns = {{7, Pap(1)}, {13, Pap(0)}};
+  const std::string write = sample.Build();
+  const auto with = [&write](uint16_t at96, uint16_t pages, uint16_t codePage, const std::string& styleSheet) {
+    std::string file = write;
+    file.replace(30, styleSheet.size(), styleSheet);
+    writeread::Put16(file, 96, at96);
+    writeread::Put16(file, 106, pages);
+    writeread::Put16(file, 126, codePage);
+    return file;
+  };
+  const uint16_t pnMac = static_cast<uint16_t>(write.size() / 128);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool isWordForDos;
+  } cases[] = {
+      {"write", write, false},
+      {"write naming a style sheet", with(pnMac, 0, 0, "NORMAL.STY"), false},
+      {"write without a page count, naming a style sheet", with(0, 0, 0, "ALTREGIS.STY"), false},
+      {"write with a page count, DOS fields besides", with(pnMac, 2, 850, "NORMAL.STY"), false},
+      {"word for DOS", with(0, 2, 850, "NORMAL.STY"), true},
+      {"word for DOS without a style sheet", with(0, 7, 437, ""), true},
+  };
+  for (const auto& c : cases) {
+    TWriteOpen run(c.bytes);
+    if (c.isWordForDos) {
+      EXPECT_FALSE(run.Ok) << c.name;
+      EXPECT_EQ(run.Messages.Count(), 1u) << c.name;
+      EXPECT_TRUE(run.Messages.Shown(kMsgWordForDos)) << c.name;
+      EXPECT_NE(run.Document.FormatId, kFormatWrite) << c.name;
+    } else {
+      ASSERT_TRUE(run.Ok) << c.name;
+      EXPECT_EQ(run.Messages.Count(), 0u) << c.name;
+      EXPECT_EQ(run.Text(), "Title|Text|") << c.name;
+    }
+  }
+}
+
 TEST_F(WriteReader, APreviewWithoutTextReadsNothing) {
   TWriteOpen run(Plain("Some text\r\n").Build(), dlsPreview | dlsPreviewNoText);
   ASSERT_TRUE(run.Ok);

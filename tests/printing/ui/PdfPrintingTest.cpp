@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,33 @@ std::vector<std::vector<int>> PageWords(const fs::path& file) {
   return pages;
 }
 
+// The page content streams of the PDF, inflated and joined (the file's other streams, fonts
+// among them, are left out: only content shows text with Tj).
+std::string PageContent(const fs::path& file) {
+  const std::string bytes = testsupport::ReadFileBytes(file);
+  std::string content;
+  for (size_t at = bytes.find("stream\n"); at != std::string::npos; at = bytes.find("stream\n", at)) {
+    at += 7;
+    const size_t end = bytes.find("endstream", at);
+    if (end == std::string::npos) break;
+    std::string out(1 << 20, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data() + at),
+                   end - at) == Z_OK) {
+      out.resize(size);
+      if (out.find(" Tf") != std::string::npos) content += out;
+    }
+    at = end;
+  }
+  return content;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 class PdfPrintingTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -112,6 +140,32 @@ TEST_F(PdfPrintingTest, EveryPageOnAnA4SheetWithItsText) {
   std::vector<std::vector<int>> expected;
   for (int page = 1; page <= 10; ++page) expected.push_back({page});
   EXPECT_EQ(PageWords(files[0]), expected);
+}
+
+// Spaces move the pen and draw nothing: the page's text shows only the letters (a space costs the
+// file and the printer as much as a letter), and the words read back apart all the same, also in
+// justified text and in bold, italic and underlined runs.
+TEST_F(PdfPrintingTest, SpacesAreNotDrawnAndTheWordsStayApart) {
+  const fs::path file = dir.Path() / "spaces.rtf";
+  testsupport::WriteFileBytes(file,
+                              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\fs24 "
+                              "one two  three\\par\\qj four five six seven eight nine ten eleven twelve thirteen "
+                              "fourteen fifteen sixteen seventeen eighteen nineteen twenty\\par\\ql\\b bold "
+                              "words\\b0  \\i slanted words\\i0  \\ul lined words\\ul0\\par}");
+  Load(file);
+  const std::vector<fs::path> files = Print(TPrintJobSettings{});
+  ASSERT_EQ(files.size(), 1u);
+  const std::string content = PageContent(files[0]);
+  std::string letters;
+  for (const char* word : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+                           "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
+                           "twenty", "bold", "words", "slanted", "words", "lined", "words"})
+    letters += word;
+  EXPECT_EQ(Count(content, "Tj"), letters.size());
+  std::string text = RunTool("pdftotext", {files[0].string(), "-"});
+  text = std::regex_replace(text, std::regex("\\s+"), " ");
+  for (const char* words : {"one two three", "four five six seven eight nine ten eleven", "bold words slanted words lined words"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
 }
 
 TEST_F(PdfPrintingTest, TwoSidedPassesAreTwoFiles) {

@@ -29,6 +29,7 @@
 #include "core/ui/WideControls.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/EditStyleListModel.h"
+#include "dialogs/StyleSheetEdit.h"
 #include "dialogs/ui/EditStyleForm.h"
 #include "dialogs/ui/ParFormatForm.h"
 #include "dialogs/ui/EditStyleListForm.h"
@@ -359,6 +360,93 @@ TEST_F(ControlBoardProgramTest, TheStyleDialogMakesAStyleThatTheParagraphTakes) 
   EXPECT_EQ(doc.Styles().Count(), styles);
   EXPECT_EQ(doc.Styles().IndexOfName("Style 1"), -1);
   EXPECT_NE(doc.ParAt(0)->Format[psStyle], made);
+}
+
+// Delete in the Style dialog: the default style is refused; a style others are based on asks
+// whether they go with it (Cancel keeps all, Yes takes them along); a plain style asks once. OK
+// hands the document the sheet without them, and one Ctrl+Z brings the deleted style back.
+TEST_F(ControlBoardProgramTest, TheStyleDialogDeletesStylesWithTheirDerivedStylesOnlyWhenAsked) {
+  TDoc& doc = Doc();
+  TTypeTextArgs typing;
+  typing.Text = u"A heading";
+  ExecuteCommand(doc, typing);
+  const int32_t heading = doc.Styles().IndexOfName("Heading 2");
+  ASSERT_GT(heading, 0);
+  const int32_t styles = doc.Styles().Count();
+  auto select = [](TEditStyleListForm& form, const char* name) {
+    const int32_t index = form.Model().Sheet().Styles().IndexOfName(name);
+    QTreeWidgetItem* item = index >= 0 ? form.ItemOf(index) : nullptr;
+    EXPECT_NE(item, nullptr) << name;
+    if (item) form.StyleTreeView->setCurrentItem(item);
+    return index;
+  };
+  // Driven apart from the closing, so that a failed check still closes the dialog.
+  auto drive = [&](TEditStyleListForm& form) {
+    TStyleList& sheet = form.Model().Sheet().Styles();
+    // The default style stays, with its reason.
+    select(form, "Normal");
+    presenter.Click(mbkOK);
+    form.DelStyleBtn->click();
+    ASSERT_FALSE(presenter.Shown.empty());
+    EXPECT_EQ(presenter.Shown.back().Text, "Style \"Normal\" is the default style and cannot be deleted.");
+    EXPECT_EQ(sheet.Count(), styles);
+    // Two new styles, the second based on the first.
+    TOnNextModal<TEditStyleForm> first([](TEditStyleForm& style) { style.DlgButtons()->Buttons[dbkOK]->Click(); });
+    form.NewStyleBtn->click();
+    TOnNextModal<TEditStyleForm> second([](TEditStyleForm& style) {
+      // "Style 1" picked from the based-on list with the keyboard.
+      QComboBox* box = style.BasedOnCmbBx;
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Home);
+      for (int i = 0; i < box->count() && box->currentText() != QStringLiteral("Style 1"); ++i) QTest::keyClick(box, Qt::Key_Down);
+      EXPECT_EQ(box->currentText(), QStringLiteral("Style 1"));
+      style.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.NewStyleBtn->click();
+    ASSERT_EQ(sheet.Count(), styles + 2);
+    const int32_t base = sheet.IndexOfName("Style 1");
+    ASSERT_GE(base, 0);
+    ASSERT_EQ(sheet[sheet.IndexOfName("Style 2")]->BasedOn, base);
+    // Cancel to the question about derived styles keeps both.
+    select(form, "Style 1");
+    presenter.Click(mbkCancel);
+    form.DelStyleBtn->click();
+    EXPECT_NE(presenter.Shown.back().Text.find("The following styles are based on the \"Style 1\" style:\r\r\rStyle 2\r\r\r"),
+              std::string::npos)
+        << presenter.Shown.back().Text;
+    EXPECT_EQ(sheet.Count(), styles + 2);
+    // Yes takes the derived style along; the base (Normal) is highlighted next.
+    presenter.Click(mbkYes);
+    form.DelStyleBtn->click();
+    EXPECT_EQ(sheet.Count(), styles);
+    EXPECT_EQ(sheet.IndexOfName("Style 1"), -1);
+    EXPECT_EQ(sheet.IndexOfName("Style 2"), -1);
+    ASSERT_NE(form.StyleTreeView->currentItem(), nullptr);
+    EXPECT_EQ(TStyleTreeWidget::StyleOf(form.StyleTreeView->currentItem()), 0);
+    // A style of the document, based on Normal with nothing based on it: one question; No keeps it.
+    select(form, "Heading 2");
+    presenter.Click(mbkNo);
+    form.DelStyleBtn->click();
+    EXPECT_EQ(presenter.Shown.back().Text, "Are you sure that you want to delete style \"Heading 2\"?");
+    EXPECT_GE(sheet.IndexOfName("Heading 2"), 0);
+    presenter.Click(mbkYes);
+    form.DelStyleBtn->click();
+    EXPECT_EQ(sheet.IndexOfName("Heading 2"), -1);
+    Shot(form, "style-list-after-delete.png");
+  };
+  bool listShown = false;
+  TOnNextModal<TEditStyleListForm> list([&](TEditStyleListForm& form) {
+    listShown = true;
+    drive(form);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(9300);
+  ASSERT_TRUE(listShown);
+  EXPECT_EQ(doc.Styles().Count(), styles - 1);
+  EXPECT_EQ(doc.Styles().IndexOfName("Heading 2"), -1);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc.Styles().Count(), styles);
+  EXPECT_EQ(doc.Styles().IndexOfName("Heading 2"), heading);
 }
 
 // Import... of the Style dialog offers the templates and the other open documents, never the

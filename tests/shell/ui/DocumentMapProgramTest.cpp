@@ -165,6 +165,40 @@ TEST_F(DocumentMapProgramTest, TheLevelFilterHidesDeeperHeadingsAndAClickOnTheBo
   Options().View.DocMap_Lvls = 8;
 }
 
+// A heading moved with Move Paragraph Up or demoted from the map, and the undo and redo of
+// either, show in the map at the next refresh of the commands.
+TEST_F(DocumentMapProgramTest, TheMapFollowsUndoAndRedoOfAMovedAndADemotedHeading) {
+  TDoc& doc = OutlinedDocument();
+  CommandDispatcher().ExecuteCommand(6500);
+  MainForm().UpdateCommandStates();
+  TDocumentMapPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Items().Items.size(), 3u);
+  Click(*panel, 2, 2);
+  ASSERT_EQ(doc.Edit.Caret.Par, 4) << "the caret on Section";
+  struct TStep {
+    int32_t Command;
+    int32_t SectionPar;
+    const char* What;
+  };
+  const TStep moves[] = {{3935, 3, "moved above its body text"}, {3840, 4, "undone"}, {3860, 3, "redone"}};
+  for (const TStep& step : moves) {
+    CommandDispatcher().ExecuteCommand(step.Command);
+    MainForm().UpdateCommandStates();
+    ASSERT_EQ(panel->Items().Items.size(), 3u) << step.What;
+    EXPECT_EQ(panel->Items().Items[2].Par, step.SectionPar) << step.What;
+  }
+  Click(*panel, 0, 0);
+  const TStep levels[] = {{6583, 1, "demoted"}, {3840, 0, "undone"}, {3860, 1, "redone"}};
+  for (const TStep& step : levels) {
+    CommandDispatcher().ExecuteCommand(step.Command);
+    MainForm().UpdateCommandStates();
+    ASSERT_EQ(panel->Items().Items.size(), 3u) << step.What;
+    EXPECT_EQ(doc.ParAt(0)->Format[psOutlineLevel], step.SectionPar) << step.What;
+    EXPECT_EQ(panel->Items().Items[0].Level, step.SectionPar) << "the map, " << step.What;
+  }
+}
+
 TEST_F(DocumentMapProgramTest, TheToolbarCommandsActOnTheHeadingsChosenWithCtrl) {
   TDoc& doc = OutlinedDocument();
   Options().View.ControlBoard = true;

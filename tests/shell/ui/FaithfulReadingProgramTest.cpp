@@ -16,6 +16,8 @@
 #include <string>
 
 #include "core/CodePages.h"
+#include "core/FontManager.h"
+#include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -180,6 +182,70 @@ TEST_F(FaithfulReadingProgramTest, ABoldPageNumberInAFooterCellFollowsThePage) {
   }
   EXPECT_EQ(shown.substr(0, 6), "Page 3") << shown;
   SavePicture("reading-bold-footer-page-number.png");
+}
+
+// Wingdings has no installed face: its check mark is painted as a check mark, alike as the byte FC
+// of the font and as the character U+F0FC (before, a letter of a Western code page and a missing
+// glyph's box). The list's bullets and the running text keep the font and its codes.
+TEST_F(FaithfulReadingProgramTest, WingdingsBulletsAndTextShowTheirCheckMarks) {
+  TDoc* doc = OpenCopyWithCtrlO(kData / "rtf" / "wingdings-bullets.rtf");
+  ASSERT_NE(doc, nullptr);
+  // Kept as typed: the first paragraph's byte FC and the bullet's code in Wingdings.
+  TCharFormat attrs;
+  GetCharAttrsAt(*doc, TDocPos{0, 0, 0, 0}, attrs);
+  ASSERT_TRUE(IsDefined(attrs[csFont]));
+  EXPECT_EQ(FontManager->FontName(attrs[csFont]), "Wingdings");
+  EXPECT_EQ(doc->ParAt(0)->CharCodeAt(0), 0xFC);
+
+  const TAutoList* list = doc->ListOfHandle(static_cast<uint32_t>(doc->ParAt(2)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  const TListLevel& level = list->Levels[0];
+  ASSERT_FALSE(level.LevelText.empty());
+  EXPECT_TRUE(level.LevelText[0] == 0xF0FC || level.LevelText[0] == 0xFC) << static_cast<int>(level.LevelText[0]);
+  ASSERT_TRUE(IsDefined(level.CharFormat[csFont]));
+  EXPECT_EQ(FontManager->FontName(level.CharFormat[csFont]), "Wingdings");
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  // The caret away from the marks, into the list, the page still showing its top.
+  QTest::keyClick(&surface, Qt::Key_Down);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  QTest::qWait(300);
+  const QImage picture = surface.grab().toImage();
+  SavePicture("reading-rtf-wingdings-bullets.png");
+  // The ink of the two large paragraphs: the first two bands of rows with dark pixels on the page
+  // (the rulers and the scroll bar left out).
+  const auto ink = [&](int x, int y) {
+    if (x < 60 || y < 40 || x > picture.width() - 40) return false;
+    const QRgb p = picture.pixel(x, y);
+    return qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90;
+  };
+  std::vector<std::pair<int, int>> bands;
+  for (int y = 0; y < picture.height(); ++y) {
+    bool any = false;
+    for (int x = 0; x < picture.width() && !any; ++x) any = ink(x, y);
+    if (!any) continue;
+    if (!bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+    else bands.emplace_back(y, y);
+  }
+  ASSERT_GE(bands.size(), 2u);
+  const auto mask = [&](std::pair<int, int> band) {
+    int left = picture.width(), right = -1;
+    for (int y = band.first; y <= band.second; ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (ink(x, y)) left = std::min(left, x), right = std::max(right, x);
+    std::vector<std::string> rows;
+    for (int y = band.first; y <= band.second; ++y) {
+      std::string row;
+      for (int x = left; x <= right; ++x) row += ink(x, y) ? '#' : '.';
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  const std::vector<std::string> byte = mask(bands[0]), character = mask(bands[1]);
+  std::string shown;
+  for (const std::string& row : byte) shown += row + "\n";
+  EXPECT_EQ(byte, character) << shown;
+  EXPECT_GT(byte.size(), 10u) << shown;  // a 36-point mark, not a speck
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -310,6 +311,76 @@ TEST_F(FieldDialogsProgramTest, InsertFieldOptionControlsWriteTheirSwitches) {
       if (ComparePositions(f->Start, field->Start) < 0) field = f;
     EXPECT_EQ(field->Text, one.instruction);
   }
+  // Date and time pictures with the case list: the instruction names the picture and the case,
+  // and the field shows the sample the list showed, in that case.
+  struct TPictureCase {
+    const char* name;
+    int row;
+    bool time;
+    int picture;  // -1: the last
+    int caseRow;
+    const char* caseSwitch;
+    int kind;
+  };
+  const TPictureCase pictureCases[] = {
+      {"current date, second picture, uppercase", 13, false, 1, 1, "Upper", 31},
+      {"current date, last picture, title case", 13, false, -1, 4, "Caps", 31},
+      {"current time, second picture, lowercase", 14, true, 1, 2, "Lower", 32},
+      {"current time, last picture, first capital", 14, true, -1, 3, "FirstCap", 32},
+  };
+  for (const TPictureCase& one : pictureCases) {
+    SCOPED_TRACE(one.name);
+    SetCaretPos(*doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+    const size_t had = Fields(*doc, one.kind).size();
+    bool shown = false;
+    QString sample;
+    programtest::TOnNextModal<TFieldForm> answer([&](TFieldForm& form) {
+      shown = true;
+      form.FieldLstBx->setCurrentRow(one.row);
+      QListWidget& pictures = one.time ? *form.TimeFmtLstBx : *form.DateFmtLstBx;
+      EXPECT_TRUE(pictures.isVisible());
+      EXPECT_FALSE((one.time ? form.DateFmtLstBx : form.TimeFmtLstBx)->isVisible());
+      EXPECT_TRUE(form.CaseLstBx->isVisible());
+      EXPECT_EQ(form.CaseLstBx->count(), 5);
+      if (pictures.count() > 1) {
+        pictures.setCurrentRow(one.picture < 0 ? pictures.count() - 1 : one.picture);
+        sample = pictures.currentItem()->text();
+      }
+      form.CaseLstBx->setCurrentRow(one.caseRow);
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    Choose(3630);
+    for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(sample.isEmpty()) << "the language offers more than one picture";
+    std::vector<TField*> made = Fields(*doc, one.kind);
+    ASSERT_EQ(made.size(), had + 1);
+    TField* field = made.front();
+    for (TField* f : made)
+      if (ComparePositions(f->Start, field->Start) < 0) field = f;
+    const std::string instruction = field->Text;
+    EXPECT_EQ(instruction.rfind(one.time ? "TIME \\@ \"" : "DATE \\@ \"", 0), 0u) << instruction;
+    const std::string tail = std::string("\" \\* ") + one.caseSwitch + " \\* MERGEFORMAT";
+    EXPECT_TRUE(instruction.size() > tail.size() && instruction.compare(instruction.size() - tail.size(), tail.size(), tail) == 0)
+        << instruction;
+    const WideString shownText = GetRangeTextW(*doc, TDocRange{field->Start, field->End}, true);
+    const QString result = QString::fromStdU16String(std::u16string(shownText.begin(), shownText.end())).trimmed();
+    QString expected = sample;
+    const std::string caseSwitch = one.caseSwitch;
+    if (caseSwitch == "Upper") expected = sample.toUpper();
+    if (caseSwitch == "Lower") expected = sample.toLower();
+    if (caseSwitch == "FirstCap") expected = sample.left(1).toUpper() + sample.mid(1).toLower();
+    if (caseSwitch == "Caps") {
+      expected = sample.toLower();
+      for (int i = 0; i < expected.size(); ++i)
+        if (i == 0 || expected[i - 1] == QLatin1Char(' ')) expected[i] = expected[i].toUpper();
+    }
+    // The clock may have ticked on since the list was filled: a time is compared without its digits.
+    const auto withoutDigits = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[0-9]"))); };
+    EXPECT_EQ((one.time ? withoutDigits(result) : result).toStdString(),
+              (one.time ? withoutDigits(expected) : expected).toStdString());
+  }
+
   // The marks of the two notes carry the two bookmarks, made once each.
   EXPECT_NE(FindBookmarkByName(*doc, "_Ref1"), nullptr);
   EXPECT_NE(FindBookmarkByName(*doc, "_Ref2"), nullptr);

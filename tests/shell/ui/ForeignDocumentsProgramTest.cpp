@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "document/Doc.h"
@@ -137,6 +138,49 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOnAnEncryptedWordDocumentShowsItsMessag
   ASSERT_EQ(presenter.Shown.size(), shown + 1);
   EXPECT_EQ(presenter.Shown.back().Text, "Document \"" + (home / source.filename()).string() +
                                              "\" cannot be opened because Quillora does not support MS Word encrypted documents.");
+}
+
+// A Word for DOS file (built here: Write's header with the fields Word for DOS fills) and the
+// corpus' Word for Windows 2.0 file: each says what it is and that it is not read, and no window
+// opens; no question about opening it as plain text.
+TEST_F(ForeignDocumentsProgramTest, CtrlOOnAWordForDosOrWord2DocumentSaysWhatItIsAndOpensNoWindow) {
+  const fs::path sources = home / "sources";
+  fs::create_directories(sources);
+  std::string dos(256, '\0');
+  const auto put16 = [&dos](size_t at, uint16_t value) {
+    dos[at] = static_cast<char>(value & 0xFF);
+    dos[at + 1] = static_cast<char>(value >> 8);
+  };
+  put16(0, 0xBE31);
+  put16(4, 0xAB00);
+  put16(14, 140);
+  put16(18, 2);
+  dos.replace(30, 10, "NORMAL.STY");
+  put16(106, 1);
+  put16(126, 850);
+  dos.replace(128, 12, "Word for DOS");
+  std::ofstream(sources / "letter.doc", std::ios::binary) << dos;
+  const struct {
+    fs::path source;
+    const char* says;
+  } cases[] = {
+      {sources / "letter.doc", "MS Word for DOS documents."},
+      {kCorpus / "doc" / "word2.doc", "MS Word for Windows 2.0 and earlier documents."},
+  };
+  for (const auto& c : cases) {
+    if (!fs::exists(c.source)) continue;  // no corpus
+    SCOPED_TRACE(c.source.string());
+    Documents().NewDocumentQuietly();
+    QApplication::processEvents();
+    const int windows = Documents().DocCount();
+    const size_t shown = presenter.Shown.size();
+    EXPECT_EQ(OpenCopyWithCtrlO(c.source), nullptr);
+    for (int i = 0; i < 100 && presenter.Shown.size() == shown; ++i) QTest::qWait(20);
+    EXPECT_EQ(Documents().DocCount(), windows);
+    ASSERT_EQ(presenter.Shown.size(), shown + 1);
+    EXPECT_EQ(presenter.Shown.back().Text, "Document \"" + (home / c.source.filename()).string() +
+                                               "\" cannot be opened because Quillora does not support " + c.says);
+  }
 }
 
 }  // namespace

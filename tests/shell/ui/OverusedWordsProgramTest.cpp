@@ -268,6 +268,7 @@ TEST_F(OverusedWordsProgramTest, NextLeavesHeaderEditingAndSelectsARepetitionOfT
   CommandDispatcher().ExecuteCommand(7200);
   QApplication::processEvents();
   ASSERT_TRUE(doc->IsEditingHeaderFooter());
+  EXPECT_EQ(Window(), nullptr) << "header/footer editing closes the window, which works on the main text";
   OpenFromToolsMenu();
   window = Window();
   ASSERT_NE(window, nullptr);

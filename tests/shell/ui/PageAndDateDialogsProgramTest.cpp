@@ -39,6 +39,8 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "support/TestSupport.h"
+#include "editing/CaretMoves.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ protected:
   static QString Length(int32_t twips) {
     const std::string text = TwipsToMeasurementText(twips);
     return QString::fromStdString(text.substr(0, text.find_first_not_of("-0123456789.,")));
+  }
+  static std::string ParagraphText(TDoc& doc, int32_t par) {
+    const WideString text = GetParagraphTextW(doc, par);
+    return std::string(text.begin(), text.end());
   }
   // What a length typed in the measurement unit comes back as.
   static int32_t Typed(int32_t twips) { return MeasurementToTwips(TwipsToMeasurement(twips)); }
@@ -192,6 +198,97 @@ TEST_F(PageAndDateDialogsProgramTest, PageSettingsControlsReachTheDocumentAndDef
   EXPECT_EQ(upright.Width, Typed(height));
   EXPECT_EQ(upright.Height, Typed(paper.Height));
   EXPECT_EQ(upright.Top, Typed(1080)) << "the margins stay";
+}
+
+// "Apply to" of Page Settings: "This section" changes the caret's section alone; "This point
+// forward" starts a section at the caret; a section joined to the next by a continuous break asks
+// whether the whole sequence goes along (Yes) or the break becomes a new page (No), and Cancel
+// keeps the dialog open.
+TEST_F(PageAndDateDialogsProgramTest, ApplyToChoosesTheSectionsAndAsksAboutContinuousOnes) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\margt1440\\margb1440"
+      "\\pard First one.\\par First two.\\sect\\sectd\\sbkpage\\pard Second one.\\par Second two.\\sect"
+      "\\sectd\\sbknone\\pard Third one.\\par}";
+  std::filesystem::create_directories(home / "made");
+  testsupport::WriteFileBytes(home / "made" / "sections.rtf", rtf);
+  TDoc* opened = OpenCopyWithCtrlO(home / "made" / "sections.rtf");
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  ASSERT_EQ(doc.SectionCount(), 3);
+  const auto tops = [&] {
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < doc.SectionCount(); ++i) values.push_back(doc.SectionAt(i)->Page.Top);
+    return values;
+  };
+  const auto caretAt = [&](const char* text) {
+    for (int32_t par = 0; par < doc.ParCount(); ++par)
+      if (ParagraphText(doc, par) == text) {
+        SetCaretPos(doc, TDocPos{par, 0, 0, 0}, cmDeselect);
+        return;
+      }
+    ADD_FAILURE() << "no paragraph " << text;
+  };
+  // Opens Page Settings, types a top margin and picks the "Apply to" item of that text.
+  const auto apply = [&](int32_t top, const char* choice, const std::function<void(TPageFormatForm&)>& more = {}) {
+    bool shown = false;
+    WhenModal<TPageFormatForm>([&, top, choice](TPageFormatForm& form) {
+      shown = true;
+      form.PageControl->setCurrentIndex(0);
+      TypeInto(form.TopMarginUpDnEdt, Length(top));
+      const int index = form.ApplyToCmbBx->findText(QString::fromLatin1(choice));
+      EXPECT_GE(index, 0) << choice;
+      if (index >= 0) ChooseItem(form.ApplyToCmbBx, index);
+      if (more) more(form);
+      if (form.ModalResult() == mrNone) form.DlgButtons()->Buttons[dbkOK]->Click();
+      if (form.ModalResult() == mrNone) {
+        ADD_FAILURE() << "OK left the dialog open"
+                      << (presenter.Shown.empty() ? std::string() : " after " + presenter.Shown.back().Text);
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+      }
+    });
+    Choose(260);
+    EXPECT_TRUE(shown);
+  };
+  const std::vector<int32_t> start = tops();
+
+  // The caret in the first section, which a page break ends: no question.
+  caretAt("First one.");
+  presenter.Shown.clear();
+  apply(2160, "This section");
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_EQ(tops(), (std::vector<int32_t>{Typed(2160), start[1], start[2]}));
+
+  // The third section follows the second on its page: Cancel keeps the dialog open, No breaks
+  // the page before the third, which alone takes the margin.
+  caretAt("Third one.");
+  presenter.Shown.clear();
+  presenter.Click(mbkCancel);
+  presenter.Click(mbkNo);
+  apply(2880, "This section", [&](TPageFormatForm& form) {
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+    EXPECT_EQ(form.ModalResult(), mrNone) << "Cancel returns to the dialog";
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_NE(presenter.Shown[0].Text.find("(2 sections will be affected)"), std::string::npos) << presenter.Shown[0].Text;
+  });
+  EXPECT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(tops(), (std::vector<int32_t>{Typed(2160), start[1], Typed(2880)}));
+  EXPECT_EQ(doc.SectionAt(1)->Format.BreakKind, sbNewPage) << "the continuous break became a new page";
+
+  // This point forward from the middle of the first section: a new section starts there (no
+  // question: the sections after the caret all change).
+  caretAt("First two.");
+  presenter.Shown.clear();
+  apply(3600, "This point forward");
+  EXPECT_TRUE(presenter.Shown.empty());
+  ASSERT_EQ(doc.SectionCount(), 4);
+  EXPECT_EQ(tops(), (std::vector<int32_t>{Typed(2160), Typed(3600), Typed(3600), Typed(3600)}));
+  const TSection* from = doc.SectionOfPar(doc.Edit.Caret.Par);
+  ASSERT_NE(from, nullptr);
+  EXPECT_EQ(ParagraphText(doc, from->FirstPar), "First two.");
+  // One Ctrl+Z takes the break and the margins back.
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc.SectionCount(), 3);
+  EXPECT_EQ(tops(), (std::vector<int32_t>{Typed(2160), start[1], Typed(2880)}));
 }
 
 TEST_F(PageAndDateDialogsProgramTest, NumberingFormatContinueFromPreviousSectionUndoesARestart) {

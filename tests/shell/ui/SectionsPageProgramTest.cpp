@@ -266,8 +266,12 @@ TEST_F(SectionsPageProgramTest, TheMergeButtonJoinsTheHighlightedSectionWithTheO
   EXPECT_EQ(doc->SectionCount(), 1);
   EXPECT_EQ(panel->SectionList->count(), 1);
   CtrlZ(*doc);
+  EXPECT_EQ(panel->SectionList->count(), 2) << "the page follows the undo";
   doc->UpdateSectionBounds();
   EXPECT_EQ(doc->SectionCount(), 2);
+  CommandDispatcher().ExecuteCommand(3860);  // Redo
+  Settle();
+  EXPECT_EQ(panel->SectionList->count(), 1) << "and the redo";
 }
 
 }  // namespace

@@ -453,4 +453,111 @@ TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk)
           << "row " << r << " cell " << c;
 }
 
+// The Row and Column pages' Previous and Next move the document's selection while the dialog is
+// open, wrapping at either end; the Cell page's top, right and bottom margins reach the chosen
+// column's cells; the Borders page's presets set all, outside and no borders of the whole table.
+TEST_F(TablePropertiesProgramTest, PreviousAndNextMoveTheSelectionAndPresetsSetTheBorders) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
+  for (int r = 1; r <= 3; ++r)
+    rtf += "\\trowd\\trgaph108\\trleft0\\cellx2880\\cellx5760\\cellx8640\\pard\\intbl a" + std::to_string(r) +
+           "\\cell b\\cell c\\cell\\row";
+  rtf += "\\pard After.\\par}";
+  fs::create_directories(home / "made");
+  testsupport::WriteFileBytes(home / "made" / "grid.rtf", rtf);
+  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "grid.rtf");
+  ASSERT_NE(doc, nullptr);
+  const int32_t first = CaretInTable(*doc);
+  const TTableMap map(*doc, first);
+  // The table row and cell the document's selection starts in.
+  const auto selectedRow = [&] { return map.RowOf(doc->Edit.Selection.GetRange(0)->Start.Par); };
+  const auto selectedCells = [&] {
+    std::vector<std::pair<int32_t, int32_t>> cells;  // (row, cell) of each selected cell
+    for (int32_t i = 0; i < doc->Edit.Selection.Count(); ++i) {
+      const TDocRange* range = doc->Edit.Selection.GetRange(i);
+      for (int32_t par = range->Start.Par; par <= range->End.Par; ++par)
+        if (const int32_t row = map.RowOf(par); row >= 0 && map.CellOf(row, par) >= 0) cells.emplace_back(row, map.CellOf(row, par));
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+  };
+  int32_t margins[4] = {};
+  OpenFromTableMenu([&](TTablePropsForm& form) {
+    form.PageControl->setCurrentIndex(1);
+    EXPECT_EQ(form.RowLbl->text(), QStringLiteral("Row 1"));
+    form.PrevRowBtn->click();  // before the first row: the last
+    EXPECT_EQ(form.RowLbl->text(), QStringLiteral("Row 3"));
+    EXPECT_EQ(selectedRow(), 2);
+    form.NextRowBtn->click();  // after the last row: the first
+    EXPECT_EQ(form.RowLbl->text(), QStringLiteral("Row 1"));
+    EXPECT_EQ(selectedRow(), 0);
+    form.NextRowBtn->click();
+    EXPECT_EQ(form.RowLbl->text(), QStringLiteral("Row 2"));
+    EXPECT_EQ(selectedRow(), 1);
+
+    // The whole second row is selected: all three columns are current.
+    form.PageControl->setCurrentIndex(2);
+    EXPECT_EQ(form.ColLbl->text(), QStringLiteral("Columns 1-3"));
+    form.NextColBtn->click();  // after the last column: the first
+    EXPECT_EQ(form.ColLbl->text(), QStringLiteral("Column 1"));
+    form.PrevColBtn->click();  // before the first: the last
+    EXPECT_EQ(form.ColLbl->text(), QStringLiteral("Column 3"));
+    form.PrevColBtn->click();
+    EXPECT_EQ(form.ColLbl->text(), QStringLiteral("Column 2"));
+    EXPECT_EQ(selectedCells(), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 1}, {2, 1}}));
+
+    // The second column's cells take their own top, right and bottom margins.
+    form.PageControl->setCurrentIndex(3);
+    EXPECT_EQ(form.SameAsTableChkBx->checkState(), Qt::Checked);
+    form.SameAsTableChkBx->click();
+    ASSERT_TRUE(form.CellTMarginEdt->isEnabled());
+    margins[1] = TypeLength(*form.CellTMarginEdt, 144);
+    margins[2] = TypeLength(*form.CellRMarginEdt, 216);
+    margins[3] = TypeLength(*form.CellBMarginEdt, 72);
+    Shot(form, "table-properties-cell-margins.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  std::vector<TTableRowFormat> rows = Formats(*doc, first);
+  ASSERT_EQ(rows.size(), 3u);
+  for (size_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      for (int side = 1; side < 4; ++side)
+        EXPECT_EQ(rows[r].Cells[c].Margins[side], c == 1 ? margins[side] : kUndefined)
+            << "row " << r << " cell " << c << " side " << side;
+
+  // Borders of the whole table: all, then only the outside, then none.
+  const auto hasBorder = [](const TTableBorder& border) { return border.Style != kNoBorder && border.Width > 0; };
+  const auto preset = [&](int index) {
+    OpenFromTableMenu([&](TTablePropsForm& form) {
+      form.PageControl->setCurrentIndex(4);
+      PickItem(*form.BorderCmbBx, QStringLiteral("whole table"));
+      ASSERT_TRUE(form.PresetBtns[static_cast<size_t>(index)]->isVisible()) << index;
+      form.PresetBtns[static_cast<size_t>(index)]->click();
+      Shot(form, "table-properties-preset-" + std::to_string(index) + ".png");
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    return Formats(*doc, first);
+  };
+  rows = preset(3);
+  for (size_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      for (int side = 0; side < 4; ++side)
+        EXPECT_TRUE(hasBorder(rows[r].Cells[c].Borders[side])) << "all: row " << r << " cell " << c << " side " << side;
+  rows = preset(0);
+  rows = preset(2);
+  for (size_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c) {
+      SCOPED_TRACE("outside: row " + std::to_string(r) + " cell " + std::to_string(c));
+      EXPECT_EQ(hasBorder(rows[r].Cells[c].Borders[0]), c == 0);
+      EXPECT_EQ(hasBorder(rows[r].Cells[c].Borders[1]), r == 0);
+      EXPECT_EQ(hasBorder(rows[r].Cells[c].Borders[2]), c == 2);
+      EXPECT_EQ(hasBorder(rows[r].Cells[c].Borders[3]), r == 2);
+    }
+  rows = preset(0);
+  for (size_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      for (int side = 0; side < 4; ++side)
+        EXPECT_FALSE(hasBorder(rows[r].Cells[c].Borders[side])) << "none: row " << r << " cell " << c << " side " << side;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
+#include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -71,6 +72,36 @@ TEST_F(WholePageKeysProgramTest, PageDownInAWholePageZoomGoesToTheNextPage) {
   EXPECT_EQ(CaretPage(doc), 3);
   Press(doc, Qt::Key_PageUp);
   EXPECT_EQ(CaretPage(doc), 1);
+}
+
+// Zooming to the whole page shows the caret's page, wherever the caret was moved: Ctrl+End on the
+// first page, then Whole Page, shows the last page from its top.
+TEST_F(WholePageKeysProgramTest, AWholePageZoomShowsThePageTheCaretIsOn) {
+  TDoc& doc = OpenPages();
+  ASSERT_GE(doc.PageCount(), 6);
+  QWidget& surface = DocFormWidgetOf(doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(CaretPage(doc), doc.PageCount() - 1);
+  CommandDispatcher().ExecuteCommand(6172);  // whole page
+  QApplication::processEvents();
+  TDocForm& form = *DocFormWidgetOf(doc)->Form();
+  TDocView& view = form.View();
+  // The last page stands whole in the window.
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  view.GetPageRect(doc.PageCount() - 1, left, top, right, bottom);
+  EXPECT_GE(top, view.ScrollY);
+  EXPECT_LE(bottom, view.ScrollY + form.TextArea().Height());
+  EXPECT_EQ(view.LastVisiblePage(), doc.PageCount() - 1);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/whole-page-at-caret.png")));
+  // Ctrl+Home and the two-page zoom: the first page again.
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  CommandDispatcher().ExecuteCommand(6173);
+  QApplication::processEvents();
+  EXPECT_EQ(view.FirstVisiblePage(), 0);
 }
 
 }  // namespace

@@ -58,6 +58,21 @@ TEST_F(WordDocumentProgramTest, ACorpusWordDocumentOpensWithItsText) {
   SaveShot("word-document-open.png");
 }
 
+// A Word 6/95 document whose text names no font and whose style sheet's standard font is
+// Cyrillic opens with its Russian text.
+TEST_F(WordDocumentProgramTest, AWord6DocumentInACyrillicCodePageOpensWithItsText) {
+  const fs::path file = home / "word6-cyrillic.doc";
+  fs::copy_file(testsupport::SourceDir() / "tests" / "data" / "doc" / "word6-cyrillic.doc", file);
+  ASSERT_TRUE(Documents().OpenDocumentFile(file, kFormatDetect, omOrdinary));
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FormatId, kFormatWordBinary);
+  std::vector<const TPar*> pars;
+  for (int32_t i = 0; i < doc->StoryCount(stMain); ++i) pars.push_back(doc->ParAt(i));
+  const std::string text = rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
+  EXPECT_EQ(text.rfind("Съешь же ещё этих мягких булок", 0), 0u) << text.substr(0, 300);
+}
+
 TEST_F(WordDocumentProgramTest, AnEncryptedWordDocumentShowsItsMessageAndOpensNoWindow) {
   const fs::path file = CorpusCopy("password_password_cryptoapi.doc");
   if (file.empty()) GTEST_SKIP() << "no corpus folder " << kCorpusDoc;

@@ -1,0 +1,93 @@
+// The start-up subsystems take the steps they build on in their constructors, so that a step
+// made without one of its links does not compile; and the links are the ones used.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/MessageServices.h"
+#include "shell/ui/MdiWindowArea.h"
+#include "shell/ui/hosts/EmergencyHost.h"
+#include "shell/ui/hosts/IdleHost.h"
+#include "shell/ui/hosts/OptionsEditorHost.h"
+#include "shell/ui/hosts/ToolCommandHost.h"
+#include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/DesktopSteps.h"
+#include "shell/ui/startup/ServiceSteps.h"
+
+namespace {
+
+// The sounds beep through the desktop and load the settings the option step reads.
+static_assert(std::is_constructible_v<TSoundSubsystem, TDesktopSubsystem&, const TOptionSubsystem&>);
+static_assert(!std::is_constructible_v<TSoundSubsystem, const TOptionSubsystem&>, "made without the desktop");
+static_assert(!std::is_constructible_v<TSoundSubsystem, TDesktopSubsystem&>, "made without the option step");
+static_assert(!std::is_default_constructible_v<TSoundSubsystem>);
+// The language services keep their AutoCorrect lists in the option step's storage.
+static_assert(std::is_constructible_v<TLanguageSubsystem, const TOptionSubsystem&>);
+static_assert(!std::is_default_constructible_v<TLanguageSubsystem>);
+// The option step is the host's, which outlives it.
+static_assert(!std::is_default_constructible_v<TOptionSubsystem>);
+// A subsystem is handed on by reference, never copied.
+static_assert(!std::is_copy_constructible_v<TDesktopSubsystem>);
+static_assert(!std::is_copy_constructible_v<TOptionSubsystem>);
+static_assert(!std::is_copy_constructible_v<TSoundSubsystem>);
+static_assert(!std::is_copy_constructible_v<TLanguageSubsystem>);
+// The program's closing asks the documents through the dispatcher's host, the clipboard about
+// text of encrypted documents, and the idle work for the Safe Copies.
+static_assert(std::is_constructible_v<TClosingSubsystem, TMainForm&, TDocDispatcher&, TShellDispatcherHost&,
+                                      TClipboardManager&, TIdleWork&>);
+static_assert(!std::is_constructible_v<TClosingSubsystem, TMainForm&, TDocDispatcher&, TShellDispatcherHost&,
+                                       TClipboardManager&>,
+              "made without the idle work");
+static_assert(!std::is_constructible_v<TClosingSubsystem, TMainForm&, TDocDispatcher&>, "made without its hosts");
+static_assert(!std::is_copy_constructible_v<TClosingSubsystem>);
+// The background work's hosts are made with the main window, the documents and what else they
+// answer from; none is left to be set afterwards.
+static_assert(std::is_constructible_v<TShellIdleHost, TMainForm&, TClipboardManager&, TDocDispatcher&, TDocBarLink&,
+                                      const TFullScreen&>);
+static_assert(!std::is_constructible_v<TShellIdleHost, TMainForm&, TClipboardManager&, TDocDispatcher&, TDocBarLink&>,
+              "made without the full screen");
+static_assert(!std::is_default_constructible_v<TShellIdleHost>);
+static_assert(std::is_constructible_v<TShellEmergencyHost, TMainForm&, TDocDispatcher&, TFileCommandExecutor&,
+                                      TClipboardManager&>);
+static_assert(!std::is_constructible_v<TShellEmergencyHost, TMainForm&, TDocDispatcher&, TClipboardManager&>,
+              "made without the save commands");
+static_assert(!std::is_default_constructible_v<TShellEmergencyHost>);
+// The window list of the window commands lists the dispatcher's documents.
+static_assert(!std::is_constructible_v<TMdiWindowArea, QMdiArea&, TMdiDocArea&>, "made without the dispatcher");
+static_assert(std::is_constructible_v<TMdiWindowArea, QMdiArea&, TMdiDocArea&, TDocDispatcher&>);
+// The tools' commands reach the Options dialog, the Overused Words window and the symbol picker
+// through the hosts they are made with.
+static_assert(std::is_constructible_v<TShellToolCommandHost, TMainForm&, TDocDispatcher&, TToolbarManager&,
+                                      TSpellingLink&, TOverusedWordsLink&, IOptionsEditorHost&, IInsertSymbolHost&,
+                                      std::function<void()>>);
+static_assert(!std::is_constructible_v<TShellToolCommandHost, TMainForm&, TDocDispatcher&, TToolbarManager&,
+                                       TSpellingLink&, IOptionsEditorHost&, IInsertSymbolHost&, std::function<void()>>,
+              "made without the Overused Words window");
+static_assert(!std::is_default_constructible_v<TShellToolCommandHost>);
+static_assert(!std::is_constructible_v<TShellOptionsEditorHost, TMainForm&, TToolbarManager&, TShellOptionsHost&,
+                                       TCommandDispatcher&, TDocDispatcher&>,
+              "made without full screen");
+static_assert(!std::is_default_constructible_v<TShellOptionsEditorHost>);
+// The sound manager's host has no beep of its own.
+static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
+
+class TRecordingSystemSounds final : public ISystemSounds {
+public:
+  bool SchemeHasSound(const std::string&) override { return false; }
+  void MessageBeep(int iconType) override { Beeps.push_back(iconType); }
+  std::vector<int> Beeps;
+};
+
+TEST(StartupSubsystemsTest, TheSoundManagersBeepIsTheSystemSoundsItWasMadeWith) {
+  TRecordingSystemSounds systemSounds;
+  TShellSoundManagerHost host(systemSounds);
+  host.MessageBeep(0x30);
+  host.MessageBeep(0x10);
+  EXPECT_EQ(systemSounds.Beeps, (std::vector<int>{0x30, 0x10}));
+}
+
+}  // namespace
