@@ -214,8 +214,11 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
     request.FileName = request.Format == format ? fileName : WithFormatExtension(fileName, request.Format);
     if (doc.Flag(dfNewDocument) && commands.FileNameFromDoc)
       request.FileName = request.FileName.parent_path() / doc.SuggestName(request.FileName.filename().string(), false);
-    if (doc.Flag(dfNewDocument) && request.FileName.parent_path().empty())
-      request.FileName = commands.Host->DocumentsFolder() / request.FileName;
+    // "Suggest saving documents to" proposes that folder for every Save As but that of a
+    // restored Safe Copy, which keeps the place its document came from.
+    if ((commands.UseDocFolder && !state.RestoredFromSafeCopy) ||
+        (doc.Flag(dfNewDocument) && request.FileName.parent_path().empty()))
+      request.FileName = commands.Host->DocumentsFolder() / request.FileName.filename();
     if (!AskName(doc, state, commands, request, false)) return srCancelled;
     format = request.Format;
     target = request.FileName;

@@ -630,7 +630,8 @@ TPrintOutcome PrintDocument(TDoc& doc, IPrintUi& ui) {
   }
   device.reset();
   ui.SetPrinting(doc, false);
-  if (outcome != TPrintOutcome::Failed && envelopes > 0 && !scratch &&
+  // Only a job that got past the margin check and the booklet check asks about the envelopes.
+  if (outcome == TPrintOutcome::Printed && envelopes > 0 && !scratch &&
       AskOptional(OptionalMessageText(18), mtConfirmation, 18, mbYesNo) == mrYes)
     ui.PrintAttachedEnvelopes(doc);
   return outcome;

@@ -156,7 +156,29 @@ TEST_F(SaveCommands, ANewDocumentIsAskedForANameInTheDocumentsFolder) {
   EXPECT_FALSE(Doc.Flag(dfFormatLossWarned));
 }
 
+TEST_F(SaveCommands, SaveAsProposesTheDocumentsFolderWhenTheSettingAsks) {
+  struct TCase {
+    bool UseDocFolder;
+    bool RestoredFromSafeCopy;
+    const char* Expected;
+  } cases[] = {
+      {true, false, "/home/u/Documents/a.rtf"},
+      {true, true, "/d/a.rtf"},  // a restored Safe Copy keeps its document's place
+      {false, false, "/d/a.rtf"},
+  };
+  for (const TCase& c : cases) {
+    Commands.UseDocFolder = c.UseDocFolder;
+    State.RestoredFromSafeCopy = c.RestoredFromSafeCopy;
+    Dialog.Answers = {{}};
+    EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+    ASSERT_FALSE(Dialog.Offered.empty());
+    EXPECT_EQ(Dialog.Offered.back().FileName, c.Expected) << c.UseDocFolder << c.RestoredFromSafeCopy;
+  }
+  EXPECT_EQ(Data("/d/a.rtf"), kOriginal);
+}
+
 TEST_F(SaveCommands, AFormatWithoutAWriterIsSteeredToTheDefaultFormat) {
+  Commands.UseDocFolder = false;  // the proposed name stays in the document's folder
   Files.AddFile("/d/a.docx", kOriginal);
   Doc.FileName = "/d/a.docx";
   Doc.File = Files.OpenReadWrite("/d/a.docx").File;

@@ -18,6 +18,7 @@
 #include "files/DocOpening.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/PrintJob.h"
+#include "editing/Envelopes.h"
 #include "editing/Selection.h"
 #include "services/DocumentServices.h"
 #include "support/Fixtures.h"
@@ -405,6 +406,30 @@ TEST_F(PrintJobTest, PrintDocumentRecordsThePrintingTimeButNotForASelection) {
   EXPECT_EQ(doc->Properties.Printed, 0);
   // The scratch copy of the selection: one page.
   EXPECT_EQ(device.PrintedPages(), (std::vector<int32_t>{0}));
+}
+
+// A document with an envelope attached asks about it after a job that printed, and not after one
+// the margin question cancelled.
+TEST_F(PrintJobTest, TheAttachedEnvelopesAreOfferedOnlyAfterAJobThatPrinted) {
+  Load(PagesRtf(2, 144));
+  TEnvelopeAddresses addresses;
+  addresses.Delivery = "Ann Smith\r\n1 High Street";
+  AddEnvelopeToDocument(*doc, addresses);
+  doc->PaginateRest();
+  ASSERT_GT(CountEnvelopePages(*doc), 0);
+  testsupport::TScriptedPrintUi ui(device);
+  device.Margins = TPrintMargins{360, 360, 360, 360};
+  messages.Presenter.Click(mbkCancel);
+  EXPECT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Cancelled);
+  EXPECT_EQ(messages.Presenter.Shown.size(), 1u) << "only the margin question";
+  EXPECT_EQ(ui.Envelopes, 0);
+
+  messages.Presenter.Click(mbkNo);   // the margins: print at full size
+  messages.Presenter.Click(mbkYes);  // the envelopes
+  EXPECT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Printed);
+  ASSERT_EQ(messages.Presenter.Shown.size(), 3u);
+  EXPECT_NE(messages.Presenter.Shown[2].Text.find("envelope(s) attached"), std::string::npos);
+  EXPECT_EQ(ui.Envelopes, 1);
 }
 
 TEST_F(PrintJobTest, PrintDocumentWithoutADeviceSaysTheyCannotPrint) {
