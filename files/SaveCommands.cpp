@@ -196,7 +196,11 @@ uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
   if (!doc.File) return SaveDocumentAs(doc, state, commands, name, false);
   if (!commands.Host->BackupDocument(doc, name)) return srCancelled;
   const uint8_t result = WriteDocument(doc, WholeDocument(doc, doc.FormatId, state.Password), commands.Services);
-  if (result == srSaved) commands.Host->DiscardSafeCopy(doc);
+  if (result == srSaved) {
+    // The document's writing statistics go with its file, for the next time it is opened.
+    doc.StoreEditingTime();
+    commands.Host->DiscardSafeCopy(doc);
+  }
   return result;
 }
 
@@ -246,6 +250,7 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
     doc.CloseFile();
     return srSaved;
   }
+  doc.StoreEditingTime();
   state.OpenedReadOnly = false;
   state.RestoredFromSafeCopy = false;
   doc.SetFlag(dfTemporaryCopy, false);

@@ -432,6 +432,38 @@ TEST_F(PrintJobTest, TheAttachedEnvelopesAreOfferedOnlyAfterAJobThatPrinted) {
   EXPECT_EQ(ui.Envelopes, 1);
 }
 
+// A document shown in a draft view prints the pages of its page layout, header included, and
+// is shown in its draft view again afterwards.
+TEST_F(PrintJobTest, ADraftViewPrintsThePageLayout) {
+  const auto glyphRuns = [this] {
+    std::vector<std::pair<std::vector<TPoint>, std::vector<uint32_t>>> runs;
+    for (const auto& side : device.Documents.at(0).Sides)
+      for (const auto& page : side.Pages)
+        for (const auto& op : page.Ops)
+          if (op.Kind == TRecordingCanvas::TKind::GlyphRun) runs.emplace_back(op.Points, op.Glyphs);
+    return runs;
+  };
+  Load("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838\\margl1440\\margr1440"
+       "\\margt1440\\margb1440\\sectd{\\header \\pard\\plain\\fs24 Running head\\par}"
+       "\\pard\\plain\\fs24 A line of body text that is long enough to be wrapped differently in a draft view "
+       "of the document than on its page\\par}");
+  testsupport::TScriptedPrintUi ui(device);
+  ASSERT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Printed);
+  const auto pageLayout = glyphRuns();
+  ASSERT_FALSE(pageLayout.empty());
+
+  for (const int32_t draft : {vmDraft1, vmDraft2}) {
+    doc->StoreViewMode(draft);
+    doc->ReformatAllParagraphs();
+    doc->InvalidatePages();
+    doc->PaginateRest();
+    device.Documents.clear();
+    ASSERT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Printed);
+    EXPECT_EQ(glyphRuns(), pageLayout) << "view mode " << draft;
+    EXPECT_EQ(doc->ViewMode(), draft);
+  }
+}
+
 TEST_F(PrintJobTest, PrintDocumentWithoutADeviceSaysTheyCannotPrint) {
   Load(PagesRtf(2));
   testsupport::TScriptedPrintUi ui(device);
