@@ -173,13 +173,16 @@ void TFileFamilyExecutor::OpenDocuments() {
     }
     FDocuments.Flags &= ~dfOpenReadOnly;
   }
+  FDocuments.ForgetPreviewedPassword();
   FDocuments.UpdateCaptions();
 }
 
 void TFileFamilyExecutor::OpenTemplate(bool forEditing) {
   // A new document's chooser starts on the template chosen last, and remembers the choice.
   AnsiString name = forEditing ? AnsiString() : AnsiString(Options().Internal.LastUsedDocTemplate);
-  if (!FDialogs.ChooseTemplate(forEditing ? "Choose Document Template" : "Create Document From Template", name)) return;
+  const bool chosen = FDialogs.ChooseTemplate(forEditing ? "Choose Document Template" : "Create Document From Template", name);
+  FDocuments.ForgetPreviewedPassword();
+  if (!chosen) return;
   if (!forEditing) Options().Internal.LastUsedDocTemplate = name;
   if (forEditing) {
     if (FDocuments.OpenDocumentFile(fs::path(GetTemplatesFolder()) / name, kFormatDetect, omNotRecent))

@@ -149,6 +149,11 @@ TDocDispatcher::~TDocDispatcher() {
   WipeSecret(LastEncryptedPassword);
 }
 
+void TDocDispatcher::ForgetPreviewedPassword() {
+  LastEncryptedFile.clear();
+  WipeSecret(LastEncryptedPassword);
+}
+
 TOpenDoc* TDocDispatcher::Entry(const TDoc& doc) const {
   for (const auto& entry : FDocs)
     if (entry->Doc.get() == &doc) return entry.get();

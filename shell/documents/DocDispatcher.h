@@ -212,6 +212,9 @@ public:
   // logged): opening it right after does not ask again.
   std::filesystem::path LastEncryptedFile;
   std::string LastEncryptedPassword;
+  // A file dialog that previewed an encrypted document has closed: its password is no longer
+  // lent to the next opening of that file.
+  void ForgetPreviewedPassword();
 
   // The loader's services for this run (status bar, password, cipher, settings).
   TLoadServices LoadServices();

@@ -335,6 +335,18 @@ TEST_F(FileFamilyCommandsTest, OpenDocumentOpensEveryChosenFileReadOnlyWhenTicke
   EXPECT_EQ(documents.Flags & dfOpenReadOnly, 0u) << "the box is not kept for later opens";
 }
 
+TEST_F(FileFamilyCommandsTest, AFileDialogThatClosesTakesBackThePasswordItsPreviewLent) {
+  // Open (chosen or cancelled), New From Template and Document Templates each end their dialog.
+  for (const int32_t command : {120, 105, 125}) {
+    SCOPED_TRACE(command);
+    documents.LastEncryptedFile = home / "secret.cod";
+    documents.LastEncryptedPassword = "scrambled";
+    commands.ExecuteCommand(command);
+    EXPECT_TRUE(documents.LastEncryptedFile.empty());
+    EXPECT_TRUE(documents.LastEncryptedPassword.empty());
+  }
+}
+
 TEST_F(FileFamilyCommandsTest, TheChosenTemplateMakesANewDocumentOrOpensForEditingOutsideTheRecentList) {
   std::filesystem::create_directories(GetTemplatesFolder());
   const std::filesystem::path file = std::filesystem::path(GetTemplatesFolder()) / "Letter.rtf";
