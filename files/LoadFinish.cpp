@@ -5,6 +5,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "files/LoadState.h"
 #include "platform/FileService.h"
 
@@ -76,6 +77,20 @@ void CloseParagraphs(TLoadState& state) {
   }
 }
 
+// Mirror margins, facing pages and where endnotes stand are the document's, held by its first
+// section: a later section that a reader gave other values takes the first one's, so that
+// layout and saving see one setting.
+void ShareDocumentWidePageOptions(TDoc& doc) {
+  const TSection* first = doc.SectionCount() > 0 ? doc.SectionAt(0) : nullptr;
+  if (first == nullptr) return;
+  for (int32_t i = 1; i < doc.SectionCount(); ++i) {
+    TSection& section = *doc.SectionAt(i);
+    section.Page.MirrorMargins = first->Page.MirrorMargins;
+    section.Page.DiffOddEven = first->Page.DiffOddEven;
+    section.Endnotes.Position = first->Endnotes.Position;
+  }
+}
+
 }  // namespace
 
 TCaretPos ClampRestoredCaret(int32_t par, int32_t character, int32_t lastPar, int32_t parLength) {
@@ -106,6 +121,7 @@ void FinishLoad(TLoadState& state) {
     }
   }
 
+  ShareDocumentWidePageOptions(doc.Document());
   CloseParagraphs(state);
 
   TCaretPos caret;

@@ -196,7 +196,11 @@ uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
   if (!doc.File) return SaveDocumentAs(doc, state, commands, name, false);
   if (!commands.Host->BackupDocument(doc, name)) return srCancelled;
   const uint8_t result = WriteDocument(doc, WholeDocument(doc, doc.FormatId, state.Password), commands.Services);
-  if (result == srSaved) commands.Host->DiscardSafeCopy(doc);
+  if (result == srSaved) {
+    // The document's writing statistics go with its file, for the next time it is opened.
+    doc.StoreEditingTime();
+    commands.Host->DiscardSafeCopy(doc);
+  }
   return result;
 }
 
@@ -214,8 +218,11 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
     request.FileName = request.Format == format ? fileName : WithFormatExtension(fileName, request.Format);
     if (doc.Flag(dfNewDocument) && commands.FileNameFromDoc)
       request.FileName = request.FileName.parent_path() / doc.SuggestName(request.FileName.filename().string(), false);
-    if (doc.Flag(dfNewDocument) && request.FileName.parent_path().empty())
-      request.FileName = commands.Host->DocumentsFolder() / request.FileName;
+    // "Suggest saving documents to" proposes that folder for every Save As but that of a
+    // restored Safe Copy, which keeps the place its document came from.
+    if ((commands.UseDocFolder && !state.RestoredFromSafeCopy) ||
+        (doc.Flag(dfNewDocument) && request.FileName.parent_path().empty()))
+      request.FileName = commands.Host->DocumentsFolder() / request.FileName.filename();
     if (!AskName(doc, state, commands, request, false)) return srCancelled;
     format = request.Format;
     target = request.FileName;
@@ -243,6 +250,7 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
     doc.CloseFile();
     return srSaved;
   }
+  doc.StoreEditingTime();
   state.OpenedReadOnly = false;
   state.RestoredFromSafeCopy = false;
   doc.SetFlag(dfTemporaryCopy, false);

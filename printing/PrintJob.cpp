@@ -575,8 +575,37 @@ int32_t CaretPageIndex(const TDoc& doc) {
   return box && box->Page ? box->Page->Index : 0;
 }
 
+namespace {
+
+// Pages print as the page layout shows them, whatever view the document is in: a draft view has
+// neither headers nor the page's own line widths. The view comes back at the end of the run.
+class TPageLayoutForPrinting {
+public:
+  explicit TPageLayoutForPrinting(TDoc& doc) : FDoc(doc), FSaved(doc.ViewMode()) {
+    if (FSaved != vmPageLayout) Switch(vmPageLayout);
+  }
+  ~TPageLayoutForPrinting() {
+    if (FSaved != vmPageLayout) Switch(FSaved);
+  }
+  TPageLayoutForPrinting(const TPageLayoutForPrinting&) = delete;
+  TPageLayoutForPrinting& operator=(const TPageLayoutForPrinting&) = delete;
+
+private:
+  void Switch(int32_t mode) {
+    FDoc.StoreViewMode(mode);
+    FDoc.ReformatAllParagraphs();
+    FDoc.InvalidatePages();
+    FDoc.PaginateRest();
+  }
+  TDoc& FDoc;
+  int32_t FSaved;
+};
+
+}  // namespace
+
 TPrintOutcome PrintDocument(TDoc& doc, IPrintUi& ui) {
   const TOptions& options = Options();
+  std::optional<TPageLayoutForPrinting> pageLayout(std::in_place, doc);
   if (options.General.UpdFlds) UpdateFieldsForPreview(doc);
   doc.PaginateRest();
   RefreshPaginationFields(doc);
@@ -625,12 +654,15 @@ TPrintOutcome PrintDocument(TDoc& doc, IPrintUi& ui) {
     TPrintJob job(*printed, *device, settings, ui);
     outcome = job.Run(list);
   } catch (...) {
+    pageLayout.reset();
     ui.SetPrinting(doc, false);
     throw;
   }
   device.reset();
+  pageLayout.reset();
   ui.SetPrinting(doc, false);
-  if (outcome != TPrintOutcome::Failed && envelopes > 0 && !scratch &&
+  // Only a job that got past the margin check and the booklet check asks about the envelopes.
+  if (outcome == TPrintOutcome::Printed && envelopes > 0 && !scratch &&
       AskOptional(OptionalMessageText(18), mtConfirmation, 18, mbYesNo) == mrYes)
     ui.PrintAttachedEnvelopes(doc);
   return outcome;

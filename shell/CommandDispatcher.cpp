@@ -145,6 +145,8 @@ void TCommandDispatcher::RunParameterised(int32_t command, const TCommandData& d
   TDoc* doc = CommandManager().CommandDoc();
   const auto* text = std::get_if<AnsiString>(&data);
   const auto* number = std::get_if<int32_t>(&data);
+  // The commands that act on the document's text count toward its writing time.
+  if (doc && (In(command, 203000, 205999) || In(command, 209000, 214999))) doc->CountEditingTime();
   switch (command) {
     case 200600:
       if (const auto* options = std::get_if<TAddToFavoritesOptions>(&data)) AddToFavorites(*options);

@@ -83,10 +83,8 @@ void TDocForm::ArrangeBars() {
 
 void TDocForm::SetScrollBars(int32_t extentWidth, int32_t extentHeight, int32_t pageStepX, int32_t pageStepY) {
   if (!FHost) return;
-  (void)pageStepX;
-  (void)pageStepY;
   FHost->SetScrollRanges(std::max(0, extentWidth - FTextArea.Width()), std::max(0, extentHeight - FTextArea.Height()),
-                         FTextArea.Width(), FTextArea.Height());
+                         FTextArea.Width(), FTextArea.Height(), pageStepX, pageStepY);
 }
 
 void TDocForm::Repaint() {

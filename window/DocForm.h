@@ -72,8 +72,10 @@ public:
   virtual bool HasFocus() const = 0;
   // Shows, hides and places the rulers, the bars and the button panels.
   virtual void PlaceBars(const TBarLayout& layout) = 0;
-  // Ranges are 0 .. maximum, page steps follow the text area.
-  virtual void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY) = 0;
+  // Ranges are 0 .. maximum; the thumbs (page sizes) follow the text area, and a click beside a
+  // thumb moves by the large change (the page arrangement's page step).
+  virtual void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY, int32_t largeX,
+                               int32_t largeY) = 0;
   virtual void SetScrollPositions(int32_t x, int32_t y) = 0;
   virtual void RefreshRulers() = 0;
 

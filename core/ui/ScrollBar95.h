@@ -4,6 +4,7 @@
 // attention is lost (deactivation, hiding), so that the owner can end what the drag started.
 #include <QScrollBar>
 
+#include <algorithm>
 #include <functional>
 
 class TScrollBar95 : public QScrollBar {
@@ -14,6 +15,9 @@ public:
   // The thumb's size in position units.
   int32_t PageSize() const { return pageStep(); }
   void SetPageSize(int32_t size) { setPageStep(size); }
+  // How far a click beside the thumb (or Page Up/Down on the bar) moves; 0 moves by the page size.
+  int32_t LargeChange() const { return FLargeChange; }
+  void SetLargeChange(int32_t change) { FLargeChange = std::max(0, change); }
 
   // Each thumb-tracking step, with the 32-bit track position.
   std::function<void(TScrollBar95* sender, int32_t trackPosition)> OnTrackBarDragEvent;
@@ -26,4 +30,6 @@ protected:
 private:
   // Ends a drag in progress and tells the owner.
   void CancelMode();
+
+  int32_t FLargeChange = 0;
 };

@@ -374,6 +374,11 @@ void TFileFamilyExecutor::ResetWritingStatistics(bool all) {
       entry->Doc->EditingTimeMs = 0;
       entry->Doc->TypedChars = 0;
     }
+    // The Vavuro Ruze keeps its own statistics while it is loaded.
+    if (TDoc* vavuroRuze = FDocuments.ShownVavuroRuze()) {
+      vavuroRuze->EditingTimeMs = 0;
+      vavuroRuze->TypedChars = 0;
+    }
     remembered.clear();
     return;
   }

@@ -185,6 +185,8 @@ bool TDocDispatcher::OpenPicture(const std::string& path) {
   TDoc& doc = *entry.Doc;
   FHost.CentreForPicture(doc);
   FHost.InsertFileAtSelection(doc, path);
+  // The picture is the document's starting content, not a step to undo.
+  DiscardUndoHistory(doc);
   doc.Modified = 0;
   // Named after the picture, in the new document's folder with its extension.
   const fs::path name = doc.FileName.parent_path() / fs::path(path).stem();

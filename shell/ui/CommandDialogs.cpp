@@ -105,8 +105,7 @@ bool TShellLangItemSources::HasSpellchecker(uint32_t lcid) {
 }
 
 QImage TShellLangItemSources::CommandImage(int32_t command) {
-  if (!Toolbars) return QImage();
-  const TToolbarButtonImages& images = Toolbars->GetButtonImages();
+  const TToolbarButtonImages& images = FToolbars.GetButtonImages();
   const int32_t index = images.ImageIndexOf(command);
   return index < 0 ? QImage() : images.Picture(index, false, false, 1).toImage();
 }

@@ -40,10 +40,13 @@ class TStyleSheetEdit;
 // of a command.
 class TShellLangItemSources final : public ILangItemSources {
 public:
+  // The command pictures are the toolbars' buttons.
+  explicit TShellLangItemSources(TToolbarManager& toolbars) : FToolbars(toolbars) {}
   bool HasSpellchecker(uint32_t lcid) override;
   QImage CommandImage(int32_t command) override;
 
-  TToolbarManager* Toolbars = nullptr;
+private:
+  TToolbarManager& FToolbars;
 };
 
 // The editing subsystem's dialogs: the document properties and the list format of a style.

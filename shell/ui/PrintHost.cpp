@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include <algorithm>
+
 #include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Selection.h"
 #include "editing/Envelopes.h"
 #include "printing/ui/PrintDialog.h"
 #include "printing/ui/TwoSidedForms.h"
@@ -54,4 +59,12 @@ void TShellPrintHost::PrintAttachedEnvelopes(TDoc& doc) {
   SelectAttachedEnvelopes(doc);
   doc.RepaintViews();
   CommandManager().Executor().ExecuteCommand(1200);
+  // The envelopes stay in the document unselected, with the caret after them: a key pressed next
+  // must not replace them.
+  TDocRange main;
+  GetMainTextRange(doc, main);
+  const TPar* last = doc.ParAt(main.End.Par);
+  const int32_t end = last ? std::max(last->CharCount() - 1, 0) : 0;
+  SetSelection(doc, main.End.Par, end, 0, end, main.End.Par);
+  doc.RepaintViews();
 }

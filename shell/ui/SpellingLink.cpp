@@ -37,6 +37,8 @@
 #include "document/CharFormat.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "document/Line.h"
+#include "document/layout/ViewGeometry.h"
 #include "core/FontManager.h"
 #include "platform/CodePage.h"
 #include "shell/documents/DocDispatcher.h"
@@ -243,7 +245,7 @@ void TSpellingLink::UpdateCompletions(TDoc& doc) {
   }
   std::vector<WideString> texts;
   for (const TCompletion& completion : manager.Completions) texts.push_back(spellchecker->LanguageToWide(completion.Text));
-  // The list shows in the typed text's font at the view's zoom.
+  // The list shows in the typed text's font (face, size at the view's zoom, bold, italic).
   TCharFormat attrs;
   GetCharAttrsAt(doc, doc.Edit.Caret, attrs);
   QFont font;
@@ -251,9 +253,22 @@ void TSpellingLink::UpdateCompletions(TDoc& doc) {
     font.setFamily(QString::fromStdString(FontManager->FontName(attrs[csFont])));
   const int32_t zoom = window->Form() ? window->Form()->View().ZoomPercent : 100;
   if (attrs[csSize] > 0) font.setPointSize(std::max(1, attrs[csSize] * zoom / 200));
+  // A bold or slanted prefix is completed in the same face.
+  font.setBold(attrs[csBold] > 0);
+  font.setItalic(attrs[csItalic] > 0);
   const TCompletionSpan span = manager.CompletionSpan;
   const WideString prefix = GetRangeTextW(doc, TDocRange{{span.Par, span.Start, 0, 0}, doc.Edit.Caret}, true);
-  const int prefixWidth = QFontMetrics(font).horizontalAdvance(QString::fromStdU16String(prefix));
+  int prefixWidth = QFontMetrics(font).horizontalAdvance(QString::fromStdU16String(prefix));
+  // The list starts under the prefix as laid out on the caret line (its characters may differ in
+  // size from the caret's), from the line's start when the prefix began on an earlier line.
+  if (TDocForm* form = window->Form())
+    if (TLine* line = form->View().CaretLine(); line && line->Par && line->Par->Index == span.Par) {
+      const int32_t caretChar = doc.Edit.Caret.Char;
+      const int32_t from = std::max(span.Start, line->FirstChar);
+      if (caretChar >= from && caretChar <= line->FirstChar + line->CharCount)
+        prefixWidth = LineCharViewX(*line, caretChar - line->FirstChar, zoom) -
+                      LineCharViewX(*line, from - line->FirstChar, zoom);
+    }
   const QRect caretRect = window->CaretRect();
   const QPoint below = window->Surface().mapToGlobal(caretRect.bottomLeft() + QPoint(0, 1));
   const bool wasShown = FCompletionList->isVisible();

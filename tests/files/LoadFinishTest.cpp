@@ -5,6 +5,7 @@
 
 #include "LoadFakes.h"
 #include "document/ContentStream.h"
+#include "document/Section.h"
 #include "files/DocBuilder.h"
 #include "files/DocOpening.h"
 #include "files/LoadFinish.h"
@@ -191,6 +192,43 @@ TEST_F(LoadFinishTest, RestoredSafeCopyTakesTheProtectedFormat) {
   FFiles.AddFile("/d.rtf", "{\\rtf1 y}");
   ASSERT_TRUE(Load(other));
   EXPECT_EQ(other.Format, kFormatRtf);
+}
+
+// A reader that leaves three sections whose document-wide page options disagree, as a file
+// with per-section settings does.
+bool DisagreeingSectionsReader(TLoadState& state) {
+  ScriptedReader(state);
+  TDoc& doc = state.Doc.Document();
+  TSection* first = doc.SectionAt(0);
+  first->Page.MirrorMargins = 1;
+  first->Page.DiffOddEven = 1;
+  first->Endnotes.Position = 0;
+  for (int i = 0; i < 2; ++i) {
+    TSection* later = doc.AddSection();
+    later->InitDefaults();
+    later->Page.MirrorMargins = 0;
+    later->Page.DiffOddEven = 0;
+    later->Endnotes.Position = 3;
+    later->Page.Width = 9000 + i;
+  }
+  return true;
+}
+
+TEST_F(LoadFinishTest, LaterSectionsShareTheFirstSectionsDocumentWideOptions) {
+  RegisterDocReader(kFormatRtf, DisagreeingSectionsReader);
+  Script.Pars = {{"a", ccParMark}};
+  TFakeDoc doc;
+  doc.SetState(dlsHasWindow, true);
+  ASSERT_TRUE(Load(doc));
+  const TDoc& model = doc.Document();
+  ASSERT_EQ(model.SectionCount(), 3);
+  for (int32_t i = 1; i < 3; ++i) {
+    const TSection& section = *model.SectionAt(i);
+    EXPECT_EQ(section.Page.MirrorMargins, 1) << i;
+    EXPECT_EQ(section.Page.DiffOddEven, 1) << i;
+    EXPECT_EQ(section.Endnotes.Position, 0) << i;
+    EXPECT_EQ(section.Page.Width, 9000 + i - 1) << i;  // a section's own settings stay
+  }
 }
 
 TEST(ClampRestoredCaret, Table) {

@@ -156,7 +156,57 @@ TEST_F(SaveCommands, ANewDocumentIsAskedForANameInTheDocumentsFolder) {
   EXPECT_FALSE(Doc.Flag(dfFormatLossWarned));
 }
 
+TEST_F(SaveCommands, SaveAsProposesTheDocumentsFolderWhenTheSettingAsks) {
+  struct TCase {
+    bool UseDocFolder;
+    bool RestoredFromSafeCopy;
+    const char* Expected;
+  } cases[] = {
+      {true, false, "/home/u/Documents/a.rtf"},
+      {true, true, "/d/a.rtf"},  // a restored Safe Copy keeps its document's place
+      {false, false, "/d/a.rtf"},
+  };
+  for (const TCase& c : cases) {
+    Commands.UseDocFolder = c.UseDocFolder;
+    State.RestoredFromSafeCopy = c.RestoredFromSafeCopy;
+    Dialog.Answers = {{}};
+    EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+    ASSERT_FALSE(Dialog.Offered.empty());
+    EXPECT_EQ(Dialog.Offered.back().FileName, c.Expected) << c.UseDocFolder << c.RestoredFromSafeCopy;
+  }
+  EXPECT_EQ(Data("/d/a.rtf"), kOriginal);
+}
+
+// The time spent writing and the characters typed are kept under the file's name by every
+// successful save, so that the document brings them back when it is opened again.
+TEST_F(SaveCommands, ASuccessfulSaveKeepsTheWritingStatisticsUnderTheFilesName) {
+  doctest::FakeHost writing;
+  doctest::ScopedDocHost scope(&writing);
+  Doc.EditingTimeMs = 7400;
+  Doc.TypedChars = 30;
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  ASSERT_EQ(writing.Records.size(), 1u);
+  EXPECT_EQ(writing.Records[0].file, "/d/a.rtf");
+  EXPECT_EQ(writing.Records[0].seconds, 7);
+  EXPECT_EQ(writing.Records[0].typed, 30);
+
+  // Save As keeps them under the new name; a cancelled one keeps nothing.
+  Dialog.Answers = {{}, {"/d/renamed.rtf"}};
+  EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+  EXPECT_EQ(writing.Records.size(), 1u);
+  ASSERT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srSaved);
+  ASSERT_EQ(writing.Records.size(), 2u);
+  EXPECT_EQ(writing.Records[1].file, "/d/renamed.rtf");
+
+  // A refused backup saves nothing and keeps nothing.
+  Doc.Modified = 1;
+  Host.BackupRefused = true;
+  EXPECT_EQ(SaveDocument(Doc, State, Commands), srCancelled);
+  EXPECT_EQ(writing.Records.size(), 2u);
+}
+
 TEST_F(SaveCommands, AFormatWithoutAWriterIsSteeredToTheDefaultFormat) {
+  Commands.UseDocFolder = false;  // the proposed name stays in the document's folder
   Files.AddFile("/d/a.docx", kOriginal);
   Doc.FileName = "/d/a.docx";
   Doc.File = Files.OpenReadWrite("/d/a.docx").File;

@@ -18,6 +18,7 @@
 #include "files/DocOpening.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/PrintJob.h"
+#include "editing/Envelopes.h"
 #include "editing/Selection.h"
 #include "services/DocumentServices.h"
 #include "support/Fixtures.h"
@@ -405,6 +406,62 @@ TEST_F(PrintJobTest, PrintDocumentRecordsThePrintingTimeButNotForASelection) {
   EXPECT_EQ(doc->Properties.Printed, 0);
   // The scratch copy of the selection: one page.
   EXPECT_EQ(device.PrintedPages(), (std::vector<int32_t>{0}));
+}
+
+// A document with an envelope attached asks about it after a job that printed, and not after one
+// the margin question cancelled.
+TEST_F(PrintJobTest, TheAttachedEnvelopesAreOfferedOnlyAfterAJobThatPrinted) {
+  Load(PagesRtf(2, 144));
+  TEnvelopeAddresses addresses;
+  addresses.Delivery = "Ann Smith\r\n1 High Street";
+  AddEnvelopeToDocument(*doc, addresses);
+  doc->PaginateRest();
+  ASSERT_GT(CountEnvelopePages(*doc), 0);
+  testsupport::TScriptedPrintUi ui(device);
+  device.Margins = TPrintMargins{360, 360, 360, 360};
+  messages.Presenter.Click(mbkCancel);
+  EXPECT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Cancelled);
+  EXPECT_EQ(messages.Presenter.Shown.size(), 1u) << "only the margin question";
+  EXPECT_EQ(ui.Envelopes, 0);
+
+  messages.Presenter.Click(mbkNo);   // the margins: print at full size
+  messages.Presenter.Click(mbkYes);  // the envelopes
+  EXPECT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Printed);
+  ASSERT_EQ(messages.Presenter.Shown.size(), 3u);
+  EXPECT_NE(messages.Presenter.Shown[2].Text.find("envelope(s) attached"), std::string::npos);
+  EXPECT_EQ(ui.Envelopes, 1);
+}
+
+// A document shown in a draft view prints the pages of its page layout, header included, and
+// is shown in its draft view again afterwards.
+TEST_F(PrintJobTest, ADraftViewPrintsThePageLayout) {
+  const auto glyphRuns = [this] {
+    std::vector<std::pair<std::vector<TPoint>, std::vector<uint32_t>>> runs;
+    for (const auto& side : device.Documents.at(0).Sides)
+      for (const auto& page : side.Pages)
+        for (const auto& op : page.Ops)
+          if (op.Kind == TRecordingCanvas::TKind::GlyphRun) runs.emplace_back(op.Points, op.Glyphs);
+    return runs;
+  };
+  Load("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838\\margl1440\\margr1440"
+       "\\margt1440\\margb1440\\sectd{\\header \\pard\\plain\\fs24 Running head\\par}"
+       "\\pard\\plain\\fs24 A line of body text that is long enough to be wrapped differently in a draft view "
+       "of the document than on its page\\par}");
+  testsupport::TScriptedPrintUi ui(device);
+  ASSERT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Printed);
+  const auto pageLayout = glyphRuns();
+  ASSERT_FALSE(pageLayout.empty());
+
+  for (const int32_t draft : {vmDraft1, vmDraft2}) {
+    doc->StoreViewMode(draft);
+    doc->ReformatAllParagraphs();
+    doc->InvalidatePages();
+    doc->PaginateRest();
+    device.Documents.clear();
+    ASSERT_EQ(PrintDocument(*doc, ui), TPrintOutcome::Printed);
+    EXPECT_EQ(glyphRuns(), pageLayout) << "view mode " << draft;
+    EXPECT_EQ(doc->ViewMode(), draft);
+  }
 }
 
 TEST_F(PrintJobTest, PrintDocumentWithoutADeviceSaysTheyCannotPrint) {

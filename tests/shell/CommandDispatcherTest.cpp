@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "document/Doc.h"
 #include "support/NoProgramEnvironment.h"
 #include "support/RecordingCommandFamily.h"
 #include "support/ScriptedDocEnvironment.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-using testsupport::kSomeDoc;
 
 class CommandDispatcherTest : public ::testing::Test {
 protected:
@@ -21,7 +21,7 @@ protected:
     dispatcher.SetClock([this] { return now; });
     dispatcher.MarkUserAction();
     CommandManager().SetStateSource(&states);
-    CommandManager().PushCommandDoc(kSomeDoc);
+    CommandManager().PushCommandDoc(&someDoc);
   }
   void TearDown() override {
     CommandManager().PopCommandDoc();
@@ -29,6 +29,7 @@ protected:
   }
 
   // No active document, the pointer tool.
+  TDoc someDoc{false};
   testsupport::TScriptedStateSource states;
   testsupport::TScriptedDocEnvironment environment;
   TCommandDispatcher dispatcher;
@@ -158,7 +159,7 @@ TEST_F(CommandDispatcherTest, WithoutADocumentOnlyTheDocumentFreeCommandsAreEnab
                         Case{12000, false}, Case{16119, true}, Case{90105, false}, Case{100000, true},
                         Case{101210, false}, Case{203600, false}, Case{206100, false}, Case{200600, true}})
     EXPECT_EQ(dispatcher.IsCommandEnabled(c.command), c.enabled) << c.command;
-  CommandManager().PushCommandDoc(kSomeDoc);
+  CommandManager().PushCommandDoc(&someDoc);
 }
 
 TEST_F(CommandDispatcherTest, FontCommandsSetTheirSlot) {
@@ -166,6 +167,26 @@ TEST_F(CommandDispatcherTest, FontCommandsSetTheirSlot) {
   dispatcher.ExecuteCommandWithNumber(212200, 24);
   dispatcher.ExecuteCommandWithNumber(212500, -1);
   EXPECT_EQ(environment.Log, (std::vector<std::string>{"slot 0 0 Arial", "slot 1 24 ", "slot 7 -1 "}));
+}
+
+TEST_F(CommandDispatcherTest, TextCommandsWithDataBringTheWritingTimeUpToDate) {
+  struct Case {
+    int32_t command;
+    bool counted;
+  };
+  for (const Case c : {Case{203600, true}, Case{212200, true}, Case{209150, true}, Case{206100, false}, Case{202500, false}}) {
+    TDoc doc(false);
+    CommandManager().PushCommandDoc(&doc);
+    if (c.command == 206100)
+      dispatcher.ExecuteCommandWithData(206100, TZoomRecord{120, 0});
+    else if (c.command == 202500)
+      dispatcher.ExecuteCommandWithText(202500, "http://example.org/");
+    else
+      dispatcher.ExecuteCommandWithNumber(c.command, 24);
+    CommandManager().PopCommandDoc();
+    EXPECT_EQ(doc.EditingTimeMs > 0, c.counted) << c.command;
+    EXPECT_EQ(doc.LastEditTick != 0, c.counted) << c.command;
+  }
 }
 
 TEST_F(CommandDispatcherTest, AddToFavoritesMakesALinkInASafeSubfolderOnly) {

@@ -231,12 +231,20 @@ TEST_F(DocDispatcherTest, TheLastDocumentLeavesPrintPreviewAsItCloses) {
 
 TEST_F(DocDispatcherTest, APictureOpensInANewDocumentNamedAfterIt) {
   const fs::path picture = Write("Holiday.JPG", "not decoded here");
+  // The insertion leaves a step to undo, as a paste does.
+  host.InsertAction = [](TDoc& doc, const fs::path&) {
+    TTypeTextArgs text;
+    text.Text = u"P";
+    ExecuteCommand(doc, text);
+  };
   ASSERT_TRUE(dispatcher.OpenPath(picture.string()));
+  host.InsertAction = nullptr;
   ASSERT_EQ(dispatcher.DocCount(), 1);
   const TDoc& doc = *dispatcher.Docs()[0]->Doc;
   EXPECT_EQ(host.Inserted, std::vector<fs::path>{picture});
   EXPECT_EQ(doc.FileName.filename(), "Holiday.rtf");
   EXPECT_EQ(doc.Modified, 0);
+  EXPECT_LT(doc.Edit.LastDoneIndex, 0) << "the picture is no step to undo";
   EXPECT_EQ(placement.Captions[dispatcher.Docs()[0]->Doc.get()], "Holiday.rtf");
   // A second one of the same name keeps the new document's own name.
   ASSERT_TRUE(dispatcher.OpenPath(picture.string()));

@@ -392,9 +392,18 @@ TEST_F(FileFamilyCommandsTest, ListAndStatisticsCommandsClearWhatTheyName) {
   EXPECT_TRUE(HasWritingStatistics(second));
   ASSERT_EQ(Options().WritingData.size(), 1u);
   EXPECT_EQ(Options().WritingData[0].FileName, "/elsewhere/closed.rtf");
+  // The Vavuro Ruze's window is open with statistics of its own.
+  TDoc vavuroRuze(false);
+  vavuroRuze.EditingTimeMs = 9000;
+  vavuroRuze.TypedChars = 30;
+  host.VavuroRuze = &vavuroRuze;
+  ASSERT_TRUE(documents.OpenDocumentFile(kVavuroRuzePath, 7, 1));
   commands.ExecuteCommand(1401);
   EXPECT_FALSE(HasWritingStatistics(second));
+  EXPECT_FALSE(HasWritingStatistics(vavuroRuze)) << "the Vavuro Ruze's statistics are reset too";
   EXPECT_TRUE(Options().WritingData.empty());
+  documents.CloseDocument(vavuroRuze);
+  host.VavuroRuze = nullptr;
 }
 
 TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlagsAreClearedAfterwards) {

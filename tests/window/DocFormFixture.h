@@ -31,9 +31,11 @@ public:
   int32_t PixelRatio() const override { return 1; }
   bool HasFocus() const override { return Focused; }
   void PlaceBars(const TBarLayout& layout) override { Bars = layout; }
-  void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t, int32_t) override {
+  void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t, int32_t, int32_t largeX, int32_t largeY) override {
     MaxX = maxX;
     MaxY = maxY;
+    LargeX = largeX;
+    LargeY = largeY;
   }
   void SetScrollPositions(int32_t x, int32_t y) override { ScrollPos = {x, y}; }
   void RefreshRulers() override {}
@@ -94,6 +96,7 @@ public:
   bool Focused = true;
   TBarLayout Bars;
   int32_t MaxX = 0, MaxY = 0;
+  int32_t LargeX = 0, LargeY = 0;
   TPoint ScrollPos;
   std::vector<TRect> Copied, Invalidated, Inverted;
   std::vector<TPoint> Scrolls;

@@ -77,6 +77,32 @@ TEST_F(ActivationTest, NewDocumentsAndPreviewsTakeTheActivatedDocumentsViewModeA
   EXPECT_NE(percent, 10);
 }
 
+// A click beside a scroll bar's thumb moves by nine tenths of the text area, or by a page and
+// its gap where whole pages are shown, so that the pages stay in the same place.
+TEST_F(ZoomTest, TheScrollBarsLargeChangeIsTheArrangementsPageStep) {
+  const struct {
+    const char* name;
+    int32_t viewMode, zoomMode;
+    bool wholePages;
+  } cases[] = {
+      {"fixed zoom", vmPageLayout, zmFixed, false},
+      {"page width", vmPageLayout, zmPageWidth, false},
+      {"whole page", vmPageLayout, zmWholePage, true},
+      {"two pages", vmPageLayout, zmTwoPages, true},
+      {"draft view, whole page kept", vmDraft1, zmWholePage, false},
+  };
+  for (const auto& c : cases) {
+    View().SetViewMode(c.viewMode);
+    View().SetZoomMode(c.zoomMode);
+    View().ArrangePages();
+    const TRect area = Form().TextArea();
+    const int32_t pageHeight = View().TwipsToDevY(View().Extent.PageHeight);
+    EXPECT_EQ(Host().LargeX, area.Width() * 9 / 10) << c.name;
+    EXPECT_EQ(Host().LargeY, c.wholePages ? pageHeight + 10 : area.Height() * 9 / 10) << c.name;
+    ASSERT_NE(pageHeight + 10, area.Height() * 9 / 10) << c.name << ": the two steps must differ to tell";
+  }
+}
+
 TEST_F(ZoomTest, TheAnchorPointStaysUnderItsWindowPoint) {
   struct Case {
     int32_t FromZoom, ToZoom, ScrollY;

@@ -418,12 +418,15 @@ void TDocFormWidget::PlaceBars(const TBarLayout& layout) {
   }
 }
 
-void TDocFormWidget::SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY) {
+void TDocFormWidget::SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY, int32_t largeX,
+                                     int32_t largeY) {
   const QSignalBlocker blockH(FHorBar), blockV(FVerBar);
   FHorBar->setRange(0, maxX);
   FHorBar->SetPageSize(pageX);
+  FHorBar->SetLargeChange(largeX);
   FVerBar->setRange(0, maxY);
   FVerBar->SetPageSize(pageY);
+  FVerBar->SetLargeChange(largeY);
 }
 
 void TDocFormWidget::SetScrollPositions(int32_t x, int32_t y) {

@@ -64,7 +64,8 @@ public:
   int32_t PixelRatio() const override;
   bool HasFocus() const override;
   void PlaceBars(const TBarLayout& layout) override;
-  void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY) override;
+  void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY, int32_t largeX,
+                       int32_t largeY) override;
   void SetScrollPositions(int32_t x, int32_t y) override;
   void RefreshRulers() override;
   void CancelRulerDrags() override;

@@ -173,10 +173,11 @@ bool TShellCommandEnvironment::HasWritingStatistics(TDoc& doc) { return ::HasWri
 
 bool TShellCommandEnvironment::AnyWritingStatistics() {
   if (!Options().WritingData.empty()) return true;
-  if (Documents)
-    for (const auto& entry : Documents->Docs())
-      if (::HasWritingStatistics(*entry->Doc)) return true;
-  return false;
+  if (!Documents) return false;
+  for (const auto& entry : Documents->Docs())
+    if (::HasWritingStatistics(*entry->Doc)) return true;
+  const TDoc* vavuroRuze = Documents->ShownVavuroRuze();
+  return vavuroRuze != nullptr && ::HasWritingStatistics(*vavuroRuze);
 }
 
 bool TShellCommandEnvironment::VavuroRuzeHasClips() {

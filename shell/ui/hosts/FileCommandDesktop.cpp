@@ -21,9 +21,9 @@ bool TShellFileCommandDesktop::CtrlHeld() { return IsKeyDown(17); }
 bool TShellFileCommandDesktop::FromHotKey() { return HotKeyManager().RunningBinding(); }
 
 void TShellFileCommandDesktop::CloseMainWindow() {
-  if (Form) Form->close();
+  FForm.close();
 }
 
 void TShellFileCommandDesktop::ClearClipboardHistory() {
-  if (Clipboard) Clipboard->ClearHistory();
+  FClipboard.ClearHistory();
 }

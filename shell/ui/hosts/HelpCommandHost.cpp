@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 
-#include <stdexcept>
 
 #include "core/Options.h"
 #include "core/TipManager.h"
@@ -17,14 +16,9 @@ constexpr int32_t kSoundTips = 8500;
 
 }  // namespace
 
-TShellHelpCommandHost::TShellHelpCommandHost() = default;
+TShellHelpCommandHost::TShellHelpCommandHost(THelpManager& help) : FHelp(help) {}
 
 TShellHelpCommandHost::~TShellHelpCommandHost() = default;
-
-THelpManager& TShellHelpCommandHost::HelpManager() {
-  if (!Help) throw std::logic_error("the help manager is not made");
-  return *Help;
-}
 
 void TShellHelpCommandHost::ShowHelp(int32_t topic) {
   if (topic == 0)

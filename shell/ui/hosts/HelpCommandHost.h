@@ -13,7 +13,7 @@ void CheckForUpdates();
 // check (it asks the update server when the transfer library is there) and the About box.
 class TShellHelpCommandHost final : public IHelpCommandHost {
 public:
-  TShellHelpCommandHost();
+  explicit TShellHelpCommandHost(THelpManager& help);
   ~TShellHelpCommandHost() override;
   // Topic 0 opens the help's first page.
   void ShowHelp(int32_t topic) override;
@@ -23,10 +23,10 @@ public:
   void CheckForUpdates() override { ::CheckForUpdates(); }
   void ShowAbout() override;
 
-  THelpManager* Help = nullptr;
-
 private:
-  THelpManager& HelpManager();
+  THelpManager& HelpManager() { return FHelp; }
+
+  THelpManager& FHelp;
 
   std::unique_ptr<TTipManager> FTips;
 };

@@ -48,7 +48,7 @@ void MakeCommands(TShell& shell) {
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
   // Help for the commands and for F1 in every form.
-  made.Link(shell.HelpHost.Help, &made.Make(shell.Help, shell.HelpBrowser));
+  made.Make(shell.HelpHost, made.Make(shell.Help, shell.HelpBrowser));
 }
 
 void MakeFileCommands(TShell& shell) {
@@ -72,9 +72,8 @@ void MakeFileCommands(TShell& shell) {
   shell.NavigationHost.Symbols = &shell.SymbolHost;
   made.Link(shell.KeyHost->Symbols, &shell.SymbolHost);
   shell.WindowServices.Symbols = &shell.SymbolHost;
-  made.Link(shell.FileDesktop.Form, shell.Form.get());
-  made.Link(shell.FileDesktop.Clipboard, &shell.Clipboard);
-  made.Make(shell.FileFamily, documents, files, shell.FileDialogs, shell.FileDesktop).Register(shell.Dispatcher);
+  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
+  made.Make(shell.FileFamily, documents, files, shell.FileDialogs, desktop).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
 }
 
@@ -99,8 +98,7 @@ void MakeEditCommands(TShell& shell) {
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.Ebook.Folders = &OptionsHolder().SaveDocAs_Files;
-  shell.LangItems.Toolbars = shell.Toolbars.get();
-  made.Register(SetLangItemSources, &shell.LangItems);
+  made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
   shell.EditDialogs.Clipboard = &shell.Clipboard;
   made.Make(shell.FontCommands, shell.FontDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
@@ -339,7 +337,7 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
   made.Link(shell.ObjectHost.Documents, shell.Docs.get());
   made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
-  made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
+  made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.ZipWriter, *shell.Form);
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();

@@ -168,8 +168,8 @@ struct TShell {
   TShellPrintHost PrintHost;
   TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
-  TShellLangItemSources LangItems;
-  TShellFileCommandDesktop FileDesktop;
+  std::unique_ptr<TShellLangItemSources> LangItems;
+  std::unique_ptr<TShellFileCommandDesktop> FileDesktop;
   std::unique_ptr<TFileFamilyExecutor> FileFamily;
   std::unique_ptr<TEditCommandExecutor> EditCommands;
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
@@ -220,7 +220,7 @@ struct TShell {
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   TShellHelpBrowser HelpBrowser;
   std::unique_ptr<THelpManager> Help;
-  TShellHelpCommandHost HelpHost;
+  std::unique_ptr<TShellHelpCommandHost> HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   std::optional<TZipArchiveWriter> ZipWriter;

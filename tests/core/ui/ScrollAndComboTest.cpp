@@ -76,6 +76,41 @@ TEST(ScrollBar95, LosingTheWindowOrHidingCancelsTheDrag) {
   EXPECT_EQ(cancels, 2);
 }
 
+// A click beside the thumb moves by the large change; the thumb keeps the page size. Without a
+// large change the page size is the step.
+TEST(ScrollBar95, AClickBesideTheThumbMovesByTheLargeChange) {
+  const struct {
+    const char* name;
+    int32_t large, from;
+    bool below;
+    int32_t expected;
+  } cases[] = {
+      {"no large change: the page size", 0, 0, true, 200},
+      {"down by the large change", 150, 0, true, 150},
+      {"up by the large change", 150, 500, false, 350},
+      {"not beyond the end", 500, 850, true, 1000},
+      {"not before the start", 500, 300, false, 0},
+  };
+  for (const auto& c : cases) {
+    TInspectableScrollBar bar(Qt::Vertical);
+    bar.setRange(0, 1000);
+    bar.SetPageSize(200);
+    bar.SetLargeChange(c.large);
+    bar.setValue(c.from);
+    bar.resize(16, 300);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const QRect thumb = bar.Thumb();
+    ASSERT_FALSE(thumb.isEmpty()) << c.name;
+    const int x = thumb.center().x();
+    const QPoint beside = c.below ? QPoint(x, (thumb.bottom() + 300 - 20) / 2) : QPoint(x, (thumb.top() + 20) / 2);
+    ASSERT_FALSE(thumb.contains(beside)) << c.name;
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, beside);
+    EXPECT_EQ(bar.value(), c.expected) << c.name;
+    EXPECT_EQ(bar.PageSize(), 200) << c.name;
+  }
+}
+
 class AdvComboBox : public ::testing::Test {
 protected:
   void SetUp() override {

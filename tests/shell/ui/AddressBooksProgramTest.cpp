@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -229,6 +230,25 @@ TEST_F(AddressBooksProgramTest, TheEditorChangesDeletesAndImportsAddresses) {
         ASSERT_EQ(form.ValNameLstBx->count(), 3);
         for (int i = 0; i < 3; ++i) form.ValNameLstBx->item(i)->setCheckState(Qt::Checked);
         EXPECT_NE(form.SampleMemo->toPlainText().indexOf("7 Oak Lane"), -1) << form.SampleMemo->toPlainText().toStdString();
+        // Three lines; the city dragged with the mouse behind the street puts both on one line.
+        ASSERT_EQ(form.Model().CsvRowTemplate, "012");
+        const auto& boxes = form.Model().BoxRects;
+        ASSERT_EQ(boxes.size(), 3u);
+        const auto centre = [&](size_t i) {
+          return QPoint((boxes[i].Left + boxes[i].Right) / 2 - form.TemplatePaintBx->ScrollX, (boxes[i].Top + boxes[i].Bottom) / 2);
+        };
+        QWidget* box = form.TemplatePaintBx;
+        const QPoint from = centre(2), to(boxes[1].Right + 6 - form.TemplatePaintBx->ScrollX, centre(1).y());
+        QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+          QMouseEvent move(QEvent::MouseMove, QPointF(from + (to - from) * step / 4), box->mapToGlobal(QPointF(from + (to - from) * step / 4)),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(box, &move);
+        }
+        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, to);
+        EXPECT_EQ(form.Model().CsvRowTemplate, "011");
+        EXPECT_NE(form.SampleMemo->toPlainText().indexOf("7 Oak Lane York"), -1) << form.SampleMemo->toPlainText().toStdString();
+        KeepPicture(form, "csv-import-dragged.png");
         form.DlgButtons()->Buttons[dbkOK]->Click();
       });
       presenter.Shown.clear();
@@ -249,7 +269,7 @@ TEST_F(AddressBooksProgramTest, TheEditorChangesDeletesAndImportsAddresses) {
   const std::string book = testsupport::ReadFileBytes(fs::path(folder) / "Clients.txt");
   EXPECT_NE(book.find("Ann Smith\r\n5 New Street\r\nLeeds\r\n"), std::string::npos) << book;
   EXPECT_NE(book.find("Dan\r\n4 Hill Top"), std::string::npos) << book;
-  EXPECT_NE(book.find("7 Oak Lane"), std::string::npos) << book;
+  EXPECT_NE(book.find("7 Oak Lane York\r\n"), std::string::npos) << book;
   EXPECT_NE(book.find("8 Elm Road"), std::string::npos) << book;
   EXPECT_EQ(book.find("Bob"), std::string::npos) << book;
   EXPECT_EQ(book.find("Cid"), std::string::npos) << book;

@@ -17,6 +17,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "window/ui/DocFormPlacement.h"
+#include "document/Par.h"
 #include "window/ui/DocFormWidget.h"
 #include "support/TestSupport.h"
 
@@ -81,6 +82,22 @@ TEST_F(DocumentStartUpTest, CommandLineDocumentsOpenInOrderFromTheLaunchFolder) 
   EXPECT_FALSE(MainForm().OpenPath((home / "docs/b.rtf").string()));
   EXPECT_EQ(documents.DocCount(), 2);
   EXPECT_EQ(documents.ActiveDoc(), documents.Docs()[1]->Doc.get());
+}
+
+// A web page named on the command line is opened like any document: its content decides the
+// format, and a page is no format of its own, so it is read as plain text under its own name.
+TEST_F(DocumentStartUpTest, AWebPageNamedOnTheCommandLineOpensAsATextDocument) {
+  testsupport::WriteFileBytes(home / "docs/page.html", "<p>Named <i>page</i></p>");
+  ASSERT_TRUE(Startup({"-dls", "-dss", "page.html"}));
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  ASSERT_EQ(documents.DocCount(), 1);
+  TDoc& doc = *documents.Docs()[0]->Doc;
+  EXPECT_EQ(doc.FileName, home / "docs/page.html");
+  TPar* par = doc.ParAt(0);
+  par->BuildUnicodeText();
+  const std::u16string text(par->UnicodeChars(), par->UnicodeChars() + par->CharCount());
+  EXPECT_EQ(text.rfind(u"<p>Named <i>page</i></p>", 0), 0u) << "the tags are the text";
+  EXPECT_EQ(SubWindowTitles(), (std::vector<std::string>{"page.html"}));
 }
 
 TEST_F(DocumentStartUpTest, TheSwitchesDecideWhatStartUpOpens) {

@@ -256,4 +256,38 @@ TEST_F(DropAndHintProgramTest, HoveredToolbarAndSidePanelButtonsShowTheirHintsAs
   KeepPicture(MainForm(), "hovered-button-hint.png");
 }
 
+// Files dropped on the main window open one by one as documents, whatever their extension: the
+// format is found from the content. A web page is no format of its own and opens as plain text;
+// a sound file looks binary, so the person is asked first, and No leaves no window for it.
+TEST_F(DropAndHintProgramTest, AWebPageDroppedOnTheMainWindowOpensAsTextAndASoundFileIsAskedAbout) {
+  const std::filesystem::path page = home / "Page.HTM";
+  std::ofstream(page, std::ios::binary) << "<html><body><p>Dropped <b>page</b></p></body></html>";
+  const std::filesystem::path sound = home / "song.mp3";
+  {
+    std::ofstream out(sound, std::ios::binary);
+    const char frame[] = {'\xFF', '\xFB', '\x90', '\x64', '\x00', '\x00', '\x01', '\x02'};
+    for (int i = 0; i < 64; ++i) out.write(frame, sizeof frame);
+  }
+  presenter.Click(mbkNo);  // not as plain text
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(page.string())),
+                QUrl::fromLocalFile(QString::fromStdString(sound.string()))});
+  const QPoint at(MainForm().width() / 2, MainForm().height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&MainForm(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&MainForm(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  QApplication::processEvents();
+
+  TDoc* opened = DocDispatcherInstance()->FindDocByName(page.string(), true);
+  ASSERT_NE(opened, nullptr) << "the web page is opened as a document";
+  EXPECT_EQ(AllText(*opened).rfind("<html><body><p>Dropped <b>page</b>", 0), 0u) << AllText(*opened);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("song.mp3"), std::string::npos) << presenter.Shown[0].Text;
+  EXPECT_NE(presenter.Shown[0].Text.find("as a plain text document?"), std::string::npos) << presenter.Shown[0].Text;
+  EXPECT_EQ(DocDispatcherInstance()->FindDocByName(sound.string(), true), nullptr) << "no document for the sound";
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,8 @@
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "document/Par.h"
+#include "editing/AttributeQueries.h"
 #include "dialogs/AddressBook.h"
 #include "dialogs/ui/EditAddrBookForm.h"
 #include "dialogs/ui/EnvelopeForm.h"
@@ -275,6 +278,12 @@ TEST_F(EnvelopesProgramTest, PrintingADocumentWithEnvelopesOffersThemInTheThirdM
   const std::string text = EnvelopePoppler("pdftotext", {"-layout", attached.string(), "-"});
   EXPECT_NE(EnvelopePoppler("pdfinfo", {attached.string()}).find("Pages:           2"), std::string::npos) << text;
   EXPECT_LT(text.find("Ann Smith"), text.find("Bob Jones")) << text;
+  // Afterwards the envelopes are no longer selected and the caret stands at the end of the text.
+  EXPECT_FALSE(doc->Edit.HasSelection());
+  TDocRange main;
+  GetMainTextRange(*doc, main);
+  EXPECT_EQ(doc->Edit.Caret.Par, main.End.Par);
+  EXPECT_EQ(doc->Edit.Caret.Char, std::max(doc->ParAt(main.End.Par)->CharCount() - 1, 0));
 }
 
 // The envelope's options from the dialog's own controls: addresses from the books through the

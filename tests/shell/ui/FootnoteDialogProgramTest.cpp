@@ -254,6 +254,33 @@ TEST_F(FootnoteDialogProgramTest, ApplyFontCustomMarkAndConvertEachReachTheDocum
   EXPECT_TRUE(converted);
   EXPECT_EQ(GetNotes(doc, 1).size(), 1u) << "the endnote is a footnote";
   EXPECT_EQ(GetNotes(doc, 2).size(), 2u) << "the two footnotes are endnotes";
+
+  // Footnotes to endnotes alone, the choice offered first: no footnote is left.
+  converted = false;
+  WhenModal<TConvertNotesForm>([&converted](TConvertNotesForm& form) {
+    converted = true;
+    EXPECT_TRUE(form.F2ERadBtn->isEnabled());
+    EXPECT_TRUE(form.E2FRadBtn->isEnabled());
+    EXPECT_TRUE(form.F2ERadBtn->isChecked());
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    QTest::mouseClick(form.ConvertBtn, Qt::LeftButton);
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_TRUE(converted);
+  EXPECT_TRUE(GetNotes(doc, 1).empty());
+  EXPECT_EQ(GetNotes(doc, 2).size(), 3u);
+
+  // "Whole document": both sections take the footnote location.
+  FromFootnoteItem([](TFootnoteFrm& form) {
+    QTest::mouseClick(form.FootRadBtn, Qt::LeftButton);
+    ChooseItem(form.FootLocatCmbBx, "Bottom of page");
+    ChooseItem(form.ApplyCmbBx, "Whole document");
+    QTest::mouseClick(form.ApplyBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.Position, 1);
+  EXPECT_EQ(doc.SectionAt(1)->Footnotes.Position, 1) << "the section that had \"Below text\"";
 }
 
 }  // namespace

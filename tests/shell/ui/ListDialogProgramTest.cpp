@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/FontManager.h"
+#include "core/MeasureUnits.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
@@ -228,6 +229,72 @@ TEST_F(ListDialogProgramTest, FormatListOnAParagraphMakesItTheOutlineListChosen)
   EXPECT_EQ(doc.ParAt(doc.Edit.Caret.Par)->Format[psList], handle);
   EXPECT_EQ(doc.ListOfHandle(static_cast<uint32_t>(handle))->Levels[0].NumberFormat, 4);
   EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+}
+
+// The outline level's remaining controls: level 2's restart and legal boxes, the number's
+// alignment and position and the text's indent; level 3 made a bullet level with its bullet and
+// text indents. The list the paragraph gets holds every value typed.
+TEST_F(ListDialogProgramTest, OutlineLevelsTakeTheirAlignmentIndentsRestartLegalAndBulletType) {
+  TypeParagraph();
+  // A length typed into an edit as a person does; the twips it means.
+  const auto typeLength = [](TUpDownEdit& edit, int32_t twips) {
+    const int32_t value = TwipsToMeasurement(twips);
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QString::number(value / 100.0, 'f', 2));
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    return MeasurementToTwips(value);
+  };
+  int32_t numberAt = 0, textAt = 0, bulletAt = 0, bulletTextAt = 0;
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(2).center());
+    QApplication::processEvents();
+    // Level 1 has nothing above it to restart after.
+    form.LvlLstBx->setCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.RestartChkBx->isVisible());
+    EXPECT_TRUE(form.LegalNumChkBx->isVisible());
+    form.LvlLstBx->setCurrentRow(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.RestartChkBx->isVisible());
+    EXPECT_TRUE(form.RestartChkBx->isChecked());
+    form.RestartChkBx->click();
+    form.LegalNumChkBx->click();
+    form.NumAlignCmbBx->setFocus();
+    QTest::keyClick(form.NumAlignCmbBx, Qt::Key_End);  // right-aligned
+    EXPECT_EQ(form.NumAlignCmbBx->currentIndex(), 2);
+    textAt = typeLength(*form.IndentParTextUpDnEdt, 1440);
+    numberAt = typeLength(*form.NumAlignUpDnEdt, 1080);
+    // Level 3 becomes a bullet level.
+    form.LvlLstBx->setCurrentRow(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.BulLvlRadBtn->isVisible());
+    form.BulLvlRadBtn->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.BulLvlPanel->isVisible());
+    EXPECT_FALSE(form.NumLvlPanel->isVisible());
+    bulletTextAt = typeLength(*form.IndentTextUpDnEdt, 2160);
+    bulletAt = typeLength(*form.IndentBulUpDnEdt, 1800);
+    KeepPicture(form, "list-dialog-bullet-level.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  TDoc& doc = Doc();
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  ASSERT_NE(par, nullptr);
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  const TListLevel& second = list->Levels[1];
+  EXPECT_EQ(second.NoRestart, 1);
+  EXPECT_EQ(second.Legal, 1);
+  EXPECT_EQ(second.Alignment, 2);
+  EXPECT_EQ(second.ParFormat[psLeftIndent], textAt);
+  EXPECT_EQ(second.ParFormat[psFirstIndent], numberAt - textAt) << "the number stands where it was typed";
+  const TListLevel& third = list->Levels[2];
+  EXPECT_GE(third.NumberFormat, nfBullet);
+  EXPECT_NE(third.NumberFormat, 255);
+  EXPECT_EQ(third.ParFormat[psLeftIndent], bulletTextAt);
+  EXPECT_EQ(third.ParFormat[psFirstIndent], bulletAt - bulletTextAt);
+  EXPECT_EQ(list->Levels[0].NoRestart, 0) << "the first level kept its own";
 }
 
 TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheList) {

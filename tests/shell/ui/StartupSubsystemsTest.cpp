@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/MessageServices.h"
+#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MdiWindowArea.h"
+#include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/EmergencyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/OptionsEditorHost.h"
@@ -72,6 +75,14 @@ static_assert(!std::is_constructible_v<TShellOptionsEditorHost, TMainForm&, TToo
                                        TCommandDispatcher&, TDocDispatcher&>,
               "made without full screen");
 static_assert(!std::is_default_constructible_v<TShellOptionsEditorHost>);
+// The file commands close the main window and clear the clipboard's history they are made with;
+// the language lists take their pictures from the toolbars.
+static_assert(!std::is_constructible_v<TShellFileCommandDesktop, TMainForm&>, "made without the clipboard");
+static_assert(!std::is_default_constructible_v<TShellFileCommandDesktop>);
+static_assert(!std::is_default_constructible_v<TShellLangItemSources>);
+// The help commands open their pages through the help manager they are made with.
+static_assert(!std::is_default_constructible_v<TShellHelpCommandHost>);
+static_assert(std::is_constructible_v<TShellHelpCommandHost, THelpManager&>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 

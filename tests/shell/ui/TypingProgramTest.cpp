@@ -208,6 +208,8 @@ TEST_F(TypingProgramTest, SaveAsPlainTextWritesTheTextFileAndLeavesTheRtfAlone) 
   ASSERT_TRUE(DocDispatcherInstance()->OpenPath((home / "report.rtf").string()));
   QTest::qWait(20);
   QTest::keyClicks(&Surface(), "Typed ");
+  // Save As proposes the file's own folder (the documents folder is not suggested here).
+  Options().LoadSave.UseDocFolder = false;
   std::string nameAfterTypeChange;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -238,6 +240,37 @@ TEST_F(TypingProgramTest, SaveAsPlainTextWritesTheTextFileAndLeavesTheRtfAlone) 
   EXPECT_EQ(testsupport::ReadFileBytes(home / "report.rtf"), original);
   EXPECT_EQ(ActiveDocument().FileName, home / "report.txt");
   EXPECT_EQ(ActiveDocument().FormatId, kFormatPlainText);
+}
+
+// "Suggest saving documents to" on: Save As of a document that has a file proposes its name in
+// the documents folder; off: in the file's own folder.
+TEST_F(TypingProgramTest, SaveAsProposesTheDocumentsFolderWhenTheSettingAsks) {
+  testsupport::WriteFileBytes(home / "letter.rtf", "{\\rtf1 Letter\\par}");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenPath((home / "letter.rtf").string()));
+  QTest::qWait(20);
+  for (const bool suggest : {true, false}) {
+    Options().LoadSave.UseDocFolder = suggest;
+    std::string folder, name;
+    bool shown = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      driver.stop();
+      shown = true;
+      folder = dialog->directory().absolutePath().toStdString();
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name = edit->text().toStdString();
+      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    driver.start(20);
+    CommandDispatcher().ExecuteCommand(200);  // Save As
+    driver.stop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(name, "letter.rtf");
+    const fs::path expected = suggest ? fs::path(GetDocFolder()) : home.Path();
+    EXPECT_TRUE(fs::equivalent(folder, expected)) << folder << " is not " << expected;
+  }
+  EXPECT_EQ(ActiveDocument().FileName, home / "letter.rtf") << "a cancelled Save As keeps the document's file";
 }
 
 // ---- a program killed after two rounds of Safe Copies

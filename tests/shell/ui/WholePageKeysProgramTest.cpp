@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <string>
@@ -13,6 +15,8 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
+#include "core/ui/ScrollBar95.h"
+#include "document/view/DocView.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -102,6 +106,61 @@ TEST_F(WholePageKeysProgramTest, AWholePageZoomShowsThePageTheCaretIsOn) {
   CommandDispatcher().ExecuteCommand(6173);
   QApplication::processEvents();
   EXPECT_EQ(view.FirstVisiblePage(), 0);
+}
+
+// A click beside the vertical thumb in the whole-page zoom moves on by exactly one page and its
+// gap: the next page then stands where the last one stood. In a fixed zoom it moves by nine
+// tenths of the window.
+TEST_F(WholePageKeysProgramTest, AClickBesideTheScrollThumbMovesByAPageInAWholePageZoom) {
+  TDoc& doc = OpenPages();
+  ASSERT_GE(doc.PageCount(), 6);
+  TDocFormWidget& window = *DocFormWidgetOf(doc);
+  TDocForm& form = *window.Form();
+  TDocView& view = form.View();
+  TScrollBar95* bar = nullptr;
+  for (TScrollBar95* candidate : window.findChildren<TScrollBar95*>())
+    if (candidate->orientation() == Qt::Vertical) bar = candidate;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  const auto clickBelowTheThumb = [&] {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect below = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    ASSERT_FALSE(below.isEmpty());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, below.center());
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* name;
+    int32_t command;
+    bool wholePage;
+  } cases[] = {{"whole page", 6172, true}, {"fixed zoom 100%", 6174, false}};
+  for (const auto& c : cases) {
+    CommandDispatcher().ExecuteCommand(c.command);
+    QApplication::processEvents();
+    view.ScrollTo(0, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(view.ScrollY, 0) << c.name;
+    int32_t left = 0, top0 = 0, right = 0, bottom = 0, top1 = 0;
+    view.GetPageRect(0, left, top0, right, bottom);
+    view.GetPageRect(1, left, top1, right, bottom);
+    clickBelowTheThumb();
+    if (c.wholePage) {
+      EXPECT_EQ(view.ScrollY, top1 - top0) << c.name << ": one page and its gap";
+      EXPECT_EQ(view.MostVisiblePage(), 1) << c.name << ": the next page stands whole in the window";
+    } else {
+      EXPECT_EQ(view.ScrollY, form.TextArea().Height() * 9 / 10) << c.name;
+    }
+    EXPECT_EQ(bar->value(), view.ScrollY) << c.name;
+  }
 }
 
 }  // namespace

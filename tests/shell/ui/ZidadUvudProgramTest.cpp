@@ -9,13 +9,17 @@
 #include <string>
 
 #include "ProgramTestSupport.h"
+#include "document/CharFormat.h"
 #include "document/Doc.h"
+#include "editing/AttributeQueries.h"
 #include "document/Par.h"
 #include "editing/TextQueries.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "window/ui/CaretPopupList.h"
+#include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
 namespace {
@@ -179,6 +183,61 @@ TEST_F(ZidadUvudProgramTest, AChosenPhraseIsAutoCorrectedAtItsFirstWordEnd) {
   EXPECT_FALSE(ActiveDocument().Edit.HasSelection());
   TypeInDocument(" here");
   EXPECT_EQ(FirstParagraph(), "Incomprehensible text here");
+}
+
+// The list speaks in the typed prefix's face: bold and italic typed with Ctrl+B and Ctrl+I in the
+// window show in the list, and switching them off again takes them back out.
+TEST_F(ZidadUvudProgramTest, TheListShowsTheTypedPrefixsBoldAndItalic) {
+  RestartWithSettings();
+  TypeInDocument("in");
+  TypedBefore({{"incomplete", 5}});
+  QWidget& surface = DocumentSurface();
+  struct TCase {
+    const char* Toggles;  // the format keys pressed before the word: b bold, i italic
+    bool Bold, Italic;
+  } cases[] = {{"", false, false}, {"b", true, false}, {"bi", false, true}, {"b", true, true}, {"bi", false, false}};
+  for (const TCase& c : cases) {
+    for (const char* toggle = c.Toggles; *toggle; ++toggle)
+      QTest::keyClick(&surface, *toggle == 'b' ? Qt::Key_B : Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    TypeInDocument(" incomp");
+    TCaretPopupList* list = ShownList();
+    ASSERT_NE(list, nullptr) << FirstParagraph();
+    EXPECT_EQ(list->List().font().bold(), c.Bold) << "after " << c.Toggles;
+    EXPECT_EQ(list->List().font().italic(), c.Italic) << "after " << c.Toggles;
+    Key(surface, Qt::Key_Escape);
+    ASSERT_EQ(ShownList(), nullptr);
+  }
+}
+
+// The list's left edge stands 5 pixels left of where the typed prefix begins on its line, also
+// when the prefix's first letters are larger than the letters at the caret.
+TEST_F(ZidadUvudProgramTest, TheListStartsUnderThePrefixWhoseLettersDifferInSize) {
+  RestartWithSettings();
+  TypeInDocument("in");
+  TypedBefore({{"incomplete", 5}});
+  QWidget& surface = DocumentSurface();
+  TypeInDocument(" ");
+  for (int i = 0; i < 8; ++i) CommandDispatcher().ExecuteCommand(12240);  // Grow font size
+  TypeInDocument("inc");
+  for (int i = 0; i < 8; ++i) CommandDispatcher().ExecuteCommand(12220);  // Shrink font size
+  TypeInDocument("omp");
+  TDoc& doc = ActiveDocument();
+  ASSERT_EQ(doc.Edit.Caret.Char, 9) << FirstParagraph();
+  TCharFormat large, small;
+  GetCharAttrsAt(doc, TDocPos{0, 4, 0, 0}, large);
+  GetCharAttrsAt(doc, TDocPos{0, 7, 0, 0}, small);
+  ASSERT_GT(large[csSize], small[csSize]) << "the prefix's first letters are the larger ones";
+  TCaretPopupList* list = ShownList();
+  ASSERT_NE(list, nullptr) << FirstParagraph();
+  const int listLeft = list->x();
+  // The caret taken back to the prefix's start shows where the prefix begins.
+  for (int i = 0; i < 6; ++i) Key(surface, Qt::Key_Left);
+  ASSERT_EQ(doc.Edit.Caret.Char, 3);
+  TDocFormWidget* widget = DocFormWidgetOf(doc);
+  ASSERT_NE(widget, nullptr);
+  const int prefixLeft = widget->Surface().mapToGlobal(widget->CaretRect().topLeft()).x();
+  EXPECT_NEAR(listLeft, prefixLeft - 5, 2);
 }
 
 }  // namespace
