@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr int32_t kNoLanguage = 1024;
+constexpr int32_t kNoWordLanguage = 1024;
 constexpr size_t kMaxGroupForms = 256;
 
 bool IsQuote(uint8_t c) { return c == '"' || c == '\'' || c == '`' || (c >= 145 && c <= 148) || c == 171 || c == 187; }
 
-bool IsDigits(const AnsiString& s) {
+bool IsNumberWord(const AnsiString& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -64,7 +64,7 @@ struct TWordItem {
   AnsiString Text, Lower;
   int32_t Language = 0;
   bool Number = false;
-  bool Candidate() const { return !Text.empty() && !Number && Language != kNoLanguage; }
+  bool Candidate() const { return !Text.empty() && !Number && Language != kNoWordLanguage; }
 };
 
 std::vector<TWordItem> CollectWords(TDoc& doc) {
@@ -96,7 +96,7 @@ std::vector<TWordItem> CollectWords(TDoc& doc) {
       item.End = end - static_cast<int32_t>(text.size() - last);
       item.Text = text.substr(first, last - first);
       item.Lower = LangLowerCase(item.Text);
-      item.Number = IsDigits(item.Text);
+      item.Number = IsNumberWord(item.Text);
       words.push_back(std::move(item));
     }
   }
@@ -159,7 +159,7 @@ private:
 bool TRepetitionSearch::Report(TFamilies& families, size_t i, size_t j, TRepetition& found) {
   size_t a0 = i, a1 = i, b0 = j, b1 = j;
   const auto extendable = [&](size_t x, size_t y) {
-    return Words[x].Language != kNoLanguage && Words[y].Language != kNoLanguage && !Words[x].Text.empty() &&
+    return Words[x].Language != kNoWordLanguage && Words[y].Language != kNoWordLanguage && !Words[x].Text.empty() &&
            Same(families, x, y);
   };
   // Backwards while the words before both occurrences match.

@@ -578,27 +578,31 @@ int32_t CaretPageIndex(const TDoc& doc) {
 namespace {
 
 // Pages print as the page layout shows them, whatever view the document is in: a draft view has
-// neither headers nor the page's own line widths. The view comes back at the end of the run.
+// neither headers nor the page's own line widths, and with white space hidden the pages on
+// screen lose their headers and footers. The view comes back at the end of the run.
 class TPageLayoutForPrinting {
 public:
-  explicit TPageLayoutForPrinting(TDoc& doc) : FDoc(doc), FSaved(doc.ViewMode()) {
-    if (FSaved != vmPageLayout) Switch(vmPageLayout);
+  explicit TPageLayoutForPrinting(TDoc& doc)
+      : FDoc(doc), FSavedMode(doc.ViewMode()), FSavedHidden(Options().View.HideWhiteSpace) {
+    if (FSavedMode != vmPageLayout || FSavedHidden) Switch(vmPageLayout, false);
   }
   ~TPageLayoutForPrinting() {
-    if (FSaved != vmPageLayout) Switch(FSaved);
+    if (FSavedMode != vmPageLayout || FSavedHidden) Switch(FSavedMode, FSavedHidden);
   }
   TPageLayoutForPrinting(const TPageLayoutForPrinting&) = delete;
   TPageLayoutForPrinting& operator=(const TPageLayoutForPrinting&) = delete;
 
 private:
-  void Switch(int32_t mode) {
+  void Switch(int32_t mode, bool hideWhiteSpace) {
+    Options().View.HideWhiteSpace = hideWhiteSpace;
     FDoc.StoreViewMode(mode);
     FDoc.ReformatAllParagraphs();
     FDoc.InvalidatePages();
     FDoc.PaginateRest();
   }
   TDoc& FDoc;
-  int32_t FSaved;
+  int32_t FSavedMode;
+  bool FSavedHidden;
 };
 
 }  // namespace

@@ -177,8 +177,10 @@ void TFileFamilyExecutor::OpenDocuments() {
 }
 
 void TFileFamilyExecutor::OpenTemplate(bool forEditing) {
-  AnsiString name;
+  // A new document's chooser starts on the template chosen last, and remembers the choice.
+  AnsiString name = forEditing ? AnsiString() : AnsiString(Options().Internal.LastUsedDocTemplate);
   if (!FDialogs.ChooseTemplate(forEditing ? "Choose Document Template" : "Create Document From Template", name)) return;
+  if (!forEditing) Options().Internal.LastUsedDocTemplate = name;
   if (forEditing) {
     if (FDocuments.OpenDocumentFile(fs::path(GetTemplatesFolder()) / name, kFormatDetect, omNotRecent))
       PlayCommandSound(kSoundOpened);

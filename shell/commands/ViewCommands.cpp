@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t kSoundShrink = 10100, kSoundEnlarge = 10120;
 constexpr uint8_t kOptMsgSameAsPrevious = 20;
+constexpr int32_t kPickFormatFromDocTool = 6;
 
 bool Toggle(bool& value) { return value = !value; }
 
@@ -230,10 +231,18 @@ void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
       return;
     }
     case 6400: FHost.ToggleVavuroRuze(); return;
-    case 6500:
+    case 6500: {
+      const bool wasShown = options.View.ControlBoard;
       Toggle(options.View.ControlBoard);
       FHost.SidePanelChanged();
+      // A hidden board hands the keys back to the document, and its format palette can no longer
+      // take a picked format.
+      if (wasShown) {
+        if (TDoc* active = FDocuments.ActiveDoc()) FDocuments.Placement().ActivateDocWindow(*active);
+        if (CommandManager().StateSource().MouseMode() == kPickFormatFromDocTool) FCommands.ExecuteCommand(700);
+      }
       return;
+    }
     case 7000: FHost.ToggleFullScreen(); return;
     default: break;
   }

@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/RichMessage.h"
+#include "core/Shortcuts.h"
 #include "document/Doc.h"
 #include "files/DocFormats.h"
 #include "files/SafeCopies.h"
@@ -80,7 +81,11 @@ bool FindSafeCopies(TDocDispatcher& dispatcher) {
   return !dispatcher.SafeCopies.empty();
 }
 
-std::string ResolveCommandLinePath(const std::string& argument) {
+std::string ResolveCommandLinePath(const std::string& given) {
+  // A shortcut stands for the document it points to.
+  const std::string argument =
+      IsShellLinkFile(given) ? ResolveShortcut(given, [](const AnsiString& stored) { return ExpandStoredPath(stored); }).string()
+                             : given;
   std::error_code ec;
   const fs::path full = fs::absolute(argument, ec);
   return ec ? argument : full.lexically_normal().string();

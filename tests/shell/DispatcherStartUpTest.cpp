@@ -1,5 +1,7 @@
 #include "shell/documents/DispatcherStartUp.h"
 
+#include "core/Shortcuts.h"
+
 #include <gtest/gtest.h>
 
 #include "core/CommandLine.h"
@@ -99,6 +101,18 @@ TEST_F(DispatcherStartUpTest, RelativeArgumentsCountFromTheLaunchFolder) {
   const std::string resolved = ResolveCommandLinePath("docs/../a.rtf");
   fs::current_path(launch);
   EXPECT_EQ(resolved, (home / "a.rtf").string());
+}
+
+TEST_F(DispatcherStartUpTest, AShortcutArgumentOpensTheDocumentItPointsTo) {
+  const fs::path target = home / "docs" / "target.rtf";
+  fs::create_directories(target.parent_path());
+  testsupport::WriteFileBytes(target, "{\\rtf1 T\\par}");
+  const fs::path link = home / "To Target.LNK";
+  ASSERT_TRUE(CreateShellLink(link, target, "", target.parent_path(), ""));
+  EXPECT_EQ(ResolveCommandLinePath(link.string()), target.string());
+  // A shortcut whose target is gone gives no document of the shortcut file itself.
+  fs::remove(target);
+  EXPECT_NE(ResolveCommandLinePath(link.string()), link.string());
 }
 
 }  // namespace

@@ -353,6 +353,15 @@ TEST_F(FileFamilyCommandsTest, TheChosenTemplateMakesANewDocumentOrOpensForEditi
   EXPECT_NE(made.FileName, file) << "a new document, not the template";
   EXPECT_EQ(edittest::ParText(made, 0).substr(0, 11), "Dear reader");
   EXPECT_TRUE(OptionsHolder().RecentDocs.Paths().empty());
+  // The next new document's chooser starts on the template chosen last; the editing one does not.
+  EXPECT_EQ(Options().Internal.LastUsedDocTemplate, "Letter.rtf");
+  dialogs.Template.clear();
+  commands.ExecuteCommand(105);
+  commands.ExecuteCommand(125);
+  ASSERT_GE(dialogs.TemplatePresets.size(), 2u);
+  EXPECT_EQ(dialogs.TemplatePresets[dialogs.TemplatePresets.size() - 2], "Letter.rtf");
+  EXPECT_EQ(dialogs.TemplatePresets.back(), "");
+  EXPECT_EQ(Options().Internal.LastUsedDocTemplate, "Letter.rtf") << "a cancelled chooser keeps the last choice";
 }
 
 TEST_F(FileFamilyCommandsTest, NewDocumentsTakeTheFormatOfTheirCommand) {

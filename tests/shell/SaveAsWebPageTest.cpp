@@ -24,7 +24,7 @@ using namespace edittest;
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
+std::string PictureHex(const std::string& bytes) {
   std::string hex;
   for (const char c : bytes) {
     char two[3];
@@ -52,8 +52,8 @@ protected:
   std::unique_ptr<TDoc> ReadReport() {
     Jpeg = testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "html" / "blue.jpg");
     const std::string png = testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "html" / "red.png");
-    return Read("\\pard Report\\par\\pard {\\pict\\pngblip\\picw8\\pich6\\picwgoal120\\pichgoal90 " + Hex(png) +
-                "}{\\pict\\jpegblip\\picw8\\pich6\\picwgoal120\\pichgoal90 " + Hex(Jpeg) + "}\\par");
+    return Read("\\pard Report\\par\\pard {\\pict\\pngblip\\picw8\\pich6\\picwgoal120\\pichgoal90 " + PictureHex(png) +
+                "}{\\pict\\jpegblip\\picw8\\pich6\\picwgoal120\\pichgoal90 " + PictureHex(Jpeg) + "}\\par");
   }
 
   testsupport::TempDir folder;

@@ -17,6 +17,7 @@ public:
   bool OpenReadOnly = false;
   AnsiString Template;  // empty: cancelled
   std::vector<AnsiString> TemplateCaptions;
+  std::vector<AnsiString> TemplatePresets;  // the name each chooser started on
   // Page Settings' answer; none: cancelled.
   std::function<bool(TDoc&, TPageParams&, int32_t&, std::optional<TDocRange>&)> PageSettings;
   AnsiString Subfolder;  // empty: cancelled
@@ -34,6 +35,7 @@ public:
   }
   bool ChooseTemplate(const AnsiString& caption, AnsiString& name) override {
     TemplateCaptions.push_back(caption);
+    TemplatePresets.push_back(name);
     name = Template;
     return !Template.empty();
   }

@@ -19,7 +19,7 @@ struct FoundText {
   TDocPos start{}, end{};
 };
 
-std::string Narrow(const WideString& s) {
+std::string NarrowFound(const WideString& s) {
   std::string out;
   for (char16_t c : s) out += c < 128 ? static_cast<char>(c) : '?';
   return out;
@@ -38,7 +38,8 @@ protected:
   FoundText Find(const char16_t* pattern, bool wild, TDocPos from = {}, bool backward = false, bool exact = false,
                  const TFindFormat* format = nullptr) {
     FoundText out;
-    EXPECT_TRUE(Patterns.CompileFind(pattern, wild, false)) << Narrow(pattern) << ": " << Narrow(Patterns.ErrorDetail);
+    EXPECT_TRUE(Patterns.CompileFind(pattern, wild, false))
+        << NarrowFound(pattern) << ": " << NarrowFound(Patterns.ErrorDetail);
     TFindSearch search;
     search.Backward = backward;
     search.Exact = exact;
@@ -58,7 +59,7 @@ protected:
     if (result.Found) {
       out.start = result.Start;
       out.end = result.End;
-      out.text = Narrow(GetRangeTextForFind(*Doc, TDocRange{result.Start, result.End}, false));
+      out.text = NarrowFound(GetRangeTextForFind(*Doc, TDocRange{result.Start, result.End}, false));
     }
     return out;
   }

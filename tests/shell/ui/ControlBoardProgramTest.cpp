@@ -5,6 +5,7 @@
 // makes a style that the selection takes, undone by one Ctrl+Z.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
 #include <QApplication>
 #include <algorithm>
 #include <QCheckBox>
@@ -207,6 +208,30 @@ TEST_F(ControlBoardProgramTest, AnotherPageEndsTheFormatPickerButTheFormatPalett
   QTest::mouseClick(board->PageButton(cbpHeadings), Qt::LeftButton);
   EXPECT_EQ(MouseTool(), 0);
   EXPECT_EQ(board->Page(), cbpHeadings);
+}
+
+TEST_F(ControlBoardProgramTest, HidingTheBoardWithF6EndsTheFormatPickerAndGivesTheDocumentTheKeys) {
+  ASSERT_NE(Documents().ActiveDoc(), nullptr);
+  if (!Options().View.ControlBoard) Press(Qt::Key_F6);
+  ASSERT_NE(Board(), nullptr);
+  ASSERT_TRUE(Board()->isVisible());
+  // The picker stays while the board shows; hiding the board ends it.
+  CommandDispatcher().ExecuteCommand(706);
+  ASSERT_EQ(MouseTool(), 6);
+  Board()->setFocus();
+  Press(Qt::Key_F6);
+  EXPECT_FALSE(Board()->isVisible());
+  EXPECT_EQ(MouseTool(), 0) << "the picker has no palette to pick into";
+  QApplication::processEvents();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(MainForm().MdiArea().isAncestorOf(focused)) << "the keys go back to the document window";
+  // Showing the board leaves the tool as it is.
+  CommandDispatcher().ExecuteCommand(706);
+  ASSERT_EQ(MouseTool(), 6);
+  Press(Qt::Key_F6);
+  EXPECT_TRUE(Board()->isVisible());
+  EXPECT_EQ(MouseTool(), 6);
 }
 
 TEST_F(ControlBoardProgramTest, TheWidthStaysWithinItsBoundsAndComesBackAtTheNextStart) {

@@ -375,10 +375,11 @@ TEST_F(FieldDialogsProgramTest, InsertFieldOptionControlsWriteTheirSwitches) {
       for (int i = 0; i < expected.size(); ++i)
         if (i == 0 || expected[i - 1] == QLatin1Char(' ')) expected[i] = expected[i].toUpper();
     }
-    // The clock may have ticked on since the list was filled: a time is compared without its digits.
+    // The clock may have ticked on since the list was filled (date pictures show times too): the
+    // texts are compared without their digits, and by how many digits they hold.
     const auto withoutDigits = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[0-9]"))); };
-    EXPECT_EQ((one.time ? withoutDigits(result) : result).toStdString(),
-              (one.time ? withoutDigits(expected) : expected).toStdString());
+    EXPECT_EQ(withoutDigits(result).toStdString(), withoutDigits(expected).toStdString());
+    EXPECT_EQ(result.size() - withoutDigits(result).size(), expected.size() - withoutDigits(expected).size()) << result.toStdString();
   }
 
   // The marks of the two notes carry the two bookmarks, made once each.

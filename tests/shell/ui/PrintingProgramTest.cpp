@@ -29,6 +29,7 @@
 #include "document/paint/PrinterMargins.h"
 #include "printing/ui/PrintForm.h"
 #include "printing/ui/TwoSidedForms.h"
+#include "shell/CommandManager.h"
 #include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
@@ -154,6 +155,54 @@ TEST_F(PrintingProgramTest, CtrlPPrintsAPageListToAPdfFile) {
   EXPECT_EQ(PdfPages(out), 2);
   EXPECT_EQ(Headings(out), (std::vector<int>{2, 4}));
   EXPECT_NE(doc.Properties.Printed, 0);
+}
+
+// With white space hidden the pages on screen lose their headers and footers; printed, they are
+// whole pages with their headers, and the screen keeps its hidden white space.
+TEST_F(PrintingProgramTest, HiddenWhiteSpacePrintsWholePagesWithTheirHeaders) {
+  const fs::path path = home / "headed.rtf";
+  std::ofstream(path) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
+                         "\\sectd{\\header \\pard\\plain\\fs24 Running head\\par}"
+                         "\\pard\\plain\\fs24 Page 1\\par\\page Page 2\\par}";
+  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(path.string()));
+  QApplication::processEvents();
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+  ASSERT_NE(widget, nullptr);
+  TDoc& doc = *widget->Form()->Document();
+  ASSERT_TRUE(QTest::qWaitFor([&doc] { return doc.Flag(dfLayoutComplete); }, 10000));
+  // The command a click on the gap between two pages runs.
+  const auto toggle = [] { CommandManager().Executor().ExecuteCommand(8110); };
+  toggle();
+  ASSERT_TRUE(Options().View.HideWhiteSpace);
+  QApplication::processEvents();
+  ASSERT_NE(doc.PageAt(0), nullptr);
+  ASSERT_EQ(doc.PageAt(0)->HeaderBox, nullptr) << "the screen shows the page without its header";
+
+  const fs::path out = home / "headed.pdf";
+  bool shown = false, saved = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        ChoosePdf(form);
+        SaveAs(out, &saved);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  widget->Surface().setFocus();
+  QTest::keyClick(&widget->Surface(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(shown && saved);
+  const bool stillHidden = Options().View.HideWhiteSpace;
+  QApplication::processEvents();
+  ASSERT_NE(doc.PageAt(0), nullptr);
+  EXPECT_EQ(doc.PageAt(0)->HeaderBox, nullptr) << "the screen shows its pages without headers again";
+  toggle();
+  EXPECT_FALSE(Options().View.HideWhiteSpace);
+  EXPECT_TRUE(stillHidden) << "the screen keeps its hidden white space";
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(PdfPages(out), 2);
+  const std::string text = PopplerText("pdftotext -layout", out, "-");
+  size_t heads = 0;
+  for (size_t at = text.find("Running head"); at != std::string::npos; at = text.find("Running head", at + 1)) ++heads;
+  EXPECT_EQ(heads, 2u) << text;
 }
 
 TEST_F(PrintingProgramTest, FileMenuAndToolbarOpenTheDialogWhoseRulesHold) {

@@ -49,7 +49,7 @@ namespace {
 using programtest::TProgramTest;
 
 // Found before any test starts the program, which changes the current folder.
-const std::filesystem::path kCorpus = testsupport::CorpusDir();
+const std::filesystem::path kRulerCorpus = testsupport::CorpusDir();
 
 class RulerProgramTest : public TProgramTest {
 protected:
@@ -733,7 +733,7 @@ TEST_F(RulerProgramTest, OnAnOddPageWithMirrorMarginsTheLeftGripSetsTheSectionsR
 // decimal -> OK, Format > Tabs... giving it a leader, the left margin and the vertical ruler's top
 // margin; each in one undo step, and saving keeps every change.
 TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeepsEachChange) {
-  const std::filesystem::path source = kCorpus / "rtf" / "testRTF.rtf";
+  const std::filesystem::path source = kRulerCorpus / "rtf" / "testRTF.rtf";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
   TDoc* doc = OpenCopyWithCtrlO(source);
   ASSERT_NE(doc, nullptr);
@@ -852,7 +852,7 @@ TEST_F(RulerProgramTest, DragsOnTheRulersOfACorpusDocumentChangeItAndSavingKeeps
 // A column gap of a real two-column document dragged wider: both columns give way, in one undo
 // step that saving keeps.
 TEST_F(RulerProgramTest, AColumnGapOfACorpusDocumentDraggedWiderIsSaved) {
-  const std::filesystem::path source = kCorpus / "rtf" / "testRTFTIKA_2899.rtf";
+  const std::filesystem::path source = kRulerCorpus / "rtf" / "testRTFTIKA_2899.rtf";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
   TDoc* doc = OpenCopyWithCtrlO(source);
   ASSERT_NE(doc, nullptr);

@@ -273,6 +273,28 @@ TEST_F(TypingProgramTest, SaveAsProposesTheDocumentsFolderWhenTheSettingAsks) {
   EXPECT_EQ(ActiveDocument().FileName, home / "letter.rtf") << "a cancelled Save As keeps the document's file";
 }
 
+// Typing counts characters; Ctrl+S keeps the count with the file's name, and the document opened
+// again after it was closed starts from it.
+TEST_F(TypingProgramTest, WritingStatisticsSavedWithTheDocumentComeBackWhenItIsOpenedAgain) {
+  const fs::path file = home / "stats.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1 Text\\par}");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenPath(file.string()));
+  QTest::qWait(20);
+  QTest::keyClicks(&Surface(), "abcd");
+  const int32_t typed = ActiveDocument().TypedChars;
+  ASSERT_GE(typed, 4);
+  QTest::keyClick(&Surface(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().Modified, 0) << "Ctrl+S saved the document";
+  TDoc& saved = ActiveDocument();
+  DocDispatcherInstance()->CloseDocument(saved);
+  QApplication::processEvents();
+  ASSERT_TRUE(DocDispatcherInstance()->OpenPath(file.string()));
+  QTest::qWait(20);
+  EXPECT_EQ(ActiveDocument().FileName, file);
+  EXPECT_EQ(ActiveDocument().TypedChars, typed);
+}
+
 // ---- a program killed after two rounds of Safe Copies
 
 // The helper's marker file appeared, or the time is up.
