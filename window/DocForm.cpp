@@ -304,6 +304,7 @@ void TDocForm::HorizontalBarChanged(int32_t position) {
   FView->ScrollTo(position, FView->ScrollY);
   // A list at the caret does not follow the scrolled text.
   TypingHelpers().ClosePopups(*FDoc);
+  WindowShell().StampUserAction();
 }
 
 void TDocForm::VerticalBarChanged(int32_t position) {
@@ -316,6 +317,7 @@ void TDocForm::VerticalBarChanged(int32_t position) {
   }
   FView->ScrollTo(FView->ScrollX, position);
   TypingHelpers().ClosePopups(*FDoc);
+  WindowShell().StampUserAction();
 }
 
 // ---- the caret ----------------------------------------------------------------------------------

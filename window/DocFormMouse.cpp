@@ -756,6 +756,7 @@ void TDocForm::PanTo(TPoint point) {
   int32_t y = FMouse.PanOrigin.Y + FMouse.PressPoint.Y - point.Y;
   FView->ClampScrollOrigin(x, y);
   FView->ScrollTo(x, y);
+  WindowShell().StampUserAction();
 }
 
 bool TDocForm::IsTrackingMouse() const { return FMouse.Tracking() || FDraggingSelection || FRulerDragging; }

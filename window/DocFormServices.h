@@ -88,6 +88,9 @@ public:
   virtual bool CommandEnabled(int32_t command) = 0;
   // A command that takes a number (the Tabs dialog's stop to select first).
   virtual void ExecuteCommandWithNumber(int32_t command, int32_t number) = 0;
+  // The user moved the view (a scroll bar, a hand-scroll drag): the work that waits for the user
+  // to pause measures its pause from now.
+  virtual void StampUserAction() = 0;
   // The window became the active document window.
   virtual void DocWindowActivated(TDoc& doc) = 0;
   virtual bool FullScreen() const = 0;

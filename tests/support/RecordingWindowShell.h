@@ -28,6 +28,8 @@ public:
     if (RunCommand) RunCommand(command);
   }
   bool CommandEnabled(int32_t command) override { return EveryCommandEnabled || Enabled.count(command) > 0; }
+  void StampUserAction() override { ++UserActions; }
+  int UserActions = 0;
   void ExecuteCommandWithNumber(int32_t command, int32_t number) override { NumberedCommands.push_back({command, number}); }
   std::vector<std::pair<int32_t, int32_t>> NumberedCommands;
   void DocWindowActivated(TDoc&) override { ++Activated; }

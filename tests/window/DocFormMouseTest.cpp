@@ -266,6 +266,21 @@ TEST_F(MouseTest, AHandScrollDragSoundsAsTheHandTakesAndLetsGoOfThePage) {
   EXPECT_EQ(played(10060), 1);
 }
 
+// Each step of a hand-scroll drag that moves the view is the user's doing (the idle work's pause
+// starts again); a press that has not moved yet is not.
+TEST_F(MouseTest, AHandScrollStepThatMovesTheViewStampsTheUsersAction) {
+  for (int i = 0; i < 60; ++i) Par("line of text");
+  Show();
+  Shell.Mode = 1;
+  const TRect area = Form().TextArea();
+  Down({area.Left + 50, area.Top + 100});
+  EXPECT_EQ(Shell.UserActions, 0);
+  MoveTo({area.Left + 50, area.Top + 40});
+  ASSERT_EQ(Form().View().ScrollY, 60);
+  EXPECT_GE(Shell.UserActions, 1);
+  Up({area.Left + 50, area.Top + 40});
+}
+
 TEST_F(MouseTest, AnAltBlockOverLinesOfUnequalLengthRecordsTheEmptyLines) {
   Par("aaaaaaaaaaaa");
   Par("bb");

@@ -28,6 +28,11 @@ bool TShellWindowShell::CommandManagerBusy() const { return false; }
 
 void TShellWindowShell::ExecuteCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }
 
+void TShellWindowShell::StampUserAction() {
+  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to note the user's scrolling");
+  Dispatcher->MarkUserAction();
+}
+
 void TShellWindowShell::ExecuteCommandWithNumber(int32_t command, int32_t number) {
   CommandManager().Executor().ExecuteCommandWithNumber(command, number);
 }

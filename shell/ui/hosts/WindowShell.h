@@ -22,6 +22,7 @@ public:
   bool CommandManagerBusy() const override;
   void ExecuteCommand(int32_t command) override;
   void ExecuteCommandWithNumber(int32_t command, int32_t number) override;
+  void StampUserAction() override;
   bool CommandEnabled(int32_t command) override;
   void DocWindowActivated(TDoc& doc) override;
   bool FullScreen() const override;

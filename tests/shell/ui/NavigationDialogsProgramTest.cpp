@@ -3,6 +3,7 @@
 // step and to a bookmark.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/ScrollBar95.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/GoToForm.h"
 #include "dialogs/ui/StrEditForm.h"
@@ -362,6 +364,32 @@ TEST_F(NavigationDialogsProgramTest, TheWindowsViewButtonsSwitchTheViewAndItsSte
   QApplication::processEvents();
   EXPECT_EQ(CaretPage(), 1);
   Options().Internal.NavObjType = kind;
+}
+
+// Moving the view with the window's scroll bar is the user's doing: the work that waits for the
+// user to pause (background pagination, the spelling offers) starts its wait again.
+TEST_F(NavigationDialogsProgramTest, ScrollingWithTheWindowsBarCountsAsTheUsersDoing) {
+  const fs::path source = home / "source" / "scrolled.rtf";
+  fs::create_directories(source.parent_path());
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24 First page.\\par\\page "
+                                      "Second page.\\par\\page Third page.\\par }");
+  TDoc* doc = OpenCopyWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(50);
+  TDocFormWidget* window = DocFormWidgetOf(*doc);
+  ASSERT_NE(window, nullptr);
+  TScrollBar95* bar = nullptr;
+  for (TScrollBar95* found : window->findChildren<TScrollBar95*>())
+    if (found->orientation() == Qt::Vertical && found->isVisible()) bar = found;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_GT(bar->maximum(), bar->value());
+  QTest::qWait(150);
+  ASSERT_TRUE(CommandDispatcher().UserIdleFor(100));
+  const int before = bar->value();
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // what a click below the thumb does
+  QApplication::processEvents();
+  ASSERT_GT(bar->value(), before);
+  EXPECT_FALSE(CommandDispatcher().UserIdleFor(100));
 }
 
 }  // namespace

@@ -234,8 +234,12 @@ TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {
   // Files dropped on a tab: nothing, and no message.
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile(QString::fromStdString((home / "docs/a.rtf").string()))});
+  // Qt hands a widget the drop only after its drag entered it.
+  QDragEnterEvent fileEnter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &fileEnter);
   QDropEvent fileDrop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(bar, &fileDrop);
+  IdleFor(50);
   QApplication::processEvents();
   EXPECT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(Documents().DocCount(), 2);
