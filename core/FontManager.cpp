@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/RichMessage.h"
+#include "core/TextLines.h"
 #include "platform/SfntTables.h"
 #include "platform/SymbolFontMap.h"
 
@@ -308,6 +309,25 @@ std::string TFontManager::GetSubstituteFont(const std::string& name, bool strict
   for (size_t i = 0; i < FAliasNames.size(); ++i)
     if (SameFontName(FAliasNames[i], name)) return FAliasFaces[i];
   return name;
+}
+
+void TFontManager::SetFavourites(const std::vector<std::string>& names) {
+  Favourites.Clear();
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    bool listed = false;
+    for (int i = 0; i < Favourites.Count() && !listed; ++i) listed = SameFontName(Favourites[i], name);
+    if (!listed) Favourites.Add(name);
+  }
+  Favourites.Sort();
+}
+
+void TFontManager::LoadFavourites(const std::string& lines) { SetFavourites(SplitLines(lines)); }
+
+std::string TFontManager::FavouriteLines() const {
+  std::string lines;
+  for (int i = 0; i < Favourites.Count(); ++i) lines += (i > 0 ? "\r\n" : "") + Favourites[i];
+  return lines;
 }
 
 void TFontManager::GetFontNames(TStringList& strings) const { GetFontNames(strings, Options().General.FavFonts); }

@@ -168,6 +168,12 @@ public:
   // Favourite font names, sorted; the option store loads and saves them ("FontHistory"). A new
   // manager starts with kFavouriteFonts.
   TStringList Favourites;
+  // Replaces the favourites: names kept once each (compared as font names), empty ones left
+  // out, sorted.
+  void SetFavourites(const std::vector<std::string>& names);
+  // The favourites as the option store keeps them, one name a line.
+  void LoadFavourites(const std::string& lines);
+  std::string FavouriteLines() const;
   // The learnt aliases: a face asked for and the face the font system gave for it.
   const std::vector<std::string>& AliasNames() const { return FAliasNames; }
   const std::vector<std::string>& AliasFaces() const { return FAliasFaces; }

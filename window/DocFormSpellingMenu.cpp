@@ -225,6 +225,8 @@ void TDocForm::ShowSpellingMenu(TDocPos at) {
   }
   if (!doc.Edit.HasSelection()) UpdateCaret();
   ViewNotifications().InvalidateCommandStates();
+  // The menu is the user's doing: the idle work waits until it is done with.
+  WindowShell().StampUserAction();
   FHost->ShowSpellingPopup(menu, point, exclusion);
 }
 

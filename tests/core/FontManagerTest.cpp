@@ -87,6 +87,29 @@ TEST_F(FontManagerTest, TheStartingFavouritesAreInTheirSortedOrderUnderEveryLoca
   }
 }
 
+// The favourites as the settings keep them, one name a line: each name once (as font names
+// compare), no empty names, sorted; written back the same way.
+TEST_F(FontManagerTest, FavouritesFromTheSettingsAreKeptOnceAndSorted) {
+  TFontManager& m = Make();
+  struct Case {
+    std::string lines;
+    std::vector<std::string> favourites;
+  } cases[] = {
+      {"Verdana\r\nArial\r\nFake Sans", {"Arial", "Fake Sans", "Verdana"}},
+      {"Arial\r\n\r\narial\r\nSymbol\r\n", {"Arial", "Symbol"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    m.LoadFavourites(c.lines);
+    std::vector<std::string> got;
+    for (int i = 0; i < m.Favourites.Count(); ++i) got.push_back(m.Favourites[i]);
+    EXPECT_EQ(got, c.favourites) << c.lines;
+    std::string joined;
+    for (size_t i = 0; i < c.favourites.size(); ++i) joined += (i > 0 ? "\r\n" : "") + c.favourites[i];
+    EXPECT_EQ(m.FavouriteLines(), joined);
+  }
+}
+
 TEST_F(FontManagerTest, CharsetsAndSymbolFamilies) {
   TFontManager& m = Make();
   const int32_t count = m.FontCount();

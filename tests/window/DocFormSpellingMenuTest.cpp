@@ -149,6 +149,17 @@ TEST_F(SpellingMenuTest, ARightClickOnAMisspeltWordOpensTheSpellingMenuBelowTheW
   EXPECT_EQ(Shell.Commands.back(), 800);
 }
 
+// Opening the spelling menu is the user's doing (the idle work's pause starts again).
+TEST_F(SpellingMenuTest, OpeningTheSpellingMenuStampsTheUsersAction) {
+  Par("what teh words say");
+  Show();
+  Misspelt({u"the"});
+  ASSERT_EQ(Shell.UserActions, 0);
+  Form().RButtonDown({At(0, 6), mkRButton, false, 0});
+  ASSERT_EQ(Host().SpellingMenus.size(), 1u);
+  EXPECT_EQ(Shell.UserActions, 1);
+}
+
 TEST_F(SpellingMenuTest, WithoutAFindingOrWithTheUnderlinesOffTheTextMenuOpens) {
   Par("what teh words say");
   Show();

@@ -21,8 +21,7 @@ std::vector<AnsiString> TShellOptionsEditorHost::FavoriteFonts() {
 
 void TShellOptionsEditorHost::SetFavoriteFonts(const std::vector<AnsiString>& fonts) {
   if (!FontManager) throw std::logic_error("no font manager is made for the favourite fonts");
-  FontManager->Favourites.Clear();
-  for (const AnsiString& font : fonts) FontManager->Favourites.Add(font);
+  FontManager->SetFavourites(fonts);
 }
 
 void TShellOptionsEditorHost::ApplyColorScheme(bool smartColors) {

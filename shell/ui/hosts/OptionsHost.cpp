@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "core/CommandLine.h"
+#include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/Messages.h"
 #include "core/OptionRecords.h"
@@ -103,7 +104,9 @@ TReloadDocuments TShellOptionsHost::OpenDocuments() const {
 
 void TShellOptionsHost::SetFindHistories(const std::vector<WideString>&, const std::vector<WideString>&) {}
 
-void TShellOptionsHost::SetFontHistory(const AnsiString&) {}
+void TShellOptionsHost::SetFontHistory(const AnsiString& lines) {
+  if (FontManager) FontManager->LoadFavourites(lines);
+}
 
 void TShellOptionsHost::SetFavouriteSymbols(const AnsiString&) {}
 
@@ -121,7 +124,10 @@ std::optional<bool> TShellOptionsHost::ActiveDocWindowMaximized() const { return
 
 std::optional<int32_t> TShellOptionsHost::DocBarWidth() const { return std::nullopt; }
 
-std::optional<AnsiString> TShellOptionsHost::FontHistory() const { return std::nullopt; }
+std::optional<AnsiString> TShellOptionsHost::FontHistory() const {
+  if (!FontManager) return std::nullopt;
+  return FontManager->FavouriteLines();
+}
 
 std::optional<int32_t> TShellOptionsHost::FloatingToolbarPos() const { return std::nullopt; }
 

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include <QFont>
 
 #include "core/DataLocations.h"
+#include "core/LangCompare.h"
 #include "core/LangManager.h"
 #include "core/MeasureUnits.h"
 #include "core/Messages.h"
@@ -510,6 +512,55 @@ TEST_F(SettingsDialogsProgramTest, FavouriteFontsBackupFilesDocumentFolderAndSch
   EXPECT_EQ(Options().LoadSave.DocFolder, folder.string() + "/");
   EXPECT_EQ(Options().Colors.UserSchemes.size(), schemes.size()) << "the deleted scheme is gone";
   Options().LoadSave.CreateBackup = backupsBefore;
+}
+
+// A favourite font added in Tools > Options... in a run that keeps its settings is a favourite
+// again at the next start, and the favourites stay sorted.
+TEST_F(SettingsDialogsProgramTest, FavouriteFontsComeBackAtTheNextStart) {
+  RestartWithSettings();
+  ASSERT_NE(FontManager, nullptr);
+  const auto favourites = [] {
+    std::vector<std::string> names;
+    for (int i = 0; i < FontManager->Favourites.Count(); ++i) names.push_back(FontManager->Favourites[i]);
+    return names;
+  };
+  const auto isFavourite = [&](const std::string& name) {
+    const std::vector<std::string> names = favourites();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  std::string added;
+  bool shown = false;
+  OptionsEditorMemory().Page = opGeneral;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    WhenModal<TStringListEditForm>([&](TStringListEditForm& list) {
+      shown = true;
+      int choice = -1;
+      for (int i = 0; i < list.PredefCmbBx->count() && choice < 0; ++i)
+        if (list.ItemList->findItems(list.PredefCmbBx->itemText(i), Qt::MatchFixedString).isEmpty()) choice = i;
+      ASSERT_GE(choice, 0) << "a font that is no favourite yet";
+      added = list.PredefCmbBx->itemText(choice).toStdString();
+      list.PredefCmbBx->setCurrentIndex(choice);
+      QTest::mouseClick(list.AddButton, Qt::LeftButton);
+      list.accept();
+    });
+    QTest::mouseClick(form.FavFontsBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  ASSERT_FALSE(added.empty());
+  ASSERT_TRUE(isFavourite(added));
+
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  ASSERT_NE(FontManager, nullptr);
+  EXPECT_TRUE(isFavourite(added)) << added << " is a favourite after the restart";
+  const std::vector<std::string> names = favourites();
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return LangCompareText(a, b) < 0;
+  }));
 }
 
 TEST_F(SettingsDialogsProgramTest, OptionsCancelAfterApplyPutsTheColoursBackAndSchemeNamesAreChecked) {
