@@ -93,6 +93,18 @@ protected:
     for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
     ASSERT_TRUE(shown);
   }
+  // A table of three rows of three 2880-twip cells with a paragraph after it, opened with Ctrl+O.
+  TDoc* OpenGrid() {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
+    for (int r = 1; r <= 3; ++r)
+      rtf += "\\trowd\\trgaph108\\trleft0\\cellx2880\\cellx5760\\cellx8640\\pard\\intbl a" + std::to_string(r) +
+             "\\cell b\\cell c\\cell\\row";
+    rtf += "\\pard After.\\par}";
+    fs::create_directories(home / "made");
+    testsupport::WriteFileBytes(home / "made" / "grid.rtf", rtf);
+    TDoc* doc = OpenCopyWithCtrlO(home / "made" / "grid.rtf");
+    return doc;
+  }
   static void PickItem(QComboBox& box, const QString& text) {
     const int index = box.findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
@@ -256,16 +268,8 @@ TEST_F(TablePropertiesProgramTest, OkRefusesAnInvalidNumberTheUserTypedAndOnlyTh
     EXPECT_EQ(row.CellMargins[0], MeasurementToTwips(25)) << "a quarter of the unit";
 }
 
-// A table of three rows of three 2880-twip cells with a paragraph after it.
 TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
-  for (int r = 1; r <= 3; ++r)
-    rtf += "\\trowd\\trgaph108\\trleft0\\cellx2880\\cellx5760\\cellx8640\\pard\\intbl a" + std::to_string(r) +
-           "\\cell b\\cell c\\cell\\row";
-  rtf += "\\pard After.\\par}";
-  fs::create_directories(home / "made");
-  testsupport::WriteFileBytes(home / "made" / "grid.rtf", rtf);
-  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "grid.rtf");
+  TDoc* doc = OpenGrid();
   ASSERT_NE(doc, nullptr);
   const int32_t first = CaretInTable(*doc);
   const std::vector<TTableRowFormat> before = Formats(*doc, first);
@@ -457,14 +461,7 @@ TEST_F(TablePropertiesProgramTest, PagesControlsTypedAndClickedReachTheRowsOnOk)
 // open, wrapping at either end; the Cell page's top, right and bottom margins reach the chosen
 // column's cells; the Borders page's presets set all, outside and no borders of the whole table.
 TEST_F(TablePropertiesProgramTest, PreviousAndNextMoveTheSelectionAndPresetsSetTheBorders) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
-  for (int r = 1; r <= 3; ++r)
-    rtf += "\\trowd\\trgaph108\\trleft0\\cellx2880\\cellx5760\\cellx8640\\pard\\intbl a" + std::to_string(r) +
-           "\\cell b\\cell c\\cell\\row";
-  rtf += "\\pard After.\\par}";
-  fs::create_directories(home / "made");
-  testsupport::WriteFileBytes(home / "made" / "grid.rtf", rtf);
-  TDoc* doc = OpenCopyWithCtrlO(home / "made" / "grid.rtf");
+  TDoc* doc = OpenGrid();
   ASSERT_NE(doc, nullptr);
   const int32_t first = CaretInTable(*doc);
   const TTableMap map(*doc, first);
