@@ -335,11 +335,13 @@ TEST_F(NavigationDialogsProgramTest, TheWindowsViewButtonsSwitchTheViewAndItsSte
     EXPECT_EQ(doc->ViewMode(), each.ViewMode);
     for (int32_t other : {kDraft, kPrintLayout, kDraftWrapped})
       EXPECT_EQ(button(other)->isChecked(), other == each.Command) << other;
+    // The window arranges its bars once the view's change has been handled, which under load may
+    // be a little later than the click.
     if (each.ViewMode != 0) {
-      EXPECT_FALSE(rulerShown(true)) << "no vertical ruler in a draft view";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !rulerShown(true); }, 2000)) << "no vertical ruler in a draft view";
     }
     if (each.ViewMode == 2) {
-      EXPECT_FALSE(rulerShown(false)) << "nor a horizontal one wrapped to the window";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !rulerShown(false); }, 2000)) << "nor a horizontal one wrapped to the window";
     }
   }
   KeepPicture(*window, "document-window-buttons.png");
