@@ -21,6 +21,7 @@
 #include "core/TextRoutines.h"
 #include "core/ui/AdvComboBox.h"
 #include "core/ui/WideControls.h"
+#include "editing/EditDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/toolbars/ToolbarBoxes.h"
 #include "shell/toolbars/ToolbarImageIndex.h"
@@ -446,23 +447,27 @@ void TToolbarManager::CloseCommandPopups() {
     if (popup && popup->isVisible()) popup->ClosePopup();
 }
 
+void TToolbarManager::DrawColorBar(QPainter& painter, const QRect& rect, int32_t command) {
+  if (command != 704 && command != 705) return;
+  ICommandStateSource& state = CommandManager().StateSource();
+  int32_t brushChar[kCharFormatSlotCount], brushPar[kParaFormatSlotCount];
+  uint32_t color = command == 704 ? LastHighlightColor() : LastFontColor();
+  if (state.MouseMode() == 2 && state.ReadFormatBrush(command, brushChar, brushPar))
+    color = static_cast<uint32_t>(brushChar[command == 704 ? 16 : 15]);
+  const TColorBar bar = ToolbarColorBar(command, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, color,
+                                        SchemePageColor(), SchemeTextColor());
+  if (bar.Shown)
+    painter.fillRect(QRect(bar.Rect.Left, bar.Rect.Top, bar.Rect.Right - bar.Rect.Left, bar.Rect.Bottom - bar.Rect.Top),
+                     QColor(bar.Color & 0xFF, (bar.Color >> 8) & 0xFF, (bar.Color >> 16) & 0xFF));
+}
+
 void TToolbarManager::PaintButton(TToolbarButton& button, QPainter& painter) {
   QRect rect(0, 0, button.width() - button.ArrowWidth(), button.height());
   if (button.Pressed() || button.isDown()) rect.translate(1, 0);
   ICommandStateSource& state = CommandManager().StateSource();
   const bool brushMode = state.MouseMode() == 2;
   const int32_t command = button.Tag();
-  if (command == 704 || command == 705) {
-    int32_t brushChar[kCharFormatSlotCount], brushPar[kParaFormatSlotCount];
-    uint32_t color = command == 704 ? LastHighlightColor() : LastFontColor();
-    if (brushMode && state.ReadFormatBrush(command, brushChar, brushPar))
-      color = static_cast<uint32_t>(brushChar[command == 704 ? 16 : 15]);
-    const TColorBar bar = ToolbarColorBar(command, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, color,
-                                          SchemePageColor(), SchemeTextColor());
-    if (bar.Shown)
-      painter.fillRect(QRect(bar.Rect.Left, bar.Rect.Top, bar.Rect.Right - bar.Rect.Left, bar.Rect.Bottom - bar.Rect.Top),
-                       QColor(bar.Color & 0xFF, (bar.Color >> 8) & 0xFF, (bar.Color >> 16) & 0xFF));
-  }
+  DrawColorBar(painter, rect, command);
   if (brushMode && IsBrushCommand(command)) {
     int32_t brushChar[kCharFormatSlotCount], brushPar[kParaFormatSlotCount];
     FillUndefined(brushChar, kCharFormatSlotCount);
@@ -501,7 +506,10 @@ void TToolbarManager::SwitchToolbars() {
 
 void TToolbarManager::KeyDown(int virtualKey, uint8_t shiftState) {
   ICommandStateSource& state = CommandManager().StateSource();
-  const bool ignored = state.FullScreen() && (FDispatcher.Environment().FullScreenGui() & 2) == 0;
+  // Ctrl held while the mouse selects or drags in the document is part of that, not a switch.
+  TDoc* doc = state.ActiveDoc();
+  const bool ignored = (state.FullScreen() && (FDispatcher.Environment().FullScreenGui() & 2) == 0) ||
+                       (doc && IsTrackingMouse(*doc));
   FDoubleCtrl.KeyDown(virtualKey, shiftState, Settings.DblCtrl, ignored);
 }
 

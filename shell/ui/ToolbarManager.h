@@ -25,6 +25,7 @@
 
 class QMenu;
 class QPainter;
+class QRect;
 class QToolButton;
 class QWidget;
 class TAdditionalCommandsForm;
@@ -207,6 +208,10 @@ public:
   // The last highlight and font colours chosen (platform colour values), kept by the option store.
   static uint32_t LastHighlightColor();
   static uint32_t LastFontColor();
+  // The colour bar under the picture of the highlight (704) and font colour (705) commands, in
+  // the rectangle of a button or of a command list's picture box: the Format Brush's colour while
+  // the brush is on, else the last colour chosen; nothing for other commands.
+  static void DrawColorBar(QPainter& painter, const QRect& rect, int32_t command);
 
   bool Customizing = false;
   // The toolbar the customisation dialog selects when it opens (set by an overflow pop-up's

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QProcess>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/ui/AdvComboBox.h"
+#include "core/ui/HintWindow.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -37,6 +39,7 @@
 #include "document/StyleList.h"
 #include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
+#include "editing/EditDispatcher.h"
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/toolbars/FormatPalette.h"
@@ -358,6 +361,82 @@ TEST_F(ToolbarProgramTest, MoreColorsAndCustomizeChangeTheFontColourPalette) {
   EXPECT_EQ(form->Palette().Buttons().size(), 41u) << "Auto, 39 colours and the chosen one";
   form->HidePalette();
   Options() = kept;
+}
+
+// The palettes of the highlight and font colour buttons name the hot key that applies a colour
+// in the colour's hint (and the automatic value's key as the first top button's hint), each from
+// its own list of colour keys, and only while the toolbars show hot keys.
+TEST_F(ToolbarProgramTest, ThePaletteHintsNameTheColourKeysOfTheirOwnList) {
+  OpenText("palette-keys.rtf", kTwoParagraphs);
+  const TOptions kept = Options();
+  Options().Colors.Palette.clear();  // the 40 built-in colours: Red is the 17th
+  constexpr uint32_t kRed = 0x0000FF;
+  const uint32_t fontRedKey = (121u << 8) | 5u;      // Ctrl+Shift+F10
+  const uint32_t highlightRedKey = (122u << 8) | 5u;  // Ctrl+Shift+F11
+  const uint32_t fontAutoKey = (123u << 8) | 5u;      // Ctrl+Shift+F12
+  HotKeyManager().AddParamKey(2, std::to_string(kRed), fontRedKey);
+  HotKeyManager().AddParamKey(3, std::to_string(kRed), highlightRedKey);
+  HotKeyManager().AddParamKey(2, std::to_string(static_cast<int32_t>(kAutoColor)), fontAutoKey);
+  const auto keyText = [](uint32_t key) { return QString::fromStdString(THotKeyManager::HotKeyToText(key)); };
+  struct Case {
+    int32_t command;
+    bool showHotKeys;
+    QString redHint;
+    QString topHint;
+  };
+  const Case cases[] = {
+      {705, true, QStringLiteral("Red (%1)").arg(keyText(fontRedKey)), keyText(fontAutoKey)},
+      {704, true, QStringLiteral("Red (%1)").arg(keyText(highlightRedKey)), QStringLiteral("(None)")},
+      {705, false, QStringLiteral("Red"), QStringLiteral("Auto")},
+  };
+  TToolbarManager& toolbars = Toolbars();
+  for (const Case& c : cases) {
+    toolbars.Settings.ShowHotKeys = c.showHotKeys;
+    auto* button = Control<TToolbarButton>(c.command);
+    ASSERT_NE(button, nullptr);
+    toolbars.OpenColorPalette(*button);
+    TColorPalForm* form = toolbars.ColorPaletteForm();
+    ASSERT_NE(form, nullptr);
+    const std::vector<QToolButton*>& buttons = form->Palette().Buttons();
+    ASSERT_EQ(buttons.size(), 41u);
+    EXPECT_EQ(HintTextOfToolTip(buttons[17]->toolTip()), c.redHint) << c.command;
+    EXPECT_EQ(HintTextOfToolTip(buttons[0]->toolTip()), c.topHint) << c.command;
+    EXPECT_EQ(HintTextOfToolTip(buttons[1]->toolTip()), QStringLiteral("Black")) << "a colour without a key keeps its name";
+    form->HidePalette();
+  }
+  Options() = kept;
+}
+
+// Two Ctrl presses switch the toolbar sets, but not while the mouse button is held in the
+// document (a selection being drawn), where Ctrl belongs to the drag.
+TEST_F(ToolbarProgramTest, DoubleCtrlSwitchesTheSetsExceptWhileTheMouseSelects) {
+  TDoc& doc = OpenText("double-ctrl.rtf", kTwoParagraphs);
+  ASSERT_TRUE(Toolbars().Settings.DblCtrl);
+  // As the desktop reports it: the press carries no modifier yet, the release still carries Ctrl.
+  const auto ctrlTwice = [this] {
+    for (int i = 0; i < 2; ++i) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+      QApplication::sendEvent(Surface, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+      QApplication::sendEvent(Surface, &release);
+    }
+    QApplication::processEvents();
+  };
+  const bool alternative = Toolbars().AlternativeShown;
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+  ASSERT_NE(widget, nullptr);
+  const TPoint point = mousetest::CharBoundaryPoint(*widget->Form(), doc, 1, 3);
+  const QPoint at(point.X, point.Y);
+  QTest::mousePress(Surface, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_TRUE(IsTrackingMouse(doc)) << "the press in the text starts a selection";
+  ctrlTwice();
+  EXPECT_EQ(Toolbars().AlternativeShown, alternative) << "Ctrl during the selection does not switch";
+  QTest::mouseRelease(Surface, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_FALSE(IsTrackingMouse(doc));
+  ctrlTwice();
+  EXPECT_NE(Toolbars().AlternativeShown, alternative) << "after the release the two presses switch";
 }
 
 // Run in a process of its own at both pixel ratios (see the test below).

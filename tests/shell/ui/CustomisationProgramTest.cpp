@@ -1217,4 +1217,48 @@ TEST_F(CustomisationProgramTest, CustomizeToolbarsFromTheContextMenuAndFromAnOve
   EXPECT_EQ(Toolbars().CustomizeToolbarIndex, 2);
 }
 
+// The Toolbars dialog's lists show the highlight and font colour commands with the colour bar of
+// their toolbar buttons: the last colour chosen, and no bar while no highlight colour is set.
+TEST_F(CustomisationProgramTest, CustomizeToolbarsListsShowTheColourBarsOfTheColourCommands) {
+  constexpr int32_t kCustomizeToolbars = 6220, kHighlight = 704, kFontColor = 705;
+  const TOptions kept = Options();
+  Options().Internal.FontCol = 0x00C000;                                  // green
+  Options().Internal.HiliteCol = static_cast<int32_t>(0x80000000u);       // none
+  bool shown = false;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    shown = true;
+    [&] {
+      form.PanelCmbBx->setCurrentIndex(1);  // Formatting
+      QApplication::processEvents();
+      const int fontRow = ListRowOf(*form.PanelCmdLstBx, kFontColor);
+      const int highlightRow = ListRowOf(*form.PanelCmdLstBx, kHighlight);
+      ASSERT_GE(fontRow, 0);
+      ASSERT_GE(highlightRow, 0);
+      form.PanelCmdLstBx->setCurrentRow(-1);
+      form.PanelCmdLstBx->scrollToItem(form.PanelCmdLstBx->item(fontRow), QAbstractItemView::PositionAtCenter);
+      QApplication::processEvents();
+      const QImage rows = form.PanelCmdLstBx->viewport()->grab().toImage();
+      // The picture box is 23 x 22 pixels at (2, 1) of a row; the bar lies at 2/3 of its height.
+      const auto barPixel = [&](int row) {
+        const QRect item = form.PanelCmdLstBx->visualItemRect(form.PanelCmdLstBx->item(row));
+        return rows.pixelColor(item.left() + 2 + 11, item.top() + 1 + 2 * 22 / 3 + 2);
+      };
+      EXPECT_EQ(barPixel(fontRow), QColor(0, 0xC0, 0)) << "the font colour's bar in the last font colour";
+      const QColor under = barPixel(highlightRow);
+      EXPECT_NE(under, QColor(0, 0xC0, 0));
+      // Without a highlight colour the picture's own pixels show there, as in the button.
+      Options().Internal.HiliteCol = 0x0000FF;  // red
+      form.PanelCmdLstBx->viewport()->repaint();
+      const QImage redRows = form.PanelCmdLstBx->viewport()->grab().toImage();
+      const QRect item = form.PanelCmdLstBx->visualItemRect(form.PanelCmdLstBx->item(highlightRow));
+      EXPECT_EQ(redRows.pixelColor(item.left() + 2 + 11, item.top() + 1 + 2 * 22 / 3 + 2), QColor(0xFF, 0, 0));
+      EXPECT_NE(under, QColor(0xFF, 0, 0)) << "no bar while the highlight colour is none";
+    }();
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(kCustomizeToolbars);
+  EXPECT_TRUE(shown);
+  Options() = kept;
+}
+
 }  // namespace customisationprogramtest
