@@ -526,6 +526,33 @@ TEST_F(ToolbarProgramTest, CtrlBAndTheBoldButtonBoldTheSelectionAndCtrlZTakesItB
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-commands-bold.png")));
 }
 
+// The overflow pop-up of a toolbar that does not fit takes the keyboard while it is open; a hot key
+// typed there still runs its command on the document, and the command closes the pop-up.
+TEST_F(ToolbarProgramTest, HotKeysWorkWhileAToolbarPopupIsOpen) {
+  TDoc& doc = OpenText("popup-keys.rtf", kFirstAndPlain);
+  Keys(Qt::Key_Down);
+  Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+  ASSERT_EQ(BoldOf(doc, 0, 5), 0);
+  MainForm().resize(520, 600);
+  QApplication::processEvents();
+  ASSERT_GT(Toolbars().RowCount(2), 1) << "the Extended toolbar does not fit";
+  TToolbarEndPanel* more = nullptr;
+  for (QObject* child : Toolbars().Row(2, 0)->children())
+    if (auto* panel = qobject_cast<TToolbarEndPanel*>(child); panel && panel->Tag() == 2000000000) more = panel;
+  ASSERT_NE(more, nullptr);
+  more->Button->click();
+  TAdditionalCommandsForm* popup = Toolbars().Popup(2);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  QWidget* receiver = QApplication::focusWidget() && popup->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : popup;
+  QTest::keyClick(receiver, Qt::Key_B, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(BoldOf(doc, 0, 5), 1) << "Ctrl+B typed in the pop-up bolds the selection";
+  EXPECT_FALSE(popup->isVisible()) << "the command closes the pop-up";
+}
+
 // Format > Change Case > Uppercase reached by keyboard through the main window's menu bar: Alt+O
 // opens Format, the arrows walk down to Change Case and into its submenu, and U runs Uppercase.
 TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
