@@ -28,6 +28,7 @@
 #include "shell/toolbars/ToolbarStates.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarTexts.h"
@@ -189,6 +190,8 @@ TAdditionalCommandsForm& TToolbarManager::PopupOf(int toolbar) {
     auto* popup = new TAdditionalCommandsForm(toolbar, ToolbarText(CommandManager().GetCommandHint(6220, false, false, false)),
                                               FArea.window());
     popup->PopupOpening = [this] { return PopupOpening; };
+    // While the pop-up holds the keyboard the hot keys still work (and the command closes it).
+    THotKeyFilter::SetRoutesHotKeys(*popup, true);
     connect(&popup->CustomizeButton(), &QToolButton::clicked, this, [this, popup] {
       popup->hide();
       CustomizeToolbarIndex = popup->Toolbar();
