@@ -998,6 +998,81 @@ TEST_F(ToolbarProgramTest, TheFontBoxPreviewShowsTheSelectionInTheFont) {
   Options().Edit.FmtWithoutSel = savedWithoutSelection;
 }
 
+// The preview window beside a box's list.
+TComboBoxHint* HintOf(TAdvComboBox& box) {
+  if (auto* hint = box.findChild<TComboBoxHint*>()) return hint;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* candidate = qobject_cast<TComboBoxHint*>(top); candidate && candidate->Combo == &box) return candidate;
+  return nullptr;
+}
+
+// The previews of the style, font and size boxes name the key that applies their item (the
+// font's and the size's only while keys are shown) and grow to hold the whole text as the
+// highlight moves over the opened list.
+TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) {
+  TDoc& doc = OpenText("keys.rtf", kTwoParagraphs);
+  constexpr uint32_t kCtrlShiftG = 0x05 | ('G' << 8), kCtrlAltOne = 0x06 | ('1' << 8), kCtrlShiftT = 0x05 | ('T' << 8);
+  THotKeyManager& keys = HotKeyManager();
+  const std::vector<AnsiString> fontLines = keys.ParamLines(0), sizeLines = keys.ParamLines(1);
+  keys.AddParamKey(0, "DejaVu Serif", kCtrlShiftG);
+  keys.AddParamKey(1, "24", kCtrlShiftT);
+  const int32_t title = doc.Styles().IndexOfName("Title");
+  ASSERT_GE(title, 0);
+  doc.Styles()[title]->HotKey = kCtrlAltOne;
+  const bool savedShowKeys = Toolbars().Settings.ShowHotKeys, savedWithoutSelection = Options().Edit.FmtWithoutSel;
+  Options().Edit.FmtWithoutSel = false;
+  Toolbars().Settings.ShowHotKeys = true;
+
+  struct TCase {
+    int32_t command;
+    QString item, expected;
+  };
+  const TCase cases[] = {
+      {209050, QStringLiteral("Title"), QStringLiteral("Title (Ctrl+Alt+1)")},
+      {212100, QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Serif (Ctrl+Shift+G)")},
+      {212100, QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")},
+      {212200, QStringLiteral("12"), QStringLiteral("12 (Ctrl+Shift+T)")},
+      {212200, QStringLiteral("14"), QStringLiteral("14")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.expected.toStdString());
+    auto* panel = Control<TToolbarBoxPanel>(c.command);
+    ASSERT_NE(panel, nullptr);
+    TAdvComboBox& box = *panel->Box;
+    TComboBoxHint* hint = HintOf(box);
+    ASSERT_NE(hint, nullptr) << "the toolbar's boxes show previews";
+    const int item = box.findText(c.item);
+    ASSERT_GE(item, 0);
+    const TToolbarManager::TBoxPreview preview = Toolbars().BoxPreview(c.command, box, item, hint->font());
+    ASSERT_TRUE(preview.Shown);
+    EXPECT_EQ(preview.Text, c.expected);
+    // The list opens and the highlight moves onto the item: the preview holds the text and 20
+    // pixels beside it.
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
+    box.view()->setCurrentIndex(box.model()->index(item, box.modelColumn()));
+    QApplication::processEvents();
+    EXPECT_EQ(hint->LastIndex, item);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_GE(hint->width(), QFontMetrics(preview.Font).horizontalAdvance(c.expected) + 20);
+    box.hidePopup();
+    QApplication::processEvents();
+  }
+  // Without keys shown the font and the size go bare; a style keeps its key.
+  Toolbars().Settings.ShowHotKeys = false;
+  for (const auto& [command, item, expected] : {std::tuple{212100, "DejaVu Serif", "DejaVu Serif"},
+                                                std::tuple{212200, "12", "12"},
+                                                std::tuple{209050, "Title", "Title (Ctrl+Alt+1)"}}) {
+    TAdvComboBox& box = *Control<TToolbarBoxPanel>(command)->Box;
+    EXPECT_EQ(Toolbars().BoxPreview(command, box, box.findText(QString::fromLatin1(item)), box.font()).Text,
+              QString::fromLatin1(expected));
+  }
+  Toolbars().Settings.ShowHotKeys = savedShowKeys;
+  Options().Edit.FmtWithoutSel = savedWithoutSelection;
+  keys.ParamLines(0) = fontLines;
+  keys.ParamLines(1) = sizeLines;
+}
+
 // The zoom box zooms the document window to a percentage typed into it (Enter) or to the item a
 // click chooses from its list, and then shows that zoom.
 TEST_F(ToolbarProgramTest, TheZoomBoxZoomsTheDocumentToATypedOrChosenPercentage) {
