@@ -7,16 +7,21 @@
 #include <QStyledItemDelegate>
 
 #include "core/Messages.h"
+#include "core/ui/CommonDialogs.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/HotKey.h"
 #include "shell/HotKeyManager.h"
 #include "shell/ui/AssignedHotKeysForm.h"
 #include "shell/ui/ChooseHotKeyForm.h"
+#include "shell/toolbars/ToolbarStates.h"
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
 
 constexpr int kCategoryHeight = 13, kFontsRowExtra = 12, kCommandHeight = 24;
+constexpr int kFontSampleHeight = 18, kFontSampleGap = 50, kColorTextLeft = 30;
+constexpr int kParamKindRole = Qt::UserRole + 1;
+constexpr uint32_t kAutoOrNoColor = 0xFF000000;
 
 // The categories: the parameter kinds stand apart, under a silver rule drawn above "Fonts".
 class TCategoryDelegate : public QStyledItemDelegate {
@@ -35,6 +40,53 @@ public:
       item.rect.setTop(option.rect.top() + kFontsRowExtra);
     }
     QStyledItemDelegate::paint(painter, item, index);
+  }
+};
+
+// The commands list: a font as its name and a sample of it at 18 pixels on the right, a colour
+// after a framed swatch, a size and a command as their text.
+class TCommandItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int kind = index.data(kParamKindRole).toInt();
+    if (kind < 0) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    painter->setFont(option.font);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect& r = option.rect;
+    if (kind == 0) {
+      const QRect nameRect(r.left() + 5, r.top(), r.width() - 5, r.height());
+      painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+      QFont sample = option.font;
+      sample.setFamily(text);
+      sample.setPixelSize(kFontSampleHeight);
+      const int room = r.width() - 5 - option.fontMetrics.horizontalAdvance(text) - kFontSampleGap - 2;
+      if (room > 0) {
+        painter->setFont(sample);
+        const QString shown = QFontMetrics(sample).elidedText(text, Qt::ElideRight, room);
+        painter->drawText(QRect(r.right() - 1 - room, r.top(), room, r.height()), Qt::AlignVCenter | Qt::AlignRight, shown);
+      }
+    } else if (kind == 1) {
+      painter->drawText(QRect(r.left() + 5, r.top(), r.width() - 5, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    } else {
+      const auto value = static_cast<uint32_t>(index.data(Qt::UserRole).toInt());
+      const uint32_t shown = value != kAutoOrNoColor ? value : kind == 2 ? SchemeTextColor() : SchemePageColor();
+      const QRect swatch(r.left(), r.top(), r.height(), r.height());
+      painter->fillRect(swatch, ColorOfColorRef(shown));
+      painter->setPen(QColor(192, 192, 192));
+      painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+      painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+      painter->drawText(QRect(r.left() + kColorTextLeft, r.top(), r.width() - kColorTextLeft, r.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+    painter->restore();
   }
 };
 
@@ -76,6 +128,7 @@ THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys) : TStdDlgForm(pa
   CmdLstBx = new QListWidget(this);
   CmdLstBx->setGeometry(146, 22, 176, 292);
   CmdLstBx->setUniformItemSizes(true);
+  CmdLstBx->setItemDelegate(new TCommandItemDelegate(CmdLstBx));
 
   const int right = 330, width = 167;
   Caption(this, "Assigned hot keys:", right, 6);
@@ -131,6 +184,8 @@ void THotKeysFrm::CategoryClick() {
   for (const THotKeysModel::TItem& item : FModel.Items()) {
     auto* line = new QListWidgetItem(ToolbarText(item.Text), CmdLstBx);
     line->setSizeHint(QSize(0, kCommandHeight));
+    line->setData(Qt::UserRole, item.Object);
+    line->setData(kParamKindRole, FModel.ParamKind());
     line->setToolTip(ToolbarHint(item.Text));
   }
   CmdLstBx->setEnabled(!FModel.Items().empty());
