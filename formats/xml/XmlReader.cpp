@@ -85,6 +85,13 @@ void AppendUtf8Bytes(WideString& out, const char* data, size_t length, size_t li
   }
 }
 
+// Names are short: a loop is quicker than a call.
+inline bool SameBytes(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 void TrimSpaces(WideString& text) {
   const size_t first = text.find_first_not_of(u' ');
   if (first == WideString::npos) {
@@ -106,7 +113,8 @@ bool KeepsOdfSpaces(std::string_view name) {
 
 class TTreeBuilder final : public TXmlTokenSink {
 public:
-  TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces), FTokenizer(*this) {}
+  TTreeBuilder(TXmlRun& run, bool namespaces)
+      : FRun(run), FNamespaces(namespaces), FTokenizer(*this), FXmlSpaceId(run.Intern("xml:space").Id) {}
   ~TTreeBuilder() {
     if (FParser != nullptr) XML_ParserFree(FParser);  // a streamed parse left before its end
   }
@@ -237,7 +245,8 @@ private:
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       TNameSlot& slot = table.Slots[at];
       if (!slot.Used) break;
-      if (slot.Hash == hash && slot.Raw == key) return slot.Name;
+      if (slot.Hash == hash && slot.Raw.size() == key.size() && SameBytes(slot.Raw.data(), key.data(), key.size()))
+        return slot.Name;
     }
     const TXmlName name = FRun.Intern(MapName(key, element));
     if ((table.Used + 1) * 2 > table.Slots.size()) {
@@ -370,10 +379,10 @@ private:
     for (const TXmlTokenAttr& a : attributes) {
       if (self.FNamespaces && IsDeclaration(a.Name)) continue;
       if (++count > kXmlMaxAttributes) break;
-      const std::string_view attrName = self.NameOf(a.Name, false).Text;
+      const TXmlName attrName = self.NameOf(a.Name, false);
       const std::string_view value = self.StoreValue(a.Value);
-      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != "default";
-      list.push_back(TXmlAttr{attrName, value});
+      if (attrName.Id == self.FXmlSpaceId && !self.FRun.XmlOdfSpaces) element.PreserveSpace = value != "default";
+      list.push_back(TXmlAttr{attrName.Text, value});
       element.LastAttr = static_cast<int32_t>(list.size()) - 1;
       if (element.FirstAttr < 0) element.FirstAttr = element.LastAttr;
     }
@@ -528,6 +537,7 @@ private:
   TXmlRun& FRun;
   bool FNamespaces;
   TXmlTokenizer FTokenizer;
+  int32_t FXmlSpaceId;  // the name xml:space, whatever namespaces are declared (it keeps its prefix)
   XML_Parser FParser = nullptr;  // a part handed over
   std::vector<TXmlTokenAttr> FExpatAttrs;
   std::vector<TOpenElement> FStack;

@@ -36,6 +36,13 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
+// Names are short: a loop is quicker than a call.
+inline bool SameBytes(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 inline uint8_t ClassOf(char c) { return kClasses[static_cast<uint8_t>(c)]; }
 inline bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
@@ -621,6 +628,18 @@ TXmlTokenizer::TStep TXmlTokenizer::StartTag(const char* p, const char* end) {
 }
 
 TXmlTokenizer::TStep TXmlTokenizer::EndTag(const char* p, const char* end) {
+  if (!FOpenStarts.empty()) {
+    // Most often the name of the open element, then '>' at once.
+    const std::string_view open = std::string_view(FOpenNames).substr(FOpenStarts.back());
+    const char* q = p + 2 + open.size();
+    if (q < end && *q == '>' && SameBytes(p + 2, open.data(), open.size())) {
+      FSink.EndElement(std::string_view(p + 2, open.size()));
+      FOpenNames.resize(FOpenStarts.back());
+      FOpenStarts.pop_back();
+      if (FOpenStarts.empty()) FRootClosed = true;
+      return q + 1;
+    }
+  }
   const char* q = Name(p + 2, end);
   if (!Going() || q == nullptr) return nullptr;
   const std::string_view name(p + 2, static_cast<size_t>(q - p - 2));
