@@ -14,6 +14,7 @@
 #include "shell/ui/AssignedHotKeysForm.h"
 #include "shell/ui/ChooseHotKeyForm.h"
 #include "shell/toolbars/ToolbarStates.h"
+#include "shell/ui/CommandListDraw.h"
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
@@ -43,15 +44,25 @@ public:
   }
 };
 
-// The commands list: a font as its name and a sample of it at 18 pixels on the right, a colour
-// after a framed swatch, a size and a command as their text.
+// The commands list: a command as in the other customisation dialogs (its toolbar picture, its
+// text shortened, whole as a hint when it does not fit); a font as its name and a sample of it at
+// 18 pixels on the right; a colour after a framed swatch; a size as its text.
 class TCommandItemDelegate : public QStyledItemDelegate {
 public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TCommandItemDelegate(QObject* parent, const TToolbarButtonImages* images)
+      : QStyledItemDelegate(parent), FCommands(this, images, true) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return IsCommand(index) ? FCommands.sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
+  }
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    return IsCommand(index) ? FCommands.helpEvent(event, view, option, index)
+                            : QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const int kind = index.data(kParamKindRole).toInt();
     if (kind < 0) {
-      QStyledItemDelegate::paint(painter, option, index);
+      FCommands.paint(painter, option, index);
       return;
     }
     const bool selected = option.state & QStyle::State_Selected;
@@ -88,6 +99,11 @@ public:
     }
     painter->restore();
   }
+
+private:
+  static bool IsCommand(const QModelIndex& index) { return index.data(kParamKindRole).toInt() < 0; }
+
+  TCommandListDelegate FCommands;
 };
 
 QLabel* Caption(QWidget* parent, const char* text, int x, int y) {
@@ -110,7 +126,8 @@ void ShowKeyLines(QListWidget& list, const std::vector<uint32_t>& keys) {
 
 }  // namespace
 
-THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys) : TStdDlgForm(parent, 505, 355), FModel(keys) {
+THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys, const TToolbarButtonImages* images)
+    : TStdDlgForm(parent, 505, 355), FModel(keys) {
   setWindowTitle(QStringLiteral("Hot Keys"));
   SetHelpTopic(21900);
   Position = TFormPosition::poScreenCenter;
@@ -128,7 +145,7 @@ THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys) : TStdDlgForm(pa
   CmdLstBx = new QListWidget(this);
   CmdLstBx->setGeometry(146, 22, 176, 292);
   CmdLstBx->setUniformItemSizes(true);
-  CmdLstBx->setItemDelegate(new TCommandItemDelegate(CmdLstBx));
+  CmdLstBx->setItemDelegate(new TCommandItemDelegate(CmdLstBx, images));
 
   const int right = 330, width = 167;
   Caption(this, "Assigned hot keys:", right, 6);
@@ -186,7 +203,6 @@ void THotKeysFrm::CategoryClick() {
     line->setSizeHint(QSize(0, kCommandHeight));
     line->setData(Qt::UserRole, item.Object);
     line->setData(kParamKindRole, FModel.ParamKind());
-    line->setToolTip(ToolbarHint(item.Text));
   }
   CmdLstBx->setEnabled(!FModel.Items().empty());
   if (!FModel.Items().empty()) CmdLstBx->setCurrentRow(0);
@@ -230,10 +246,10 @@ void THotKeysFrm::DlgButtonsClick(QObject* sender) {
   if (!FModel.ConfirmClose(HotKey->HotKey())) SetModalResult(mrNone);
 }
 
-bool CustomizeHotKeys(const std::function<void()>& refresh) {
+bool CustomizeHotKeys(const std::function<void()>& refresh, const TToolbarButtonImages* images) {
   THotKeyManager& keys = HotKeyManager();
   keys.UnregisterGlobalHotKeys();
-  THotKeysFrm form(MainFormWidget(), keys);
+  THotKeysFrm form(MainFormWidget(), keys, images);
   const bool ok = form.ShowModal() == mrOk;
   if (ok) {
     if (refresh) refresh();

@@ -87,6 +87,21 @@ protected:
     const QRect place = form.CmdLstBx->visualItemRect(form.CmdLstBx->item(row));
     return picture.pixelColor(place.left() + place.height() / 2, place.center().y());
   }
+  // The row of a command shows its toolbar picture in a box on the button face, as the other
+  // customisation dialogs draw commands.
+  static bool DrawnWithPicture(THotKeysFrm& form, int row) {
+    form.CmdLstBx->scrollToItem(form.CmdLstBx->item(row));
+    QApplication::processEvents();
+    const QImage picture = form.CmdLstBx->viewport()->grab().toImage();
+    const QRect place = form.CmdLstBx->visualItemRect(form.CmdLstBx->item(row));
+    const QColor face = form.CmdLstBx->palette().color(QPalette::Button);
+    if (picture.pixelColor(place.left(), place.center().y()) != face) return false;
+    const QPoint corner(place.left() + 2 + (23 - 16) / 2, place.top() + 1 + (22 - 16) / 2);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (picture.pixelColor(corner + QPoint(x, y)) != face) return true;
+    return false;
+  }
   std::string LastMessage() const { return presenter.Shown.empty() ? std::string() : presenter.Shown.back().Text; }
 };
 
@@ -163,6 +178,7 @@ TEST_F(HotKeysDialogProgramTest, CtrlCGivenToCutComesBackToCopyWithRestoreOrigin
   std::string question;
   RunHotKeysDialog([&](THotKeysFrm& form) {
     ClickCategory(form, "Edit");
+    EXPECT_TRUE(DrawnWithPicture(form, RowOf(form, kCopy)));
     ClickItem(form, kCut);
     form.HotKey->setFocus();
     QTest::keyClick(form.HotKey, Qt::Key_C, Qt::ControlModifier);
