@@ -124,6 +124,10 @@ static_assert(std::is_constructible_v<TShellPrintHost, TMainForm&>);
 static_assert(!std::is_default_constructible_v<TShellPrintHost>);
 static_assert(std::is_constructible_v<TEnvelopeFormDialog, IPrintUi&>);
 static_assert(!std::is_default_constructible_v<TEnvelopeFormDialog>, "made without a print run");
+// Other instances are served through the desktop's instance folder, and the main window answers.
+static_assert(std::is_constructible_v<TInstanceSubsystem, const TDesktopSubsystem&, TMainForm&>);
+static_assert(!std::is_constructible_v<TInstanceSubsystem, const TDesktopSubsystem&>, "made without the main window");
+static_assert(!std::is_copy_constructible_v<TInstanceSubsystem>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
