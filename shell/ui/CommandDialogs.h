@@ -27,6 +27,7 @@
 class IPrintUi;
 
 class TBatConvForm;
+class TBookmarkPanel;
 class TDocDispatcher;
 class TFileCommandExecutor;
 class TMainForm;
@@ -161,6 +162,7 @@ public:
   // Insert File: the Open Document dialog (several files) with the inserted files' history;
   // the filter's format. (FileCommandDialogs.cpp.)
   bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) override;
+  void ForgetPreviewedPassword() override;
   // Save Picture As and the clip library go to the saving dialogs.
   void SavePictures(TDoc& doc) override;
   void AddToClipLibrary(TDoc& doc) override;
@@ -314,6 +316,8 @@ public:
   // themselves.
   void BookmarksChanged() override;
   TShellGoToHost* GoTo = nullptr;
+  void ShowBookmark(TDoc& doc, uint32_t bookmark) override;
+  TBookmarkPanel* Bookmarks = nullptr;
   // The symbol picker behind the custom mark's "&Symbol...".
   TShellSymbolHost* Symbols = nullptr;
 

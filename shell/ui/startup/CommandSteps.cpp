@@ -311,6 +311,7 @@ void MakeToolCommands(TShell& shell) {
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
+  made.Link(shell.NavigationHost.Bookmarks, &bookmarks);
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.
   made.Link(shell.ClipPage.Dispatcher, &shell.Dispatcher);
