@@ -172,6 +172,8 @@ public:
   // Insert File: the Open Document dialog (several files) with the inserted files' history;
   // the filter's format. (FileCommandDialogs.cpp.)
   bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) override;
+  // The open documents' dispatcher forgets the password a preview of the chooser asked for.
+  void ForgetPreviewedPassword() override;
   // Save Picture As and the clip library go to the saving dialogs.
   void SavePictures(TDoc& doc) override;
   void AddToClipLibrary(TDoc& doc) override;
