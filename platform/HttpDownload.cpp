@@ -356,6 +356,7 @@ THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
   lib.EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   lib.EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(fetch.StallSeconds));
   lib.EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(fetch.MaxBytes));
+  if (fetch.Direct) lib.EasySetopt(curl, CURLOPT_NOPROXY, "*");
   if (fetch.ResumeFrom > 0) lib.EasySetopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(fetch.ResumeFrom));
   lib.EasySetopt(curl, CURLOPT_HEADERFUNCTION, ReceiveHeader);
   lib.EasySetopt(curl, CURLOPT_HEADERDATA, &state);

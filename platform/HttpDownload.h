@@ -31,6 +31,8 @@ struct THttpFetch {
   // file instead has it written from the start.
   int64_t ResumeFrom = 0;
   int64_t ExpectedTotal = -1;
+  // Straight to the server: no proxy, not even one the environment names.
+  bool Direct = false;
   // Called after each piece written with the bytes in the file and the file's length (-1 when
   // the server gave none); false stops the transfer.
   bool (*Progress)(void* context, int64_t received, int64_t total) = nullptr;

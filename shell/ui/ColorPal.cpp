@@ -7,6 +7,7 @@
 #include "core/FileDialogs.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "shell/HotKeyManager.h"
 #include "shell/toolbars/ColorPalette.h"
 #include "shell/ui/ToolbarTexts.h"
 
@@ -80,7 +81,10 @@ void TColorPal::BuildButtons() {
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(QRect(14, 0, 156 - 14, 20), Qt::AlignCenter, TopCaptions[i]);
     painter.end();
-    addButton(QStringLiteral("PaletteTop%1").arg(i), layout.TopButtons[i], glyph, TopCaptions[i], TopValues[i]);
+    // The first top button's hint is the hot key that applies its value, when there is one.
+    const QString key = i == 0 ? HotKeyTextOf(TopValues[i]) : QString();
+    addButton(QStringLiteral("PaletteTop%1").arg(i), layout.TopButtons[i], glyph, key.isEmpty() ? TopCaptions[i] : key,
+              TopValues[i]);
   }
   for (size_t i = 0; i < colors.size(); ++i) {
     QPixmap glyph(18, 18);
@@ -90,8 +94,10 @@ void TColorPal::BuildButtons() {
     painter.drawRect(2, 2, 13, 13);
     painter.fillRect(3, 3, 12, 12, ToQColor(colors[i]));
     painter.end();
+    const QString name = ToolbarText(TColorManager::GetColorName(colors[i]));
+    const QString key = HotKeyTextOf(colors[i]);
     addButton(QStringLiteral("PaletteColor%1").arg(i), layout.Swatches[i], glyph,
-              ToolbarText(TColorManager::GetColorName(colors[i])), colors[i]);
+              key.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, key), colors[i]);
   }
   FMoreColors = new QToolButton(this);
   FMoreColors->setObjectName(QStringLiteral("MoreColors"));
@@ -114,6 +120,13 @@ void TColorPal::BuildButtons() {
   FCustomize->show();
   UpdateButtonStates();
   if (OnRebuilt) OnRebuilt();
+}
+
+QString TColorPal::HotKeyTextOf(uint32_t value) const {
+  if (!ShowHotKeys || (Command != 704 && Command != 705)) return {};
+  // The colour keys: list 3 holds the highlight colours, list 2 the font colours.
+  const uint32_t key = HotKeyManager().FindParamKey(Command == 704 ? 3 : 2, "", static_cast<int32_t>(value));
+  return key == 0 ? QString() : ToolbarText(THotKeyManager::HotKeyToText(key));
 }
 
 void TColorPal::UpdateButtonStates() {

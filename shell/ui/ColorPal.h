@@ -25,7 +25,10 @@ public:
   std::array<QString, 2> TopCaptions;
   int32_t ExtraTopButton = 0;
   uint32_t CurrentColor = 0x80000000u;
+  // The toolbar command the palette serves: for the highlight (704) and the font colour (705)
+  // the hints name the hot key that applies a value, while ShowHotKeys is set.
   int32_t Command = 0;
+  bool ShowHotKeys = false;
   int32_t MaxColors = 0;
   // The palette's colours, the automatic entry first; the option store's palette when empty.
   std::vector<uint32_t> CustomPalette;
@@ -43,6 +46,8 @@ public:
   QToolButton* MoreColorsButton() const { return FMoreColors; }
 
 private:
+  // The text of the hot key that applies the value through Command, "" when none does.
+  QString HotKeyTextOf(uint32_t value) const;
   void ButtonClicked(uint32_t value);
   void MoreColorsClicked();
 
