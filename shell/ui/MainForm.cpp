@@ -37,6 +37,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
 #include "shell/desktop/EmergencyClose.h"
+#include "shell/commands/CommandSounds.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/BrowseStrListForm.h"
@@ -238,7 +239,7 @@ void TMainForm::CommandClick(QAction& action) {
   }
   if (tag <= 0 && action.property("Favorite").toBool()) {
     const size_t index = static_cast<size_t>(-static_cast<int64_t>(tag));
-    if (index < FFavorites.size() && OpenPath) OpenPath(FFavorites[index].Target.string());
+    if (index < FFavorites.size() && OpenPath && OpenPath(FFavorites[index].Target.string())) PlayCommandSound(kSoundOpened);
     return;
   }
   // Items of a context menu tell their command where they came from.
