@@ -63,5 +63,9 @@ struct THttpFetchResult {
 // transfer loads it): without it the program downloads nothing.
 bool HttpTransfersAvailable();
 
+// True when the environment names a proxy for the address's scheme (or for every scheme): only
+// then can a transfer without the proxy (Direct) take another way than one with it.
+bool HttpProxyNamedFor(const std::string& url);
+
 // Runs one transfer into fd, which is positioned at ResumeFrom (its bytes before stay).
 THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd);

@@ -84,7 +84,9 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
   bool done = false;
   bool fromCache = false;
   // How the server is reached: through the proxy the system names (0), else directly (1). Once
-  // one way has reached the server, a retry takes that way again.
+  // one way has reached the server, a retry takes that way again. Without a proxy named both
+  // ways are one.
+  const bool proxyNamed = HttpProxyNamedFor(url);
   int access = 0;
   int workingAccess = -1;
   for (;;) {
@@ -131,7 +133,7 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
       done = fromCache = true;
       break;
     }
-    if (result.End == THttpFetchEnd::Unreachable && workingAccess < 0 && access == 0) {
+    if (result.End == THttpFetchEnd::Unreachable && proxyNamed && workingAccess < 0 && access == 0) {
       // The system's proxy did not lead to the server: try without it before asking anything.
       access = 1;
       continue;

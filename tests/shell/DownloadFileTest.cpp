@@ -99,6 +99,20 @@ TEST_F(DownloadFileTest, ADroppedConnectionResumesAtItsByteAndAChangedFileStarts
   EXPECT_EQ(server.Requests("/setup.bin"), (std::vector<int64_t>{0, 40960, 0, 40960, 0}));
 }
 
+// The progress gets the file's length as soon as the server names it: an empty file fills its
+// (empty) bar and is a file of its own.
+TEST_F(DownloadFileTest, AnEmptyFileIsCompleteAtOnce) {
+  server.Serve("/empty.txt", "");
+  uint32_t flags = 99;
+  ASSERT_TRUE(DownloadFile(Job("empty.txt"), flags));
+  EXPECT_EQ(flags, 0u);
+  ASSERT_TRUE(fs::is_regular_file(target));
+  EXPECT_EQ(fs::file_size(target), 0u);
+  EXPECT_EQ(lastPosition, 0);
+  EXPECT_EQ(lastMaximum, 0);
+  EXPECT_TRUE(messages.Presenter.Shown.empty());
+}
+
 TEST_F(DownloadFileTest, AbortingAResumedDownloadLeavesNoPartialFile) {
   server.Serve("/setup.bin", Pattern(100000, 3));
   server.DropOnce("/setup.bin", 40960);

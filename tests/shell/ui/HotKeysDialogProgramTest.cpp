@@ -14,9 +14,11 @@
 #include "ProgramTestSupport.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/FormatSlots.h"
 #include "core/ui/CommonDialogs.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/HotKey.h"
+#include "document/CharFormat.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
@@ -166,6 +168,34 @@ TEST_F(HotKeysDialogProgramTest, AFontColoursKeyMovesBetweenColoursAndChoosesThe
   QApplication::processEvents();
   EXPECT_EQ(Options().Internal.FontCol, kBlue);
   EXPECT_EQ(CommandManager().StateSource().MouseMode(), 5) << "the font-colour tool is on";
+}
+
+// "Font Sizes" lists the predefined sizes in points; a key given to 24 pt sets the size of the
+// selection in the document.
+TEST_F(HotKeysDialogProgramTest, AFontSizesKeySetsTheSelectionsSize) {
+  TypeInDocument("some words");
+  PressInDocument(Qt::Key_A, Qt::ControlModifier);  // select all
+  const uint32_t ctrlAltF12 = Key(kCtrl | kAlt, 123);
+  ASSERT_EQ(FindHotKeyHolder(HotKeyManager(), ctrlAltF12).Kind, THotKeyHolder::hhNone);
+  RunHotKeysDialog([&](THotKeysFrm& form) {
+    ClickCategory(form, "Font Sizes");
+    const int row = RowOf(form, 48);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(form.CmdLstBx->item(row)->text(), QStringLiteral("24 pt"));
+    EXPECT_EQ(form.CmdLstBx->item(0)->text(), QStringLiteral("8 pt")) << "the smallest predefined size first";
+    ClickItem(form, 48);
+    form.HotKey->setFocus();
+    QTest::keyClick(form.HotKey, Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(form.AssignBtn->isEnabled());
+    QTest::mouseClick(form.AssignBtn, Qt::LeftButton);
+    EXPECT_EQ(Lines(*form.AssignedLstBx), QStringList{THotKeyManager::HotKeyToText(ctrlAltF12).c_str()});
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  EXPECT_EQ(HotKeyManager().ParamLines(1), std::vector<AnsiString>{"48\t" + std::to_string(ctrlAltF12)});
+  PressInDocument(Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier);
+  int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+  CommandManager().StateSource().ReadAttributes(ActiveDocument(), charSlots, parSlots);
+  EXPECT_EQ(charSlots[csSize], 48) << "the whole selection is 24 points";
 }
 
 // Ctrl+C given to Cut leaves Copy with Ctrl+Insert; "Restore Original Hot Keys" on Copy takes it
