@@ -1263,6 +1263,40 @@ TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrus
   TFormatBrush().Clear();
 }
 
+// A palette format with a hot key shows the key after its name in the Format Brush's menu while
+// the toolbars show hot keys, and its entry grows to hold it.
+TEST_F(ToolbarProgramTest, TheFormatPaletteMenuShowsAFormatsHotKeyWhileHotKeysAreShown) {
+  OpenText("palette-key.rtf", kTwoParagraphs);
+  const uint32_t key = (121u << 8) | 5u;  // Ctrl+Shift+F10
+  TStyle& red = FormatPalette().Format(4);
+  const uint32_t keptKey = red.HotKey;
+  red.HotKey = key;
+  const auto widthOfRed = [&](bool showHotKeys) {
+    Toolbars().Settings.ShowHotKeys = showHotKeys;
+    QMenu menu;
+    Toolbars().DropDownPopup(menu, 702, nullptr);
+    menu.popup(MainForm().mapToGlobal(QPoint(200, 60)));
+    QApplication::processEvents();
+    int width = -1;
+    if (TMenuGrid* grid = MenuGridOf(menu)) {
+      for (int i = 0; i < grid->ItemCount(); ++i)
+        if (grid->Item(i)->data().toInt() == -4) width = grid->CellRect(i).width();
+    }
+    if (showHotKeys && red.HotKey != 0) {
+      EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-palette-menu-keys.png")));
+    }
+    menu.hide();
+    return width;
+  };
+  const int plain = widthOfRed(false);
+  const int withKey = widthOfRed(true);
+  ASSERT_GT(plain, 0);
+  EXPECT_GT(withKey, plain) << "the key's text widens Bold Red's entry";
+  red.HotKey = 0;
+  EXPECT_EQ(widthOfRed(true), plain) << "a format without a key is drawn as before";
+  red.HotKey = keptKey;
+}
+
 TEST_F(ToolbarProgramTest, PickNewFormatAddsTheClickedFormatToThePaletteMenu) {
   TDoc& doc = OpenText("pick.rtf", kTwoParagraphs);
   CommandDispatcher().ExecuteCommand(706);
