@@ -553,6 +553,51 @@ TEST_F(ToolbarProgramTest, HotKeysWorkWhileAToolbarPopupIsOpen) {
   EXPECT_FALSE(popup->isVisible()) << "the command closes the pop-up";
 }
 
+// The underline colour button of the alternative Formatting set opens the palette with its whole
+// button, which stays down while the palette is open. A colour chosen with nothing selected and no
+// underline also switches single underline on for what is typed next; over a selection it only
+// colours the underline.
+TEST_F(ToolbarProgramTest, AnUnderlineColourWithNothingSelectedAlsoSwitchesSingleUnderlineOn) {
+  TDoc& doc = OpenText("underline-colour.rtf", kFirstAndPlain);
+  const TOptions kept = Options();
+  Options().Colors.Palette.clear();  // the 40 built-in colours: Red is the 17th
+  CommandDispatcher().ExecuteCommand(6263);  // the alternative sets
+  ASSERT_TRUE(Toolbars().AlternativeShown);
+  struct Case {
+    bool select;
+    int32_t underline;  // the underline afterwards
+  };
+  for (const Case c : {Case{false, usSingle}, Case{true, usNone}}) {
+    Keys(Qt::Key_Down);
+    Keys(Qt::Key_Home);
+    if (c.select) Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+    ASSERT_EQ(doc.Edit.HasSelection(), c.select);
+    auto* button = Control<TToolbarButton>(12150);
+    ASSERT_NE(button, nullptr) << "Underline colour on the alternative Formatting toolbar";
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    TColorPalForm* form = Toolbars().ColorPaletteForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible()) << "the whole button opens the palette";
+    EXPECT_TRUE(button->isDown()) << "and stays down meanwhile";
+    form->Palette().Buttons()[17]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(button->isDown());
+    TCharFormat attrs{};
+    if (c.select) {
+      GetCommonCharAttrs(doc, TDocRange{{1, 0, 0, 0}, {1, 5, 0, 0}}, attrs);
+    } else {
+      attrs = doc.Edit.CurrentCharAttrs;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(attrs[csUnderlineColor]), 0x0000FFu) << c.select;
+    EXPECT_EQ(attrs[csUnderline], c.underline) << c.select;
+    Keys(Qt::Key_End);
+  }
+  CommandDispatcher().ExecuteCommand(6263);
+  Options() = kept;
+}
+
 // Format > Change Case > Uppercase reached by keyboard through the main window's menu bar: Alt+O
 // opens Format, the arrows walk down to Change Case and into its submenu, and U runs Uppercase.
 TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
