@@ -248,6 +248,10 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.ViewHost.Screen, &screen);
   made.Link(shell.StateSource.Screen, &screen);
   made.Link(shell.WindowServices.Screen, &screen);
+  // The program closes in its normal placement: the one that is remembered.
+  made.Link(form.OnCloseAccepted, [&shell, &screen] {
+    if (screen.Active()) shell.Dispatcher.ExecuteCommand(7000);
+  });
   // Document windows take their rulers and scroll bars from the options of their mode, and in
   // full screen only those "FS_GUI" keeps.
   made.Register(SetBarOptionsSource, [&shell](const TDoc& doc) {
@@ -300,13 +304,13 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolbarHost->Brush, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
-  TShellNavigationCommandDialogs& navigationHost =
-      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo);
-  made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
+  TShellNavigationCommandDialogs& navigationHost =
+      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo, bookmarks);
+  made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.
   made.Link(shell.ClipPage.Dispatcher, &shell.Dispatcher);
