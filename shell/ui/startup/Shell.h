@@ -164,7 +164,7 @@ struct TShell {
   std::unique_ptr<TEnvelopeFormDialog> EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   std::unique_ptr<TShellFontCommandDialogs> FontDialogs;
-  TShellFileCommandDialogs FileDialogs;
+  std::unique_ptr<TShellFileCommandDialogs> FileDialogs;
   std::unique_ptr<TShellPrintHost> PrintHost;
   TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
