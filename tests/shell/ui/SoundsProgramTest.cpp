@@ -41,12 +41,13 @@ std::string LevelSound(int16_t level, uint32_t frames) {
 
 class SoundsProgramTest : public programtest::TProgramTest {
 protected:
-  // Starts the program again with settings that name a scheme of three sounds.
+  // Starts the program again with settings that name a scheme of four sounds.
   void StartWithScheme() {
     const std::string scheme = (home / "keys.qsn").string();
     testsupport::WriteFileBytes(scheme, soundscheme::Scheme({{"TYPE_KEY_A", LevelSound(1000, 480)},
                                                              {"TYPE_KEY_B", LevelSound(2000, 960)},
-                                                             {"WARNINGMSG", LevelSound(3000, 240)}}));
+                                                             {"WARNINGMSG", LevelSound(3000, 240)},
+                                                             {"DELETE", LevelSound(5000, 4800)}}));
     {
       TRegistryEx storage;
       storage.KeyPrefix = kSettingsKeyPrefix;
@@ -276,6 +277,32 @@ TEST_F(SoundsProgramTest, TheEnabledBoxSilencesOneEventAndADoubleClickStillPlays
   EXPECT_EQ(Heard().second, 0u);
   PressInDocument(Qt::Key_A, Qt::NoModifier);
   EXPECT_EQ(Heard().first, (std::set<int16_t>{1000})) << "typing still sounds";
+}
+
+// Ctrl+Delete held down deletes a word at every repeat but starts the deletion sound once while
+// it still plays; a new press starts it again.
+TEST_F(SoundsProgramTest, AHeldWordDeletionDoesNotRestartTheDeletionSound) {
+  StartWithScheme();
+  TypeInDocument("one two three four five");
+  PressInDocument(Qt::Key_Home, Qt::NoModifier);
+  Heard();
+  ASSERT_NE(ActiveDocument().ParAt(0), nullptr);
+  ASSERT_EQ(ActiveDocument().ParAt(0)->CharCount(), 24);
+  QWidget& surface = DocumentSurface();
+  const int startsBefore = Device.Starts;
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);  // still down: auto-repeat
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().ParAt(0)->CharCount(), 10) << "every repeat deletes a word";
+  EXPECT_EQ(Device.Starts - startsBefore, 1);
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 1u);
+  QTest::keyRelease(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().ParAt(0)->CharCount(), 5);
+  EXPECT_EQ(Device.Starts - startsBefore, 2) << "a new press starts the sound again";
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 2u);
 }
 
 }  // namespace
