@@ -1,5 +1,6 @@
 #include "formats/ZipArchive.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -153,12 +154,13 @@ bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function
   std::string output(entry.Method == 8 ? kPiece : 0, '\0');
   uint64_t read = 0;  // compressed bytes read from the file
   uint64_t produced = 0;
-  uLong sum = crc32(0L, Z_NULL, 0);
+  // libdeflate's checksum folds many bytes a step (zlib's takes a few instructions a byte).
+  uint32_t sum = 0;
   auto give = [&](const char* data, size_t size) {
     if (size == 0) return true;
     if (size > entry.Size - produced) return false;  // more than declared is damage
     produced += size;
-    sum = crc32(sum, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
+    sum = libdeflate_crc32(sum, data, size);
     return sink(std::string_view(data, size));
   };
   auto readInput = [&]() -> size_t {
@@ -258,13 +260,7 @@ bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
   } else {
     return false;
   }
-  uLong sum = crc32(0L, Z_NULL, 0);
-  for (size_t done = 0; done < out.size();) {
-    const size_t piece = std::min<size_t>(out.size() - done, 1u << 30);
-    sum = crc32(sum, reinterpret_cast<const Bytef*>(out.data() + done), static_cast<uInt>(piece));
-    done += piece;
-  }
-  if (sum != entry.Crc) {
+  if (libdeflate_crc32(0, out.data(), out.size()) != entry.Crc) {
     out.clear();
     return false;
   }

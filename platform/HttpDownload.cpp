@@ -246,6 +246,15 @@ bool FetchWriteAll(int fd, const char* data, size_t bytes) {
 // Decides, at the first byte of the body, where it goes: after the bytes already in the file
 // when the server resumes the same file, from the start when it sends the whole file, nowhere
 // when its file changed length.
+// The length and the bytes already there are known before the first new byte: the progress
+// shows them at once (a resumed file starts where it broke off; an empty one is complete).
+bool ReportBodyStart(TFetchState& state) {
+  const THttpFetch& fetch = *state.Fetch;
+  if (!fetch.Progress || fetch.Progress(fetch.ProgressContext, state.Received, state.Total)) return true;
+  state.Stopped = true;
+  return false;
+}
+
 bool StartBody(TFetchState& state) {
   const THttpFetch& fetch = *state.Fetch;
   state.BodyStarted = true;
@@ -258,7 +267,7 @@ bool StartBody(TFetchState& state) {
     }
     state.Total = state.RangeTotal;
     state.Received = fetch.ResumeFrom;
-    return true;
+    return ReportBodyStart(state);
   }
   // The whole file: whatever was in the target goes.
   state.Total = state.ContentLength;
@@ -267,7 +276,7 @@ bool StartBody(TFetchState& state) {
     state.WriteFailed = true;
     return false;
   }
-  return true;
+  return ReportBodyStart(state);
 }
 
 size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
@@ -299,6 +308,18 @@ int CheckStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
+
+bool HttpProxyNamedFor(const std::string& url) {
+  const std::string scheme = FetchLowerCase(url.substr(0, url.find("://")));
+  auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  // The library reads "http_proxy" in lower case only; the others in either case.
+  if (scheme == "http" && named("http_proxy")) return true;
+  if (scheme == "https" && (named("https_proxy") || named("HTTPS_PROXY"))) return true;
+  return named("all_proxy") || named("ALL_PROXY");
+}
 
 THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
   THttpFetchResult result;
@@ -356,6 +377,7 @@ THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd) {
   lib.EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   lib.EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(fetch.StallSeconds));
   lib.EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(fetch.MaxBytes));
+  if (fetch.Direct) lib.EasySetopt(curl, CURLOPT_NOPROXY, "*");
   if (fetch.ResumeFrom > 0) lib.EasySetopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(fetch.ResumeFrom));
   lib.EasySetopt(curl, CURLOPT_HEADERFUNCTION, ReceiveHeader);
   lib.EasySetopt(curl, CURLOPT_HEADERDATA, &state);

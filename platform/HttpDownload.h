@@ -31,6 +31,8 @@ struct THttpFetch {
   // file instead has it written from the start.
   int64_t ResumeFrom = 0;
   int64_t ExpectedTotal = -1;
+  // Straight to the server: no proxy, not even one the environment names.
+  bool Direct = false;
   // Called after each piece written with the bytes in the file and the file's length (-1 when
   // the server gave none); false stops the transfer.
   bool (*Progress)(void* context, int64_t received, int64_t total) = nullptr;
@@ -60,6 +62,10 @@ struct THttpFetchResult {
 // True when the transfer library is installed where the loader finds it (found, not loaded: a
 // transfer loads it): without it the program downloads nothing.
 bool HttpTransfersAvailable();
+
+// True when the environment names a proxy for the address's scheme (or for every scheme): only
+// then can a transfer without the proxy (Direct) take another way than one with it.
+bool HttpProxyNamedFor(const std::string& url);
 
 // Runs one transfer into fd, which is positioned at ResumeFrom (its bytes before stay).
 THttpFetchResult HttpFetch(const THttpFetch& fetch, int fd);

@@ -263,11 +263,9 @@ int TCommandManager::GetCommandState(int32_t command) {
                            command == 12170 || command == 12171 || command == 12210 || command == 12215 ||
                            command == 12285 || (command >= 12160 && command <= 12169) || command == 12180 ||
                            command == 12200;
-  if (!snapshotRow) return 1;
-  if (!state.ReadFormatBrush(command, charSlots, parSlots)) {
-    if (!doc) return 1;
-    state.ReadAttributes(*doc, charSlots, parSlots);
-  }
+  // Without a command document these rows are unchecked, whatever the format brush holds.
+  if (!snapshotRow || !doc) return 1;
+  if (!state.ReadFormatBrush(command, charSlots, parSlots)) state.ReadAttributes(*doc, charSlots, parSlots);
   const auto slotState = [](int32_t slot, bool condition) { return slot == kUndefined ? 2 : (condition ? 0 : 1); };
 
   if (command >= 9080 && command <= 9083) return slotState(parSlots[5], parSlots[5] == command - 9080);

@@ -94,6 +94,7 @@ TComboBoxHint::TComboBoxHint(TAdvComboBox* combo, int width, int height, TPaintH
   connect(combo, &QComboBox::highlighted, this, [this](int index) {
     if (index == LastIndex) return;
     LastIndex = index;
+    if (isVisible() && OnMeasureHint) Place();
     update();
   });
 }
@@ -101,11 +102,20 @@ TComboBoxHint::TComboBoxHint(TAdvComboBox* combo, int width, int height, TPaintH
 void TComboBoxHint::Show() {
   if (Combo->OnToolbar() && !UiKitServices().ToolbarListHintsEnabled()) return;
   LastIndex = Combo->currentIndex();
-  const QPoint origin = Combo->mapToGlobal(QPoint(0, 0));
-  const int left = ComboHintLeft(ActiveScreenRect(), origin.x(), Combo->width(), Combo->DroppedWidth(), HintWidth);
-  setGeometry(left, origin.y() + Combo->height(), HintWidth, HintHeight);
+  Place();
   show();
   raise();
+}
+
+void TComboBoxHint::Place() {
+  const QSize wanted = OnMeasureHint ? OnMeasureHint(LastIndex) : QSize();
+  int width = std::max(HintWidth, wanted.width());
+  const int height = std::max(HintHeight, wanted.height());
+  const TScreenRect screen = ActiveScreenRect();
+  const QPoint origin = Combo->mapToGlobal(QPoint(0, 0));
+  const int left = ComboHintLeft(screen, origin.x(), Combo->width(), Combo->DroppedWidth(), width);
+  width = std::max(HintWidth, std::min(width, screen.Left + screen.Width - left));
+  setGeometry(left, origin.y() + Combo->height(), width, height);
 }
 
 void TComboBoxHint::Hide() {

@@ -54,8 +54,13 @@ public:
 
   void Show();
   void Hide();
+  // Beside the dropped list, as large as the highlighted item's preview asks.
+  void Place();
 
   TPaintHint OnPaintHint;
+  // The room an item's preview needs: the window grows to it (never past the screen's right
+  // edge) when it opens and whenever the highlight moves. None: the window keeps its size.
+  std::function<QSize(int itemIndex)> OnMeasureHint;
   int LastIndex = -1;
   int HintWidth;
   int HintHeight;

@@ -1,7 +1,9 @@
-// Reading a part into a TXML tree. expat tokenises (it checks well-formedness and decodes every
-// encoding a part may use); the handlers below resolve each name's namespace from the
-// declarations in scope and build the tree. A part with a document type declaration is refused before anything in it is read, so no
-// entity is ever declared, expanded or fetched.
+// Reading a part into a TXML tree. Our own tokenizer reads the parts of packages (UTF-8, checked
+// for well-formedness as it goes); a part it hands over (another encoding, a document type
+// declaration) goes to expat, which decodes every encoding a part may use. The handlers below
+// resolve each name's namespace from the declarations in scope and build the tree. A part with a
+// document type declaration is refused before anything in it is read, so no entity is ever
+// declared, expanded or fetched.
 #include <expat.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "formats/xml/Xml.h"
 #include "formats/xml/XmlNamespaces.h"
+#include "formats/xml/XmlTokenizer.h"
 
 namespace {
 
@@ -82,6 +85,13 @@ void AppendUtf8Bytes(WideString& out, const char* data, size_t length, size_t li
   }
 }
 
+// Names are short: a loop is quicker than a call.
+inline bool SameBytes(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 void TrimSpaces(WideString& text) {
   const size_t first = text.find_first_not_of(u' ');
   if (first == WideString::npos) {
@@ -101,9 +111,10 @@ bool KeepsOdfSpaces(std::string_view name) {
   return name.size() >= 14 && name.starts_with("text:ref-poin");
 }
 
-class TTreeBuilder {
+class TTreeBuilder final : public TXmlTokenSink {
 public:
-  TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces) {}
+  TTreeBuilder(TXmlRun& run, bool namespaces)
+      : FRun(run), FNamespaces(namespaces), FTokenizer(*this), FXmlSpaceId(run.Intern("xml:space").Id) {}
   ~TTreeBuilder() {
     if (FParser != nullptr) XML_ParserFree(FParser);  // a streamed parse left before its end
   }
@@ -131,7 +142,62 @@ public:
   }
 
   // A parse in pieces: Begin, Feed for each piece (the last one final), End.
-  bool Begin() {
+  bool Begin() { return true; }
+
+  // False once the parse has stopped.
+  bool Feed(std::string_view data, bool final) {
+    if (FStopped) return false;
+    FFed += data.size();
+    if (FParser != nullptr) return FeedExpat(data, final);
+    switch (FTokenizer.Feed(data, final)) {
+      case TXmlTokenState::Going:
+      case TXmlTokenState::Finished:
+        return true;
+      case TXmlTokenState::Fault:
+        if (Status == TXmlLoadStatus::Ok) Status = TXmlLoadStatus::Malformed;
+        FStopped = true;
+        return false;
+      case TXmlTokenState::Stopped:
+        FStopped = true;
+        return false;
+      case TXmlTokenState::HandOver:
+        break;
+    }
+    // Nothing has been reported yet but comments and instructions before the root, which leave
+    // no trace: expat reads the part from its start.
+    if (!BeginExpat()) {
+      FStopped = true;
+      return false;
+    }
+    return FeedExpat(FTokenizer.FedBytes(), final);
+  }
+
+  void End() {
+    FlushText();
+    if (FParser != nullptr) {
+      XML_ParserFree(FParser);
+      FParser = nullptr;
+    }
+    // A part that stopped early keeps what was read, each open element closed where it stands.
+    while (!FStack.empty()) CloseElement();
+  }
+
+  void StartElement(std::string_view name, std::span<const TXmlTokenAttr> attributes) override {
+    Start(name, attributes);
+  }
+  void EndElement(std::string_view) override { Finish(); }
+  void Text(std::string_view text) override {
+    if (Status != TXmlLoadStatus::Ok || FStack.empty() || text.empty()) return;
+    FHasText = true;
+    if (FText.size() < kXmlMaxTextLength * 4) FText.append(text);
+  }
+  void Comment(std::string_view body) override { CommentRead(body); }
+  void Instruction() override { FlushText(); }
+
+private:
+  static TTreeBuilder& Self(void* data) { return *static_cast<TTreeBuilder*>(data); }
+
+  bool BeginExpat() {
     FParser = XML_ParserCreate(nullptr);
     if (FParser == nullptr) {
       Status = TXmlLoadStatus::Refused;
@@ -148,47 +214,39 @@ public:
     return true;
   }
 
-  // False once the parse has stopped.
-  bool Feed(std::string_view data, bool final) {
-    if (FParser == nullptr || FStopped) return false;
-    FFed += data.size();
+  bool FeedExpat(std::string_view data, bool final) {
     const XML_Status result = XML_Parse(FParser, data.data(), static_cast<int>(data.size()), final ? XML_TRUE : XML_FALSE);
     if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) Status = TXmlLoadStatus::Malformed;
     if (result != XML_STATUS_OK) FStopped = true;
     return !FStopped;
   }
 
-  void End() {
-    if (FParser == nullptr) return;
-    FlushText();
-    XML_ParserFree(FParser);
-    FParser = nullptr;
-    // A part that stopped early keeps what was read, each open element closed where it stands.
-    while (!FStack.empty()) CloseElement();
-  }
-
-private:
-  static TTreeBuilder& Self(void* data) { return *static_cast<TTreeBuilder*>(data); }
-
   void Stop(TXmlLoadStatus status) {
     if (Status == TXmlLoadStatus::Ok) Status = status;
-    XML_StopParser(FParser, XML_FALSE);
+    if (FParser != nullptr)
+      XML_StopParser(FParser, XML_FALSE);
+    else
+      FTokenizer.Stop();
+  }
+
+  // Where the parse stands in the bytes fed.
+  size_t Offset() const {
+    if (FParser != nullptr) return static_cast<size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
+    return FTokenizer.Offset();
   }
 
   // Names repeat throughout a part: each name is mapped once while the same prefixes are bound.
-  TXmlName NameOf(const char* raw, bool element) {
+  TXmlName NameOf(std::string_view key, bool element) {
     TNameTable& table = element ? FElementNames : FAttributeNames;
-    // FNV-1a over the bytes, which also measures the name.
-    uint64_t hash = 0xCBF29CE484222325u;
-    size_t length = 0;
-    for (; raw[length] != '\0'; ++length) hash = (hash ^ static_cast<uint8_t>(raw[length])) * 0x100000001B3u;
-    const std::string_view key(raw, length);
+    uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
+    for (const char c : key) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3u;
     if (table.Slots.empty()) table.Slots.resize(64);
     size_t mask = table.Slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       TNameSlot& slot = table.Slots[at];
       if (!slot.Used) break;
-      if (slot.Hash == hash && slot.Raw == key) return slot.Name;
+      if (slot.Hash == hash && slot.Raw.size() == key.size() && SameBytes(slot.Raw.data(), key.data(), key.size()))
+        return slot.Name;
     }
     const TXmlName name = FRun.Intern(MapName(key, element));
     if ((table.Used + 1) * 2 > table.Slots.size()) {
@@ -210,11 +268,11 @@ private:
   }
 
   // An attribute value as the run keeps it, with what AppendUtf8Bytes leaves of it.
-  std::string_view StoreValue(const char* value) {
-    const size_t length = std::strlen(value);
-    if (length <= kXmlMaxTextLength && PrintableAsciiLength(reinterpret_cast<const uint8_t*>(value), length) == length) return FRun.Store(std::string_view(value, length));
+  std::string_view StoreValue(std::string_view value) {
+    const size_t length = value.size();
+    if (length <= kXmlMaxTextLength && PrintableAsciiLength(reinterpret_cast<const uint8_t*>(value.data()), length) == length) return FRun.Store(value);
     WideString wide;
-    AppendUtf8Bytes(wide, value, length, kXmlMaxTextLength);
+    AppendUtf8Bytes(wide, value.data(), length, kXmlMaxTextLength);
     return FRun.StoreWide(wide);
   }
 
@@ -256,15 +314,15 @@ private:
   }
 
   // The namespace declarations among an element's attributes take effect for the element itself.
-  static bool IsDeclaration(const char* name) {
-    return std::strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':');
+  static bool IsDeclaration(std::string_view name) {
+    return name.starts_with("xmlns") && (name.size() == 5 || name[5] == ':');
   }
 
-  void Declare(const XML_Char** attributes) {
+  void Declare(std::span<const TXmlTokenAttr> attributes) {
     bool declared = false;
-    for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
-      if (!IsDeclaration(a[0])) continue;
-      FBindings.push_back(TBinding{a[0][5] == ':' ? std::string(a[0] + 6) : std::string(), a[1], FStack.size()});
+    for (const TXmlTokenAttr& a : attributes) {
+      if (!IsDeclaration(a.Name)) continue;
+      FBindings.push_back(TBinding{a.Name.size() > 5 ? std::string(a.Name.substr(6)) : std::string(), std::string(a.Value), FStack.size()});
       declared = true;
     }
     if (declared) ForgetNames();
@@ -286,6 +344,14 @@ private:
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     TTreeBuilder& self = Self(data);
+    std::vector<TXmlTokenAttr>& list = self.FExpatAttrs;
+    list.clear();
+    for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) list.push_back(TXmlTokenAttr{a[0], a[1]});
+    self.Start(name, list);
+  }
+
+  void Start(std::string_view name, std::span<const TXmlTokenAttr> attributes) {
+    TTreeBuilder& self = *this;
     if (self.Status != TXmlLoadStatus::Ok) return;
     self.FlushText();
     if (static_cast<int>(self.FStack.size()) >= kXmlMaxDepth || self.FElements >= kXmlMaxElements) {
@@ -310,13 +376,13 @@ private:
     element.PreserveSpace = parent != nullptr && parent->PreserveSpace;
     int count = 0;
     std::vector<TXmlAttr>& list = self.FRun.XmlAttrs;
-    for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
-      if (self.FNamespaces && IsDeclaration(a[0])) continue;
+    for (const TXmlTokenAttr& a : attributes) {
+      if (self.FNamespaces && IsDeclaration(a.Name)) continue;
       if (++count > kXmlMaxAttributes) break;
-      const std::string_view attrName = self.NameOf(a[0], false).Text;
-      const std::string_view value = self.StoreValue(a[1]);
-      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != "default";
-      list.push_back(TXmlAttr{attrName, value});
+      const TXmlName attrName = self.NameOf(a.Name, false);
+      const std::string_view value = self.StoreValue(a.Value);
+      if (attrName.Id == self.FXmlSpaceId && !self.FRun.XmlOdfSpaces) element.PreserveSpace = value != "default";
+      list.push_back(TXmlAttr{attrName.Text, value});
       element.LastAttr = static_cast<int32_t>(list.size()) - 1;
       if (element.FirstAttr < 0) element.FirstAttr = element.LastAttr;
     }
@@ -339,32 +405,32 @@ private:
       call();
     } catch (...) {
       Failure = std::current_exception();
-      if (FParser != nullptr) Stop(TXmlLoadStatus::Malformed);
+      Stop(TXmlLoadStatus::Malformed);
     }
   }
 
-  static void XMLCALL OnEnd(void* data, const XML_Char*) {
-    TTreeBuilder& self = Self(data);
-    self.FlushText();
-    if (!self.FStack.empty()) self.CloseElement();
-    if (self.FNamespaces) self.Undeclare();
+  static void XMLCALL OnEnd(void* data, const XML_Char*) { Self(data).Finish(); }
+
+  // The innermost open element ends.
+  void Finish() {
+    FlushText();
+    if (!FStack.empty()) CloseElement();
+    if (FNamespaces) Undeclare();
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
-    TTreeBuilder& self = Self(data);
-    if (self.Status != TXmlLoadStatus::Ok || self.FStack.empty() || length <= 0) return;
-    self.FHasText = true;
-    if (self.FText.size() < kXmlMaxTextLength * 4) self.FText.append(text, static_cast<size_t>(length));
+    if (length > 0) Self(data).Text(std::string_view(text, static_cast<size_t>(length)));
   }
 
   // A private value written as "<!-- qrw:name=value -->" becomes the element "qrw:name" with the
   // text "value"; other comments are dropped.
-  static void XMLCALL OnComment(void* data, const XML_Char* body) {
-    TTreeBuilder& self = Self(data);
+  static void XMLCALL OnComment(void* data, const XML_Char* body) { Self(data).CommentRead(body); }
+
+  void CommentRead(std::string_view text) {
+    TTreeBuilder& self = *this;
     if (self.Status != TXmlLoadStatus::Ok) return;
     self.FlushText();
     if (self.FStack.empty()) return;
-    const std::string_view text(body);
     if (text.size() < 6 || text.substr(1, 4) != "qrw:") return;
     const std::string_view inner = text.substr(1, text.size() - 2);
     const size_t equals = inner.find('=');
@@ -447,7 +513,7 @@ private:
     if (FTaking && FStack.size() == FTakenDepth) {
       // The element ends: handed on, then forgotten with everything made for it.
       FChildren.pop_back();
-      const size_t offset = FParser != nullptr ? static_cast<size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser))) : FFed;
+      const size_t offset = Offset();
       Hand([&] { (*FTaken)(*open.Element, offset); });
       FRun.Release(FTakenMark);
       FElements = FTakenElements;
@@ -470,7 +536,10 @@ private:
 
   TXmlRun& FRun;
   bool FNamespaces;
-  XML_Parser FParser = nullptr;
+  TXmlTokenizer FTokenizer;
+  int32_t FXmlSpaceId;  // the name xml:space, whatever namespaces are declared (it keeps its prefix)
+  XML_Parser FParser = nullptr;  // a part handed over
+  std::vector<TXmlTokenAttr> FExpatAttrs;
   std::vector<TOpenElement> FStack;
   // The children of every open element, innermost last.
   std::vector<TXML*> FChildren;

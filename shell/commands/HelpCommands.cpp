@@ -1,9 +1,10 @@
 #include "shell/commands/HelpCommands.h"
 
 #include "core/MessageServices.h"
+#include "core/Vocabulary.h"
 
-const char* const kSupportPage = "https://www.quillora.org/support";
-const char* const kHomePage = "https://www.quillora.org/";
+AnsiString MakersHomePage() { return AnsiString(WebSiteAddress); }
+AnsiString MakersSupportPage() { return MakersHomePage() + "support"; }
 
 namespace {
 
@@ -23,12 +24,12 @@ void THelpCommandExecutor::ExecuteCommand(int32_t command) {
   switch (command) {
     case 100000: FHost.ShowHelp(0); break;
     case 100070: FHost.ShowHelp(command); break;
-    case 100090: environment.FollowHyperlink(kSupportPage); break;
+    case 100090: environment.FollowHyperlink(MakersSupportPage()); break;
     case 101100:
       TipsAtStartUp = false;
       if (environment.MainWindowEnabled()) FHost.ShowTips();
       break;
-    case 101120: environment.FollowHyperlink(kHomePage); break;
+    case 101120: environment.FollowHyperlink(MakersHomePage()); break;
     case 101210: FHost.CheckForUpdates(); break;
     case 101220:
       MessageShell().PlayEventSound(kSoundAbout);

@@ -6,9 +6,9 @@
 
 #include "shell/CommandDispatcher.h"
 
-// The maker's pages.
-extern const char* const kSupportPage;
-extern const char* const kHomePage;
+// The maker's pages: the web site (core/Vocabulary.h) and its support page.
+AnsiString MakersHomePage();
+AnsiString MakersSupportPage();
 
 class IHelpCommandHost {
 public:

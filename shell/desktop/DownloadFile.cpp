@@ -83,6 +83,12 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
   int64_t lastTotal = -1;
   bool done = false;
   bool fromCache = false;
+  // How the server is reached: through the proxy the system names (0), else directly (1). Once
+  // one way has reached the server, a retry takes that way again. Without a proxy named both
+  // ways are one.
+  const bool proxyNamed = HttpProxyNamedFor(url);
+  int access = 0;
+  int workingAccess = -1;
   for (;;) {
     THttpFetchResult result;
     if (job.Options & kDownloadNoServer) {
@@ -103,7 +109,11 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
         fetch.Progress = ReportDownloadProgress;
         fetch.StopAsked = DownloadStopAsked;
         fetch.ProgressContext = &link;
+        fetch.Direct = access == 1;
         result = HttpFetch(fetch, fd);
+        if (result.End != THttpFetchEnd::Unreachable && result.End != THttpFetchEnd::Unavailable &&
+            result.End != THttpFetchEnd::Stopped)
+          workingAccess = access;
         if (::close(fd) != 0 && result.End == THttpFetchEnd::Done) result.End = THttpFetchEnd::WriteFailed;
         received = result.Received;
         if (result.Total >= 0) lastTotal = result.Total;
@@ -123,9 +133,17 @@ bool DownloadFile(const TDownloadJob& job, uint32_t& flags) {
       done = fromCache = true;
       break;
     }
+    if (result.End == THttpFetchEnd::Unreachable && proxyNamed && workingAccess < 0 && access == 0) {
+      // The system's proxy did not lead to the server: try without it before asking anything.
+      access = 1;
+      continue;
+    }
     if (result.End == THttpFetchEnd::Stopped || silent) break;
     if (result.End == THttpFetchEnd::Unreachable) {
-      if (ask(DownloadText(kMsgCannotConnect, job.Host), mtError, mbAbort | mbRetry) == mrRetry) continue;
+      if (ask(DownloadText(kMsgCannotConnect, job.Host), mtError, mbAbort | mbRetry) == mrRetry) {
+        access = workingAccess < 0 ? 0 : workingAccess;
+        continue;
+      }
       if (!(job.Options & kDownloadNoUpdateNotice)) ask(kMsgUpdatingCancelled, mtInformation, mbOK);
       break;
     }

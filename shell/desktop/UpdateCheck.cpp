@@ -32,6 +32,9 @@ TUpdateServer& CurrentUpdateServer() {
   return server;
 }
 
+// A file an update leaves for every user is at most this large.
+constexpr int64_t kMaxUpdatedFileBytes = int64_t{512} << 20;
+
 char UpdateLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string UpdateLowerText(std::string_view text) {
@@ -159,6 +162,15 @@ bool CopyNewFile(const std::string& source, const std::string& target) {
   if (::close(out) != 0) ok = false;
   if (!ok) ::unlink(target.c_str());
   return ok;
+}
+
+// Replaces target (or makes it) with a copy of the regular file source, never half-written: a
+// link at the target is replaced, not followed; a folder there stays.
+bool ReplaceWithCopy(const std::string& source, const std::string& target) {
+  struct stat there {};
+  if (::lstat(target.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) return false;
+  std::string bytes;
+  return ReadWholeFile(source, kMaxUpdatedFileBytes, bytes) && SaveFileAtomically(target, bytes, 0644) == 0;
 }
 
 // Copies the files of source's tree that target lacks; links and special files are left out.
@@ -408,8 +420,9 @@ int ApplyPendingUpdate(const TPendingUpdateFolders& folders) {
     for (const TUpdateLogBlock& block : ParseUpdateLog(log)) {
       if (!(block.Stamp > userStamp)) continue;
       for (std::string path : block.Paths) {
-        // "x!" at the end asks to keep an existing copy: no existing copy is ever replaced.
-        if (path.size() >= 2 && path.back() == '!') path.resize(path.size() - 2);
+        // "x!" at the end: a copy the user has already is kept (it may be the user's own work).
+        const bool keepExisting = path.size() >= 2 && path.back() == '!';
+        if (keepExisting) path.resize(path.size() - 2);
         if (!StartsWithNoCase(path, sharedDocs + "/")) continue;
         const std::string relative = path.substr(sharedDocs.size() + 1);
         if (!PlainRelativePath(relative) || PassesLink(sharedDocs, relative)) continue;
@@ -422,7 +435,8 @@ int ApplyPendingUpdate(const TPendingUpdateFolders& folders) {
           CreateFolderTree(userDocs + "/" + folder);
           if (PassesLink(userDocs, folder)) continue;
         }
-        if (CopyNewFile(sharedDocs + "/" + relative, userDocs + "/" + relative)) ++copied;
+        const std::string from = sharedDocs + "/" + relative, to = userDocs + "/" + relative;
+        if (keepExisting ? CopyNewFile(from, to) : ReplaceWithCopy(from, to)) ++copied;
       }
     }
   }

@@ -114,7 +114,8 @@ struct TUpdateLogBlock {
 std::vector<TUpdateLogBlock> ParseUpdateLog(std::string_view text);
 
 // Copies what an update installed since this user's last copy: the files an "Update.log" block
-// later than the user's stamp names under SharedDocs into UserDocs, and the SharedApp tree into
-// UserApp, then the stamp. A file the user already has is never replaced (only the stamp is);
-// paths with ".." and links are not followed. Returns the number of files copied.
+// later than the user's stamp names under SharedDocs into UserDocs, replacing the user's copy
+// unless the line is marked "!"; then the SharedApp files the user lacks into UserApp (a file of
+// the user's application data is the user's own: it is never replaced), then the stamp. Paths
+// with ".." and links are not followed. Returns the number of files copied.
 int ApplyPendingUpdate(const TPendingUpdateFolders& folders);

@@ -6,6 +6,7 @@
 #include "core/NumberEditText.h"
 #include "document/Doc.h"
 #include "editing/TextQueries.h"
+#include "shell/HotKeyManager.h"
 
 namespace {
 
@@ -13,6 +14,12 @@ constexpr TToolbarBoxKind kBoxes[] = {{206100, true, 55, 12},  {209050, true, 11
                                       {212100, true, 120, 12}, {212200, true, 48, 12},  {212400, false, 85, 10}};
 
 constexpr const char* kInvalidNumber = "The specified number is invalid.";
+
+constexpr int32_t kFontKeys = 0, kSizeKeys = 1;
+
+AnsiString WithKey(const AnsiString& text, uint32_t key) {
+  return key == 0 ? text : text + " (" + THotKeyManager::HotKeyToText(key) + ")";
+}
 
 TBoxEntry Warning(const std::string& text) { return {TBoxEntry::Warn, 0, text}; }
 
@@ -81,4 +88,16 @@ WideString FontPreviewText(TDoc* doc, bool formatWithoutSelection, const WideStr
       text = GetRunTextW(*doc, word, true);
   }
   return text.empty() ? fontName : text;
+}
+
+AnsiString StylePreviewText(const AnsiString& displayName, uint32_t styleKey) { return WithKey(displayName, styleKey); }
+
+AnsiString FontPreviewName(const AnsiString& fontName, bool symbolFont, bool showHotKeys, const THotKeyManager& keys) {
+  if (!showHotKeys || symbolFont) return fontName;
+  return WithKey(fontName, keys.FindParamKey(kFontKeys, fontName, 0));
+}
+
+AnsiString SizePreviewText(int32_t halfPoints, bool showHotKeys, const THotKeyManager& keys) {
+  const AnsiString text = HalfPointsText(halfPoints);
+  return showHotKeys ? WithKey(text, keys.FindParamKey(kSizeKeys, AnsiString(), halfPoints)) : text;
 }

@@ -51,6 +51,15 @@ TBoxEntry ZoomBoxEntry(const WideString& text);
 TBoxEntry SizeBoxEntry(const WideString& text, bool formatBrushMode, bool sizeUndefined, char16_t decimalSeparator);
 
 class TDoc;
+class THotKeyManager;
+
+// The texts the previews beside the open lists show with the key that applies their item, as
+// "name (key)": a style's own key whenever it has one; a font's or a size's key only while keys
+// are shown in menus and hints, and never a symbol font's.
+AnsiString StylePreviewText(const AnsiString& displayName, uint32_t styleKey);
+AnsiString FontPreviewName(const AnsiString& fontName, bool symbolFont, bool showHotKeys, const THotKeyManager& keys);
+AnsiString SizePreviewText(int32_t halfPoints, bool showHotKeys, const THotKeyManager& keys);
+
 // The text the font box's preview shows in the highlighted font: the selection's first line;
 // without a selection, when formatting without a selection is on, the word the caret stands
 // inside (not at its start or end); else the font's name.

@@ -18,6 +18,7 @@
 #include "core/Options.h"
 #include "core/Resources.h"
 #include "core/RichMessage.h"
+#include "core/Vocabulary.h"
 #include "core/ui/DesktopServices.h"
 #include "platform/HttpDownload.h"
 #include "shell/sounds/SoundManager.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int32_t kHelpCheckForUpdates = 101210;
 constexpr int32_t kSoundNewVersion = 1002;
-// The maker's web site, where the release notes are.
-constexpr const char* kMakersSite = "https://www.quillora.org";
 
 const char* const kIntro =
     "When you press the Continue button below, Quillora will attempt to connect to our Web server to check for newer "
@@ -265,7 +264,10 @@ void TCheckUpdateForm::ShowFetched() {
 }
 
 void TCheckUpdateForm::MoreDetailsBtnClick() {
-  OpenUrlOnDesktop(std::string(kMakersSite) + kReleaseNotesPath + "?v=" + kProgramVersion);
+  // The release notes are on the maker's web site.
+  std::string site(WebSiteAddress);
+  while (!site.empty() && site.back() == '/') site.pop_back();
+  OpenUrlOnDesktop(site + kReleaseNotesPath + "?v=" + kProgramVersion);
 }
 
 void TCheckUpdateForm::UpdtBtnClick() {

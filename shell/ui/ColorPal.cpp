@@ -2,11 +2,14 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include "core/Colors.h"
 #include "core/FileDialogs.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "shell/HotKeyManager.h"
 #include "shell/toolbars/ColorPalette.h"
 #include "shell/ui/ToolbarTexts.h"
 
@@ -80,7 +83,10 @@ void TColorPal::BuildButtons() {
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(QRect(14, 0, 156 - 14, 20), Qt::AlignCenter, TopCaptions[i]);
     painter.end();
-    addButton(QStringLiteral("PaletteTop%1").arg(i), layout.TopButtons[i], glyph, TopCaptions[i], TopValues[i]);
+    // The first top button's hint is the hot key that applies its value, when there is one.
+    const QString key = i == 0 ? HotKeyTextOf(TopValues[i]) : QString();
+    addButton(QStringLiteral("PaletteTop%1").arg(i), layout.TopButtons[i], glyph, key.isEmpty() ? TopCaptions[i] : key,
+              TopValues[i]);
   }
   for (size_t i = 0; i < colors.size(); ++i) {
     QPixmap glyph(18, 18);
@@ -90,8 +96,10 @@ void TColorPal::BuildButtons() {
     painter.drawRect(2, 2, 13, 13);
     painter.fillRect(3, 3, 12, 12, ToQColor(colors[i]));
     painter.end();
+    const QString name = ToolbarText(TColorManager::GetColorName(colors[i]));
+    const QString key = HotKeyTextOf(colors[i]);
     addButton(QStringLiteral("PaletteColor%1").arg(i), layout.Swatches[i], glyph,
-              ToolbarText(TColorManager::GetColorName(colors[i])), colors[i]);
+              key.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, key), colors[i]);
   }
   FMoreColors = new QToolButton(this);
   FMoreColors->setObjectName(QStringLiteral("MoreColors"));
@@ -114,6 +122,13 @@ void TColorPal::BuildButtons() {
   FCustomize->show();
   UpdateButtonStates();
   if (OnRebuilt) OnRebuilt();
+}
+
+QString TColorPal::HotKeyTextOf(uint32_t value) const {
+  if (!ShowHotKeys || (Command != 704 && Command != 705)) return {};
+  // The colour keys: list 3 holds the highlight colours, list 2 the font colours.
+  const uint32_t key = HotKeyManager().FindParamKey(Command == 704 ? 3 : 2, "", static_cast<int32_t>(value));
+  return key == 0 ? QString() : ToolbarText(THotKeyManager::HotKeyToText(key));
 }
 
 void TColorPal::UpdateButtonStates() {
@@ -146,4 +161,132 @@ TColorPalForm::TColorPalForm(QWidget* parent) : QFrame(parent, Qt::Popup) {
 void TColorPalForm::hideEvent(QHideEvent* event) {
   QFrame::hideEvent(event);
   if (OnHidden) OnHidden();
+}
+
+// ---------------------------------------------------------------------------- the colour box
+
+namespace {
+
+QIcon BoxSwatch(uint32_t color) {
+  QPixmap pixmap(16, 12);
+  pixmap.fill(ToQColor(color));
+  return QIcon(pixmap);
+}
+
+QString BoxColorText(uint32_t color) {
+  return QString::asprintf("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+}  // namespace
+
+TColorPalComboBox::TColorPalComboBox(QWidget* parent) : QComboBox(parent) {
+  FForm = new TColorPalForm(this);
+  // The value is no colour until the owner says otherwise.
+  Palette().TopValues[0] = 0x80000000u;
+  Palette().OnChange = [this] {
+    FForm->HidePalette();
+    SetColor(Palette().CurrentColor);
+    if (OnChange) OnChange();
+  };
+  // After a dialog launched from the palette the box has the focus again.
+  Palette().OnDone = [this] { setFocus(); };
+  FForm->OnHidden = [this] { update(); };
+}
+
+void TColorPalComboBox::Fill(const std::vector<uint32_t>& colors) {
+  FColors = colors;
+  const QSignalBlocker blocker(this);
+  clear();
+  const TColorPal& palette = Palette();
+  addItem(BoxSwatch(palette.TopSwatches[0]), palette.TopCaptions[0], QVariant::fromValue(palette.TopValues[0]));
+  std::vector<uint32_t> offered = colors;
+  if (offered.empty()) {
+    offered = Options().Colors.Palette;
+    if (offered.empty()) offered.assign(kBuiltinPalette.begin(), kBuiltinPalette.end());
+  }
+  for (const uint32_t color : offered) {
+    if (color >= 0xFE000000u) continue;  // the automatic entry and empty swatches
+    addItem(BoxSwatch(color), BoxColorText(color), QVariant::fromValue(color));
+  }
+  setCurrentIndex(0);
+}
+
+uint32_t TColorPalComboBox::Color() const {
+  return currentIndex() < 0 ? Palette().TopValues[0] : currentData().value<uint32_t>();
+}
+
+void TColorPalComboBox::SetColor(uint32_t color) {
+  for (int i = 0; i < count(); ++i)
+    if (itemData(i).value<uint32_t>() == color) {
+      setCurrentIndex(i);
+      update();
+      return;
+    }
+  addItem(BoxSwatch(color), BoxColorText(color), QVariant::fromValue(color));
+  setCurrentIndex(count() - 1);
+  update();
+}
+
+void TColorPalComboBox::showPopup() {
+  TColorPal& palette = Palette();
+  palette.CurrentColor = Color();
+  palette.CustomPalette.clear();
+  if (!FColors.empty()) {
+    palette.CustomPalette.push_back(0xFF000000u);
+    palette.CustomPalette.insert(palette.CustomPalette.end(), FColors.begin(), FColors.end());
+  }
+  palette.BuildButtons();
+  // At the box's left, just below it.
+  FForm->move(mapToGlobal(QPoint(0, height())));
+  FForm->show();
+  update();
+}
+
+void TColorPalComboBox::hidePopup() {
+  FForm->HidePalette();
+  QComboBox::hidePopup();
+}
+
+void TColorPalComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.currentText.clear();
+  option.currentIcon = QIcon();
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  painter.fillRect(field, palette().color(QPalette::Base));
+  const TColorPal& colors = Palette();
+  const uint32_t value = Color();
+  if (value != 0x80000000u || value == colors.TopValues[0]) {
+    const int side = std::max(field.height() - 2, 4);
+    QRect swatch(field.left() + 1, field.top() + (field.height() - side) / 2, side, side);
+    int top = -1;
+    uint32_t fill = value;
+    if (value == colors.TopValues[0]) {
+      top = 0;
+    } else if (colors.ExtraTopButton == 1 && value == colors.TopValues[1]) {
+      top = 1;
+    } else {
+      // A colour of its own fills the box to its right edge.
+      swatch.setRight(field.right() - 2);
+    }
+    if (top >= 0) fill = colors.TopSwatches[static_cast<size_t>(top)];
+    if (fill != kNoSwatch) {
+      painter.fillRect(swatch, palette().color(QPalette::Dark));
+      painter.fillRect(swatch.adjusted(1, 1, -1, -1), ToQColor(fill));
+    }
+    if (top >= 0) {
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(QRect(swatch.right() + 1 + 7, field.top(), field.right() - swatch.right() - 7, field.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, colors.TopCaptions[static_cast<size_t>(top)]);
+    }
+  }
+  if (hasFocus() || FForm->isVisible()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = field;
+    focus.backgroundColor = palette().color(QPalette::Base);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
 }

@@ -52,6 +52,8 @@
 #include "editing/TextQueries.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/hosts/SectionsBoardPage.h"
 #include "language/SpellcheckManager.h"
 #include "language/ui/ChooseKeyLayoutForm.h"
 #include "printing/PrintJob.h"
@@ -164,9 +166,8 @@ bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {
   return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this](TFontFormatForm& form) {
     form.SelectionText = SelectedSample(CommandManager().CommandDoc());
     form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
-    if (!Documents) return;
     form.OnDefault = [this](const TCharFormat& format) {
-      ApplyToDefaultTemplate(*Documents, "Do you want the current font settings to become the default font settings?",
+      ApplyToDefaultTemplate(FDocuments, "Do you want the current font settings to become the default font settings?",
                              [&format](TDoc& templateDoc) {
                                TDocRange whole;
                                GetMainTextRange(templateDoc, whole);
@@ -189,10 +190,8 @@ bool TShellFontCommandDialogs::ChooseLanguage(int32_t pattern, int32_t& language
 
 void TShellFontCommandDialogs::EditDefaultLanguage(TDoc& doc) {
   int32_t language = doc.DefaultAttrs[csLanguage];
-  std::function<void(int32_t)> onDefault;
-  if (Documents)
-    onDefault = [this](int32_t chosen) {
-      ApplyToDefaultTemplate(*Documents, "Do you want the current default language to become that of your default document template?",
+  std::function<void(int32_t)> onDefault = [this](int32_t chosen) {
+      ApplyToDefaultTemplate(FDocuments, "Do you want the current default language to become that of your default document template?",
                              [chosen](TDoc& templateDoc) {
                                TSetDefaultLanguageArgs args;
                                args.Language = chosen;
@@ -211,11 +210,10 @@ bool TShellEditCommandDialogs::ChooseDateTimeFormat(TDoc&, int32_t& language, in
 }
 
 bool TShellEditCommandDialogs::ChoosePasteFormat(int32_t& format) {
-  if (!Clipboard) throw std::logic_error("no clipboard manager is registered for Paste Special");
   return ::ChoosePasteFormat(format, [this](int32_t number) {
-    if (!Clipboard->Open(TClipboardManager::kCopyTimeout)) return false;
-    const bool held = Clipboard->HasFormat(number == 0 ? int32_t{cfRichText} : number);
-    Clipboard->Close();
+    if (!FClipboard.Open(TClipboardManager::kCopyTimeout)) return false;
+    const bool held = FClipboard.HasFormat(number == 0 ? int32_t{cfRichText} : number);
+    FClipboard.Close();
     return held;
   });
 }
@@ -243,11 +241,11 @@ bool TShellParagraphCommandDialogs::EditParaFormat(TDoc& doc, TParFormat& format
 }
 
 void TShellEditCommandDialogs::SavePictures(TDoc& doc) {
-  if (Saving) Saving->SavePictures(doc);
+  FSaving.SavePictures(doc);
 }
 
 void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
-  if (Saving) Saving->AddToClipLibrary(doc);
+  FSaving.AddToClipLibrary(doc);
 }
 
 bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) {
@@ -311,13 +309,12 @@ int TShellNavigationCommandDialogs::RunFootnoteForm(TDoc& doc, TNoteOptionsRecor
   const auto prepare = [this, &doc](TFootnoteFrm& form) {
     // A custom mark from the symbol picker, in the mark's font. The picker opens on the mark picked last (a dagger in the document's default font until
     // then), and remembers what is picked.
-    if (Symbols)
-      form.OnChooseSymbol = [this, &doc](AnsiString& font, char16_t& symbol) {
+    form.OnChooseSymbol = [this, &doc](AnsiString& font, char16_t& symbol) {
         TInternalOptions& remembered = Options().Internal;
         if (font.empty()) font = remembered.Ftn_CustomMarkFont;
         if (font.empty() && FontManager) font = FontManager->FontName(doc.DefaultAttrs[csFont]);
         if (symbol == 0) symbol = static_cast<char16_t>(remembered.Ftn_CustMarkSymb);
-        const int32_t code = ChooseSymbol(MainFormWidget(), *Symbols, font, symbol, nullptr, 1);
+        const int32_t code = ChooseSymbol(MainFormWidget(), FSymbols, font, symbol, nullptr, 1);
         if (code == 0) return false;
         symbol = static_cast<char16_t>(code);
         remembered.Ftn_CustMarkSymb = code;
@@ -355,8 +352,7 @@ int TShellNavigationCommandDialogs::RunFootnoteForm(TDoc& doc, TNoteOptionsRecor
 }
 
 void TShellEditCommandDialogs::ShowSymbols(TDoc&) {
-  if (!Symbols) return;
-  ShowInsertSymbolForm(MainFormWidget(), *Symbols);
+  ShowInsertSymbolForm(MainFormWidget(), FSymbols);
 }
 
 namespace {
@@ -485,8 +481,7 @@ void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
   constexpr int32_t kApplyTemplate = 15500;
   if (command == kApplyTemplate) {
     TDoc* doc = CommandManager().CommandDoc();
-    if (!Documents) throw std::logic_error("Apply Document Template needs the document dispatcher");
-    TShellApplyTemplateSources sources(*Documents);
+    TShellApplyTemplateSources sources(FDocuments);
     if (doc) ApplyDocumentTemplate(*doc, sources);
     return;
   }
@@ -504,17 +499,13 @@ bool TShellObjectCommandDialogs::EditPictureFormat(std::vector<TPictureFormatRec
 }
 
 int32_t TShellObjectCommandDialogs::HighlightedSection() {
-  if (!SectionHighlight) throw std::logic_error("the Sections page is not registered for the section commands");
-  return SectionHighlight();
+  TDoc* doc = CommandManager().CommandDoc();
+  return doc ? FSections.HighlightedSection(*doc) : -1;
 }
 
-void TShellObjectCommandDialogs::FocusDocument() {
-  if (Focus) Focus();
-}
+void TShellObjectCommandDialogs::FocusDocument() { FFocus.FocusDocument(); }
 
-void TShellObjectCommandDialogs::UpdateDocWindows() {
-  if (Documents) Documents->UpdateDocWindows();
-}
+void TShellObjectCommandDialogs::UpdateDocWindows() { FDocuments.UpdateDocWindows(); }
 
 bool TShellNavigationCommandDialogs::AskString(const char* caption, AnsiString& text, int maxLength,
                                                const std::function<bool(const AnsiString&)>& validate) {
@@ -522,12 +513,11 @@ bool TShellNavigationCommandDialogs::AskString(const char* caption, AnsiString& 
 }
 
 void TShellNavigationCommandDialogs::BrowseOverusedWords(bool repetitions, bool forward) {
-  if (!OverusedWords) throw std::logic_error("no Overused Words window is registered for browsing");
-  OverusedWords->Browse(repetitions, forward);
+  FOverusedWords.Browse(repetitions, forward);
 }
 
 void TShellNavigationCommandDialogs::BookmarksChanged() {
-  if (GoTo) GoTo->BookmarksChanged();
+  FGoTo.BookmarksChanged();
 }
 
 bool TShellEditCommandDialogs::EditField(TDoc& doc, uint8_t& kind, AnsiString& instruction) {
@@ -552,14 +542,11 @@ bool TShellEditCommandDialogs::ChooseCellDeletion(int32_t& kind) {
 }
 
 bool TShellFontCommandDialogs::EditPatternFont(int32_t pattern) {
-  if (!FindReplace) return false;
-  FindReplace->RunFormatCommand(pattern == 0 ? 12001 : 12002);
+  FFindReplace.RunFormatCommand(pattern == 0 ? 12001 : 12002);
   return true;
 }
 
-void TShellFontCommandDialogs::DropDownToolbarBox(int32_t command) {
-  if (Toolbars) Toolbars->OpenCommandControl(command);
-}
+void TShellFontCommandDialogs::DropDownToolbarBox(int32_t command) { FToolbars.OpenCommandControl(command); }
 
 void TShellFontCommandDialogs::ClearLanguageHistory() { LangManager().History.clear(); }
 

@@ -122,6 +122,10 @@ class TFindReplaceHost;
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {
 public:
+  // The Default buttons change the dispatcher's default template; the toolbars' boxes and the
+  // Find / Replace window's patterns are the ones these dialogs open.
+  TShellFontCommandDialogs(TDocDispatcher& documents, TToolbarManager& toolbars, TFindReplaceHost& findReplace)
+      : FDocuments(documents), FToolbars(toolbars), FFindReplace(findReplace) {}
   // Font Format on the record (patterns allowed while the Format Brush is the mouse tool); its
   // preview shows the command document's selected text, its Default button changes the default
   // template after asking.
@@ -142,9 +146,10 @@ public:
   // The language manager's recent languages.
   void ClearLanguageHistory() override;
 
-  TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TFindReplaceHost* FindReplace = nullptr;
+private:
+  TDocDispatcher& FDocuments;
+  TToolbarManager& FToolbars;
+  TFindReplaceHost& FFindReplace;
 };
 
 class TClipboardManager;
@@ -153,6 +158,11 @@ class TShellClipLibraryHost;
 
 class TShellEditCommandDialogs final : public IEditCommandDialogs {
 public:
+  // Paste Special asks the clipboard; pictures are saved through the saving dialogs; Insert
+  // Symbol and Find / Replace open their windows.
+  TShellEditCommandDialogs(TClipboardManager& clipboard, TSavingEditDialogs& saving, IInsertSymbolHost& symbols,
+                           TFindReplaceHost& findReplace)
+      : FClipboard(clipboard), FSaving(saving), FSymbols(symbols), FFindReplace(findReplace) {}
   // Paste Special over the forms the clipboard holds.
   bool ChoosePasteFormat(int32_t& format) override;
   // Date & Time for the caret's language: on OK the option store holds the choices and the
@@ -173,14 +183,16 @@ public:
   // remembering the choice.
   bool ChooseCellDeletion(int32_t& kind) override;
 
-  TClipboardManager* Clipboard = nullptr;
-  TSavingEditDialogs* Saving = nullptr;  // nullptr: nothing is saved
   // Insert Symbol: the Symbols & Characters window.
   void ShowSymbols(TDoc& doc) override;
-  IInsertSymbolHost* Symbols = nullptr;  // nullptr: the built-in answer (nothing opens)
   // The Find / Replace window (hosts/FindReplaceHost.cpp).
   void ShowFindReplace(TDoc& doc, int32_t page, int32_t command) override;
-  TFindReplaceHost* FindReplace = nullptr;
+
+private:
+  TClipboardManager& FClipboard;
+  TSavingEditDialogs& FSaving;
+  IInsertSymbolHost& FSymbols;
+  TFindReplaceHost& FFindReplace;
 };
 
 // Reads a template (or a document) for a dialog: an open document is borrowed, any other file
@@ -256,10 +268,17 @@ public:
   TShellClipLibraryHost* ClipLibrary = nullptr;
 };
 
+class TMainFormToolbarHost;
+class TSectionsBoardPage;
+
 // The object family's dialogs: Columns, and the table commands' "Insert Table" and "Split Cells"
 // (its column check on the command document's selected cells), "Insert Cells" and "Delete Cells".
 class TShellObjectCommandDialogs : public IObjectCommandHost {
 public:
+  // The section commands act on the section the Sections page highlights; the focus goes back to
+  // the document window through the toolbars' host.
+  TShellObjectCommandDialogs(TDocDispatcher& documents, const TSectionsBoardPage& sections, TMainFormToolbarHost& focus)
+      : FDocuments(documents), FSections(sections), FFocus(focus) {}
   // Columns on the caret page's text width; "Apply to" offers only "This section" while the
   // command manager is in single-section mode.
   bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) override;
@@ -273,8 +292,6 @@ public:
   // The section the side panel's Sections page highlights (-1: none).
   int32_t HighlightedSection() override;
   void FocusDocument() override;
-  std::function<int32_t()> SectionHighlight;
-  std::function<void()> Focus;
   // "Apply Document Template" (15500) on the command's document. The Format Palette page's
   // commands (15800 .. 15830) go to the page; without a page 15800 still adds a format to the
   // palette; the Sections page's commands run in the executor itself.
@@ -282,12 +299,20 @@ public:
   // Gridlines switched: every document window is laid out and painted again.
   void UpdateDocWindows() override;
 
-  TDocDispatcher* Documents = nullptr;
+private:
+  TDocDispatcher& FDocuments;
+  const TSectionsBoardPage& FSections;
+  TMainFormToolbarHost& FFocus;
 };
 
 // The navigation family's dialogs: "Footnote & Endnote" with its "Convert Notes".
 class TShellNavigationCommandDialogs : public INavigationHost {
 public:
+  // Browsing goes through the Find / Replace, Overused Words and Go To windows; the custom note
+  // mark comes from the symbol picker.
+  TShellNavigationCommandDialogs(TShellSymbolHost& symbols, TOverusedWordsLink& overusedWords,
+                                 TFindReplaceHost& findReplace, TShellGoToHost& goTo)
+      : FSymbols(symbols), FOverusedWords(overusedWords), FFindReplace(findReplace), FGoTo(goTo) {}
   // The options of the notes, the kind and custom mark of a note to insert, the marks' formats
   // (through the font dialog) and the "Apply changes to" choice, which is remembered.
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
@@ -302,22 +327,22 @@ public:
   void ManageAddressBooks() override;
   // Browsing by find (hosts/FindReplaceHost.cpp).
   void BrowseFind(bool forward) override;
-  TFindReplaceHost* FindReplace = nullptr;
   // The one-line string dialog (New Bookmark's name).
   bool AskString(const char* caption, AnsiString& text, int maxLength,
                  const std::function<bool(const AnsiString&)>& validate) override;
   // Browsing by repetition or overlong sentence: the Overused Words window's searches, quiet when
   // nothing is found.
   void BrowseOverusedWords(bool repetitions, bool forward) override;
-  TOverusedWordsLink* OverusedWords = nullptr;
   // The Go To window's bookmark list follows; the command states are refreshed by the commands
   // themselves.
   void BookmarksChanged() override;
-  TShellGoToHost* GoTo = nullptr;
-  // The symbol picker behind the custom mark's "&Symbol...".
-  TShellSymbolHost* Symbols = nullptr;
 
 private:
+  // The symbol picker behind the custom mark's "&Symbol...".
+  TShellSymbolHost& FSymbols;
+  TOverusedWordsLink& FOverusedWords;
+  TFindReplaceHost& FFindReplace;
+  TShellGoToHost& FGoTo;
   int RunFootnoteForm(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t* applyTo);
 
   int32_t FLastApplyTo = atWholeDocument;

@@ -13,6 +13,7 @@
 #include "shell/NewCommands.h"
 #include "shell/toolbars/CommandListItems.h"
 #include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/ToolbarManager.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ void TCommandListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QPixmap picture = FImages->Picture(imageIndex, false, false, 1);
         painter->drawPixmap(imageBox.left() + (imageBox.width() - 16) / 2, imageBox.top() + (imageBox.height() - 16) / 2, picture);
       }
+      // The highlight and font colour commands show their colour under the picture, as on the toolbar.
+      TToolbarManager::DrawColorBar(*painter, imageBox, command);
     }
     if (FMarkNew && IsNewCommand(command)) {
       painter->setPen(QPen(Qt::red, 1));

@@ -171,8 +171,19 @@ void TMenuPicture::ShowCurrent() {
   // The current item in view, with room on every side.
   for (QWidget* view = parentWidget(); view; view = view->parentWidget())
     if (auto* scroll = qobject_cast<QScrollArea*>(view)) {
-      const QRect r = ItemRect(FModel->Current());
-      scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 40, r.height() / 2 + 20);
+      // 20 pixels to spare on each side, 40 on the right; the left and top edges win when the
+      // view is too small for both.
+      const QRect wanted = ItemRect(FModel->Current()).adjusted(-20, -20, 40, 20);
+      const QSize shown = scroll->viewport()->size();
+      QScrollBar* across = scroll->horizontalScrollBar();
+      QScrollBar* down = scroll->verticalScrollBar();
+      int x = across->value(), y = down->value();
+      if (wanted.right() >= x + shown.width()) x = wanted.right() + 1 - shown.width();
+      if (wanted.left() < x) x = wanted.left();
+      if (wanted.bottom() >= y + shown.height()) y = wanted.bottom() + 1 - shown.height();
+      if (wanted.top() < y) y = wanted.top();
+      across->setValue(x);
+      down->setValue(y);
       break;
     }
   update();
@@ -188,11 +199,14 @@ void TMenuPicture::mousePressEvent(QMouseEvent* event) {
   FModel->ClearDuplicates();
   FModel->Select(*path);
   FDragged.reset();
-  if (FModel->CanDrag(*path)) {
+  // The picture scrolls to show the item that the press made current: the item moved from under
+  // the pointer, so no drag starts.
+  const QPoint before = mapToGlobal(QPoint(0, 0));
+  ShowCurrent();
+  if (FModel->CanDrag(*path) && mapToGlobal(QPoint(0, 0)) == before) {
     FDragged = *path;
     FPressAt = at;
   }
-  ShowCurrent();
 }
 
 void TMenuPicture::mouseMoveEvent(QMouseEvent* event) {

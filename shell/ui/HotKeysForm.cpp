@@ -7,16 +7,22 @@
 #include <QStyledItemDelegate>
 
 #include "core/Messages.h"
+#include "core/ui/CommonDialogs.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/HotKey.h"
 #include "shell/HotKeyManager.h"
 #include "shell/ui/AssignedHotKeysForm.h"
 #include "shell/ui/ChooseHotKeyForm.h"
+#include "shell/toolbars/ToolbarStates.h"
+#include "shell/ui/CommandListDraw.h"
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
 
 constexpr int kCategoryHeight = 13, kFontsRowExtra = 12, kCommandHeight = 24;
+constexpr int kFontSampleHeight = 18, kFontSampleGap = 50, kColorTextLeft = 30;
+constexpr int kParamKindRole = Qt::UserRole + 1;
+constexpr uint32_t kAutoOrNoColor = 0xFF000000;
 
 // The categories: the parameter kinds stand apart, under a silver rule drawn above "Fonts".
 class TCategoryDelegate : public QStyledItemDelegate {
@@ -36,6 +42,68 @@ public:
     }
     QStyledItemDelegate::paint(painter, item, index);
   }
+};
+
+// The commands list: a command as in the other customisation dialogs (its toolbar picture, its
+// text shortened, whole as a hint when it does not fit); a font as its name and a sample of it at
+// 18 pixels on the right; a colour after a framed swatch; a size as its text.
+class TCommandItemDelegate : public QStyledItemDelegate {
+public:
+  TCommandItemDelegate(QObject* parent, const TToolbarButtonImages* images)
+      : QStyledItemDelegate(parent), FCommands(this, images, true) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return IsCommand(index) ? FCommands.sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
+  }
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    return IsCommand(index) ? FCommands.helpEvent(event, view, option, index)
+                            : QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int kind = index.data(kParamKindRole).toInt();
+    if (kind < 0) {
+      FCommands.paint(painter, option, index);
+      return;
+    }
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    painter->setFont(option.font);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect& r = option.rect;
+    if (kind == 0) {
+      const QRect nameRect(r.left() + 5, r.top(), r.width() - 5, r.height());
+      painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+      QFont sample = option.font;
+      sample.setFamily(text);
+      sample.setPixelSize(kFontSampleHeight);
+      const int room = r.width() - 5 - option.fontMetrics.horizontalAdvance(text) - kFontSampleGap - 2;
+      if (room > 0) {
+        painter->setFont(sample);
+        const QString shown = QFontMetrics(sample).elidedText(text, Qt::ElideRight, room);
+        painter->drawText(QRect(r.right() - 1 - room, r.top(), room, r.height()), Qt::AlignVCenter | Qt::AlignRight, shown);
+      }
+    } else if (kind == 1) {
+      painter->drawText(QRect(r.left() + 5, r.top(), r.width() - 5, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    } else {
+      const auto value = static_cast<uint32_t>(index.data(Qt::UserRole).toInt());
+      const uint32_t shown = value != kAutoOrNoColor ? value : kind == 2 ? SchemeTextColor() : SchemePageColor();
+      const QRect swatch(r.left(), r.top(), r.height(), r.height());
+      painter->fillRect(swatch, ColorOfColorRef(shown));
+      painter->setPen(QColor(192, 192, 192));
+      painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+      painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+      painter->drawText(QRect(r.left() + kColorTextLeft, r.top(), r.width() - kColorTextLeft, r.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+    painter->restore();
+  }
+
+private:
+  static bool IsCommand(const QModelIndex& index) { return index.data(kParamKindRole).toInt() < 0; }
+
+  TCommandListDelegate FCommands;
 };
 
 QLabel* Caption(QWidget* parent, const char* text, int x, int y) {
@@ -58,7 +126,8 @@ void ShowKeyLines(QListWidget& list, const std::vector<uint32_t>& keys) {
 
 }  // namespace
 
-THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys) : TStdDlgForm(parent, 505, 355), FModel(keys) {
+THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys, const TToolbarButtonImages* images)
+    : TStdDlgForm(parent, 505, 355), FModel(keys) {
   setWindowTitle(QStringLiteral("Hot Keys"));
   SetHelpTopic(21900);
   Position = TFormPosition::poScreenCenter;
@@ -76,6 +145,7 @@ THotKeysFrm::THotKeysFrm(QWidget* parent, THotKeyManager& keys) : TStdDlgForm(pa
   CmdLstBx = new QListWidget(this);
   CmdLstBx->setGeometry(146, 22, 176, 292);
   CmdLstBx->setUniformItemSizes(true);
+  CmdLstBx->setItemDelegate(new TCommandItemDelegate(CmdLstBx, images));
 
   const int right = 330, width = 167;
   Caption(this, "Assigned hot keys:", right, 6);
@@ -131,7 +201,8 @@ void THotKeysFrm::CategoryClick() {
   for (const THotKeysModel::TItem& item : FModel.Items()) {
     auto* line = new QListWidgetItem(ToolbarText(item.Text), CmdLstBx);
     line->setSizeHint(QSize(0, kCommandHeight));
-    line->setToolTip(ToolbarHint(item.Text));
+    line->setData(Qt::UserRole, item.Object);
+    line->setData(kParamKindRole, FModel.ParamKind());
   }
   CmdLstBx->setEnabled(!FModel.Items().empty());
   if (!FModel.Items().empty()) CmdLstBx->setCurrentRow(0);
@@ -175,10 +246,10 @@ void THotKeysFrm::DlgButtonsClick(QObject* sender) {
   if (!FModel.ConfirmClose(HotKey->HotKey())) SetModalResult(mrNone);
 }
 
-bool CustomizeHotKeys(const std::function<void()>& refresh) {
+bool CustomizeHotKeys(const std::function<void()>& refresh, const TToolbarButtonImages* images) {
   THotKeyManager& keys = HotKeyManager();
   keys.UnregisterGlobalHotKeys();
-  THotKeysFrm form(MainFormWidget(), keys);
+  THotKeysFrm form(MainFormWidget(), keys, images);
   const bool ok = form.ShowModal() == mrOk;
   if (ok) {
     if (refresh) refresh();

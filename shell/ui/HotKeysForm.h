@@ -10,11 +10,13 @@
 class QListWidget;
 class QPushButton;
 class THotKey;
+class TToolbarButtonImages;
 
 class THotKeysFrm : public TStdDlgForm {
   Q_OBJECT
 public:
-  THotKeysFrm(QWidget* parent, THotKeyManager& keys);
+  // images: the toolbar pictures the command items show (nullptr: none).
+  THotKeysFrm(QWidget* parent, THotKeyManager& keys, const TToolbarButtonImages* images = nullptr);
 
   THotKeysModel& Model() { return FModel; }
 
@@ -46,4 +48,4 @@ private:
 
 // Runs "Hot Keys" with the global keys unregistered; on OK refresh runs (menus, toolbars and
 // hints show the keys); on Cancel every binding is as before. True on OK.
-bool CustomizeHotKeys(const std::function<void()>& refresh);
+bool CustomizeHotKeys(const std::function<void()>& refresh, const TToolbarButtonImages* images);

@@ -22,47 +22,10 @@ namespace {
 
 constexpr uint32_t kNoColor = 0x80000000u;
 
-QColor WebColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-QIcon WebSwatch(uint32_t color) {
-  QPixmap pixmap(16, 12);
-  pixmap.fill(WebColor(color));
-  return QIcon(pixmap);
-}
-
 constexpr int kPreviewWidth = 120;
 constexpr int kPreviewHeight = 90;
 
 }  // namespace
-
-TColorPalComboBox::TColorPalComboBox(QWidget* parent) : QComboBox(parent) {}
-
-void TColorPalComboBox::Fill(const std::vector<uint32_t>& colors) {
-  clear();
-  addItem(WebSwatch(GetSysColor(SysColor::Window)), QStringLiteral("(None)"), QVariant::fromValue(kNoColor));
-  const std::vector<uint32_t>& palette = colors.empty() ? Options().Colors.Palette : colors;
-  for (size_t i = 0; i < palette.size(); ++i) {
-    if (palette[i] >= 0xFE000000u) continue;  // the automatic entry and empty swatches
-    addItem(WebSwatch(palette[i]), QString::asprintf("#%02X%02X%02X", palette[i] & 0xFF, (palette[i] >> 8) & 0xFF,
-                                                  (palette[i] >> 16) & 0xFF),
-            QVariant::fromValue(palette[i]));
-  }
-}
-
-uint32_t TColorPalComboBox::Color() const {
-  return currentIndex() < 0 ? kNoColor : currentData().value<uint32_t>();
-}
-
-void TColorPalComboBox::SetColor(uint32_t color) {
-  for (int i = 0; i < count(); ++i)
-    if (itemData(i).value<uint32_t>() == color) {
-      setCurrentIndex(i);
-      return;
-    }
-  addItem(WebSwatch(color), QString::asprintf("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF),
-          QVariant::fromValue(color));
-  setCurrentIndex(count() - 1);
-}
 
 TSaveAsWebDialog::TSaveAsWebDialog(TSaveAsWebForm& form, QWidget* parent) : TFormEx(parent), FForm(form) {
   setWindowTitle(QStringLiteral("Save As Web Page"));
@@ -112,6 +75,10 @@ TSaveAsWebDialog::TSaveAsWebDialog(TSaveAsWebForm& form, QWidget* parent) : TFor
   auto* colorLabel = new QLabel(QStringLiteral("&Color:"), background);
   FColor = new TColorPalComboBox(background);
   FColor->setObjectName(QStringLiteral("BkColorCmbBx"));
+  // "(None)" first, shown in the window colour.
+  FColor->Palette().TopValues[0] = kNoColor;
+  FColor->Palette().TopCaptions[0] = QStringLiteral("(None)");
+  FColor->Palette().TopSwatches[0] = GetSysColor(SysColor::Window);
   FColor->Fill({});
   colorLabel->setBuddy(FColor);
   backgroundLayout->addWidget(colorLabel, 0, 1);

@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "core/ui/Forms.h"
+#include "shell/ui/ColorPal.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TSaveAsWebForm;
-
-// A colour box: "(None)" first (the window colour), then the palette's colours as swatches.
-class TColorPalComboBox : public QComboBox {
-  Q_OBJECT
-public:
-  explicit TColorPalComboBox(QWidget* parent);
-  // The colours offered after "(None)"; the option store's palette when empty.
-  void Fill(const std::vector<uint32_t>& colors);
-  // The value shown: 0x80000000 for "(None)".
-  uint32_t Color() const;
-  // Selects the colour, adding it when the palette lacks it.
-  void SetColor(uint32_t color);
-};
 
 class TSaveAsWebDialog : public TFormEx {
   Q_OBJECT

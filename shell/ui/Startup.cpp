@@ -18,6 +18,7 @@
 #include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
+#include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/startup/Shell.h"
 
 namespace {
@@ -57,12 +58,12 @@ bool Startup(const std::vector<std::string>& args) {
   MakeMainWindow(shell);
   MakeToolbars(shell);
   MakeDocuments(shell);
+  MakeFindReplace(shell);
   MakeFloatingToolbars(shell);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
   LoadOptions(shell);
-  MakeFindReplace(shell);
   MakeGoTo(shell);
   MakeDocumentBar(shell);
   MakeViewCommands(shell);

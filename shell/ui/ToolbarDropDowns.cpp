@@ -651,6 +651,7 @@ void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
     button.setDown(true);
   }
   palette.Command = command;
+  palette.ShowHotKeys = Settings.ShowHotKeys;
   palette.BuildButtons();
   // Below the button, inside the work area; above it when it does not fit below.
   const QRect global(button.mapToGlobal(QPoint(0, 0)), button.size());

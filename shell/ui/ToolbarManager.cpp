@@ -21,12 +21,14 @@
 #include "core/TextRoutines.h"
 #include "core/ui/AdvComboBox.h"
 #include "core/ui/WideControls.h"
+#include "editing/EditDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/toolbars/ToolbarBoxes.h"
 #include "shell/toolbars/ToolbarImageIndex.h"
 #include "shell/toolbars/ToolbarStates.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarTexts.h"
@@ -188,6 +190,8 @@ TAdditionalCommandsForm& TToolbarManager::PopupOf(int toolbar) {
     auto* popup = new TAdditionalCommandsForm(toolbar, ToolbarText(CommandManager().GetCommandHint(6220, false, false, false)),
                                               FArea.window());
     popup->PopupOpening = [this] { return PopupOpening; };
+    // While the pop-up holds the keyboard the hot keys still work (and the command closes it).
+    THotKeyFilter::SetRoutesHotKeys(*popup, true);
     connect(&popup->CustomizeButton(), &QToolButton::clicked, this, [this, popup] {
       popup->hide();
       CustomizeToolbarIndex = popup->Toolbar();
@@ -446,23 +450,27 @@ void TToolbarManager::CloseCommandPopups() {
     if (popup && popup->isVisible()) popup->ClosePopup();
 }
 
+void TToolbarManager::DrawColorBar(QPainter& painter, const QRect& rect, int32_t command) {
+  if (command != 704 && command != 705) return;
+  ICommandStateSource& state = CommandManager().StateSource();
+  int32_t brushChar[kCharFormatSlotCount], brushPar[kParaFormatSlotCount];
+  uint32_t color = command == 704 ? LastHighlightColor() : LastFontColor();
+  if (state.MouseMode() == 2 && state.ReadFormatBrush(command, brushChar, brushPar))
+    color = static_cast<uint32_t>(brushChar[command == 704 ? 16 : 15]);
+  const TColorBar bar = ToolbarColorBar(command, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, color,
+                                        SchemePageColor(), SchemeTextColor());
+  if (bar.Shown)
+    painter.fillRect(QRect(bar.Rect.Left, bar.Rect.Top, bar.Rect.Right - bar.Rect.Left, bar.Rect.Bottom - bar.Rect.Top),
+                     QColor(bar.Color & 0xFF, (bar.Color >> 8) & 0xFF, (bar.Color >> 16) & 0xFF));
+}
+
 void TToolbarManager::PaintButton(TToolbarButton& button, QPainter& painter) {
   QRect rect(0, 0, button.width() - button.ArrowWidth(), button.height());
   if (button.Pressed() || button.isDown()) rect.translate(1, 0);
   ICommandStateSource& state = CommandManager().StateSource();
   const bool brushMode = state.MouseMode() == 2;
   const int32_t command = button.Tag();
-  if (command == 704 || command == 705) {
-    int32_t brushChar[kCharFormatSlotCount], brushPar[kParaFormatSlotCount];
-    uint32_t color = command == 704 ? LastHighlightColor() : LastFontColor();
-    if (brushMode && state.ReadFormatBrush(command, brushChar, brushPar))
-      color = static_cast<uint32_t>(brushChar[command == 704 ? 16 : 15]);
-    const TColorBar bar = ToolbarColorBar(command, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, color,
-                                          SchemePageColor(), SchemeTextColor());
-    if (bar.Shown)
-      painter.fillRect(QRect(bar.Rect.Left, bar.Rect.Top, bar.Rect.Right - bar.Rect.Left, bar.Rect.Bottom - bar.Rect.Top),
-                       QColor(bar.Color & 0xFF, (bar.Color >> 8) & 0xFF, (bar.Color >> 16) & 0xFF));
-  }
+  DrawColorBar(painter, rect, command);
   if (brushMode && IsBrushCommand(command)) {
     int32_t brushChar[kCharFormatSlotCount], brushPar[kParaFormatSlotCount];
     FillUndefined(brushChar, kCharFormatSlotCount);
@@ -501,7 +509,10 @@ void TToolbarManager::SwitchToolbars() {
 
 void TToolbarManager::KeyDown(int virtualKey, uint8_t shiftState) {
   ICommandStateSource& state = CommandManager().StateSource();
-  const bool ignored = state.FullScreen() && (FDispatcher.Environment().FullScreenGui() & 2) == 0;
+  // Ctrl held while the mouse selects or drags in the document is part of that, not a switch.
+  TDoc* doc = state.ActiveDoc();
+  const bool ignored = (state.FullScreen() && (FDispatcher.Environment().FullScreenGui() & 2) == 0) ||
+                       (doc && IsTrackingMouse(*doc));
   FDoubleCtrl.KeyDown(virtualKey, shiftState, Settings.DblCtrl, ignored);
 }
 

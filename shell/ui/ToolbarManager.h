@@ -4,6 +4,7 @@
 // drop-down menus, the colour palette and the boxes. It builds the rows from the settings, keeps
 // every control in step with the command states, turns clicks into commands, switches between the
 // two command sets (also on Ctrl pressed twice) and opens a box or drop-down for a command.
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -24,6 +25,7 @@
 
 class QMenu;
 class QPainter;
+class QRect;
 class QToolButton;
 class QWidget;
 class TAdditionalCommandsForm;
@@ -188,6 +190,15 @@ public:
 
   // ---- boxes
   void BoxClick(TToolbarBoxPanel& panel);
+  // What the preview beside a box's open list shows for an item (the text in its font, from
+  // Left pixels or centred); not Shown without an item or while the style list changes.
+  struct TBoxPreview {
+    bool Shown = false;
+    QString Text;
+    QFont Font;
+    int Left = 0;
+  };
+  TBoxPreview BoxPreview(int32_t command, const TAdvComboBox& box, int itemIndex, const QFont& baseFont);
 
   // ---- drop-downs and the colour palette
   void DropDownPopup(QMenu& menu, int32_t command, QWidget* opener);
@@ -197,6 +208,10 @@ public:
   // The last highlight and font colours chosen (platform colour values), kept by the option store.
   static uint32_t LastHighlightColor();
   static uint32_t LastFontColor();
+  // The colour bar under the picture of the highlight (704) and font colour (705) commands, in
+  // the rectangle of a button or of a command list's picture box: the Format Brush's colour while
+  // the brush is on, else the last colour chosen; nothing for other commands.
+  static void DrawColorBar(QPainter& painter, const QRect& rect, int32_t command);
 
   bool Customizing = false;
   // The toolbar the customisation dialog selects when it opens (set by an overflow pop-up's
@@ -241,6 +256,7 @@ private:
   void FillBoxItems(TToolbarBoxPanel& panel);
   void RefreshBox(TToolbarBoxPanel& panel);
   void PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex);
+  QSize BoxPreviewSize(int32_t command, const TAdvComboBox& box, int itemIndex, const QFont& baseFont);
 
   // Drop-down menus.
   QMenu* MenuOf(int32_t command);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "core/Colors.h"
 #include "core/Drawing.h"
 #include "core/FontManager.h"
 #include "core/FormatSlots.h"
@@ -25,6 +26,8 @@
 #include "document/StyleList.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+#include "platform/FontSystem.h"
 #include "shell/toolbars/ToolbarBoxes.h"
 #include "shell/toolbars/ToolbarStates.h"
 #include "shell/ui/ToolbarControls.h"
@@ -128,9 +131,11 @@ TToolbarBoxPanel* TToolbarManager::MakeBox(TToolbarRowWidget& row, const TToolba
     const QSize size = command == 209050 ? QSize(200, 30) : command == 212100 ? QSize(230, 50) : QSize(120, 0);
     const int height = size.height() > 0 ? size.height()
                                          : std::min(25, box->count()) * box->view()->sizeHintForRow(0) + 4;
-    new TComboBoxHint(box, size.width(), std::max(height, 30), [this, command](QPainter& painter, TComboBoxHint* hint, int index) {
-      PaintBoxPreview(command, painter, *hint, index);
-    });
+    auto* hint = new TComboBoxHint(box, size.width(), std::max(height, 30),
+                                   [this, command](QPainter& painter, TComboBoxHint* shown, int index) {
+                                     PaintBoxPreview(command, painter, *shown, index);
+                                   });
+    hint->OnMeasureHint = [this, command, hint](int index) { return BoxPreviewSize(command, *hint->Combo, index, hint->font()); };
   }
   const auto closedWithHint = box->OnCloseUp;
   box->OnCloseUp = [this, closedWithHint](TAdvComboBox* closed) {
@@ -267,9 +272,11 @@ void TToolbarManager::RefreshBox(TToolbarBoxPanel& panel) {
   }
 }
 
-void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex) {
-  if (itemIndex < 0 || itemIndex >= hint.Combo->count()) return;
-  if (command == 209050 && FHost.StyleListChanged()) return;
+TToolbarManager::TBoxPreview TToolbarManager::BoxPreview(int32_t command, const TAdvComboBox& box, int itemIndex,
+                                                         const QFont& baseFont) {
+  TBoxPreview preview;
+  if (itemIndex < 0 || itemIndex >= box.count()) return preview;
+  if (command == 209050 && FHost.StyleListChanged()) return preview;
   ICommandStateSource& state = CommandManager().StateSource();
   TDoc* doc = state.ActiveDoc();
   int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
@@ -281,8 +288,8 @@ void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TCombo
     return FontManager && font >= 0 && font < FontManager->FontCount() ? QString::fromStdString(FontManager->Font(font).Name)
                                                                        : QString();
   };
-  QFont font = painter.font();
-  QString text = hint.Combo->itemText(itemIndex);
+  QFont& font = preview.Font;
+  font = baseFont;
   const auto applyFlags = [&font](const int32_t* values) {
     font.setBold(values[2] != kUndefined && values[2] != 0);
     font.setItalic(values[3] != kUndefined && values[3] != 0);
@@ -290,40 +297,76 @@ void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TCombo
   };
   switch (command) {
     case 209050: {
-      // The style's own character format.
-      const int32_t index = hint.Combo->itemData(itemIndex, kItemObjectRole).toInt();
-      if (!doc || !doc->Styles().IsValidIndex(index)) return;
-      const TCharFormat& format = doc->Styles()[index]->ResolvedCharFormat;
+      // The style's name, and its key, in the style's own character format.
+      const int32_t index = box.itemData(itemIndex, kItemObjectRole).toInt();
+      if (!doc || !doc->Styles().IsValidIndex(index)) return preview;
+      const TStyle& style = *doc->Styles()[index];
+      const TCharFormat& format = style.ResolvedCharFormat;
       if (const QString family = fontName(format[0]); !family.isEmpty()) font.setFamily(family);
       if (format[1] != kUndefined && format[1] > 0) font.setPointSizeF(std::min(format[1], 72) / 2.0);
       applyFlags(format.Slots);
+      preview.Text = ToolbarText(StylePreviewText(style.DisplayName, style.HotKey));
+      preview.Left = 10;
       break;
     }
-    case 212100:
-      font.setFamily(text);
-      // The selected text (or the word at the caret) in the font, else the font's name.
-      if (const WideString shown = FontPreviewText(doc, Options().Edit.FmtWithoutSel, QStringToWide(text)); !shown.empty())
-        text = QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
+    case 212100: {
+      const QString name = box.itemText(itemIndex);
+      font.setFamily(name);
+      // Without a selection (or a word at the caret to format) the font's name, with its key.
+      bool symbol = false;
+      if (FontManager)
+        if (const int32_t family = FontManager->IndexOfFamily(name.toStdString()); family >= 0)
+          symbol = FontManager->Family(family).Charset == kSymbolCharset;
+      const AnsiString named = FontPreviewName(name.toStdString(), symbol, Settings.ShowHotKeys, HotKeyManager());
+      const WideString shown = FontPreviewText(doc, Options().Edit.FmtWithoutSel, QStringToWide(QString::fromStdString(named)));
+      preview.Text = QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
       font.setPointSizeF(charSlots[1] != kUndefined && charSlots[1] > 33 ? std::min(charSlots[1], 144) / 2.0 : 16);
       applyFlags(charSlots);
       break;
+    }
     case 212200: {
       if (const QString family = fontName(charSlots[0]); !family.isEmpty()) font.setFamily(family);
-      const int32_t halfPoints = hint.Combo->itemData(itemIndex, kItemObjectRole).toInt();
+      const int32_t halfPoints = box.itemData(itemIndex, kItemObjectRole).toInt();
       font.setPointSizeF(std::min(72.0, halfPoints / 2.0));
       applyFlags(charSlots);
+      preview.Text = ToolbarText(SizePreviewText(halfPoints, Settings.ShowHotKeys, HotKeyManager()));
       break;
     }
-    default: return;
+    default: return preview;
   }
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
-  const QRect area = hint.rect().adjusted(1, 1, -1, -1);
-  // Shortened from its end until it fits.
-  text = metrics.elidedText(text, Qt::ElideRight, std::max(area.width() - 20, 10));
-  painter.setPen(Qt::black);
-  painter.drawText(area, command == 209050 ? (Qt::AlignVCenter | Qt::AlignLeft) : Qt::AlignCenter,
-                   command == 209050 ? QStringLiteral("  ") + text : text);
+  preview.Shown = true;
+  return preview;
+}
+
+QSize TToolbarManager::BoxPreviewSize(int32_t command, const TAdvComboBox& box, int itemIndex, const QFont& baseFont) {
+  const TBoxPreview preview = BoxPreview(command, box, itemIndex, baseFont);
+  if (!preview.Shown) return {};
+  // Room for the text and 10 pixels on every side of it; the size box's preview only widens.
+  const QFontMetrics metrics(preview.Font);
+  const int width = metrics.horizontalAdvance(preview.Text) + 20;
+  return {width, command == 212200 ? 0 : metrics.height() + 20};
+}
+
+void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex) {
+  const TBoxPreview preview = BoxPreview(command, *hint.Combo, itemIndex, painter.font());
+  if (!preview.Shown) return;
+  painter.setFont(preview.Font);
+  const QFontMetrics metrics(preview.Font);
+  const QRect area = hint.rect().adjusted(1, 0, -1, -1);
+  // Shortened from its end while it and 20 pixels do not fit the window, which grows only to the
+  // screen's right edge.
+  const QString text = metrics.elidedText(preview.Text, Qt::ElideRight, std::max(area.width() - 20, 10));
+  // Never the format's own colour: the scheme's text colour on its page colour.
+  QColor ink = Qt::black;
+  if (ColorManager) {
+    const int32_t color = ColorManager->ActivePalette()[ceAutoText];
+    ink = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  }
+  painter.setPen(ink);
+  if (preview.Left > 0)
+    painter.drawText(area.adjusted(preview.Left, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+  else
+    painter.drawText(area, Qt::AlignCenter, text);
 }
 
 void TToolbarManager::BoxClick(TToolbarBoxPanel& panel) {

@@ -129,6 +129,21 @@ TEST_F(CommandManagerTest, StatesWithoutADocumentAreUnchecked) {
     EXPECT_EQ(Manager.GetCommandState(command), 1) << command;
 }
 
+// In Format Brush mode the brush's formats answer for the document's; with no document open the
+// rows stay unchecked all the same.
+TEST_F(CommandManagerTest, TheFormatBrushAnswersOnlyWhileADocumentIsOpen) {
+  States.Mouse = 2;
+  States.Brush = true;
+  States.BrushCharSlots[2] = 1;  // bold
+  States.BrushParSlots[5] = 1;   // centred
+  for (int32_t command : {12120, 9081, 9080, 12140}) EXPECT_EQ(Manager.GetCommandState(command), 1) << command;
+  States.Doc = kSomeDoc;  // its own attributes are undefined: only the brush can check a row
+  EXPECT_EQ(Manager.GetCommandState(12120), 0);
+  EXPECT_EQ(Manager.GetCommandState(9081), 0);
+  EXPECT_EQ(Manager.GetCommandState(9080), 1);
+  EXPECT_EQ(Manager.GetCommandState(12140), 1);
+}
+
 TEST_F(CommandManagerTest, StatesFollowTheSelectionsAttributes) {
   States.Doc = kSomeDoc;
   // Mixed alignment leaves the slot undefined.

@@ -5,7 +5,10 @@
 // untrusted certificate and an oversize body are refused, and a failed download leaves no file.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,6 +99,20 @@ TEST_F(DownloadFileTest, ADroppedConnectionResumesAtItsByteAndAChangedFileStarts
   EXPECT_EQ(server.Requests("/setup.bin"), (std::vector<int64_t>{0, 40960, 0, 40960, 0}));
 }
 
+// The progress gets the file's length as soon as the server names it: an empty file fills its
+// (empty) bar and is a file of its own.
+TEST_F(DownloadFileTest, AnEmptyFileIsCompleteAtOnce) {
+  server.Serve("/empty.txt", "");
+  uint32_t flags = 99;
+  ASSERT_TRUE(DownloadFile(Job("empty.txt"), flags));
+  EXPECT_EQ(flags, 0u);
+  ASSERT_TRUE(fs::is_regular_file(target));
+  EXPECT_EQ(fs::file_size(target), 0u);
+  EXPECT_EQ(lastPosition, 0);
+  EXPECT_EQ(lastMaximum, 0);
+  EXPECT_TRUE(messages.Presenter.Shown.empty());
+}
+
 TEST_F(DownloadFileTest, AbortingAResumedDownloadLeavesNoPartialFile) {
   server.Serve("/setup.bin", Pattern(100000, 3));
   server.DropOnce("/setup.bin", 40960);
@@ -129,6 +146,47 @@ TEST_F(DownloadFileTest, ARefusedConnectionAsksAndRetryReachesTheServer) {
   EXPECT_FALSE(DownloadFile(Job("update.txt", kDownloadNoUpdateNotice), flags));
   EXPECT_EQ(messages.Presenter.Shown.size(), 4u);
   EXPECT_FALSE(fs::exists(target));
+}
+
+// A port on the loopback interface where nothing listens: a proxy the system names that is gone.
+std::string DeadProxy() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+// The proxy of the system's settings is tried first; when it leads nowhere the server is asked
+// directly, and only when that fails too is the user asked.
+TEST_F(DownloadFileTest, AProxyThatLeadsNowhereIsPassedByBeforeTheUserIsAsked) {
+  struct TProxyScope {
+    explicit TProxyScope(const std::string& proxy) {
+      ::unsetenv("no_proxy");
+      ::unsetenv("NO_PROXY");
+      ::setenv("https_proxy", proxy.c_str(), 1);
+    }
+    ~TProxyScope() { ::unsetenv("https_proxy"); }
+  } proxy(DeadProxy());
+  server.Serve("/update.txt", "[General]\r\nUpdate_Count=0\r\n");
+  uint32_t flags = 0;
+  ASSERT_TRUE(DownloadFile(Job("update.txt"), flags));
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "[General]\r\nUpdate_Count=0\r\n");
+  EXPECT_TRUE(messages.Presenter.Shown.empty());
+  EXPECT_EQ(server.Requests("/update.txt").size(), 1u);
+
+  // Neither way reaches the server: one question, and Retry tries both ways again.
+  server.SetRefusing(true);
+  messages.Presenter.During([&] { server.SetRefusing(false); });
+  messages.Presenter.Click(mbkRetry);
+  ASSERT_TRUE(DownloadFile(Job("update.txt"), flags));
+  ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(messages.Presenter.Shown[0].Text.rfind("Cannot connect to the remote host " + server.Host() + ".", 0), 0u);
+  EXPECT_EQ(server.Requests("/update.txt").size(), 2u);
 }
 
 TEST_F(DownloadFileTest, TheCacheStandsInOnlyWhenAskedAndASilentDownloadShowsNothing) {

@@ -114,6 +114,38 @@ TEST_F(HotKeyManagerTest, CommandBeatsStyleBeatsSymbolBeatsColour) {
   Options().Internal.FontCol = 0xFF0000;
 }
 
+// A colour key chooses its tool's colour; it switches the tool on, or, with the tool on already,
+// colours a selection (and nothing more without one).
+TEST_F(HotKeyManagerTest, ColourKeysSwitchTheirToolOnOrColourTheSelection) {
+  Host.Doc = kSomeDoc;
+  const uint32_t key = Key(kCtrl | kShift, 'R');
+  struct TCase {
+    int Kind;
+    int32_t MouseMode;
+    bool Selection;
+    const char* Log;
+  };
+  const TCase cases[] = {
+      {2, 0, true, "font colour 255; command 705"},  {2, 5, true, "font colour 255; command 12520"},
+      {2, 5, false, "font colour 255"},              {2, 4, true, "font colour 255; command 705"},
+      {3, 0, true, "highlight 255; command 704"},    {3, 4, true, "highlight 255; command 12500"},
+      {3, 4, false, "highlight 255"},                {3, 5, false, "highlight 255; command 704"},
+  };
+  const TOptions kept = Options();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Kind) + " mode " + std::to_string(c.MouseMode) + (c.Selection ? " selection" : ""));
+    Manager.ParamLines(2).clear();
+    Manager.ParamLines(3).clear();
+    Manager.AddParamKey(c.Kind, "255", key);
+    Host.Mouse = c.MouseMode;
+    Host.Selection = c.Selection;
+    EXPECT_EQ(Press(kCtrl | kShift, 'R'), 1);
+    EXPECT_EQ(Host.TakeLog(), c.Log);
+    EXPECT_EQ(c.Kind == 2 ? Options().Internal.FontCol : Options().Internal.HiliteCol, 255);
+  }
+  Options() = kept;
+}
+
 TEST_F(HotKeyManagerTest, FontAndSizeKeysRunTheirParameterisedCommands) {
   Host.Doc = kSomeDoc;
   Manager.AddParamKey(0, "Arial", Key(kCtrl | kAlt, 'A'));

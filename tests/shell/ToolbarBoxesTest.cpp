@@ -4,6 +4,7 @@
 
 #include "document/Doc.h"
 #include "editing/EditingTestSupport.h"
+#include "shell/HotKeyManager.h"
 
 namespace {
 
@@ -112,6 +113,41 @@ TEST(ToolbarBoxes, FontPreviewText) {
   doc->Edit.Caret = TDocPos{0, 11, 0, 0};
   EXPECT_EQ(FontPreviewText(doc.get(), true, name), name) << "at the word's end";
   EXPECT_EQ(FontPreviewText(nullptr, true, name), name);
+}
+
+}  // namespace
+
+namespace {
+
+// The previews name the key that applies their item: a style's own key always; a font's and a
+// size's key only while keys are shown, never a symbol font's; an item without a key stays bare.
+TEST(ToolbarBoxes, PreviewTextsNameTheKeyOfTheirItem) {
+  constexpr uint32_t kCtrlShiftG = 0x05 | ('G' << 8), kCtrlAltOne = 0x06 | ('1' << 8), kCtrlShiftT = 0x05 | ('T' << 8);
+  THotKeyManager keys;
+  keys.AddParamKey(0, "DejaVu Serif", kCtrlShiftG);
+  keys.AddParamKey(0, "Symbol", kCtrlShiftG);
+  keys.AddParamKey(1, "21", kCtrlShiftT);
+
+  EXPECT_EQ(StylePreviewText("Heading 1", kCtrlAltOne), "Heading 1 (Ctrl+Alt+1)");
+  EXPECT_EQ(StylePreviewText("Normal", 0), "Normal");
+
+  struct TFontCase {
+    const char* name;
+    bool symbol, showKeys;
+    const char* expected;
+  };
+  const TFontCase fonts[] = {
+      {"DejaVu Serif", false, true, "DejaVu Serif (Ctrl+Shift+G)"},
+      {"DejaVu Serif", false, false, "DejaVu Serif"},
+      {"Symbol", true, true, "Symbol"},
+      {"DejaVu Sans", false, true, "DejaVu Sans"},
+  };
+  for (const TFontCase& c : fonts)
+    EXPECT_EQ(FontPreviewName(c.name, c.symbol, c.showKeys, keys), c.expected) << c.name << " " << c.showKeys;
+
+  EXPECT_EQ(SizePreviewText(21, true, keys), "10.5 (Ctrl+Shift+T)");
+  EXPECT_EQ(SizePreviewText(21, false, keys), "10.5");
+  EXPECT_EQ(SizePreviewText(24, true, keys), "12") << "another size keeps its number alone";
 }
 
 }  // namespace

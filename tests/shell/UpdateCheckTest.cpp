@@ -1,6 +1,7 @@
 // The update check's logic: which releases are news and in what order, the beta question, dates
 // that are no dates, the monthly reminder's day count, the signature of the information file,
-// the addresses the file may open, and the post-update copy that fills in only what a user lacks.
+// the addresses the file may open, and the post-update copy: the documents an update lists
+// replace the user's copies unless marked "!", the application data fills in only what a user lacks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -166,7 +167,7 @@ protected:
   TPendingUpdateFolders folders;
 };
 
-TEST_F(PendingUpdateTest, OnlyNewerBlocksAndMissingFilesAreCopiedAndLinksAndDotDotAreRefused) {
+TEST_F(PendingUpdateTest, NewerBlocksReplaceUnmarkedFilesKeepMarkedOnesAndRefuseLinksAndDotDot) {
   const std::string pub = folders.SharedDocs;
   Put("shared/Hidden/install_stamp", Stamp(45300.5));
   Put("user/install_stamp", Stamp(45000.0));
@@ -178,18 +179,33 @@ TEST_F(PendingUpdateTest, OnlyNewerBlocksAndMissingFilesAreCopiedAndLinksAndDotD
   Put("docs/Templates/Memo.rtf", "the user's memo");
   Put("shared/Public/Old.rtf", "from an update already copied");
   Put("shared/Public/Kept.rtf", "marked");
+  Put("shared/Public/Templates/Own.rtf", "shipped own");
+  Put("docs/Templates/Own.rtf", "the user's own");
+  Put("shared/Public/Folder.rtf", "shipped");
+  fs::create_directories(root / "docs/Folder.rtf");
+  Put("shared/Public/Linked.rtf", "shipped linked");
+  Put("victim.txt", "untouched");
+  ASSERT_EQ(::symlink((root / "victim.txt").c_str(), (root / "docs/Linked.rtf").c_str()), 0);
   Put("outside.txt", "secret");
   ASSERT_EQ(::symlink((root / "outside.txt").c_str(), (root / "shared/Public/Link.rtf").c_str()), 0);
   Put("shared/Update.log", Hex(44000.0) + "\r\n" + pub + "/Old.rtf\r\n" + Hex(45300.5) + "\r\n" + pub +
                                "/Templates/Letter.rtf\r\n" + pub + "/TEMPLATES/../../outside.txt\r\n" + pub +
-                               "/Templates/Memo.rtf\r\n" + pub + "/Link.rtf\r\n" + (root / "shared/PUBLIC").string() + "/Kept.rtf !\r\n" +
+                               "/Templates/Memo.rtf\r\n" + pub + "/Templates/Own.rtf !\r\n" + pub + "/Folder.rtf\r\n" + pub + "/Linked.rtf\r\n" + pub +
+                               "/Link.rtf\r\n" + (root / "shared/PUBLIC").string() + "/Kept.rtf !\r\n" +
                                "/elsewhere/Other.rtf\r\n");
-  // Links and ".." never lead outside; the shared folder is matched without regard to case; the
-  // user's own copies stay.
-  EXPECT_EQ(ApplyPendingUpdate(folders), 3);
+  // Links and ".." never lead outside; the shared folder is matched without regard to case; an
+  // unmarked file replaces the user's copy, a marked one only fills a gap; a folder in the way
+  // stays; the user's application data stays.
+  EXPECT_EQ(ApplyPendingUpdate(folders), 5);
   EXPECT_EQ(Get("docs/Templates/Letter.rtf"), "new letter");
   EXPECT_EQ(Get("docs/Kept.rtf"), "marked");
-  EXPECT_EQ(Get("docs/Templates/Memo.rtf"), "the user's memo");
+  EXPECT_EQ(Get("docs/Templates/Memo.rtf"), "shipped memo");
+  EXPECT_EQ(Get("docs/Templates/Own.rtf"), "the user's own");
+  EXPECT_TRUE(fs::is_directory(root / "docs/Folder.rtf"));
+  // A link in the user's folder is replaced by the file, never written through.
+  EXPECT_FALSE(fs::is_symlink(root / "docs/Linked.rtf"));
+  EXPECT_EQ(Get("docs/Linked.rtf"), "shipped linked");
+  EXPECT_EQ(Get("victim.txt"), "untouched");
   EXPECT_FALSE(fs::exists(root / "docs/Old.rtf"));
   EXPECT_FALSE(fs::exists(root / "docs/Link.rtf"));
   EXPECT_FALSE(fs::exists(root / "docs/Other.rtf"));

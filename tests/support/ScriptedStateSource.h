@@ -58,7 +58,16 @@ public:
   bool IsMultiLevelList(TDoc&, int32_t) override { return false; }
   int32_t MouseMode() override { return Mouse; }
   bool FullScreen() override { return FullScreenOn; }
-  bool ReadFormatBrush(int32_t, int32_t*, int32_t*) override { return false; }
+  // With Brush set the format brush is loaded with BrushCharSlots and BrushParSlots.
+  bool Brush = false;
+  int32_t BrushCharSlots[kCharFormatSlotCount] = {};
+  int32_t BrushParSlots[kParaFormatSlotCount] = {};
+  bool ReadFormatBrush(int32_t, int32_t* charSlots, int32_t* parSlots) override {
+    if (!Brush) return false;
+    MoveInts(BrushCharSlots, charSlots, kCharFormatSlotCount);
+    MoveInts(BrushParSlots, parSlots, kParaFormatSlotCount);
+    return true;
+  }
   bool VavuroRuzeCollects() override { return Collecting; }
   bool VavuroRuzeShown() override { return VavuroRuzeOn; }
   bool ToolbarVisible(int32_t) override { return false; }

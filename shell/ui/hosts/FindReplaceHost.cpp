@@ -282,19 +282,15 @@ void TFindReplaceHost::WindowClosed() {
 }
 
 void TShellEditCommandDialogs::ShowFindReplace(TDoc& doc, int32_t page, int32_t command) {
-  if (FindReplace) FindReplace->ShowFindReplace(doc, page, command);
+  FFindReplace.ShowFindReplace(doc, page, command);
 }
 
 void TShellNavigationCommandDialogs::BrowseFind(bool forward) {
-  if (FindReplace) FindReplace->BrowseFind(forward);
+  FFindReplace.BrowseFind(forward);
 }
 
 void MakeFindReplace(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TFindReplaceHost& host = made.Make(shell.FindReplace, *shell.Docs, *shell.Form);
-  host.Form().LoadFromOptions(true);
-  made.Link(shell.EditDialogs.FindReplace, &host);
-  made.Link(shell.NavigationHost.FindReplace, &host);
-  made.Link(shell.FontDialogs.FindReplace, &host);
   made.Link(shell.ParagraphDialogs.FindReplace, &host);
 }

@@ -71,5 +71,6 @@ private:
   bool FProgressShown = false;
 };
 
-// Start-up: the window and its host, wired to the edit commands, browsing and the options.
+// Start-up: the window and its host, made with the documents so that the command families'
+// dialogs are made with it; it reads its options once all options are loaded.
 void MakeFindReplace(TShell& shell);

@@ -56,5 +56,4 @@ void MakeGoTo(TShell& shell) {
   TShellGoToHost& host = made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form);
   made.Link(shell.Environment.GoTo, [&host](int32_t kind) { host.ShowGoTo(kind); });
   made.Link(shell.Environment.CommandRan, [&host] { host.DocumentsChanged(); });
-  made.Link(shell.NavigationHost.GoTo, &host);
 }

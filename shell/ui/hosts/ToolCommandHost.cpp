@@ -96,7 +96,7 @@ void TShellToolCommandHost::ShowDialog(int32_t command) {
     return;
   }
   if (command == kHotKeysCommand) {
-    CustomizeHotKeys(FKeysChanged);
+    CustomizeHotKeys(FKeysChanged, &FToolbars.GetButtonImages());
     return;
   }
   if (command == kSoundsCommand) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
 #include "core/OptionsHolder.h"
 #include "core/SettingsStorage.h"
 #include "core/ui/LangItems.h"
@@ -66,10 +68,7 @@ void MakeFileCommands(TShell& shell) {
   made.Link(shell.WindowServices.FileCommands, &files);
   made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
-  shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.SymbolHost.Documents = &documents;
-  shell.EditDialogs.Symbols = &shell.SymbolHost;
-  shell.NavigationHost.Symbols = &shell.SymbolHost;
   made.Link(shell.KeyHost->Symbols, &shell.SymbolHost);
   shell.WindowServices.Symbols = &shell.SymbolHost;
   TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
@@ -80,12 +79,12 @@ void MakeFileCommands(TShell& shell) {
 void MakeEditCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TDocDispatcher& documents = *shell.Docs;
-  made.Make(shell.EditCommands, shell.EditClipboard, shell.EditDialogs).Register(shell.Dispatcher);
+  TShellEditCommandDialogs& editDialogs =
+      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, shell.SymbolHost, *shell.FindReplace);
+  made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.EditCommands.get()); });
   made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
-  shell.FontDialogs.Documents = &documents;
-  shell.FontDialogs.Toolbars = shell.Toolbars.get();
   shell.ParagraphDialogs.Documents = &documents;
   shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
   shell.ParagraphDialogs.Symbols = &shell.SymbolHost;
@@ -99,8 +98,8 @@ void MakeEditCommands(TShell& shell) {
   shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.Ebook.Folders = &OptionsHolder().SaveDocAs_Files;
   made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
-  shell.EditDialogs.Clipboard = &shell.Clipboard;
-  made.Make(shell.FontCommands, shell.FontDialogs).Register(shell.Dispatcher);
+  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, *shell.FindReplace);
+  made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
 }
 
@@ -203,11 +202,6 @@ void MakeViewCommands(TShell& shell) {
   });
   // The Sections page: the section it highlights is the one the section commands act on.
   made.Link(shell.Environment.SectionPageHighlight, [&shell](TDoc& doc) { return shell.SectionsPage.HighlightedSection(doc); });
-  made.Link(shell.ObjectHost.SectionHighlight, [&shell] {
-    TDoc* doc = CommandManager().CommandDoc();
-    return doc ? shell.SectionsPage.HighlightedSection(*doc) : -1;
-  });
-  made.Link(shell.ObjectHost.Focus, [&shell] { shell.ToolbarHost->FocusDocument(); });
   made.Link(shell.SectionsPage.Place, [&shell](TDoc& doc) -> TControlBoardModel::TPlace& {
     return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpSections);
   });
@@ -220,7 +214,8 @@ void MakeViewCommands(TShell& shell) {
               return shell.FileDialogs.EditPageSettings(doc, page, applyTo, range);
             });
   made.Link(shell.SectionsPage.EditNoteOptions, [&shell](TDoc& doc, TSectionChange& change, int32_t kind) {
-    return shell.NavigationHost.EditSectionNoteOptions(doc, change, kind);
+    if (!shell.NavigationHost) throw std::logic_error("the note options are not made");
+    return shell.NavigationHost->EditSectionNoteOptions(doc, change, kind);
   });
   made.Link(shell.ViewHost.MakeBoard, [&shell, &form] {
     auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->GetButtonImages(), shell.BoardHost, &form);
@@ -267,7 +262,6 @@ void MakeToolCommands(TShell& shell) {
   TToolbarManager& toolbars = *shell.Toolbars;
   TOverusedWordsLink& overused =
       made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, documents, form, &toolbars);
-  made.Link(shell.NavigationHost.OverusedWords, &overused);
   TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
                                                      shell.Dispatcher, *shell.FullScreen, documents);
   TShellToolCommandHost& toolHost =
@@ -306,7 +300,9 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolbarHost->Brush, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
-  made.Make(shell.NavigationCommands, shell.Dispatcher, shell.NavigationHost).Register();
+  TShellNavigationCommandDialogs& navigationHost =
+      made.Make(shell.NavigationHost, shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo);
+  made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
@@ -335,8 +331,8 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher, shell.Environment.Hyperlinks);
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
-  made.Link(shell.ObjectHost.Documents, shell.Docs.get());
-  made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
+  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, *shell.Docs, shell.SectionsPage, *shell.ToolbarHost);
+  made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.ZipWriter, *shell.Form);

@@ -14,6 +14,7 @@
 #include "editing/EditingServices.h"
 #include "editing/InsertFile.h"
 #include "platform/SystemInfo.h"
+#include "dialogs/ui/FindReplaceForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "language/ui/OverusedWordsForm.h"
 #include "language/ui/SpeedButtonPictures.h"
@@ -162,6 +163,8 @@ void MakeEditing(TShell& shell) {
 void LoadOptions(TShell& shell) {
   shell.Teardown.Link(shell.OptionsHost.Form, shell.Form.get());
   OptionsHolder().LoadSettings();
+  // The find window, made before the options, keeps its history and choices with them.
+  shell.FindReplace->Form().LoadFromOptions(true);
   shell.Form->SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
 }
 

@@ -157,13 +157,13 @@ struct TShell {
   TShellEditClipboard EditClipboard;
   TSavingEditDialogs SavingDialogs;
   TCommonPictureSaveDialog PictureDialog;
-  TShellEditCommandDialogs EditDialogs;
+  std::unique_ptr<TShellEditCommandDialogs> EditDialogs;
   TShellSymbolHost SymbolHost;
   TPageNumFormDialog PageNumberDialog;
   THyphenationForms HyphenationDialogs;
   TEnvelopeFormDialog EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
-  TShellFontCommandDialogs FontDialogs;
+  std::unique_ptr<TShellFontCommandDialogs> FontDialogs;
   TShellFileCommandDialogs FileDialogs;
   TShellPrintHost PrintHost;
   TShellPrinterMinMargins PrinterMargins;
@@ -212,11 +212,11 @@ struct TShell {
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceHost> FindReplace;
   std::unique_ptr<TShellGoToHost> GoTo;
-  TShellNavigationCommandDialogs NavigationHost;
+  std::unique_ptr<TShellNavigationCommandDialogs> NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
   // The Bookmarks page's list and its commands (4530, 4532, 4533, 4536).
   std::unique_ptr<TBookmarkPanel> Bookmarks;
-  TShellObjectCommandDialogs ObjectHost;
+  std::unique_ptr<TShellObjectCommandDialogs> ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   TShellHelpBrowser HelpBrowser;
   std::unique_ptr<THelpManager> Help;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QProcess>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/ui/AdvComboBox.h"
+#include "core/ui/HintWindow.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -37,11 +39,13 @@
 #include "document/StyleList.h"
 #include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
+#include "editing/EditDispatcher.h"
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include <QComboBox>
 #include <QListWidget>
@@ -359,6 +363,82 @@ TEST_F(ToolbarProgramTest, MoreColorsAndCustomizeChangeTheFontColourPalette) {
   Options() = kept;
 }
 
+// The palettes of the highlight and font colour buttons name the hot key that applies a colour
+// in the colour's hint (and the automatic value's key as the first top button's hint), each from
+// its own list of colour keys, and only while the toolbars show hot keys.
+TEST_F(ToolbarProgramTest, ThePaletteHintsNameTheColourKeysOfTheirOwnList) {
+  OpenText("palette-keys.rtf", kTwoParagraphs);
+  const TOptions kept = Options();
+  Options().Colors.Palette.clear();  // the 40 built-in colours: Red is the 17th
+  constexpr uint32_t kRed = 0x0000FF;
+  const uint32_t fontRedKey = (121u << 8) | 5u;      // Ctrl+Shift+F10
+  const uint32_t highlightRedKey = (122u << 8) | 5u;  // Ctrl+Shift+F11
+  const uint32_t fontAutoKey = (123u << 8) | 5u;      // Ctrl+Shift+F12
+  HotKeyManager().AddParamKey(2, std::to_string(kRed), fontRedKey);
+  HotKeyManager().AddParamKey(3, std::to_string(kRed), highlightRedKey);
+  HotKeyManager().AddParamKey(2, std::to_string(static_cast<int32_t>(kAutoColor)), fontAutoKey);
+  const auto keyText = [](uint32_t key) { return QString::fromStdString(THotKeyManager::HotKeyToText(key)); };
+  struct Case {
+    int32_t command;
+    bool showHotKeys;
+    QString redHint;
+    QString topHint;
+  };
+  const Case cases[] = {
+      {705, true, QStringLiteral("Red (%1)").arg(keyText(fontRedKey)), keyText(fontAutoKey)},
+      {704, true, QStringLiteral("Red (%1)").arg(keyText(highlightRedKey)), QStringLiteral("(None)")},
+      {705, false, QStringLiteral("Red"), QStringLiteral("Auto")},
+  };
+  TToolbarManager& toolbars = Toolbars();
+  for (const Case& c : cases) {
+    toolbars.Settings.ShowHotKeys = c.showHotKeys;
+    auto* button = Control<TToolbarButton>(c.command);
+    ASSERT_NE(button, nullptr);
+    toolbars.OpenColorPalette(*button);
+    TColorPalForm* form = toolbars.ColorPaletteForm();
+    ASSERT_NE(form, nullptr);
+    const std::vector<QToolButton*>& buttons = form->Palette().Buttons();
+    ASSERT_EQ(buttons.size(), 41u);
+    EXPECT_EQ(HintTextOfToolTip(buttons[17]->toolTip()), c.redHint) << c.command;
+    EXPECT_EQ(HintTextOfToolTip(buttons[0]->toolTip()), c.topHint) << c.command;
+    EXPECT_EQ(HintTextOfToolTip(buttons[1]->toolTip()), QStringLiteral("Black")) << "a colour without a key keeps its name";
+    form->HidePalette();
+  }
+  Options() = kept;
+}
+
+// Two Ctrl presses switch the toolbar sets, but not while the mouse button is held in the
+// document (a selection being drawn), where Ctrl belongs to the drag.
+TEST_F(ToolbarProgramTest, DoubleCtrlSwitchesTheSetsExceptWhileTheMouseSelects) {
+  TDoc& doc = OpenText("double-ctrl.rtf", kTwoParagraphs);
+  ASSERT_TRUE(Toolbars().Settings.DblCtrl);
+  // As the desktop reports it: the press carries no modifier yet, the release still carries Ctrl.
+  const auto ctrlTwice = [this] {
+    for (int i = 0; i < 2; ++i) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+      QApplication::sendEvent(Surface, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+      QApplication::sendEvent(Surface, &release);
+    }
+    QApplication::processEvents();
+  };
+  const bool alternative = Toolbars().AlternativeShown;
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+  ASSERT_NE(widget, nullptr);
+  const TPoint point = mousetest::CharBoundaryPoint(*widget->Form(), doc, 1, 3);
+  const QPoint at(point.X, point.Y);
+  QTest::mousePress(Surface, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_TRUE(IsTrackingMouse(doc)) << "the press in the text starts a selection";
+  ctrlTwice();
+  EXPECT_EQ(Toolbars().AlternativeShown, alternative) << "Ctrl during the selection does not switch";
+  QTest::mouseRelease(Surface, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_FALSE(IsTrackingMouse(doc));
+  ctrlTwice();
+  EXPECT_NE(Toolbars().AlternativeShown, alternative) << "after the release the two presses switch";
+}
+
 // Run in a process of its own at both pixel ratios (see the test below).
 TEST_F(ToolbarProgramTest, DISABLED_ScreenshotWithADocument) {
   MainForm().showNormal();
@@ -444,6 +524,33 @@ TEST_F(ToolbarProgramTest, CtrlBAndTheBoldButtonBoldTheSelectionAndCtrlZTakesItB
   MainForm().UpdateCommandStates();
   EXPECT_TRUE(bold->Pressed());
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-commands-bold.png")));
+}
+
+// The overflow pop-up of a toolbar that does not fit takes the keyboard while it is open; a hot key
+// typed there still runs its command on the document, and the command closes the pop-up.
+TEST_F(ToolbarProgramTest, HotKeysWorkWhileAToolbarPopupIsOpen) {
+  TDoc& doc = OpenText("popup-keys.rtf", kFirstAndPlain);
+  Keys(Qt::Key_Down);
+  Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+  ASSERT_EQ(BoldOf(doc, 0, 5), 0);
+  MainForm().resize(520, 600);
+  QApplication::processEvents();
+  ASSERT_GT(Toolbars().RowCount(2), 1) << "the Extended toolbar does not fit";
+  TToolbarEndPanel* more = nullptr;
+  for (QObject* child : Toolbars().Row(2, 0)->children())
+    if (auto* panel = qobject_cast<TToolbarEndPanel*>(child); panel && panel->Tag() == 2000000000) more = panel;
+  ASSERT_NE(more, nullptr);
+  more->Button->click();
+  TAdditionalCommandsForm* popup = Toolbars().Popup(2);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  QWidget* receiver = QApplication::focusWidget() && popup->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : popup;
+  QTest::keyClick(receiver, Qt::Key_B, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(BoldOf(doc, 0, 5), 1) << "Ctrl+B typed in the pop-up bolds the selection";
+  EXPECT_FALSE(popup->isVisible()) << "the command closes the pop-up";
 }
 
 // Format > Change Case > Uppercase reached by keyboard through the main window's menu bar: Alt+O
@@ -889,6 +996,81 @@ TEST_F(ToolbarProgramTest, TheFontBoxPreviewShowsTheSelectionInTheFont) {
   EXPECT_TRUE(named.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/font-preview-name.png")));
   EXPECT_NE(selected, named);
   Options().Edit.FmtWithoutSel = savedWithoutSelection;
+}
+
+// The preview window beside a box's list.
+TComboBoxHint* HintOf(TAdvComboBox& box) {
+  if (auto* hint = box.findChild<TComboBoxHint*>()) return hint;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* candidate = qobject_cast<TComboBoxHint*>(top); candidate && candidate->Combo == &box) return candidate;
+  return nullptr;
+}
+
+// The previews of the style, font and size boxes name the key that applies their item (the
+// font's and the size's only while keys are shown) and grow to hold the whole text as the
+// highlight moves over the opened list.
+TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) {
+  TDoc& doc = OpenText("keys.rtf", kTwoParagraphs);
+  constexpr uint32_t kCtrlShiftG = 0x05 | ('G' << 8), kCtrlAltOne = 0x06 | ('1' << 8), kCtrlShiftT = 0x05 | ('T' << 8);
+  THotKeyManager& keys = HotKeyManager();
+  const std::vector<AnsiString> fontLines = keys.ParamLines(0), sizeLines = keys.ParamLines(1);
+  keys.AddParamKey(0, "DejaVu Serif", kCtrlShiftG);
+  keys.AddParamKey(1, "24", kCtrlShiftT);
+  const int32_t title = doc.Styles().IndexOfName("Title");
+  ASSERT_GE(title, 0);
+  doc.Styles()[title]->HotKey = kCtrlAltOne;
+  const bool savedShowKeys = Toolbars().Settings.ShowHotKeys, savedWithoutSelection = Options().Edit.FmtWithoutSel;
+  Options().Edit.FmtWithoutSel = false;
+  Toolbars().Settings.ShowHotKeys = true;
+
+  struct TCase {
+    int32_t command;
+    QString item, expected;
+  };
+  const TCase cases[] = {
+      {209050, QStringLiteral("Title"), QStringLiteral("Title (Ctrl+Alt+1)")},
+      {212100, QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Serif (Ctrl+Shift+G)")},
+      {212100, QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")},
+      {212200, QStringLiteral("12"), QStringLiteral("12 (Ctrl+Shift+T)")},
+      {212200, QStringLiteral("14"), QStringLiteral("14")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.expected.toStdString());
+    auto* panel = Control<TToolbarBoxPanel>(c.command);
+    ASSERT_NE(panel, nullptr);
+    TAdvComboBox& box = *panel->Box;
+    TComboBoxHint* hint = HintOf(box);
+    ASSERT_NE(hint, nullptr) << "the toolbar's boxes show previews";
+    const int item = box.findText(c.item);
+    ASSERT_GE(item, 0);
+    const TToolbarManager::TBoxPreview preview = Toolbars().BoxPreview(c.command, box, item, hint->font());
+    ASSERT_TRUE(preview.Shown);
+    EXPECT_EQ(preview.Text, c.expected);
+    // The list opens and the highlight moves onto the item: the preview holds the text and 20
+    // pixels beside it.
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
+    box.view()->setCurrentIndex(box.model()->index(item, box.modelColumn()));
+    QApplication::processEvents();
+    EXPECT_EQ(hint->LastIndex, item);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_GE(hint->width(), QFontMetrics(preview.Font).horizontalAdvance(c.expected) + 20);
+    box.hidePopup();
+    QApplication::processEvents();
+  }
+  // Without keys shown the font and the size go bare; a style keeps its key.
+  Toolbars().Settings.ShowHotKeys = false;
+  for (const auto& [command, item, expected] : {std::tuple{212100, "DejaVu Serif", "DejaVu Serif"},
+                                                std::tuple{212200, "12", "12"},
+                                                std::tuple{209050, "Title", "Title (Ctrl+Alt+1)"}}) {
+    TAdvComboBox& box = *Control<TToolbarBoxPanel>(command)->Box;
+    EXPECT_EQ(Toolbars().BoxPreview(command, box, box.findText(QString::fromLatin1(item)), box.font()).Text,
+              QString::fromLatin1(expected));
+  }
+  Toolbars().Settings.ShowHotKeys = savedShowKeys;
+  Options().Edit.FmtWithoutSel = savedWithoutSelection;
+  keys.ParamLines(0) = fontLines;
+  keys.ParamLines(1) = sizeLines;
 }
 
 // The zoom box zooms the document window to a percentage typed into it (Enter) or to the item a

@@ -10,12 +10,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -755,6 +757,156 @@ TEST_F(CustomisationProgramTest, MenusArrowsMoveAnItemAndANewSubmenuTakesAComman
   Options().Internal.MainMenu = keptMenu;
 }
 
+// A mouse event on the menu picture of the Menus dialog, at a point of the picture.
+static void MenuPictureMouse(TCustomizeMenuFrm& form, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                             Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), QPointF(form.PaintBx->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(form.PaintBx, &event);
+}
+
+// Drags an item of the menu picture from one point to another with the left button.
+static void DragInMenuPicture(TCustomizeMenuFrm& form, QPoint from, QPoint to) {
+  MenuPictureMouse(form, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  MenuPictureMouse(form, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  MenuPictureMouse(form, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// Tools > Menus...: "Re&name..." refuses an empty caption and keeps the key text of a new one; a
+// double-click renames too; ">>" deletes; an item dragged below another moves there, one dragged
+// out of the picture goes; a press that scrolls the picture to its item starts no drag; the keys
+// walk the items and the hot-key box hides the key texts. OK gives the real menu bar the result.
+TEST_F(CustomisationProgramTest, MenusRenameDeleteDragsKeysAndTheHotKeyBox) {
+  constexpr int32_t kMenusCommand = 635, kUndo = 3840, kRedo = 3860;
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  const std::vector<uint8_t> keptMenu = Options().Internal.MainMenu;
+  const bool keptShowKeys = Options().Internal.ShowHotKeys;
+  bool shown = false;
+  std::vector<QString> renameTitles;
+  WhenModal<TCustomizeMenuFrm>([&](TCustomizeMenuFrm& form) {
+    shown = true;
+    [&] {
+      const TMenuEditorModel& model = form.Model();
+      size_t edit = model.Menu().size();
+      for (size_t i = 0; i < model.Menu().size(); ++i)
+        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      ASSERT_LT(edit, model.Menu().size());
+      ASSERT_GE(model.Item({edit})->Items.size(), 4u);
+      const auto center = [&](const TMenuPath& path) { return form.PaintBx->ItemRect(path).center(); };
+      const auto keyText = [&](const TMenuPath& path) {
+        const AnsiString& caption = model.Item(path)->Caption;
+        const size_t tab = caption.find('\t');
+        return tab == AnsiString::npos ? AnsiString() : caption.substr(tab);
+      };
+      form.ScrlBx->ensureVisible(center({edit, 0}).x(), center({edit, 0}).y(), 200, 100);
+      QTest::mouseClick(form.PaintBx, Qt::LeftButton, Qt::NoModifier, center({edit, 0}));
+      ASSERT_EQ(model.Current(), (TMenuPath{edit, 0}));
+      ASSERT_EQ(model.Item({edit, 0})->Tag, kUndo);
+      const AnsiString undoKey = keyText({edit, 0});
+      ASSERT_FALSE(undoKey.empty()) << "Undo shows its key";
+
+      // "Re&name...": an empty caption is refused with its message, then a new one keeps the key text.
+      ASSERT_TRUE(form.RenBtn->isEnabled());
+      WhenModal<TStrEditForm>([&](TStrEditForm& name) {
+        renameTitles.push_back(name.windowTitle());
+        name.StrEdt->clear();
+        name.DlgButtons()->Buttons[dbkOK]->Click();
+      });
+      QTest::mouseClick(form.RenBtn, Qt::LeftButton);
+      ASSERT_FALSE(presenter.Shown.empty());
+      EXPECT_EQ(presenter.Shown.back().Text, "Please specify a nonempty menu item caption.");
+      WhenModal<TStrEditForm>([&](TStrEditForm& name) {
+        renameTitles.push_back(name.windowTitle());
+        EXPECT_EQ(name.StrEdt->text().toStdString(), model.CaptionToEdit()) << "offered without the key text";
+        name.StrEdt->setText(QStringLiteral("Take &back"));
+        name.DlgButtons()->Buttons[dbkOK]->Click();
+      });
+      QTest::mouseClick(form.RenBtn, Qt::LeftButton);
+      EXPECT_EQ(model.CaptionToEdit(), "Take &back");
+      EXPECT_EQ(keyText({edit, 0}), undoKey);
+      // A double-click on Redo asks for its name too; Cancel keeps it.
+      const AnsiString redoCaption = model.Item({edit, 1})->Caption;
+      WhenModal<TStrEditForm>([&](TStrEditForm& name) {
+        renameTitles.push_back(name.windowTitle());
+        name.DlgButtons()->Buttons[dbkCancel]->Click();
+      });
+      QTest::mouseDClick(form.PaintBx, Qt::LeftButton, Qt::NoModifier, center({edit, 1}));
+      EXPECT_EQ(model.Current(), (TMenuPath{edit, 1}));
+      EXPECT_EQ(model.Item({edit, 1})->Caption, redoCaption);
+      EXPECT_EQ(renameTitles, (std::vector<QString>(3, QStringLiteral("Rename Menu Item"))));
+
+      // Undo dragged below the middle of the third item lands after it.
+      const int32_t third = model.Item({edit, 2})->Tag;
+      DragInMenuPicture(form, center({edit, 0}), center({edit, 2}) + QPoint(0, 2));
+      EXPECT_EQ(model.Item({edit, 0})->Tag, kRedo);
+      EXPECT_EQ(model.Item({edit, 1})->Tag, third);
+      EXPECT_EQ(model.Item({edit, 2})->Tag, kUndo);
+      EXPECT_TRUE(model.Modified());
+
+      // ">>" deletes the current item; the one after it becomes current.
+      QTest::mouseClick(form.PaintBx, Qt::LeftButton, Qt::NoModifier, center({edit, 1}));
+      const size_t count = model.Item({edit})->Items.size();
+      ASSERT_TRUE(form.DelBtn->isEnabled());
+      QTest::mouseClick(form.DelBtn, Qt::LeftButton);
+      EXPECT_EQ(model.Item({edit})->Items.size(), count - 1);
+      EXPECT_EQ(model.Item({edit, 1})->Tag, kUndo);
+      EXPECT_EQ(model.Current(), (TMenuPath{edit, 1}));
+
+      // Redo dragged out of the picture goes.
+      const QPoint redo = center({edit, 0});
+      DragInMenuPicture(form, redo, QPoint(-30, redo.y()));
+      EXPECT_EQ(model.Item({edit})->Items.size(), count - 2);
+      EXPECT_EQ(model.Item({edit, 0})->Tag, kUndo);
+
+      // The keys: Down, then End and Home within the submenu.
+      form.PaintBx->setFocus();
+      QTest::keyClick(form.PaintBx, Qt::Key_Home);
+      EXPECT_EQ(model.Current(), (TMenuPath{edit, 0}));
+      QTest::keyClick(form.PaintBx, Qt::Key_Down);
+      EXPECT_EQ(model.Current(), (TMenuPath{edit, 1}));
+      QTest::keyClick(form.PaintBx, Qt::Key_End);
+      EXPECT_EQ(model.Current(), (TMenuPath{edit, count - 3}));
+
+      // A press on an item cut off at the picture's right edge scrolls it into view: the item is
+      // no longer under the pointer, and moving on to another item and letting go moves nothing.
+      const size_t last = model.Menu().size() - 1;
+      ASSERT_GE(model.Item({last})->Items.size(), 3u);
+      const QRect cut = form.PaintBx->ItemRect({last, 0});
+      const int viewport = form.ScrlBx->viewport()->width();
+      ASSERT_GT(cut.right(), viewport) << "the picture is wider than its box";
+      form.ScrlBx->horizontalScrollBar()->setValue(cut.right() - viewport - 5);
+      QApplication::processEvents();
+      const int32_t lastFirst = model.Item({last, 0})->Tag;
+      DragInMenuPicture(form, QPoint(cut.left() + 5, cut.center().y()), center({last, 2}) + QPoint(0, 2));
+      EXPECT_EQ(model.Current(), (TMenuPath{last, 0}));
+      EXPECT_EQ(model.Item({last, 0})->Tag, lastFirst) << "no drag started";
+
+      // The hot-key box takes the key texts away and brings them back; the edits stay.
+      ASSERT_TRUE(form.ShowHotKeyChkBx->isChecked());
+      QTest::mouseClick(form.ShowHotKeyChkBx, Qt::LeftButton);
+      EXPECT_FALSE(model.ShowHotKeys());
+      EXPECT_EQ(keyText({edit, 0}), "");
+      QTest::mouseClick(form.ShowHotKeyChkBx, Qt::LeftButton);
+      EXPECT_EQ(keyText({edit, 0}), undoKey);
+      EXPECT_EQ(model.Item({edit, 0})->Caption.substr(0, 10), "Take &back");
+    }();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  });
+  Options().Internal.ShowHotKeys = true;
+  CommandDispatcher().ExecuteCommand(kMenusCommand);
+  ASSERT_TRUE(shown);
+  QMenu* editMenu = TopMenu(QStringLiteral("Edit"));
+  ASSERT_NE(editMenu, nullptr);
+  EXPECT_NE(MenuActionOf(*editMenu, kUndo), nullptr);
+  EXPECT_EQ(MenuActionOf(*editMenu, kRedo), nullptr) << "dragged out of the menu";
+  // Undo's menu item names what it would undo; the stored menu keeps the new caption.
+  const std::vector<uint8_t>& stored = Options().Internal.MainMenu;
+  const std::string caption = "Take &back";
+  EXPECT_NE(std::search(stored.begin(), stored.end(), caption.begin(), caption.end()), stored.end());
+  Options().Internal.MainMenu = keptMenu;
+  Options().Internal.ShowHotKeys = keptShowKeys;
+}
+
 // Tools > Menus... adds Word count to the Edit menu: the menu bar shows it after OK and after a
 // restart. "&Restore Default" then Cancel keeps the customised menu; then OK drops it for good.
 TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcrossARestart) {
@@ -1063,6 +1215,50 @@ TEST_F(CustomisationProgramTest, CustomizeToolbarsFromTheContextMenuAndFromAnOve
   EXPECT_EQ(emptied, 0u);
   EXPECT_EQ(Toolbars().ShownToolbars(), (std::set<int>{0, 1})) << "an empty toolbar is hidden";
   EXPECT_EQ(Toolbars().CustomizeToolbarIndex, 2);
+}
+
+// The Toolbars dialog's lists show the highlight and font colour commands with the colour bar of
+// their toolbar buttons: the last colour chosen, and no bar while no highlight colour is set.
+TEST_F(CustomisationProgramTest, CustomizeToolbarsListsShowTheColourBarsOfTheColourCommands) {
+  constexpr int32_t kCustomizeToolbars = 6220, kHighlight = 704, kFontColor = 705;
+  const TOptions kept = Options();
+  Options().Internal.FontCol = 0x00C000;                                  // green
+  Options().Internal.HiliteCol = static_cast<int32_t>(0x80000000u);       // none
+  bool shown = false;
+  WhenModal<TCustomizeToolbarForm>([&](TCustomizeToolbarForm& form) {
+    shown = true;
+    [&] {
+      form.PanelCmbBx->setCurrentIndex(1);  // Formatting
+      QApplication::processEvents();
+      const int fontRow = ListRowOf(*form.PanelCmdLstBx, kFontColor);
+      const int highlightRow = ListRowOf(*form.PanelCmdLstBx, kHighlight);
+      ASSERT_GE(fontRow, 0);
+      ASSERT_GE(highlightRow, 0);
+      form.PanelCmdLstBx->setCurrentRow(-1);
+      form.PanelCmdLstBx->scrollToItem(form.PanelCmdLstBx->item(fontRow), QAbstractItemView::PositionAtCenter);
+      QApplication::processEvents();
+      const QImage rows = form.PanelCmdLstBx->viewport()->grab().toImage();
+      // The picture box is 23 x 22 pixels at (2, 1) of a row; the bar lies at 2/3 of its height.
+      const auto barPixel = [&](int row) {
+        const QRect item = form.PanelCmdLstBx->visualItemRect(form.PanelCmdLstBx->item(row));
+        return rows.pixelColor(item.left() + 2 + 11, item.top() + 1 + 2 * 22 / 3 + 2);
+      };
+      EXPECT_EQ(barPixel(fontRow), QColor(0, 0xC0, 0)) << "the font colour's bar in the last font colour";
+      const QColor under = barPixel(highlightRow);
+      EXPECT_NE(under, QColor(0, 0xC0, 0));
+      // Without a highlight colour the picture's own pixels show there, as in the button.
+      Options().Internal.HiliteCol = 0x0000FF;  // red
+      form.PanelCmdLstBx->viewport()->repaint();
+      const QImage redRows = form.PanelCmdLstBx->viewport()->grab().toImage();
+      const QRect item = form.PanelCmdLstBx->visualItemRect(form.PanelCmdLstBx->item(highlightRow));
+      EXPECT_EQ(redRows.pixelColor(item.left() + 2 + 11, item.top() + 1 + 2 * 22 / 3 + 2), QColor(0xFF, 0, 0));
+      EXPECT_NE(under, QColor(0xFF, 0, 0)) << "no bar while the highlight colour is none";
+    }();
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(kCustomizeToolbars);
+  EXPECT_TRUE(shown);
+  Options() = kept;
 }
 
 }  // namespace customisationprogramtest

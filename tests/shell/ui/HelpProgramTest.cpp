@@ -17,6 +17,7 @@
 
 #include "ProgramTestSupport.h"
 #include "core/Options.h"
+#include "core/Vocabulary.h"
 #include "core/ui/RichViewerWidget.h"
 #include "shell/ui/AboutForm.h"
 #include "shell/ui/TipForm.h"
@@ -97,6 +98,30 @@ TEST_F(HelpProgramTest, TheHelpMenusHotKeysItemOpensTheHotKeysPage) {
   ASSERT_EQ(browser.Opened.size(), 1u);
   EXPECT_EQ(HelpFile(browser.Opened[0]).filename(), "hotkeys.htm");
   EXPECT_EQ(browser.PageTitle().toStdString(), "Hot Keys - Quillora Help");
+}
+
+// "Quillora on The Web" and "How to Get Support" open the maker's web site, the one address the
+// program knows it by, and its support page.
+TEST_F(HelpProgramTest, TheWebAndSupportItemsOpenTheMakersSite) {
+  testsupport::TRecordingBrowser browser;
+  const std::string site(WebSiteAddress);
+  ASSERT_EQ(site.rfind("https://", 0), 0u) << site;
+  struct TCase {
+    int32_t Command;
+    std::string Address;
+  };
+  for (const TCase& c : {TCase{101120, site}, TCase{100090, site + "support"}}) {
+    SCOPED_TRACE(c.Command);
+    QAction* item = MainForm().FindMenuAction(c.Command);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    browser.Opened.clear();
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(browser.Opened.size(), 1u);
+    EXPECT_EQ(browser.Opened[0].toString().toStdString(), c.Address);
+  }
+  EXPECT_TRUE(presenter.Shown.empty());
 }
 
 TEST_F(HelpProgramTest, TheTipsWindowGoesForwardAndBackAndRemembersTheStartUpChoice) {

@@ -88,4 +88,43 @@ TEST_F(HotKeyBindingsProgramTest, AColoursKeyChoosesTheToolColour) {
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/hot-keys-colour.png")));
 }
 
+// Ctrl+K, Y deletes the caret's line; Ctrl+K, Shift+Y does the same. A second stroke nothing is
+// bound to is swallowed (nothing typed), and the next key is an ordinary one again.
+TEST_F(HotKeyBindingsProgramTest, TwoStrokeKeysRunTheirCommandAndSwallowAnUnboundSecondStroke) {
+  TDoc& doc = Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain one\\par two\\par three\\par}");
+  const auto text = [&doc] {
+    std::string all;
+    for (int32_t i = 0; i < doc.ParCount(); ++i)
+      all += QString::fromStdU16String(GetParagraphTextW(doc, i)).toStdString() + "|";
+    return all;
+  };
+  ASSERT_EQ(text().substr(0, 14), "one|two|three|");
+  QWidget* surface = &DocFormWidgetOf(doc)->Surface();
+  SetCaretPos(doc, TDocPos{0, 1, 0, 0}, cmDeselect);
+  QTest::keyClick(surface, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(surface, Qt::Key_Y);
+  QApplication::processEvents();
+  const std::string afterY = text();
+  EXPECT_EQ(afterY.find("one"), std::string::npos) << afterY;
+  EXPECT_NE(afterY.find("two|three|"), std::string::npos) << afterY;
+
+  SetCaretPos(doc, TDocPos{0, 1, 0, 0}, cmDeselect);
+  QTest::keyClick(surface, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(surface, Qt::Key_Y, Qt::ShiftModifier);
+  QApplication::processEvents();
+  const std::string afterShiftY = text();
+  EXPECT_EQ(afterShiftY.find("two"), std::string::npos) << afterShiftY;
+  EXPECT_NE(afterShiftY.find("three|"), std::string::npos) << afterShiftY;
+
+  SetCaretPos(doc, TDocPos{0, 0, 0, 0}, cmDeselect);
+  ASSERT_EQ(HotKeyManager().CommandOfKey(KeyCode(4, 'K') | ('Q' << 16)), -1);
+  QTest::keyClick(surface, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(surface, Qt::Key_Q);
+  QApplication::processEvents();
+  EXPECT_EQ(text(), afterShiftY) << "the unbound stroke types nothing";
+  QTest::keyClick(surface, Qt::Key_Q);
+  QApplication::processEvents();
+  EXPECT_EQ(text().substr(0, 6), "qthree") << "the next Q is typed";
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
 #include "core/OptionsHolder.h"
+#include "platform/XdgDirs.h"
+#include "shell/desktop/InstallLog.h"
 #include "shell/desktop/InstallToModel.h"
 #include "shell/ui/InstallToForm.h"
 #include "support/FixedInstallHost.h"
@@ -39,8 +41,10 @@ protected:
   // The Tools menu's item of the command, its state brought up to date.
   static QAction* ToolsItem(int32_t command) {
     for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu(); menu && top->text().remove(QLatin1Char('&')) == QStringLiteral("Tools"))
+      if (QMenu* menu = top->menu(); menu && top->text().remove(QLatin1Char('&')) == QStringLiteral("Tools")) {
+        emit menu->aboutToShow();
         return MenuActionOf(*menu, command);
+      }
     return nullptr;
   }
 
@@ -130,6 +134,68 @@ TEST_F(InstallCopyProgramTest, ToolsMakesAPortableCopyOnAStickThatCarriesTheSett
   EXPECT_TRUE(optionsHost.Errors.empty());
   EXPECT_EQ(loaded.General.DocsToKeep, 7);
   EXPECT_EQ(loaded.FindReplace.FindHistory, std::vector<std::u16string>{u"carried to the stick"});
+}
+
+// A portable copy running from a stick: the same item installs an ordinary copy on the PC, with
+// its launchers and log, and hands its settings to the new copy, which the test's host records
+// being started.
+TEST_F(InstallCopyProgramTest, APortableCopysToolsItemInstallsACopyOnThePc) {
+  const TProgramLocation saved = ProgramLocation();
+  const fs::path stick = media / "STICK", program = stick / "Quillora";
+  for (const char* name : {"quillora", "Hyphenation.dat", "License.txt", "Templates/Mine.rtf"}) {
+    fs::create_directories((program / name).parent_path());
+    testsupport::WriteFileBytes(program / name, name);
+  }
+  TProgramLocation portable = saved;
+  portable.ProgramFileName = (program / "quillora").string();
+  portable.ProgramFolder = program.string() + "/";
+  portable.ProgramDrive = stick.string();
+  portable.PortableMode = true;
+  SetProgramLocation(portable);
+  struct TRestore {
+    TProgramLocation Location;
+    ~TRestore() { SetProgramLocation(Location); }
+  } restore{saved};
+  host.Table = {{"", false}, {stick.string(), true}};
+
+  QAction* item = ToolsItem(660);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().remove(QLatin1Char('&')).toStdString(), "Install to PC...");
+  ASSERT_TRUE(item->isEnabled());
+  const fs::path destination = HomeFolder() / ".local/opt/Quillora";
+  bool shown = false;
+  WhenModal<TInstallToForm>([&](TInstallToForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle().toStdString(), "Install to PC");
+    QTest::mouseClick(form.NextBtn, Qt::LeftButton);
+    // The fixed drive that holds the user's programs folder, and that folder's "Quillora".
+    EXPECT_EQ(form.DestDirCmbBx->currentText().toStdString(), "/");
+    EXPECT_EQ(form.DestDirEdt->text().toStdString(), destination.string());
+    EXPECT_TRUE(form.PSLbl->isVisible());
+    ASSERT_TRUE(form.InstallBtn()->isEnabled());
+    presenter.Click(mbkOK);
+    QTest::mouseClick(form.InstallBtn(), Qt::LeftButton);
+  });
+  item->trigger();
+  ASSERT_TRUE(shown);
+
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "A non-portable copy of Quillora has been successfully installed to your PC.\r\rTo launch it, "
+            "double-click the Quillora shortcut on your Desktop.");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "quillora"), "quillora");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "Hyphenation.dat"), "Hyphenation.dat");
+  EXPECT_EQ(testsupport::ReadFileBytes(XdgDocumentsFolder() / "Quillora/Templates/Mine.rtf"), "Templates/Mine.rtf");
+  ASSERT_EQ(host.Started.size(), 1u);
+  ASSERT_EQ(host.Started[0].size(), 6u);
+  EXPECT_EQ(host.Started[0][0], (destination / "quillora").string());
+  EXPECT_EQ(host.Started[0][1], "-lsi");
+  // The settings went by a private file, gone once the new copy has read it.
+  EXPECT_FALSE(fs::exists(host.Started[0][3]));
+  TInstallLog log;
+  log.Load(destination / kInstallLogName);
+  EXPECT_EQ(log.FileCopies().size(), InstalledLauncherPaths().size() + 2);
+  for (const fs::path& launcher : InstalledLauncherPaths()) EXPECT_TRUE(fs::exists(launcher)) << launcher;
 }
 
 TEST_F(InstallCopyProgramTest, WithoutARemovableDriveTheDialogAsksForOneAndCannotInstall) {

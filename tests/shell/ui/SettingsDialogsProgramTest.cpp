@@ -807,6 +807,81 @@ TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorCreatesAUserDictionaryAndR
   EXPECT_EQ(editable, std::vector<std::string>{"qb-fi-more.tlx"});
 }
 
+// Spellcheckers & Dictionaries: "Add..." refuses a dictionary from another folder with the folder
+// message and opens "Add Dictionary" again; one of the spellcheck folder joins the spellchecker as
+// its current user dictionary, and "Edit..." edits its words in the list editor, which writes them.
+TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorAddsADictionaryOfItsFolderOnlyAndEditsIt) {
+  TSpellcheckManager& manager = SpellcheckManager();
+  const fs::path folder = manager.UserFolder();
+  ASSERT_FALSE(folder.empty());
+  fs::create_directories(folder);
+  testsupport::WriteFileBytes(folder / "qc-fi.dic", "kissa\ntalo\n");
+  testsupport::WriteFileBytes(folder / "qc-fi.qsc",
+                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qc-fi.dic\r\n\r\n"
+                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qc-fi-words.tlx\r\n");
+  testsupport::WriteFileBytes(folder / "qc-fi-words.tlx", "sana\n");
+  testsupport::WriteFileBytes(folder / "qc-fi-extra.tlx", "koira\n");
+  const fs::path elsewhere = home / "elsewhere";
+  fs::create_directories(elsewhere);
+  testsupport::WriteFileBytes(elsewhere / "outside.tlx", "lintu\n");
+  manager.LoadSpellcheckers();
+  const QString name = QString::fromStdString(LangManager().GetLangName(1035));
+  OptionsEditorMemory().Page = opSpellcheck;
+  std::vector<QString> addTitles;
+  bool edited = false, listEdited = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    WhenModal<TSpellcheckEditForm>([&](TSpellcheckEditForm& editor) {
+      edited = true;
+      const QList<QListWidgetItem*> items = editor.SystemLstBx->findItems(name, Qt::MatchExactly);
+      ASSERT_EQ(items.size(), 1);
+      editor.SystemLstBx->setCurrentItem(items[0]);
+      ASSERT_TRUE(editor.AddBtn->isEnabled());
+      // The folder message comes between the two open dialogs.
+      WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+        addTitles.push_back(dialog.windowTitle());
+        testsupport::AcceptFileDialogWith(dialog, (elsewhere / "outside.tlx").string());
+      });
+      presenter.During([&] {
+        WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+          addTitles.push_back(dialog.windowTitle());
+          testsupport::AcceptFileDialogWith(dialog, (folder / "qc-fi-extra.tlx").string());
+        });
+      });
+      QTest::mouseClick(editor.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(editor.UsrLexLstBx->count(), 2);
+      ASSERT_NE(editor.UsrLexLstBx->currentItem(), nullptr);
+      EXPECT_EQ(editor.UsrLexLstBx->currentItem()->text(), QStringLiteral("qc-fi-extra.tlx")) << "the added one is current";
+
+      ASSERT_TRUE(editor.EditBtn->isEnabled());
+      WhenModal<TStringListEditForm>([&](TStringListEditForm& list) {
+        listEdited = true;
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Dictionary \"qc-fi-extra.tlx\""));
+        EXPECT_EQ(list.ItemList->findItems(QStringLiteral("koira"), Qt::MatchFixedString).size(), 1);
+        list.EntryEdit->clear();
+        QTest::keyClicks(list.EntryEdit, QStringLiteral("kala"));
+        ASSERT_TRUE(list.AddButton->isEnabled());
+        QTest::mouseClick(list.AddButton, Qt::LeftButton);
+        list.accept();
+      });
+      QTest::mouseClick(editor.EditBtn, Qt::LeftButton);
+      editor.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    form.SpellcheckersBtn->click();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(addTitles, (std::vector<QString>(2, QStringLiteral("Add Dictionary"))));
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].rfind("Spellchecker files should be stored under this folder:\r\r", 0), 0u) << Texts()[0];
+  EXPECT_NE(Texts()[0].find(folder.string()), std::string::npos) << Texts()[0];
+  EXPECT_TRUE(listEdited);
+  const std::string words = testsupport::ReadFileBytes(folder / "qc-fi-extra.tlx");
+  EXPECT_NE(words.find("kala"), std::string::npos) << words;
+  EXPECT_NE(words.find("koira"), std::string::npos) << words;
+  EXPECT_EQ(testsupport::ReadFileBytes(elsewhere / "outside.tlx"), "lintu\n") << "the refused file is left alone";
+}
+
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorUninstallsAndTheOptionsCancelBringsItBack) {
   TSpellcheckManager& manager = SpellcheckManager();
   const fs::path folder = manager.UserFolder();

@@ -11,6 +11,11 @@
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/hosts/GoToHost.h"
+#include "shell/ui/hosts/SectionsBoardPage.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/EmergencyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
@@ -83,6 +88,30 @@ static_assert(!std::is_default_constructible_v<TShellLangItemSources>);
 // The help commands open their pages through the help manager they are made with.
 static_assert(!std::is_default_constructible_v<TShellHelpCommandHost>);
 static_assert(std::is_constructible_v<TShellHelpCommandHost, THelpManager&>);
+// The command families' dialogs reach the windows they open through the hosts they are made with:
+// the find window is made with the documents, before any family that opens it.
+static_assert(std::is_constructible_v<TShellEditCommandDialogs, TClipboardManager&, TSavingEditDialogs&,
+                                      IInsertSymbolHost&, TFindReplaceHost&>);
+static_assert(!std::is_constructible_v<TShellEditCommandDialogs, TClipboardManager&, TSavingEditDialogs&,
+                                       IInsertSymbolHost&>,
+              "made without the find window");
+static_assert(!std::is_default_constructible_v<TShellEditCommandDialogs>);
+static_assert(std::is_constructible_v<TShellFontCommandDialogs, TDocDispatcher&, TToolbarManager&, TFindReplaceHost&>);
+static_assert(!std::is_constructible_v<TShellFontCommandDialogs, TDocDispatcher&, TToolbarManager&>,
+              "made without the find window");
+static_assert(!std::is_default_constructible_v<TShellFontCommandDialogs>);
+static_assert(std::is_constructible_v<TShellNavigationCommandDialogs, TShellSymbolHost&, TOverusedWordsLink&,
+                                      TFindReplaceHost&, TShellGoToHost&>);
+static_assert(!std::is_constructible_v<TShellNavigationCommandDialogs, TShellSymbolHost&, TOverusedWordsLink&,
+                                       TFindReplaceHost&>,
+              "made without the Go To window");
+static_assert(!std::is_default_constructible_v<TShellNavigationCommandDialogs>);
+// The section commands act on the Sections page's highlight.
+static_assert(std::is_constructible_v<TShellObjectCommandDialogs, TDocDispatcher&, const TSectionsBoardPage&,
+                                      TMainFormToolbarHost&>);
+static_assert(!std::is_constructible_v<TShellObjectCommandDialogs, TDocDispatcher&, TMainFormToolbarHost&>,
+              "made without the Sections page");
+static_assert(!std::is_default_constructible_v<TShellObjectCommandDialogs>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 

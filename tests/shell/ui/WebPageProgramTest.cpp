@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ColorPal.h"
 #include "shell/ui/SaveAsWebDialog.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -244,6 +246,53 @@ TEST_F(WebPageProgramTest, TheDialogsButtonsChangeThePageFileThePicturesFolderAn
   EXPECT_FALSE(Options().SaveAsWeb.SepFldr);
   EXPECT_EQ(Options().SaveAsWeb.KWrds, "quarter, results");
   Options().SaveAsWeb = before;
+}
+
+// The background colour box drops the colour palette down instead of a list: "(None)" on its top
+// button, the palette's colours below; the colour chosen shows as a swatch across the box and
+// becomes the page's background.
+TEST_F(WebPageProgramTest, TheBackgroundColourBoxDropsThePaletteDownAndItsChoiceColoursThePage) {
+  OpenReport();
+  const TOptions kept = Options();
+  Options().Colors.Palette.clear();  // the 40 built-in colours: Red is the 17th
+  Options().SaveAsWeb.BkClr = static_cast<int32_t>(0x80000000u);
+  programtest::TOnNextModal<QFileDialog> saveDialog(
+      [&](QFileDialog& dialog) { testsupport::AcceptFileDialogWith(dialog, (home.Path() / "Red.htm").string()); });
+  bool formShown = false;
+  programtest::TOnNextModal<TSaveAsWebDialog> pageDialog([&](TSaveAsWebDialog& form) {
+    formShown = true;
+    [&] {
+      TColorPalComboBox& box = *form.ColorBox();
+      EXPECT_EQ(box.Color(), 0x80000000u) << "no background yet";
+      QTest::mouseClick(&box, Qt::LeftButton);
+      QApplication::processEvents();
+      TColorPalForm& palette = box.PaletteForm();
+      ASSERT_TRUE(palette.isVisible()) << "the palette drops down";
+      EXPECT_GE(palette.y(), box.mapToGlobal(QPoint(0, box.height())).y() - 1) << "below the box";
+      const std::vector<QToolButton*>& buttons = palette.Palette().Buttons();
+      ASSERT_EQ(buttons.size(), 41u) << "(None) and the 40 colours";
+      EXPECT_TRUE(buttons[0]->isChecked()) << "(None) is the value shown";
+      QTest::mouseClick(buttons[17], Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_FALSE(palette.isVisible()) << "a choice closes the palette";
+      EXPECT_EQ(box.Color(), 0x0000FFu);
+      // The chosen colour's swatch reaches across the box.
+      const QImage shown = box.grab().toImage();
+      EXPECT_EQ(shown.pixelColor(box.width() / 2, box.height() / 2), QColor(0xFF, 0, 0));
+      QTest::mouseClick(&box, Qt::LeftButton);
+      QApplication::processEvents();
+      ASSERT_TRUE(palette.isVisible());
+      EXPECT_TRUE(palette.Palette().Buttons()[17]->isChecked()) << "the palette opens at the colour shown";
+      palette.HidePalette();
+    }();
+    QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(230);
+  QTest::qWait(50);
+  ASSERT_TRUE(formShown);
+  const std::string html = testsupport::ReadFileBytes(home.Path() / "Red.htm");
+  EXPECT_NE(html.find("<body bgcolor=red>"), std::string::npos) << html.substr(0, 600);
+  Options() = kept;
 }
 
 }  // namespace
