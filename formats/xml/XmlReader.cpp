@@ -85,13 +85,6 @@ void AppendUtf8Bytes(WideString& out, const char* data, size_t length, size_t li
   }
 }
 
-// Names are short: a loop is quicker than a call.
-inline bool SameBytes(const char* a, const char* b, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 void TrimSpaces(WideString& text) {
   const size_t first = text.find_first_not_of(u' ');
   if (first == WideString::npos) {
@@ -245,7 +238,7 @@ private:
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       TNameSlot& slot = table.Slots[at];
       if (!slot.Used) break;
-      if (slot.Hash == hash && slot.Raw.size() == key.size() && SameBytes(slot.Raw.data(), key.data(), key.size()))
+      if (slot.Hash == hash && slot.Raw.size() == key.size() && XmlSameBytes(slot.Raw.data(), key.data(), key.size()))
         return slot.Name;
     }
     const TXmlName name = FRun.Intern(MapName(key, element));

@@ -14,6 +14,13 @@
 #include <string_view>
 #include <vector>
 
+// Whether count bytes at a and b are the same. Names are short: a loop is quicker than a call.
+inline bool XmlSameBytes(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // An attribute of a start tag: its name as written and its value with references replaced and
 // white space normalised. Both views are valid only during the call that reports them.
 struct TXmlTokenAttr {

@@ -50,7 +50,6 @@ void TEnvelopeFormDialog::ShowEnvelopeForm(TDoc* active, const std::function<TDo
 }
 
 void TEnvelopeFormDialog::PrintEnvelopes(TDoc* active, TEnvelopeForm& form) {
-  if (!PrintUi) throw std::runtime_error("the envelope dialog has no print run (TEnvelopeFormDialog::PrintUi)");
   std::unique_ptr<IPrintDevice> device;
   TEnvelopePrintRun run;
   if (!RunEnvelopePrintDialog(device, run)) return;
@@ -63,15 +62,15 @@ void TEnvelopeFormDialog::PrintEnvelopes(TDoc* active, TEnvelopeForm& form) {
   if (selected && active) {
     int32_t first = 0, last = 0;
     SelectedEnvelopePages(*active, first, last);
-    PrintUi->SetPrinting(*active, true);
+    FPrintUi.SetPrinting(*active, true);
     try {
-      outcome = PrintEnvelopePages(*active, first, last, *device, run, *PrintUi);
+      outcome = PrintEnvelopePages(*active, first, last, *device, run, FPrintUi);
     } catch (...) {
-      PrintUi->SetPrinting(*active, false);
+      FPrintUi.SetPrinting(*active, false);
       throw;
     }
     device.reset();
-    PrintUi->SetPrinting(*active, false);
+    FPrintUi.SetPrinting(*active, false);
   } else {
     // The scratch document takes the code page of the active document's language.
     TDoc* language = active;
@@ -84,7 +83,7 @@ void TEnvelopeFormDialog::PrintEnvelopes(TDoc* active, TEnvelopeForm& form) {
     std::vector<TEnvelopeAddresses> envelopes;
     for (const QString& delivery : form.DeliveryTexts())
       envelopes.push_back(EnvelopeAddressesFor(*language, delivery, form.ReturnText()));
-    outcome = PrintNewEnvelopes(envelopes, *device, run, *PrintUi);
+    outcome = PrintNewEnvelopes(envelopes, *device, run, FPrintUi);
     device.reset();
   }
   if (outcome == TPrintOutcome::Printed && form.Model().Addressee == eaSingle)

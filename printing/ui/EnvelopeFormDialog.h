@@ -13,11 +13,12 @@ class TEnvelopeForm;
 
 class TEnvelopeFormDialog final : public TEnvelopeDialog {
 public:
+  // The program's print run (progress, the printing flag of the document windows).
+  explicit TEnvelopeFormDialog(IPrintUi& printUi) : FPrintUi(printUi) {}
+
   void ShowEnvelopeForm(TDoc* active, const std::function<TDoc*()>& newDocument) override;
 
-  // The program's print run (progress, the printing flag of the document windows).
-  IPrintUi* PrintUi = nullptr;
-
 private:
+  IPrintUi& FPrintUi;
   void PrintEnvelopes(TDoc* active, TEnvelopeForm& form);
 };

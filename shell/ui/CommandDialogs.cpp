@@ -368,7 +368,7 @@ TInsertSymbolArgs SymbolArgs(char16_t code, const AnsiString& font) {
 }  // namespace
 
 bool TShellSymbolHost::InsertSymbol(char16_t code, const AnsiString& font) {
-  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  TDoc* doc = FDocuments.ActiveDoc();
   if (!doc) return false;
   InsertSymbolInto(*doc, code, font);
   return true;
@@ -398,7 +398,7 @@ bool TShellSymbolHost::ChangeSymbolHotKey(const AnsiString& font, char16_t code)
 AnsiString TShellSymbolHost::CommandHotKeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }
 
 AnsiString TShellSymbolHost::FindFontForChar(char16_t code) {
-  if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) {
+  if (TDoc* doc = FDocuments.ActiveDoc()) {
     UpdateTypingAttrs(*doc, doc->Edit.Caret, true);
     return ::FindFontForChar(*doc, code, doc->Edit.TypingAttrs);
   }
@@ -417,7 +417,6 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
                                     const std::string& fileName, bool toClipLibrary) {
   std::filesystem::path clip;
   if (toClipLibrary) {
-    if (!ClipLibrary) throw std::logic_error("exporting a symbol to the clip library needs the clip library host");
     const std::filesystem::path folder = std::filesystem::path(ClipLibraryFolderPath()) / "Symbols";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -455,10 +454,10 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
   WriteDocument(doc, saving, TSaveServices{});
   std::error_code error;
   if (!std::filesystem::is_regular_file(clip, error)) return;
-  ClipLibrary->SelectClip(clip);
-  ClipLibrary->ClipLibraryChanged();
-  if (ClipLibrary->Page) {
-    if (TClipLibPanel* panel = ClipLibrary->Page->ShownPanel()) panel->List().setFocus();
+  FClipLibrary.SelectClip(clip);
+  FClipLibrary.ClipLibraryChanged();
+  if (FClipLibrary.Page) {
+    if (TClipLibPanel* panel = FClipLibrary.Page->ShownPanel()) panel->List().setFocus();
   }
 }
 

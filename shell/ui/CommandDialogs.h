@@ -252,6 +252,10 @@ public:
 // the font search is the editing subsystem's and a clip goes to the clipboard.
 class TShellSymbolHost final : public IInsertSymbolHost {
 public:
+  // Symbols go into the dispatcher's active document; an exported symbol lands in the clip
+  // library as its chosen clip, with the page rescanned.
+  TShellSymbolHost(TDocDispatcher& documents, TShellClipLibraryHost& clipLibrary)
+      : FDocuments(documents), FClipLibrary(clipLibrary) {}
   bool InsertSymbol(char16_t code, const AnsiString& font) override;
   // The symbol in that document (a symbol's hot key), as one step to undo.
   void InsertSymbolInto(TDoc& doc, char16_t code, const AnsiString& font);
@@ -263,9 +267,9 @@ public:
   void ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand, const std::string& fileName,
                     bool toClipLibrary) override;
 
-  TDocDispatcher* Documents = nullptr;
-  // Where an exported symbol lands in the clip library: the chosen clip, the page's rescan.
-  TShellClipLibraryHost* ClipLibrary = nullptr;
+private:
+  TDocDispatcher& FDocuments;
+  TShellClipLibraryHost& FClipLibrary;
 };
 
 class TMainFormToolbarHost;

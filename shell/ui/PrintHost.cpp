@@ -28,15 +28,15 @@ bool TShellPrintHost::ShowTurnStackPrompt(const std::string& printer, int32_t sh
 }
 
 void TShellPrintHost::StartProgress(int64_t total, const std::string& text) {
-  if (Form) Form->StartProgress(total, text);
+  FForm.StartProgress(total, text);
 }
 
 void TShellPrintHost::SetProgress(int64_t done) {
-  if (Form) Form->SetProgress(done);
+  FForm.SetProgress(done);
 }
 
 void TShellPrintHost::EndProgress() {
-  if (Form) Form->EndProgress(false);
+  FForm.EndProgress(false);
 }
 
 void TShellPrintHost::SetPrinting(TDoc& doc, bool on) {
@@ -44,14 +44,13 @@ void TShellPrintHost::SetPrinting(TDoc& doc, bool on) {
   // document windows show the picture of the document area taken before it; afterwards they lay
   // the pages out for themselves again.
   if (on) {
-    if (Form) BeginPrintSnapshot(Form->MdiArea());
+    BeginPrintSnapshot(FForm.MdiArea());
   } else {
     EndPrintSnapshot();
     doc.RepaintViews();
-    if (Form)
-      for (QWidget* widget : Form->MdiArea().findChildren<QWidget*>()) widget->update();
+    for (QWidget* widget : FForm.MdiArea().findChildren<QWidget*>()) widget->update();
   }
-  if (Form) Form->UpdateCommandStates();
+  FForm.UpdateCommandStates();
 }
 
 void TShellPrintHost::PrintAttachedEnvelopes(TDoc& doc) {

@@ -9,6 +9,9 @@ class TDocDispatcher;
 
 class TShellPrintHost final : public IPrintUi {
 public:
+  // The progress goes to the main window's status bar; its document area is held as a picture
+  // while the job runs.
+  explicit TShellPrintHost(TMainForm& form) : FForm(form) {}
   bool RunPrintDialog(TDoc& doc, TPrintJobSettings& settings, std::unique_ptr<IPrintDevice>& device) override;
   bool ShowTurnStackPrompt(const std::string& printer, int32_t sheets, int32_t pass,
                            const TTwoSidedProfile& profile) override;
@@ -18,5 +21,6 @@ public:
   void SetPrinting(TDoc& doc, bool on) override;
   void PrintAttachedEnvelopes(TDoc& doc) override;
 
-  TMainForm* Form = nullptr;
+private:
+  TMainForm& FForm;
 };

@@ -68,9 +68,9 @@ void MakeFileCommands(TShell& shell) {
   made.Link(shell.WindowServices.FileCommands, &files);
   made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
-  shell.SymbolHost.Documents = &documents;
-  made.Link(shell.KeyHost->Symbols, &shell.SymbolHost);
-  shell.WindowServices.Symbols = &shell.SymbolHost;
+  TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
+  made.Link(shell.KeyHost->Symbols, &symbols);
+  shell.WindowServices.Symbols = &symbols;
   TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
   made.Make(shell.FileFamily, documents, files, shell.FileDialogs, desktop).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
@@ -80,19 +80,19 @@ void MakeEditCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TDocDispatcher& documents = *shell.Docs;
   TShellEditCommandDialogs& editDialogs =
-      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, shell.SymbolHost, *shell.FindReplace);
+      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, *shell.FindReplace);
   made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.EditCommands.get()); });
   made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
   shell.ParagraphDialogs.Documents = &documents;
   shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
-  shell.ParagraphDialogs.Symbols = &shell.SymbolHost;
+  shell.ParagraphDialogs.Symbols = shell.SymbolHost.get();
   shell.FileDialogs.Documents = &documents;
-  shell.PrintHost.Form = shell.Form.get();
+  TShellPrintHost& printHost = made.Make(shell.PrintHost, *shell.Form);
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
-  shell.FileDialogs.Printing = &shell.PrintHost;
-  shell.EnvelopeDialog.PrintUi = &shell.PrintHost;
+  made.Link(shell.FileDialogs.Printing, &printHost);
+  made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, printHost));
   shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
@@ -150,7 +150,7 @@ void MakeViewCommands(TShell& shell) {
     }
     // Without the page a new style and an import still reach the document.
     int32_t highlighted = -1;
-    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.SymbolHost),
+    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()),
                          [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
   });
   made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
@@ -187,7 +187,7 @@ void MakeViewCommands(TShell& shell) {
     page.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
   });
   made.Link(shell.StylesPage.Prepare, [&shell](TStylePanel& panel) {
-    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.SymbolHost); };
+    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()); };
     panel.RememberedStyle = [&shell](TDoc& doc) -> int32_t& {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Highlighted;
     };
@@ -265,7 +265,7 @@ void MakeToolCommands(TShell& shell) {
   TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
                                                      shell.Dispatcher, *shell.FullScreen, documents);
   TShellToolCommandHost& toolHost =
-      made.Make(shell.ToolHost, form, documents, toolbars, *shell.Spelling, overused, optionsEditor, shell.SymbolHost,
+      made.Make(shell.ToolHost, form, documents, toolbars, *shell.Spelling, overused, optionsEditor, *shell.SymbolHost,
                 [&shell, &form, &toolbars, &documents] {
                   form.RebuildMenus();
                   toolbars.RefreshToolbars();
@@ -301,7 +301,7 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   TShellNavigationCommandDialogs& navigationHost =
-      made.Make(shell.NavigationHost, shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo);
+      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo);
   made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
@@ -317,7 +317,6 @@ void MakeToolCommands(TShell& shell) {
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
-  made.Link(shell.SymbolHost.ClipLibrary, &shell.ClipLibrary);
   made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
   made.Link(shell.ClipLibrary.Documents, shell.Docs.get());
   made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });

@@ -90,5 +90,4 @@ void MakeDocumentWindows(TShell& shell) {
   made.Register(RegisterHyphenationOptionsDialog, &shell.HyphenationDialogs);
   made.Register(RegisterManualHyphenationDialog, &shell.HyphenationDialogs);
   made.Register(RegisterHyphUserWordStore, &shell.HyphUserWords);
-  made.Register(RegisterEnvelopeDialog, &shell.EnvelopeDialog);
 }

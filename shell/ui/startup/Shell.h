@@ -158,14 +158,14 @@ struct TShell {
   TSavingEditDialogs SavingDialogs;
   TCommonPictureSaveDialog PictureDialog;
   std::unique_ptr<TShellEditCommandDialogs> EditDialogs;
-  TShellSymbolHost SymbolHost;
+  std::unique_ptr<TShellSymbolHost> SymbolHost;
   TPageNumFormDialog PageNumberDialog;
   THyphenationForms HyphenationDialogs;
-  TEnvelopeFormDialog EnvelopeDialog;
+  std::unique_ptr<TEnvelopeFormDialog> EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   std::unique_ptr<TShellFontCommandDialogs> FontDialogs;
   TShellFileCommandDialogs FileDialogs;
-  TShellPrintHost PrintHost;
+  std::unique_ptr<TShellPrintHost> PrintHost;
   TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
   std::unique_ptr<TShellLangItemSources> LangItems;

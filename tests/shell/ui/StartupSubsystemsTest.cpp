@@ -10,6 +10,9 @@
 #include "core/MessageServices.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MdiWindowArea.h"
+#include "shell/ui/PrintHost.h"
+#include "printing/ui/EnvelopeFormDialog.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/FileCommandDesktop.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/hosts/GoToHost.h"
@@ -112,6 +115,15 @@ static_assert(std::is_constructible_v<TShellObjectCommandDialogs, TDocDispatcher
 static_assert(!std::is_constructible_v<TShellObjectCommandDialogs, TDocDispatcher&, TMainFormToolbarHost&>,
               "made without the Sections page");
 static_assert(!std::is_default_constructible_v<TShellObjectCommandDialogs>);
+// An exported symbol lands in the clip library the symbol host is made with; printing shows its
+// progress in the main window, and the envelope dialog prints through that print run.
+static_assert(std::is_constructible_v<TShellSymbolHost, TDocDispatcher&, TShellClipLibraryHost&>);
+static_assert(!std::is_constructible_v<TShellSymbolHost, TDocDispatcher&>, "made without the clip library");
+static_assert(!std::is_default_constructible_v<TShellSymbolHost>);
+static_assert(std::is_constructible_v<TShellPrintHost, TMainForm&>);
+static_assert(!std::is_default_constructible_v<TShellPrintHost>);
+static_assert(std::is_constructible_v<TEnvelopeFormDialog, IPrintUi&>);
+static_assert(!std::is_default_constructible_v<TEnvelopeFormDialog>, "made without a print run");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
