@@ -494,6 +494,7 @@ void TFontFormatForm::DlgButtonsClick(QObject* sender) {
 bool EditFontFormat(TCharFormat& format, uint8_t flags, TCopiedCharFormat& copied,
                     const std::function<void(TFontFormatForm&)>& prepare) {
   TFontFormatForm form(MainFormWidget(), format, flags, copied);
+  form.SetHelpTopic(kFontFormatHelp);
   if (prepare) prepare(form);
   if (form.ShowModal() != mrOk) return false;
   format = form.Result();

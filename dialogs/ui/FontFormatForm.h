@@ -104,5 +104,8 @@ QString& FontPreviewText();
 
 // Runs the dialog on the record; on OK copies the result back (language undefined) and answers
 // true.
+// The help topics of the dialog, and of the dialog editing the Format Brush.
+inline constexpr int32_t kFontFormatHelp = 9000;
+inline constexpr int32_t kFontFormatBrushHelp = 9100;
 bool EditFontFormat(TCharFormat& format, uint8_t flags, TCopiedCharFormat& copied,
                     const std::function<void(TFontFormatForm&)>& prepare = nullptr);

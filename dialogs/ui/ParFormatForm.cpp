@@ -291,6 +291,7 @@ void TParFormatForm::DlgButtonsClick(QObject* sender) {
 bool EditParaFormat(TParFormat& format, uint8_t flags, int32_t textWidth, int32_t pageHeight,
                     const std::function<void(TParFormatForm&)>& prepare) {
   TParFormatForm form(MainFormWidget(), format, flags, textWidth, pageHeight);
+  form.SetHelpTopic(kParFormatHelp);
   if (prepare) prepare(form);
   if (form.ShowModal() != mrOk) return false;
   format = form.Result();

@@ -69,5 +69,8 @@ private:
 };
 
 // Runs the dialog on the record; on OK copies the result back and answers true.
+// The help topics of the dialog, and of the dialog editing the Format Brush.
+inline constexpr int32_t kParFormatHelp = 10000;
+inline constexpr int32_t kParFormatBrushHelp = 10100;
 bool EditParaFormat(TParFormat& format, uint8_t flags, int32_t textWidth, int32_t pageHeight,
                     const std::function<void(TParFormatForm&)>& prepare = nullptr);

@@ -160,6 +160,12 @@ void TBookmarkPanel::Highlight(int32_t item) {
   if (FDoc) PlaceOf(*FDoc).Highlighted = FItems[static_cast<size_t>(item)].Bookmark;
 }
 
+void TBookmarkPanel::ShowBookmark(TDoc& doc, uint32_t bookmark) {
+  TPlace& place = PlaceOf(doc);
+  place.Highlighted = bookmark;
+  place.ScrollIntoView = true;
+}
+
 void TBookmarkPanel::SetTop(int32_t top) {
   FTop = std::max(top, 0);
   if (FDoc) PlaceOf(*FDoc).Top = FTop;

@@ -67,6 +67,9 @@ public:
   // The user highlighted an item (a click or a navigation key) or scrolled the list; the document
   // remembers both. The search ends.
   void Highlight(int32_t item);
+  // The document's list highlights this bookmark (its field handle), scrolled into view, from
+  // the next refresh on.
+  void ShowBookmark(TDoc& doc, uint32_t bookmark);
   void SetTop(int32_t top);
   // A typed character (above code 32): appended to the search, or the search starts over with it
   // when no name begins with the longer text; the first name matching becomes the highlighted

@@ -854,6 +854,10 @@ void TEditCommandExecutor::InsertField(TDoc& doc) {
 void TEditCommandExecutor::InsertFiles(TDoc& doc) {
   std::vector<std::filesystem::path> files;
   int32_t formatId = 7;
+  struct TTakeBack {
+    IEditCommandDialogs& Dialogs;
+    ~TTakeBack() { Dialogs.ForgetPreviewedPassword(); }
+  } takeBack{FDialogs};
   if (!FDialogs.ChooseFilesToInsert(files, formatId)) return;
   if (doc.Edit.Selection.Count() > 1 && files.size() > 1) files.resize(1);
   for (const std::filesystem::path& file : files) ::InsertFile(doc, file, formatId);

@@ -55,6 +55,9 @@ public:
   virtual void SavePictures(TDoc& doc) = 0;
   // The documents to insert, with the format id of the chosen filter (7: detect).
   virtual bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) = 0;
+  // The password a preview in the chooser asked for is lent to the next open of that file only:
+  // taken back once the insertion is over, inserted or not.
+  virtual void ForgetPreviewedPassword() = 0;
   // Delete Cells: 0 shifts cells up, 1 shifts them left.
   virtual bool ChooseCellDeletion(int32_t& kind) = 0;
   // The clip library takes the selection as a new clip.

@@ -55,7 +55,7 @@ bool IsReservedBookmarkName(const AnsiString& name) {
   return true;
 }
 
-bool ValidateBookmarkName(TDoc& doc, const AnsiString& typed) {
+bool ValidateBookmarkName(TDoc& doc, const AnsiString& typed, const std::function<void(const TField& existing)>& showExisting) {
   if (typed.empty()) {
     ShowInfoMsg("Please specify a name for the bookmark.");
     return false;
@@ -71,7 +71,8 @@ bool ValidateBookmarkName(TDoc& doc, const AnsiString& typed) {
     ShowInfoMsg("Sorry but bookmark names must begin with a letter.");
     return false;
   }
-  if (doc.FindBookmark(name)) {
+  if (const TField* existing = doc.FindBookmark(name)) {
+    if (showExisting) showExisting(*existing);
     ShowInfoMsg(FillIn("Bookmark \"%s\" already exists. Please choose another name.", name));
     return false;
   }

@@ -3,11 +3,13 @@
 // one-line string dialog before it closes: a refusal shows its information and keeps the dialog
 // open. Names are the model's 8-bit text.
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
 
 class TDoc;
+class TField;
 
 // Every blank becomes "_" (the new-bookmark command creates the bookmark under this name).
 AnsiString BookmarkNameOf(const AnsiString& typed);
@@ -16,7 +18,9 @@ AnsiString BookmarkNameOf(const AnsiString& typed);
 AnsiString CleanBookmarkName(const AnsiString& typed);
 // Refuses an empty, reserved, badly formed (a word-delimiter or quote character, a leading digit)
 // or existing name, each with its information.
-bool ValidateBookmarkName(TDoc& doc, const AnsiString& name);
+// A name an existing bookmark has is refused after showExisting was given that bookmark.
+bool ValidateBookmarkName(TDoc& doc, const AnsiString& name,
+                          const std::function<void(const TField& existing)>& showExisting = nullptr);
 // "_PictureBullets", compared without regard to case, with its information.
 bool IsReservedBookmarkName(const AnsiString& name);
 

@@ -178,8 +178,13 @@ void TNavigationCommandExecutor::NewBookmark(TDoc& doc) {
   TDocRange selection{doc.Edit.Caret, doc.Edit.Caret};
   if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(selection);
   AnsiString name = UniqueBookmarkName(doc, selection);
+  // A name taken already shows its bookmark in the side panel's list before the refusal.
+  const auto showExisting = [this, &doc](const TField& existing) {
+    FHost.ShowBookmark(doc, existing.Handle);
+    FCommands.Environment().UpdateCommandStates();
+  };
   if (!FHost.AskString("New bookmark", name, kMaxBookmarkName,
-                       [&doc](const AnsiString& typed) { return ValidateBookmarkName(doc, typed); }))
+                       [&doc, &showExisting](const AnsiString& typed) { return ValidateBookmarkName(doc, typed, showExisting); }))
     return;
   TInsertBookmarkArgs args;
   args.Name = BookmarkNameOf(name);

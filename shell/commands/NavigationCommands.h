@@ -52,6 +52,8 @@ public:
   virtual void ManageAddressBooks() = 0;
   // The bookmark lists of the open documents are rebuilt.
   virtual void BookmarksChanged() = 0;
+  // The side panel's bookmark list highlights this bookmark (its field handle) of the document.
+  virtual void ShowBookmark(TDoc& doc, uint32_t bookmark) = 0;
   // The "Footnote & Endnote" dialog: the kind and custom mark of a note to insert, the footnote
   // and endnote options with the marks' character formats, and the "Apply to" choice. 0 insert,
   // 1 cancelled (nothing written), 2 apply only.

@@ -210,26 +210,31 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
 
 void TObjectCommandExecutor::AlignCells(TDoc& doc, int32_t command) {
   const auto [vertical, horizontal] = CellAlignmentOf(command);
-  // The rows and cells that the selection touches, or the caret's.
-  TDocRange range{doc.Edit.Caret, doc.Edit.Caret};
-  if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(range);
+  // The rows and cells that a range of the selection touches (a column's cells are ranges of
+  // their own: the cells between them are not touched), or the caret's.
+  std::vector<TDocRange> ranges;
+  if (doc.Edit.HasSelection())
+    for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k) ranges.push_back(*doc.Edit.Selection.GetRange(k));
+  else
+    ranges.push_back(TDocRange{doc.Edit.Caret, doc.Edit.Caret});
   TRowFormatRecord record;
   record.ParAlignment = horizontal;
   record.TablePar = -1;
-  for (int32_t par = range.Start.Par; par <= range.End.Par; ++par) {
-    if (!doc.IsTablePar(par)) continue;
-    TTableRow* row = doc.GetTableRow(par);
-    if (!row) continue;
-    auto found = std::find(record.Rows.begin(), record.Rows.end(), row);
-    size_t index = static_cast<size_t>(found - record.Rows.begin());
-    if (found == record.Rows.end()) {
-      record.Rows.push_back(row);
-      record.Formats.push_back(*row);
-      if (record.TablePar < 0) record.TablePar = par;
+  for (const TDocRange& range : ranges)
+    for (int32_t par = range.Start.Par; par <= range.End.Par; ++par) {
+      if (!doc.IsTablePar(par)) continue;
+      TTableRow* row = doc.GetTableRow(par);
+      if (!row) continue;
+      auto found = std::find(record.Rows.begin(), record.Rows.end(), row);
+      const size_t index = static_cast<size_t>(found - record.Rows.begin());
+      if (found == record.Rows.end()) {
+        record.Rows.push_back(row);
+        record.Formats.push_back(*row);
+        if (record.TablePar < 0 || par < record.TablePar) record.TablePar = par;
+      }
+      const int32_t cell = doc.GetCellIndex(par);
+      if (cell < record.Formats[index].CellCount) record.Formats[index].Cells[cell].VerticalAlignment = vertical;
     }
-    const int32_t cell = doc.GetCellIndex(par);
-    if (cell < record.Formats[index].CellCount) record.Formats[index].Cells[cell].VerticalAlignment = vertical;
-  }
   if (record.Rows.empty()) return;
   TFormatRowsArgs args;
   args.Record = &record;
@@ -332,6 +337,7 @@ void TObjectCommandExecutor::DeleteSection(TDoc& doc, int32_t index) {
   else
     ::ExecuteCommand(doc, deletion);
   MessageShell().PlayEventSound(kSoundDeleted);
+  FHost.FocusDocument();
 }
 
 void TObjectCommandExecutor::SectionPageCommand(TDoc& doc, int32_t command) {

@@ -294,6 +294,8 @@ void TParagraphCommandExecutor::GalleryList(TDoc& doc, int32_t command) {
 
 void TParagraphCommandExecutor::ListDialog(TDoc& doc) {
   TListDialogRequest request;
+  request.NoListTile = true;
+  request.ApplyTo = true;
   const int32_t handle = doc.Edit.CurrentParFormat[psList];
   TAutoList* current = IsDefined(handle) && handle != 0 ? doc.ListOfHandle(handle) : nullptr;
   TAutoList saved;
@@ -487,6 +489,7 @@ void TParagraphCommandExecutor::ListPageCommand(TDoc& doc, int32_t command) {
       TListDialogRequest request;
       request.Caption = "New List Format";
       request.Current = &copy;
+      request.FixedKind = shown != 3;
       if (!FDialogs.EditListFormat(doc, request) || !request.Chosen) return;
       TAutoList* added = doc.NewList();
       added->AssignForDoc(*request.Chosen, doc);
@@ -517,6 +520,7 @@ void TParagraphCommandExecutor::ListPageCommand(TDoc& doc, int32_t command) {
       TListDialogRequest request;
       request.Caption = "Edit List Format";
       request.Current = highlighted;
+      request.FixedKind = Options().View.LstMan_ShowLists != 3;
       bool ok = false;
       try {
         ok = FDialogs.EditListFormat(doc, request);

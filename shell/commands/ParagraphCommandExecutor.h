@@ -22,6 +22,11 @@ struct TListDialogRequest {
   int32_t Level = 0;
   // What the dialog says in its caption: "List", "New List Format" or "Edit List Format".
   AnsiString Caption = "List";
+  // What the dialog offers: a "no list" tile first in the gallery (the paragraphs can leave their
+  // list), "Apply changes to" (the whole list or the selection), and only the list's own kind.
+  bool NoListTile = false;
+  bool ApplyTo = false;
+  bool FixedKind = false;
   // On OK: the list to apply (nullptr: the paragraphs leave their list), and whether it replaces
   // the current list's definition everywhere.
   std::unique_ptr<TAutoList> Chosen;

@@ -222,7 +222,8 @@ bool TDocDispatcher::ShowVavuroRuze() {
     ActivateDoc(doc);
     return false;
   }
-  // Its window enters the area in normal state, without a tab and outside the recent lists.
+  // Its window enters the area in normal state, outside the document list (the document bar gives
+  // it a tab of its own) and the recent lists.
   FVavuroRuze = &doc;
   // Its writing record goes by its name.
   TakeWritingRecord(doc, kVavuroRuzeName);

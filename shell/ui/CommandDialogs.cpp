@@ -1,6 +1,7 @@
 #include "shell/ui/CommandDialogs.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
+#include "shell/commands/BookmarkPanel.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "window/ClipLibrary.h"
@@ -163,7 +164,8 @@ void TShellFileCommandDialogs::Print(TDoc& doc) {
 }
 
 bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {
-  return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this](TFontFormatForm& form) {
+  return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this, brush](TFontFormatForm& form) {
+    if (brush) form.SetHelpTopic(kFontFormatBrushHelp);
     form.SelectionText = SelectedSample(CommandManager().CommandDoc());
     form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
     form.OnDefault = [this](const TCharFormat& format) {
@@ -222,7 +224,8 @@ bool TShellParagraphCommandDialogs::EditParaFormat(TDoc& doc, TParFormat& format
   const TSection* section = doc.PageSectionOfPar(doc.Edit.Caret.Par);
   const TPageParams page = section ? section->Page : TPageParams();
   const uint8_t flags = static_cast<uint8_t>(kind & (pfPatterns | pfOutlineFixed));
-  return ::EditParaFormat(format, flags, page.TextWidth, page.Height, [this](TParFormatForm& form) {
+  return ::EditParaFormat(format, flags, page.TextWidth, page.Height, [this, kind](TParFormatForm& form) {
+    if (kind == 3) form.SetHelpTopic(kParFormatBrushHelp);
     form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
     if (!Documents) return;
     form.OnDefault = [this](const TParFormat& chosen) {
@@ -519,6 +522,8 @@ void TShellNavigationCommandDialogs::BookmarksChanged() {
   FGoTo.BookmarksChanged();
 }
 
+void TShellNavigationCommandDialogs::ShowBookmark(TDoc& doc, uint32_t bookmark) { FBookmarks.ShowBookmark(doc, bookmark); }
+
 bool TShellEditCommandDialogs::EditField(TDoc& doc, uint8_t& kind, AnsiString& instruction) {
   std::vector<AnsiString> instructions{instruction};
   auto model = std::make_unique<TFieldFormModel>(doc, kind, instructions, static_cast<uint32_t>(GetCaretLanguage(doc)),
@@ -631,8 +636,8 @@ bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected
 bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest& request) {
   int32_t level = request.Level;
   std::unique_ptr<TAutoList> chosen;
-  // "Apply changes to" is offered for the selection's list (Format > List...).
-  const uint8_t flags = request.Caption == "List" ? lffGallery | lffApplyTo : lffGallery;
+  const auto flags = static_cast<uint8_t>(lffGallery | (request.NoListTile ? lffNoListTile : 0) |
+                                         (request.ApplyTo ? lffApplyTo : 0) | (request.FixedKind ? lffFixedKind : 0));
   TListFormAnswer answer;
   if (!::EditListFormat(doc, request.Current, level, request.Caption, flags, chosen, CopiedCharFormat(),
                         BulletSymbolPicker(Symbols), nullptr, &answer))

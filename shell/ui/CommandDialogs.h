@@ -27,6 +27,7 @@
 class IPrintUi;
 
 class TBatConvForm;
+class TBookmarkPanel;
 class TDocDispatcher;
 class TFileCommandExecutor;
 class TMainForm;
@@ -171,6 +172,8 @@ public:
   // Insert File: the Open Document dialog (several files) with the inserted files' history;
   // the filter's format. (FileCommandDialogs.cpp.)
   bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) override;
+  // The open documents' dispatcher forgets the password a preview of the chooser asked for.
+  void ForgetPreviewedPassword() override;
   // Save Picture As and the clip library go to the saving dialogs.
   void SavePictures(TDoc& doc) override;
   void AddToClipLibrary(TDoc& doc) override;
@@ -315,8 +318,9 @@ public:
   // Browsing goes through the Find / Replace, Overused Words and Go To windows; the custom note
   // mark comes from the symbol picker.
   TShellNavigationCommandDialogs(TShellSymbolHost& symbols, TOverusedWordsLink& overusedWords,
-                                 TFindReplaceHost& findReplace, TShellGoToHost& goTo)
-      : FSymbols(symbols), FOverusedWords(overusedWords), FFindReplace(findReplace), FGoTo(goTo) {}
+                                 TFindReplaceHost& findReplace, TShellGoToHost& goTo, TBookmarkPanel& bookmarks)
+      : FSymbols(symbols), FOverusedWords(overusedWords), FFindReplace(findReplace), FGoTo(goTo),
+        FBookmarks(bookmarks) {}
   // The options of the notes, the kind and custom mark of a note to insert, the marks' formats
   // (through the font dialog) and the "Apply changes to" choice, which is remembered.
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
@@ -340,6 +344,8 @@ public:
   // The Go To window's bookmark list follows; the command states are refreshed by the commands
   // themselves.
   void BookmarksChanged() override;
+  // The side panel's bookmark list highlights that bookmark.
+  void ShowBookmark(TDoc& doc, uint32_t bookmark) override;
 
 private:
   // The symbol picker behind the custom mark's "&Symbol...".
@@ -347,6 +353,7 @@ private:
   TOverusedWordsLink& FOverusedWords;
   TFindReplaceHost& FFindReplace;
   TShellGoToHost& FGoTo;
+  TBookmarkPanel& FBookmarks;
   int RunFootnoteForm(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t* applyTo);
 
   int32_t FLastApplyTo = atWholeDocument;

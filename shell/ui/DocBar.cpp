@@ -35,6 +35,11 @@ QString PlainToolTip(const std::string& text) { return LiteralToolTip(FromUtf8(t
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+// What a drag over a tab would do: move when the source allows it and Ctrl alone is not held.
+Qt::DropAction DropEffect(Qt::DropActions allowed, Qt::KeyboardModifiers keys) {
+  return (allowed & Qt::MoveAction) && keys != Qt::ControlModifier ? Qt::MoveAction : Qt::CopyAction;
+}
+
 }  // namespace
 
 // The insertion marker of a dragged tab, painted over the bar.
@@ -148,7 +153,8 @@ TDocBar::~TDocBar() = default;
 
 // ---------------------------------------------------------------------------------------- tabs
 
-void TDocBar::AddTab(const std::string& caption, const std::string& hint, TDoc* doc, const std::string& path) {
+void TDocBar::AddTab(const std::string& caption, const std::string& hint, TDoc* doc, const std::string& path,
+                     const QIcon& icon) {
   TTab tab;
   tab.Doc = doc;
   tab.Path = path;
@@ -159,7 +165,7 @@ void TDocBar::AddTab(const std::string& caption, const std::string& hint, TDoc* 
   button->setCheckable(true);
   button->setAutoRaise(FFlat);
   button->setToolTip(PlainToolTip(hint));
-  button->setIcon(IconOf(path));
+  button->setIcon(icon.isNull() ? IconOf(path) : icon);
   button->setMouseTracking(true);
   button->installEventFilter(this);
   button->hide();
@@ -262,7 +268,8 @@ QIcon TDocBar::IconOf(const std::string& path) {
 // ---------------------------------------------------------------------------------------- layout
 
 void TDocBar::Layout(bool ensureVisible) {
-  const int rowHeight = std::max(23, fontMetrics().height() + 8);
+  // 23 pixels at 96 dots an inch, taller when the tabs' font needs it.
+  const int rowHeight = std::max(23 * logicalDpiY() / 96, fontMetrics().height() + 8);
   TDocBarInput input;
   input.Align = FAlign;
   input.Width = width();
@@ -340,13 +347,32 @@ void TDocBar::Scroll(int direction) {
 void TDocBar::resizeEvent(QResizeEvent*) { Layout(false); }
 
 void TDocBar::paintEvent(QPaintEvent*) {
-  // An etched line along the top unless the bar is docked at the bottom.
-  if (FAlign == dbaBottom) return;
+  // An etched line along the top unless the bar is docked at the bottom, and along the left when
+  // the bar does not start at the window's left edge.
+  const bool top = FAlign != dbaBottom;
+  const bool left = mapTo(window(), QPoint(0, 0)).x() > 0;
+  if (!top && !left) return;
   QPainter painter(this);
-  painter.setPen(palette().color(QPalette::Dark));
-  painter.drawLine(0, 0, width(), 0);
-  painter.setPen(palette().color(QPalette::Light));
-  painter.drawLine(0, 1, width(), 1);
+  const QColor shadow = palette().color(QPalette::Dark);
+  const QColor light = palette().color(QPalette::Light);
+  if (top) {
+    painter.setPen(shadow);
+    painter.drawLine(0, 0, width(), 0);
+    painter.setPen(light);
+    painter.drawLine(0, 1, width(), 1);
+  }
+  if (left) {
+    painter.setPen(shadow);
+    painter.drawLine(0, 0, 0, height());
+    painter.setPen(light);
+    painter.drawLine(1, top ? 1 : 0, 1, height());
+  }
+}
+
+void TDocBar::changeEvent(QEvent* event) {
+  // The window losing the input cancels a tab's drag, as a right click does.
+  if (event->type() == QEvent::ActivationChange && FDragging && !isActiveWindow()) EndTabDrag(QPoint(), true);
+  QWidget::changeEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------- hover
@@ -563,16 +589,19 @@ void TDocBar::mouseDoubleClickEvent(QMouseEvent* event) {
 void TDocBar::dragEnterEvent(QDragEnterEvent* event) {
   if (DragAndDropAllowed && !DragAndDropAllowed()) return;
   if (!(event->possibleActions() & (Qt::CopyAction | Qt::MoveAction))) return;
-  event->acceptProposedAction();
+  event->setDropAction(DropEffect(event->possibleActions(), event->modifiers()));
+  event->accept();
 }
 
 void TDocBar::dragMoveEvent(QDragMoveEvent* event) {
   const int index = TabAt(event->position().toPoint());
   HoverTab(index);
-  if (FHoverDoc != nullptr)
-    event->acceptProposedAction();
-  else
+  if (index >= 0) {
+    event->setDropAction(DropEffect(event->possibleActions(), event->modifiers()));
+    event->accept();
+  } else {
     event->ignore();
+  }
 }
 
 void TDocBar::dragLeaveEvent(QDragLeaveEvent*) { EndHover(); }

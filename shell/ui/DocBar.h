@@ -28,8 +28,10 @@ public:
   ~TDocBar() override;
 
   // ---- tabs
-  // caption: the file name (its extension dropped unless extensions are shown); hint: the path.
-  void AddTab(const std::string& caption, const std::string& hint, TDoc* doc, const std::string& path);
+  // caption: the file name (its extension dropped unless extensions are shown); hint: the path;
+  // icon: the picture of the file's kind when empty.
+  void AddTab(const std::string& caption, const std::string& hint, TDoc* doc, const std::string& path,
+              const QIcon& icon = QIcon());
   void DeleteTab(int index);
   void ClearTabs();
   int TabCount() const { return static_cast<int>(FTabs.size()); }
@@ -82,6 +84,7 @@ public:
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,40 +2,54 @@
 
 #include <QMenu>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "files/SaveCommands.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarButtonImages.h"
 
 const char* const kMsgDropOnDocButton =
     "Sorry, but you cannot drop an item onto a document button.\r\rBut if you drag the item over a document button "
     "without releasing the mouse button for about a second, the corresponding document window will be activated and "
     "you can then drag the item into the document window.";
 
-TDocBarLink::TDocBarLink(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands)
-    : FForm(form), FDocuments(documents), FCommands(commands), FBar(new TDocBar(&form)) {
+namespace {
+
+constexpr int32_t kCollectCommand = 3440;
+
+}  // namespace
+
+TDocBarLink::TDocBarLink(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands,
+                         const TToolbarButtonImages& images)
+    : FForm(form), FDocuments(documents), FCommands(commands), FImages(images), FBar(new TDocBar(&form)) {
   FBar->OnActivate = [this](TDoc* doc) {
-    if (FDocuments.Entry(*doc) != nullptr) FDocuments.ActivateDoc(*doc);
+    if (HasTab(*doc)) FDocuments.ActivateDoc(*doc);
   };
   FBar->OnClose = [this](TDoc* doc) {
-    if (FDocuments.Entry(*doc) == nullptr) return;
+    if (!HasTab(*doc)) return;
     FDocuments.ActivateDoc(*doc);
     FCommands.ExecuteCommand(140);
   };
   FBar->OnMove = [this](int from, int to) {
-    FDocuments.MoveDoc(from, to);
+    // The Vavuro Ruze's tab stays last: a document dropped after it goes to the end of the list,
+    // and the Vavuro Ruze itself goes back.
+    const int count = static_cast<int>(FDocuments.Docs().size());
+    if (from < count) FDocuments.MoveDoc(from, std::min(to, count - 1));
+    Sync();
     FForm.UpdateCommandStates();
   };
   FBar->OnRowsChanged = [](int rows) { Options().View.DocBarRows = rows; };
   FBar->OnWidthChanged = [](int width) { Options().View.DocBarWidth = width; };
   FBar->OnEdgeDoubleClick = [this] { FCommands.ExecuteCommand(6100); };
   FBar->OnHoverActivate = [this](TDoc* doc) {
-    if (FDocuments.Entry(*doc) == nullptr) return;
+    if (!HasTab(*doc)) return;
     {
       TMutedEventSounds muted;
       FDocuments.ActivateDoc(*doc);
@@ -93,12 +107,19 @@ void TDocBarLink::ApplyOptions() {
   Sync();
 }
 
+bool TDocBarLink::HasTab(const TDoc& doc) const {
+  return FDocuments.Entry(doc) != nullptr || FDocuments.ShownVavuroRuze() == &doc;
+}
+
 void TDocBarLink::Sync() {
   const auto& docs = FDocuments.Docs();
-  bool same = FBar->TabCount() == static_cast<int>(docs.size());
+  TDoc* collection = FDocuments.ShownVavuroRuze();
+  const int count = static_cast<int>(docs.size()) + (collection != nullptr ? 1 : 0);
+  bool same = FBar->TabCount() == count;
   for (size_t i = 0; same && i < docs.size(); ++i)
     same = FBar->DocOfTab(static_cast<int>(i)) == docs[i]->Doc.get() &&
            FBar->PathOfTab(static_cast<int>(i)) == docs[i]->Doc->FileName.string();
+  if (same && collection != nullptr) same = FBar->DocOfTab(count - 1) == collection;
   if (!same) {
     FBar->ClearTabs();
     for (const auto& entry : docs) {
@@ -106,9 +127,13 @@ void TDocBarLink::Sync() {
       const std::string caption = doc.FileName.filename().string();
       FBar->AddTab(caption, doc.FileName.string(), entry->Doc.get(), doc.FileName.string());
     }
+    if (collection != nullptr) {
+      const int32_t image = FImages.ImageIndexOf(kCollectCommand);
+      FBar->AddTab(kVavuroRuzeName, kVavuroRuzeName, collection, std::string(),
+                   image < 0 ? QIcon() : QIcon(FImages.Picture(image, false, false, 1)));
+    }
   }
   // A document opened, closed or activated comes into view.
-  const int count = static_cast<int>(docs.size());
   TDoc* active = FDocuments.ActiveDoc();
   FBar->SelectTab(FBar->IndexOfDoc(active), count != FLastCount || !same || active != FLastActive);
   FLastCount = count;

@@ -71,6 +71,10 @@ bool TShellEditCommandDialogs::ChooseFilesToInsert(std::vector<fs::path>& files,
   return true;
 }
 
+void TShellEditCommandDialogs::ForgetPreviewedPassword() {
+  if (TDocDispatcher* documents = DocDispatcherInstance()) documents->ForgetPreviewedPassword();
+}
+
 bool TShellFileCommandDialogs::ChooseTemplate(const AnsiString& caption, AnsiString& name) {
   std::string chosen = name;
   if (!ChooseTemplateFile(chosen, caption)) return false;

@@ -146,7 +146,7 @@ int32_t TMainFormToolbarHost::FormatPaletteCount() { return FormatPalette().Coun
 AnsiString TMainFormToolbarHost::FormatPaletteName(int32_t format) { return FormatPalette().Name(format); }
 
 int32_t TMainFormToolbarHost::DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot,
-                                                     const TRect& rect) {
+                                                     bool showHotKey, const TRect& rect) {
   const QPalette colors;
   const auto colorRef = [](const QColor& color) {
     return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
@@ -154,6 +154,7 @@ int32_t TMainFormToolbarHost::DrawFormatPaletteEntry(int32_t format, TCanvas* ca
   };
   TFormatPalette::TDrawing how;
   how.Matching = matching;
+  how.ShowHotKey = showHotKey;
   how.Background = colorRef(colors.color(hot ? QPalette::Highlight : QPalette::Base));
   how.Frame = colorRef(colors.color(QPalette::Mid));
   return FormatPalette().DrawFormat(format, canvas, how, rect);

@@ -55,7 +55,8 @@ public:
   // The format palette (made when the menu first asks for it).
   int32_t FormatPaletteCount() override;
   AnsiString FormatPaletteName(int32_t format) override;
-  int32_t DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot, const TRect& rect) override;
+  int32_t DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot, bool showHotKey,
+                                 const TRect& rect) override;
   bool FormatPaletteItemMatches(int32_t format) override;
   AnsiString MatchingPaletteFormat() override;
   void ApplyFormatPaletteItem(int32_t format) override;

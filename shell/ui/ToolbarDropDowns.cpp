@@ -586,7 +586,8 @@ void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu, QWidget* control) {
   ArrangeMenuInColumns(
       menu,
       [this](QAction& item) {
-        const int32_t width = FHost.DrawFormatPaletteEntry(-item.data().toInt(), nullptr, false, false, TRect{0, 0, 300, 23});
+        const int32_t width = FHost.DrawFormatPaletteEntry(-item.data().toInt(), nullptr, false, false, Settings.ShowHotKeys,
+                                                           TRect{0, 0, 300, 23});
         return QSize(std::clamp(width + 10, 50, 300), ScaleToScreenDpi(23));
       },
       [this](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
@@ -594,7 +595,7 @@ void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu, QWidget* control) {
         image.fill(Qt::white);
         {
           TQtCanvas canvas(&image);
-          FHost.DrawFormatPaletteEntry(-item.data().toInt(), &canvas, item.isChecked(), hot,
+          FHost.DrawFormatPaletteEntry(-item.data().toInt(), &canvas, item.isChecked(), hot, Settings.ShowHotKeys,
                                        TRect{0, 0, cell.width(), cell.height()});
         }
         painter.drawImage(cell.topLeft(), image);

@@ -101,7 +101,8 @@ public:
   // Draws the format's entry as the document engine lays it out (its name in its own look; the
   // red frames of the format the copied formats hold; the hot entry on the highlight colour) into
   // the canvas; without a canvas it only measures. Answers the width the entry needs.
-  virtual int32_t DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot, const TRect& rect) = 0;
+  virtual int32_t DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot, bool showHotKey,
+                                         const TRect& rect) = 0;
   // The format is the one the copied formats hold (marked in the menu).
   virtual bool FormatPaletteItemMatches(int32_t format) = 0;
   // The name of the palette's format that the copied formats hold, "" when none or while the

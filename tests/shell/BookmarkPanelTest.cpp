@@ -105,6 +105,29 @@ TEST_F(BookmarkPanelTest, ScrollsTheHighlightedBookmarkIntoViewAndSortsByNameOnR
   EXPECT_EQ(Highlighted(panel), "Alpha") << "the same bookmark";
 }
 
+// New Bookmark with a name the document has already: that bookmark is handed to the list, which
+// highlights it and scrolls it into view; the next name typed is taken.
+TEST_F(BookmarkPanelTest, ANewBookmarkNamedLikeAnExistingOneShowsThatOneInTheList) {
+  Options().Internal.BkmkSort = 1;
+  TDoc& doc = Open("taken.rtf", FiveBookmarks());
+  doc.Edit.Caret = TDocPos{5, 1, 0, 0};
+  host.Rows = 2;
+  panel.Refresh(&doc);
+  ASSERT_EQ(Highlighted(panel), "Alpha");
+  navigationHost.Typed = {"delta", "Foxtrot"};
+  commands.ExecuteCommand(4531);
+  ASSERT_EQ(navigationHost.ShownBookmarks.size(), 1u) << "only the taken name";
+  ASSERT_NE(doc.FindBookmark("Delta"), nullptr);
+  EXPECT_EQ(navigationHost.ShownBookmarks[0], doc.FindBookmark("Delta")->Handle);
+  ASSERT_NE(doc.FindBookmark("Foxtrot"), nullptr) << "the second name was taken";
+
+  panel.ShowBookmark(doc, navigationHost.ShownBookmarks[0]);
+  EXPECT_TRUE(panel.Refresh(&doc));
+  EXPECT_EQ(Highlighted(panel), "Delta");
+  EXPECT_LE(panel.Top(), panel.ItemIndex());
+  EXPECT_GT(panel.Top() + 2, panel.ItemIndex()) << "scrolled into view";
+}
+
 TEST_F(BookmarkPanelTest, RenameCheckRefusesWithItsInformationAndAcceptsTheRest) {
   Options().Internal.BkmkSort = 1;
   TDoc& doc = Open("check.rtf", FiveBookmarks());

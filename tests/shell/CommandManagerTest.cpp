@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -50,6 +51,46 @@ TEST_F(CommandManagerTest, HintsCarryTheMainKeyAndTheFirstCategory) {
   EXPECT_EQ(Manager.GetCommandHint(12345, true, false, true), "Unknown command");
   EXPECT_EQ(Manager.GetCommandHint(12345, true, true, true), "");
   EXPECT_EQ(Manager.GetCommandHint(4226, false, false, false), "Next page");
+}
+
+// Hints that follow the program's state: the toolbar switch names the double Ctrl only with
+// keys shown and the option on, the palette's brush command says what a click does now, the
+// install command names where it installs, the browse commands their object. Captions follow.
+TEST_F(CommandManagerTest, HintsThatFollowTheProgramsState) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    int32_t Command;
+    bool WithHotKey, WithCategory;
+    const char* Hint;
+  };
+  const TCase cases[] = {
+      {"double Ctrl on", [&] { States.ToolbarOptionsOn = {"DblCtrl"}; }, 6263, true, false,
+       "Switch toolbars (press Ctrl twice)"},
+      {"double Ctrl on, no keys asked", [&] { States.ToolbarOptionsOn = {"DblCtrl"}; }, 6263, false, false,
+       "Switch toolbars"},
+      {"double Ctrl off", [] {}, 6263, true, false, "Switch toolbars"},
+      {"brush on", [&] { States.Mouse = 2; }, 15830, true, true, "Switch off Format Brush"},
+      {"selection", [&] { States.Doc = kSomeDoc; States.Selection = true; }, 15830, false, true,
+       "Apply highlighted format to document selection"},
+      {"no selection", [&] { States.Doc = kSomeDoc; }, 15830, false, false,
+       "Switch on Format Brush and load highlighted format"},
+      {"portable", [&] { States.Portable = true; }, 660, false, false, "Install to PC"},
+      {"installed", [] {}, 660, false, false, "Install to removable drive"},
+      {"overlong sentences", [] { Options().Internal.NavObjType = 11; }, 4225, false, false,
+       "Previous overlong sentence"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    States = testsupport::TScriptedStateSource();
+    Options() = TOptions();
+    c.Set();
+    EXPECT_EQ(Manager.GetCommandHint(c.Command, c.WithHotKey, false, c.WithCategory), c.Hint);
+    if (c.Command != 6263) {
+      EXPECT_EQ(Manager.GetMenuCaption(c.Command, false), c.Hint);
+    }
+  }
+  Options() = TOptions();
 }
 
 TEST_F(CommandManagerTest, MenuCaptions) {

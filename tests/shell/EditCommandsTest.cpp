@@ -868,8 +868,10 @@ TEST_F(EditCommandsTest, TheChosenDocumentIsInsertedAtTheCaret) {
   Caret(doc, 1, 0);
   Run(3620);
   EXPECT_EQ(History(doc), 0) << "cancelled";
+  EXPECT_EQ(editDialogs.PasswordsTakenBack, 1) << "a preview's password is taken back when cancelled";
   editDialogs.Files = {file};
   Run(3620);
+  EXPECT_EQ(editDialogs.PasswordsTakenBack, 2) << "and after the insertion";
   RegisterInsertedFileReader(nullptr);
   EXPECT_NE(MainText(doc).find("Inserted"), std::string::npos) << MainText(doc);
   EXPECT_NE(MainText(doc).find("Hello world"), std::string::npos);

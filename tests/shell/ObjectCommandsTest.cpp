@@ -117,6 +117,21 @@ TEST_F(ObjectCommandsTest, CellAlignmentSetsTheCaretCellsVerticalAlignment) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->Cells[1].VerticalAlignment, 2);
   EXPECT_EQ(row->Cells[0].VerticalAlignment, 0);
+
+  // The second column selected (two ranges, B and D): C, between them, keeps its alignment.
+  int32_t cellD = -1;
+  for (int32_t par = cellB + 1; par < doc.ParCount() && cellD < 0; ++par)
+    if (doc.IsTablePar(par) && doc.GetCellIndex(par) == 1) cellD = par;
+  ASSERT_GT(cellD, cellB + 1);
+  doc.Edit.Selection.SetRange(cellB, 0, cellB, 1);
+  doc.Edit.Selection.Insert(1, TDocRange{{cellD, 0, 0, 0}, {cellD, 1, 0, 0}});
+  doc.Edit.Caret = TDocPos{cellB, 0, 0, 0};
+  commands.ExecuteCommand(16123);  // centre, left
+  TTableRow* second = doc.GetTableRow(cellD);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(row->Cells[1].VerticalAlignment, 1);
+  EXPECT_EQ(second->Cells[1].VerticalAlignment, 1);
+  EXPECT_EQ(second->Cells[0].VerticalAlignment, 0) << "C lies between the ranges, untouched";
 }
 
 TEST_F(ObjectCommandsTest, TablePropertiesFormatsTheRowsAsOneStepOnOkOnly) {

@@ -61,6 +61,8 @@ public:
     formatId = 7;
     return !Files.empty();
   }
+  int PasswordsTakenBack = 0;
+  void ForgetPreviewedPassword() override { ++PasswordsTakenBack; }
   int32_t CellDeletion = -1;  // -1: cancelled
   int CellDeletionsAsked = 0;
   bool ChooseCellDeletion(int32_t& kind) override {

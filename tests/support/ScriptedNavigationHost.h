@@ -37,6 +37,8 @@ public:
   }
   void ManageAddressBooks() override { ++BookManagers; }
   void BookmarksChanged() override { ++BookmarkRefreshes; }
+  std::vector<uint32_t> ShownBookmarks;
+  void ShowBookmark(TDoc&, uint32_t bookmark) override { ShownBookmarks.push_back(bookmark); }
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override {
     ++NoteOptionsShown;
     return NoteOptions ? NoteOptions(doc, note, options, applyTo) : 1;

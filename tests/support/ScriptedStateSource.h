@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/FormatSlots.h"
 #include "document/Doc.h"
@@ -71,7 +73,11 @@ public:
   bool VavuroRuzeCollects() override { return Collecting; }
   bool VavuroRuzeShown() override { return VavuroRuzeOn; }
   bool ToolbarVisible(int32_t) override { return false; }
-  bool ToolbarOption(const char*) override { return false; }
+  // The toolbar options that are on ("DblCtrl", "LargeButtons", ...).
+  std::vector<std::string> ToolbarOptionsOn;
+  bool ToolbarOption(const char* name) override {
+    return std::find(ToolbarOptionsOn.begin(), ToolbarOptionsOn.end(), name) != ToolbarOptionsOn.end();
+  }
   bool PortableMode() override { return Portable; }
 };
 

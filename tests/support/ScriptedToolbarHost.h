@@ -52,7 +52,7 @@ public:
   void SetCurrentGalleryList(int, int32_t) override {}
   int32_t FormatPaletteCount() override { return 1; }
   AnsiString FormatPaletteName(int32_t) override { return {}; }
-  int32_t DrawFormatPaletteEntry(int32_t, TCanvas*, bool, bool, const TRect&) override { return 0; }
+  int32_t DrawFormatPaletteEntry(int32_t, TCanvas*, bool, bool, bool, const TRect&) override { return 0; }
   bool FormatPaletteItemMatches(int32_t) override { return false; }
   AnsiString MatchingPaletteFormat() override { return {}; }
   void ApplyFormatPaletteItem(int32_t format) override { PaletteItemsApplied.push_back(format); }

@@ -300,13 +300,13 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ToolbarHost->Brush, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
-  TShellNavigationCommandDialogs& navigationHost =
-      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo);
-  made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
+  TShellNavigationCommandDialogs& navigationHost =
+      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo, bookmarks);
+  made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.
   made.Link(shell.ClipPage.Dispatcher, &shell.Dispatcher);

@@ -170,7 +170,8 @@ void LoadOptions(TShell& shell) {
 
 void MakeDocumentBar(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocBarLink& bar = made.Make(shell.DocBar, *shell.Form, *shell.Docs, shell.Dispatcher);
+  TDocBarLink& bar = made.Make(shell.DocBar, *shell.Form, *shell.Docs, shell.Dispatcher,
+                                     shell.Toolbars->GetButtonImages());
   made.Link(shell.DispatcherHost->OnDocListsChanged, [&shell, &bar] {
     bar.Sync();
     shell.Spelling->ActiveDocChanged();

@@ -553,6 +553,51 @@ TEST_F(ToolbarProgramTest, HotKeysWorkWhileAToolbarPopupIsOpen) {
   EXPECT_FALSE(popup->isVisible()) << "the command closes the pop-up";
 }
 
+// The underline colour button of the alternative Formatting set opens the palette with its whole
+// button, which stays down while the palette is open. A colour chosen with nothing selected and no
+// underline also switches single underline on for what is typed next; over a selection it only
+// colours the underline.
+TEST_F(ToolbarProgramTest, AnUnderlineColourWithNothingSelectedAlsoSwitchesSingleUnderlineOn) {
+  TDoc& doc = OpenText("underline-colour.rtf", kFirstAndPlain);
+  const TOptions kept = Options();
+  Options().Colors.Palette.clear();  // the 40 built-in colours: Red is the 17th
+  CommandDispatcher().ExecuteCommand(6263);  // the alternative sets
+  ASSERT_TRUE(Toolbars().AlternativeShown);
+  struct Case {
+    bool select;
+    int32_t underline;  // the underline afterwards
+  };
+  for (const Case c : {Case{false, usSingle}, Case{true, usNone}}) {
+    Keys(Qt::Key_Down);
+    Keys(Qt::Key_Home);
+    if (c.select) Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+    ASSERT_EQ(doc.Edit.HasSelection(), c.select);
+    auto* button = Control<TToolbarButton>(12150);
+    ASSERT_NE(button, nullptr) << "Underline colour on the alternative Formatting toolbar";
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    TColorPalForm* form = Toolbars().ColorPaletteForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible()) << "the whole button opens the palette";
+    EXPECT_TRUE(button->isDown()) << "and stays down meanwhile";
+    form->Palette().Buttons()[17]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(button->isDown());
+    TCharFormat attrs{};
+    if (c.select) {
+      GetCommonCharAttrs(doc, TDocRange{{1, 0, 0, 0}, {1, 5, 0, 0}}, attrs);
+    } else {
+      attrs = doc.Edit.CurrentCharAttrs;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(attrs[csUnderlineColor]), 0x0000FFu) << c.select;
+    EXPECT_EQ(attrs[csUnderline], c.underline) << c.select;
+    Keys(Qt::Key_End);
+  }
+  CommandDispatcher().ExecuteCommand(6263);
+  Options() = kept;
+}
+
 // Format > Change Case > Uppercase reached by keyboard through the main window's menu bar: Alt+O
 // opens Format, the arrows walk down to Change Case and into its submenu, and U runs Uppercase.
 TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
@@ -1261,6 +1306,40 @@ TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrus
   EXPECT_EQ(CopiedCharFormat().Attrs[csItalic], 1);
   CommandDispatcher().ExecuteCommand(702);
   TFormatBrush().Clear();
+}
+
+// A palette format with a hot key shows the key after its name in the Format Brush's menu while
+// the toolbars show hot keys, and its entry grows to hold it.
+TEST_F(ToolbarProgramTest, TheFormatPaletteMenuShowsAFormatsHotKeyWhileHotKeysAreShown) {
+  OpenText("palette-key.rtf", kTwoParagraphs);
+  const uint32_t key = (121u << 8) | 5u;  // Ctrl+Shift+F10
+  TStyle& red = FormatPalette().Format(4);
+  const uint32_t keptKey = red.HotKey;
+  red.HotKey = key;
+  const auto widthOfRed = [&](bool showHotKeys) {
+    Toolbars().Settings.ShowHotKeys = showHotKeys;
+    QMenu menu;
+    Toolbars().DropDownPopup(menu, 702, nullptr);
+    menu.popup(MainForm().mapToGlobal(QPoint(200, 60)));
+    QApplication::processEvents();
+    int width = -1;
+    if (TMenuGrid* grid = MenuGridOf(menu)) {
+      for (int i = 0; i < grid->ItemCount(); ++i)
+        if (grid->Item(i)->data().toInt() == -4) width = grid->CellRect(i).width();
+    }
+    if (showHotKeys && red.HotKey != 0) {
+      EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-palette-menu-keys.png")));
+    }
+    menu.hide();
+    return width;
+  };
+  const int plain = widthOfRed(false);
+  const int withKey = widthOfRed(true);
+  ASSERT_GT(plain, 0);
+  EXPECT_GT(withKey, plain) << "the key's text widens Bold Red's entry";
+  red.HotKey = 0;
+  EXPECT_EQ(widthOfRed(true), plain) << "a format without a key is drawn as before";
+  red.HotKey = keptKey;
 }
 
 TEST_F(ToolbarProgramTest, PickNewFormatAddsTheClickedFormatToThePaletteMenu) {

@@ -66,6 +66,7 @@ TEST_F(FontDialogProgramTest, EveryControlReachesTheTextAndCopyPastesIntoTheNext
   bool shown = false;
   WhenModal<TFontFormatForm>([&](TFontFormatForm& form) {
     shown = true;
+    EXPECT_EQ(form.HelpTopic(), 9000);
     EXPECT_FALSE(form.PasteFrmtBtn->isEnabled()) << "nothing copied yet";
     // The second font of the list and the size 14 from the size list; then 12.3 typed, which
     // the record keeps in half-points (12.5).

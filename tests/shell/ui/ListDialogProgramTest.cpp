@@ -302,7 +302,8 @@ TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheL
   ASSERT_TRUE(RunListItem([&](TListForm& form) {
     QTest::mouseClick(form.TabCtrl1, Qt::LeftButton, Qt::NoModifier, form.TabCtrl1->tabRect(1).center());
     QApplication::processEvents();
-    ASSERT_EQ(form.LstBx->count(), 7) << "the numbered group";
+    ASSERT_EQ(form.LstBx->count(), 8) << "the no-list tile and the numbered group";
+    EXPECT_EQ(form.Model().GalleryTiles().front(), nullptr);
     // A tile is a preview: grey bars beside its number, the default marked.
     const QImage tiles = form.LstBx->viewport()->grab().toImage();
     int grey = 0;
@@ -310,7 +311,7 @@ TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheL
       for (int x = 0; x < tiles.width(); ++x) grey += tiles.pixelColor(x, y) == QColor(192, 192, 192);
     EXPECT_GT(grey, 50) << "the text bars of the previews";
     // Double clicking the "a)" tile loads it.
-    QListWidgetItem* letters = form.LstBx->item(4);
+    QListWidgetItem* letters = form.LstBx->item(5);
     const QRect cell = form.LstBx->visualItemRect(letters);
     form.LstBx->scrollToItem(letters);
     QApplication::processEvents();
@@ -345,6 +346,33 @@ TEST_F(ListDialogProgramTest, TheGalleryTilesArePreviewsAndLoadingOneMakesItTheL
   TDocFormWidget::SetPopupsModal(true);
   EXPECT_TRUE(shown);
   EXPECT_EQ(LabelOf(doc, doc.Edit.Caret.Par), "a)");
+}
+
+// Format > List... on a bulleted paragraph: the gallery's first tile is "no list", and OK with it
+// takes the paragraph out of its list.
+TEST_F(ListDialogProgramTest, TheNoListTileTakesTheParagraphOutOfItsList) {
+  TypeParagraph();
+  CommandDispatcher().ExecuteCommand(9320);
+  TDoc& doc = Doc();
+  const int32_t par = doc.Edit.Caret.Par;
+  ASSERT_NE(LabelOf(doc, par), "");
+  ASSERT_TRUE(RunListItem([&](TListForm& form) {
+    ASSERT_GT(form.LstBx->count(), 1);
+    ASSERT_EQ(form.Model().GalleryTiles().front(), nullptr);
+    QListWidgetItem* none = form.LstBx->item(0);
+    form.LstBx->scrollToItem(none);
+    QApplication::processEvents();
+    const QPoint at = form.LstBx->visualItemRect(none).center();
+    QTest::mouseClick(form.LstBx->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(form.LstBx->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.Model().HasList()) << "the tile loaded";
+    KeepPicture(form, "list-dialog-no-list.png");
+    form.DlgButtons()->Buttons[dbkOK]->click();
+  }));
+  const int32_t list = doc.ParAt(par)->Format[psList];
+  EXPECT_TRUE(!IsDefined(list) || list == 0);
+  EXPECT_EQ(LabelOf(doc, par), "");
 }
 
 // Format > Style..., New, List...: the dialog's second tab offers the lists other styles carry;
@@ -520,11 +548,13 @@ TEST_F(ListDialogProgramTest, APictureBulletComesFromTheOpenPictureDialogAndTake
     ASSERT_EQ(form.Model().CurrentKind(), 0);
     ASSERT_TRUE(form.BulPicBtn->isVisible());
     EXPECT_FALSE(form.BulPicSizeBtn->isEnabled()) << "a character bullet has no picture size";
-    // The gallery took the clip as a picture bullet, after the six character bullets.
+    // The gallery took the clip as a picture bullet, after the no-list tile and the six
+    // character bullets.
     const std::vector<const TAutoList*> tiles = form.Model().GalleryTiles();
-    ASSERT_GE(tiles.size(), 8u);
-    EXPECT_EQ(tiles[5]->Levels[0].BulletPicture, nullptr);
-    EXPECT_NE(tiles[6]->Levels[0].BulletPicture, nullptr) << "the clip of the library's bullet folder";
+    ASSERT_GE(tiles.size(), 9u);
+    EXPECT_EQ(tiles[0], nullptr);
+    EXPECT_EQ(tiles[6]->Levels[0].BulletPicture, nullptr);
+    EXPECT_NE(tiles[7]->Levels[0].BulletPicture, nullptr) << "the clip of the library's bullet folder";
     EXPECT_EQ(tiles.back()->Levels[0].BulletPicture, nullptr) << "the check mark stays last";
     TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
       fileShown = true;
@@ -763,6 +793,7 @@ TEST_F(ListDialogProgramTest, TheGalleryButtonsAddEditDeleteAndRestoreTiles) {
     // The group's default: neither deleted nor made default again.
     int defaultTile = -1;
     for (int i = 0; i < form.LstBx->count() && defaultTile < 0; ++i) {
+      if (form.Model().GalleryTiles()[static_cast<size_t>(i)] == nullptr) continue;  // "no list"
       form.LstBx->setCurrentRow(i);
       QApplication::processEvents();
       if (!GalleryButton(form, lfcSetDefault)->isEnabled()) defaultTile = i;
@@ -907,10 +938,11 @@ TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffGalleryTileOpensTheWholeL
     QApplication::processEvents();
     viewport->repaint();
     ASSERT_GT(form.LstBx->count(), 1);
-    const TListPreviewMetrics* whole = form.TileMetrics(0);
+    // Tile 0 is "no list".
+    const TListPreviewMetrics* whole = form.TileMetrics(1);
     ASSERT_NE(whole, nullptr) << "the painted tile measured its preview";
     EXPECT_EQ(whole->Truncated, 0);
-    QCursor::setPos(viewport->mapToGlobal(form.LstBx->visualItemRect(form.LstBx->item(0)).center()));
+    QCursor::setPos(viewport->mapToGlobal(form.LstBx->visualItemRect(form.LstBx->item(1)).center()));
     UpdateFullListPreviewButton();
     TFullListPreviewButtonForm* button = FullListPreviewButton();
     EXPECT_TRUE(button == nullptr || !button->isVisible()) << "no button over a whole tile";
@@ -919,12 +951,12 @@ TEST_F(ListDialogProgramTest, TheHoverButtonOverACutOffGalleryTileOpensTheWholeL
     QApplication::processEvents();
     viewport->repaint();
     ASSERT_EQ(form.Model().CurrentKind(), 2);
-    ASSERT_GT(form.LstBx->count(), 1);
-    const QRect cell = form.LstBx->visualItemRect(form.LstBx->item(1));
-    const TListPreviewMetrics* cut = form.TileMetrics(1);
+    ASSERT_GT(form.LstBx->count(), 2);
+    const QRect cell = form.LstBx->visualItemRect(form.LstBx->item(2));
+    const TListPreviewMetrics* cut = form.TileMetrics(2);
     ASSERT_NE(cut, nullptr);
     ASSERT_EQ(cut->Truncated, 1) << "nine levels do not fit a tile";
-    EXPECT_EQ(cut->ItemIndex, 1);
+    EXPECT_EQ(cut->ItemIndex, 2);
     QCursor::setPos(viewport->mapToGlobal(cell.center()));
     UpdateFullListPreviewButton();
     button = FullListPreviewButton();

@@ -57,6 +57,7 @@ TEST_F(ParagraphDialogProgramTest, EveryControlReachesTheParagraphAndCopyPastesI
   bool shown = false;
   WhenModal<TParFormatForm>([&](TParFormatForm& form) {
     shown = true;
+    EXPECT_EQ(form.HelpTopic(), 10000);
     EXPECT_FALSE(form.PasteFrmtBtn->isEnabled());
     ChooseItem(form.AlignCmbBx, 3);
     ChooseItem(form.OutlineLvlCmbBx, 2);

@@ -104,10 +104,10 @@ static_assert(!std::is_constructible_v<TShellFontCommandDialogs, TDocDispatcher&
               "made without the find window");
 static_assert(!std::is_default_constructible_v<TShellFontCommandDialogs>);
 static_assert(std::is_constructible_v<TShellNavigationCommandDialogs, TShellSymbolHost&, TOverusedWordsLink&,
-                                      TFindReplaceHost&, TShellGoToHost&>);
+                                      TFindReplaceHost&, TShellGoToHost&, TBookmarkPanel&>);
 static_assert(!std::is_constructible_v<TShellNavigationCommandDialogs, TShellSymbolHost&, TOverusedWordsLink&,
-                                       TFindReplaceHost&>,
-              "made without the Go To window");
+                                       TFindReplaceHost&, TShellGoToHost&>,
+              "made without the side panel's bookmark list");
 static_assert(!std::is_default_constructible_v<TShellNavigationCommandDialogs>);
 // The section commands act on the Sections page's highlight.
 static_assert(std::is_constructible_v<TShellObjectCommandDialogs, TDocDispatcher&, const TSectionsBoardPage&,

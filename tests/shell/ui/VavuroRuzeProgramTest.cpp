@@ -102,7 +102,7 @@ TEST_F(VavuroRuzeProgramTest, ItsWindowShowsTheCollectionSavesItsFileAndHidesAga
   TDoc* held = documents.ShownVavuroRuze();
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(documents.ActiveDoc(), held);
-  EXPECT_EQ(documents.DocCount(), open) << "no tab of its own";
+  EXPECT_EQ(documents.DocCount(), open) << "not in the document list";
   TDocFormWidget* widget = DocFormWidgetOf(*held);
   ASSERT_NE(widget, nullptr);
   EXPECT_TRUE(widget->isVisible());

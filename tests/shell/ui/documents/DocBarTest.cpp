@@ -22,10 +22,13 @@
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/ToolbarManager.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -219,6 +222,26 @@ TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {
   QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(bar, &enter);
   EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
+  // Ctrl alone asks for a copy; a source that only copies is copied.
+  struct TEffect {
+    Qt::DropActions Allowed;
+    Qt::KeyboardModifiers Keys;
+    Qt::DropAction Effect;
+  };
+  for (const TEffect& c : {TEffect{Qt::CopyAction | Qt::MoveAction, Qt::ControlModifier, Qt::CopyAction},
+                           TEffect{Qt::CopyAction | Qt::MoveAction, Qt::ControlModifier | Qt::ShiftModifier, Qt::MoveAction},
+                           TEffect{Qt::CopyAction, Qt::NoModifier, Qt::CopyAction}}) {
+    QDragMoveEvent over(at, c.Allowed, &text, Qt::LeftButton, c.Keys);
+    QApplication::sendEvent(bar, &over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(over.dropAction(), c.Effect) << int(c.Keys);
+  }
+  // Beside the tabs nothing is taken.
+  QDragMoveEvent beside(QPoint(bar->width() - 2, bar->height() / 2), Qt::CopyAction | Qt::MoveAction, &text,
+                        Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &beside);
+  EXPECT_FALSE(beside.isAccepted());
   QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(bar, &drop);
   EXPECT_TRUE(presenter.Shown.empty()) << "not during the drop";
@@ -242,6 +265,50 @@ TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {
   IdleFor(50);
   QApplication::processEvents();
   EXPECT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(Documents().DocCount(), 2);
+}
+
+TEST_F(DocBarTest, TheShownVavuroRuzeHasTheLastTabWithTheCollectingPicture) {
+  Start({"a.rtf", "b.rtf"});
+  TCommandDispatcher& commands = CommandDispatcher();
+  TDoc& source = *Documents().ActiveDoc();
+  source.Edit.Selection.SetRange(0, 0, 0, 1);
+  source.Edit.Caret = TDocPos{0, 1, 0, 0};
+  commands.ExecuteCommand(3440);
+  commands.ExecuteCommand(6400);
+  QTest::qWait(50);
+  TDoc* collection = Documents().ShownVavuroRuze();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_EQ(bar->TabCount(), 3);
+  EXPECT_EQ(bar->DocOfTab(2), collection);
+  EXPECT_EQ(bar->Tab(2)->text(), "Vavuro Ruze");
+  EXPECT_EQ(bar->SelectedIndex(), 2) << "shown and active";
+  const TToolbarButtonImages& images = Toolbars().GetButtonImages();
+  const QImage collecting = images.Picture(images.ImageIndexOf(3440), false, false, 1).toImage();
+  EXPECT_EQ(bar->Tab(2)->icon().pixmap(collecting.size()).toImage().convertToFormat(collecting.format()), collecting);
+  Shot("docbar-vavuro-ruze.png");
+
+  // It is not part of the document list: dragged to the front it goes back; a document dropped
+  // after it ends the list.
+  DragTab(2, bar->Tab(0)->geometry().center() - QPoint(bar->Tab(0)->width() / 4, 0));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"a.rtf", "b.rtf"}));
+  EXPECT_EQ(bar->DocOfTab(2), collection);
+  DragTab(0, bar->Tab(2)->geometry().center() + QPoint(bar->Tab(2)->width() / 4, 0));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"b.rtf", "a.rtf"}));
+  EXPECT_EQ(bar->DocOfTab(2), collection);
+
+  // A click on another tab and back activates; its close button hides its window.
+  bar->Tab(0)->click();
+  EXPECT_EQ(Documents().ActiveDoc(), Documents().Docs()[0]->Doc.get());
+  bar->Tab(2)->click();
+  EXPECT_EQ(Documents().ActiveDoc(), collection);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), bar->Tab(2)->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(bar->Tab(2), &enter);
+  ASSERT_EQ(bar->HotTab(), 2);
+  bar->CloseButton()->click();
+  QTest::qWait(50);
+  EXPECT_EQ(Documents().ShownVavuroRuze(), nullptr);
+  EXPECT_EQ(bar->TabCount(), 2);
   EXPECT_EQ(Documents().DocCount(), 2);
 }
 
