@@ -7,6 +7,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -188,6 +189,24 @@ public:
   void Instruction() override { FlushText(); }
 
 private:
+  // Raw names already mapped: open addressing over a power-of-two number of slots, at most
+  // half of them used.
+  struct TNameSlot {
+    std::string Raw;
+    uint64_t Hash = 0;
+    TXmlName Name;
+    bool Used = false;
+  };
+  struct TRecentName {
+    std::string Raw;  // empty: none yet
+    TXmlName Name;
+  };
+  struct TNameTable {
+    std::vector<TNameSlot> Slots;
+    size_t Used = 0;
+    std::array<TRecentName, 128> Recent;
+  };
+
   static TTreeBuilder& Self(void* data) { return *static_cast<TTreeBuilder*>(data); }
 
   bool BeginExpat() {
@@ -231,6 +250,25 @@ private:
   // Names repeat throughout a part: each name is mapped once while the same prefixes are bound.
   TXmlName NameOf(std::string_view key, bool element) {
     TNameTable& table = element ? FElementNames : FAttributeNames;
+    // A part uses a few dozen names again and again: most are found among the recent ones by
+    // their length, ends and middle, without hashing every byte.
+    TRecentName* recent = nullptr;
+    if (!key.empty()) {
+      recent = &table.Recent[(key.size() * 31 + static_cast<uint8_t>(key.front()) * 7 +
+                              static_cast<uint8_t>(key[key.size() / 2]) * 3 + static_cast<uint8_t>(key.back())) %
+                             table.Recent.size()];
+      if (recent->Raw.size() == key.size() && XmlSameBytes(recent->Raw.data(), key.data(), key.size()))
+        return recent->Name;
+    }
+    const TXmlName found = LookUpName(table, key, element);
+    if (recent != nullptr) {
+      recent->Raw.assign(key);
+      recent->Name = found;
+    }
+    return found;
+  }
+
+  TXmlName LookUpName(TNameTable& table, std::string_view key, bool element) {
     uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
     for (const char c : key) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3u;
     if (table.Slots.empty()) table.Slots.resize(64);
@@ -514,18 +552,6 @@ private:
     }
   }
 
-  // Raw names already mapped: open addressing over a power-of-two number of slots, at most
-  // half of them used.
-  struct TNameSlot {
-    std::string Raw;
-    uint64_t Hash = 0;
-    TXmlName Name;
-    bool Used = false;
-  };
-  struct TNameTable {
-    std::vector<TNameSlot> Slots;
-    size_t Used = 0;
-  };
 
   TXmlRun& FRun;
   bool FNamespaces;
