@@ -26,6 +26,7 @@
 
 #include "ProgramTestSupport.h"
 #include "core/Messages.h"
+#include "core/ui/AdvComboBox.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/HotKey.h"
 #include "shell/CommandDispatcher.h"
@@ -553,6 +554,55 @@ TEST_F(CustomisationProgramTest, FontSizesChangedAndThenOptionsCancelledKeepTheF
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_EQ(presenter.Shown.back().Text, "Font sizes must include at least one item.");
   EXPECT_EQ(Options().General.FontSizes, (std::vector<int32_t>{16, 20, 24}));
+  Options().General.FontSizes = kBuiltinFontSizes;
+}
+
+// "Restore &Default" brings the sixteen built-in sizes back and greys itself; 10.3 is added as the
+// nearest half point, 10.5, which a second add only selects; after the Options dialog's OK the
+// toolbar's size box offers 10.5.
+TEST_F(CustomisationProgramTest, FontSizesRestoreDefaultAndAHalfPointSizeReachTheToolbarsSizeBox) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  Options().General.FontSizes = {16, 20, 24};
+  bool sizes = false;
+  WhenModal<TFontSizesForm>([&](TFontSizesForm& form) {
+    sizes = true;
+    [&] {
+      ASSERT_EQ(form.LstBx->count(), 3);
+      ASSERT_TRUE(form.RestoreBtn->isEnabled());
+      QTest::mouseClick(form.RestoreBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 16);
+      EXPECT_EQ(form.LstBx->item(0)->text(), QStringLiteral("8"));
+      EXPECT_EQ(form.LstBx->item(15)->text(), QStringLiteral("72"));
+      EXPECT_EQ(form.LstBx->currentRow(), 0);
+      EXPECT_FALSE(form.RestoreBtn->isEnabled()) << "the built-in sizes";
+      form.UpDnEdt->setText(QStringLiteral("10.3"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 17);
+      EXPECT_EQ(form.LstBx->currentRow(), 3);
+      EXPECT_EQ(form.LstBx->currentItem()->text(), QStringLiteral("10.5"));
+      EXPECT_TRUE(form.RestoreBtn->isEnabled());
+      form.LstBx->setCurrentRow(0);
+      form.UpDnEdt->setText(QStringLiteral("10.5"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      EXPECT_EQ(form.LstBx->count(), 17) << "listed already";
+      EXPECT_EQ(form.LstBx->currentRow(), 3);
+    }();
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    if (form.FontSizesBtn->isEnabled()) QTest::mouseClick(form.FontSizesBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(640);
+  ASSERT_TRUE(sizes);
+  ASSERT_EQ(Options().General.FontSizes.size(), 17u);
+  EXPECT_EQ(Options().General.FontSizes[3], 21);
+  QApplication::processEvents();
+  auto* box = qobject_cast<TToolbarBoxPanel*>(Toolbars().FindControl(212200));
+  ASSERT_NE(box, nullptr) << "the size box is on the toolbars";
+  EXPECT_GE(box->Box->findText(QStringLiteral("10.5")), 0) << "the toolbars were built again with the new sizes";
   Options().General.FontSizes = kBuiltinFontSizes;
 }
 
