@@ -105,8 +105,16 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
     state.Default = true;
   } else if (tag == 6220 || tag == 150325) {
     state.Visible = !(manager.Flags & 0x400);
-  } else if (tag == 814 || tag == 9361) {
+  } else if (tag == 814) {
     state.Visible = state.Enabled;
+  } else if (tag == 9361) {
+    // Names the level it selects, counted from one.
+    state.Visible = state.Enabled;
+    if (state.Enabled)
+      state.Caption = "Select List Le&vel " + std::to_string(std::max(source.SelectionListLevel(), 0) + 1);
+  } else if (tag == 15000) {
+    // In a context menu over a single object, its properties are what a double click would open.
+    state.Default = !mainMenu && state.Enabled && source.SelectedObjectCount() == 1;
   } else if (TagIn(tag, 15050, 15057)) {
     state.Visible = state.Enabled;
   } else if (TagIn(tag, 15650, 15653)) {

@@ -44,6 +44,8 @@ public:
   virtual int32_t SelectedObjectCount() = 0;
   // The caret paragraph's list: 0 bulleted, 1 numbered, 2 outline; -1 none.
   virtual int32_t SelectionListKind() = 0;
+  // The caret paragraph's list level (0 the outermost); -1 outside a list.
+  virtual int32_t SelectionListLevel() = 0;
   // The kind of the section break whose mark the caret stands on (0 continuous, 1 next page,
   // 2 even page, 3 odd page); -1 when none.
   virtual int32_t CaretSectionBreakKind() = 0;

@@ -118,6 +118,9 @@ TPanelAction StatusPanelDoubleClick(int kind, const TStatusValues& v, bool leftH
     case 2: return {v.Modified ? 180 : 0, -1};
     case 3: return {3720, -1};
     case 5: return {12440, -1};
+    // The spelling icon: on to the next spelling problem (Show next misspelling, which also starts
+    // a check that waits for changes; never in print preview).
+    case 6: return {845, -1};
     case 7:
     case 8:
     case 9:

@@ -187,7 +187,11 @@ void TIdleWork::Timer(int id) {
   if (Stopped() || FHost.CancellableOperationRunning()) return;
   switch (id) {
     case mtPagination:
-      if (TDoc* doc = FDocuments.ActiveDoc(); doc && !Held(*doc)) PaginateInBackground(*doc);
+      if (TDoc* doc = FDocuments.ActiveDoc()) {
+        if (!Held(*doc)) PaginateInBackground(*doc);
+        // Side by side the other document shows as well.
+        if (TDoc* partner = FDocuments.SideBySidePartner(*doc); partner && !Held(*partner)) PaginateInBackground(*partner);
+      }
       break;
     case mtFontCache:
       FHost.SortFontCache();
@@ -298,7 +302,13 @@ void TIdleWork::WriteSafeCopies() {
   const uint32_t now = FCommands.Ticks();
   if (now - FLastSafeCopies < static_cast<uint32_t>(minutes) * 60000u) return;
   // A held document gets its copy at a later tick; the round ends when every one had its turn.
-  if (SaveSafeCopies(true)) FLastSafeCopies = now;
+  if (!SaveSafeCopies(true)) return;
+  // The Vavuro Ruze has no Safe Copy: what it collected is kept by saving it.
+  if (TDoc* vavuroRuze = FHost.LoadedVavuroRuze(); vavuroRuze && vavuroRuze->Modified) {
+    if (Held(*vavuroRuze)) return;
+    FHost.SaveVavuroRuze();
+  }
+  FLastSafeCopies = now;
 }
 
 void TIdleWork::WriteSafeCopiesNow() { SaveSafeCopies(false); }

@@ -68,6 +68,10 @@ public:
   virtual void CheckInstalledFonts() = 0;
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
   virtual bool IsVavuroRuze(const TDoc&) = 0;
+  // The Vavuro Ruze's document while it is loaded; nullptr when it is not.
+  virtual TDoc* LoadedVavuroRuze() = 0;
+  // Writes the Vavuro Ruze to its own file.
+  virtual void SaveVavuroRuze() = 0;
   // The status bar shows a word or character count and is not hidden by full screen.
   virtual bool CountsShown() = 0;
   // The main window is enabled, no dialog holds it and no pop-up menu is open: a question may be
@@ -127,7 +131,7 @@ public:
   // been edited since its last backup, is written to a temporary file that becomes its backup.
   void WriteTimedBackups();
   // Timer 100: every "AutoSave" minutes (never at 0) each open document writes its Safe Copy
-  // when it changed since its last one.
+  // when it changed since its last one, and a modified Vavuro Ruze is saved to its own file.
   void WriteSafeCopies();
   // Every open document writes its Safe Copy now when it changed since its last one (the
   // program is told to end).

@@ -29,12 +29,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "core/ui/MenuBuilder.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
+#include "shell/desktop/EmergencyClose.h"
+#include "shell/commands/CommandSounds.h"
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/BrowseStrListForm.h"
@@ -67,6 +70,8 @@ bool ShowBookmarkList(int kind, const QPoint& at) {
 // Panel widths at 96 dpi, by kind.
 constexpr int kPanelWidths[kStatusPanelCount] = {50, 50, 52, 30, 50, 100, 35, 60, 60, 60, 50, 50, 50};
 constexpr int kStatusIconLeft = 2;  // from the panel's inner edge to its first status icon
+constexpr int kListItemWidth = 300;  // the widest text of a recent-document or window-list item
+constexpr int kShortPathWidth = 350;  // a path shortened for messages and the status bar
 constexpr int kFavoritesPlaceholder = 1250, kFavoritesMarker = 1251, kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
 
 QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
@@ -78,6 +83,14 @@ AnsiString FromQt(const QString& text) { return text.toLatin1().toStdString(); }
 int32_t TagOf(const QAction& action) { return action.data().toInt(); }
 
 AnsiString KeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }
+
+// A path as menus show it, fitted to maxWidth pixels of the font: the file name or the whole
+// path (the "FullPaths" option), middle folders given up for "..." when it is wider.
+std::string FittedPath(const std::string& path, const QFontMetrics& metrics, int maxWidth) {
+  return FitPathToWidth(
+      path, [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+      maxWidth, Options().General.FullPaths);
+}
 
 }  // namespace
 
@@ -115,6 +128,13 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   setCentralWidget(central);
   setAcceptDrops(true);
   BuildStatusBar();
+  // Back in the program: links may have been added to the Favorites folder meanwhile, and what
+  // the other program did (its clipboard, say) changes what the commands may do.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) return;
+    FFavoritesStale = true;
+    InvalidateCommandStates();
+  });
 }
 
 TMainForm::~TMainForm() = default;
@@ -219,7 +239,7 @@ void TMainForm::CommandClick(QAction& action) {
   }
   if (tag <= 0 && action.property("Favorite").toBool()) {
     const size_t index = static_cast<size_t>(-static_cast<int64_t>(tag));
-    if (index < FFavorites.size() && OpenPath) OpenPath(FFavorites[index].Target.string());
+    if (index < FFavorites.size() && OpenPath && OpenPath(FFavorites[index].Target.string())) PlayCommandSound(kSoundOpened);
     return;
   }
   // Items of a context menu tell their command where they came from.
@@ -255,6 +275,7 @@ void TMainForm::UpdateMenu(QMenu& menu, bool mainMenu) {
 }
 
 void TMainForm::UpdateCommandStates() {
+  if (FEnding || (Emergency && Emergency->Running())) return;
   FCommandStatesInvalid = false;
   for (QMenu* menu : FTopMenus) UpdateMenu(*menu, true);
   // Top-level access letters are made unique from the last menu to the second.
@@ -270,14 +291,23 @@ void TMainForm::UpdateCommandStates() {
     manager.Flags &= ~0x20u;
   }
   if (FRecentStale || (manager.Flags & 0x40)) {
-    ReplaceGenerated(kRecentPlaceholder, kRecentMarker, RecentDocumentItems(FRecent), {});
+    // Each fitted to 300 pixels of the menu's font.
+    std::vector<AnsiString> fitted;
+    const QFontMetrics metrics(menuBar()->font());
+    for (const AnsiString& path : FRecent) fitted.push_back(FittedPath(path, metrics, kListItemWidth));
+    ReplaceGenerated(kRecentPlaceholder, kRecentMarker, RecentDocumentItems(fitted), {});
     FRecentStale = false;
     manager.Flags &= ~0x40u;
   }
   if (FWindowsStale || (manager.Flags & 0x80)) {
     std::vector<TMenuNode> nodes;
     std::vector<bool> checked;
-    for (TWindowListItem& item : WindowListItems(FWindows, FActiveWindow)) {
+    // The windows' captions, each cut to 300 pixels of the menu's font.
+    std::vector<AnsiString> captions;
+    const QFontMetrics metrics(menuBar()->font());
+    for (const AnsiString& caption : FWindows)
+      captions.push_back(metrics.elidedText(FileNameText(caption), Qt::ElideMiddle, kListItemWidth).toStdString());
+    for (TWindowListItem& item : WindowListItems(captions, FActiveWindow)) {
       nodes.push_back(std::move(item.Node));
       checked.push_back(item.Checked);
     }
@@ -505,6 +535,13 @@ void TMainForm::RefreshStatusBar() {
   TDoc* doc = CommandManager().StateSource().ActiveDoc();
   const TStatusValues values = doc && StatusValues ? StatusValues() : TStatusValues();
   FShownValues = values;
+  // The caret panels' texts differ by view: a change of view gives them their first widths back.
+  if (doc && values.PageLayout != FPanelsPageLayout) {
+    FPanelsPageLayout = values.PageLayout;
+    FPanelWidths[0] = kPanelWidths[0];
+    FPanelWidths[1] = kPanelWidths[1];
+    LayOutStatusPanels();
+  }
   for (int kind = 0; kind < kStatusPanelCount; ++kind) {
     if (!(FPanelMask & (1u << kind))) continue;
     SetStatusPanelText(kind, doc ? ToQt(StatusPanelText(kind, values)) : QString());
@@ -588,8 +625,11 @@ void TMainForm::RestoreStatus() {
 bool TMainForm::AskPasswordForOpening(std::string& password) { return ::AskPasswordForOpening(password); }
 
 std::string TMainForm::ShortenPath(const std::filesystem::path& path) {
-  const QString text = QString::fromStdString(path.string());
-  return fontMetrics().elidedText(text, Qt::ElideMiddle, 350).toStdString();
+  // The whole path, middle folders given up for "..." when it is wider.
+  const QFontMetrics metrics = fontMetrics();
+  return FitPathToWidth(
+      path.string(), [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+      kShortPathWidth, true);
 }
 
 void TMainForm::StartProgress(int64_t total, const std::string& text) {
@@ -600,7 +640,9 @@ void TMainForm::StartProgress(int64_t total, const std::string& text) {
 }
 
 void TMainForm::SetProgress(int64_t done) {
-  FProgress->setValue(static_cast<int>(std::clamp<int64_t>(done * 49 / FProgressTotal, 0, 49)));
+  // Fifty steps over the total, rounded; the bar never moves back.
+  const int step = static_cast<int>(std::clamp<int64_t>((done * 50 + FProgressTotal / 2) / FProgressTotal, 0, 49));
+  if (step > FProgress->value()) FProgress->setValue(step);
 }
 
 void TMainForm::EndProgress(bool fill) {
@@ -644,6 +686,8 @@ QMenu* TMainForm::StatusBarMenu(int kind) {
 
 void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {
   const TPanelAction action = StatusPanelDoubleClick(kind, StatusValues ? StatusValues() : TStatusValues(), leftHalf);
+  // Esc goes back to the windows that have the keys.
+  if (kind == 6) HotKeyManager().UnregisterEscHotKey();
   if (action.Command == 203600)
     FDispatcher.ExecuteCommandWithData(203600, TCommandData(action.GoToTarget));
   else if (action.Command != 0)
@@ -653,7 +697,7 @@ void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {
 // ---------------------------------------------------------------------------- other instances
 
 int TMainForm::HandleInstanceRequest(int code, const std::string& path) {
-  if (FEnding || FPrintMode) return 0;
+  if (FEnding || FPrintMode || (Emergency && Emergency->Running())) return 0;
   switch (code) {
     case 0:
       if (isMinimized()) showNormal();
@@ -705,6 +749,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (OnCloseAccepted) OnCloseAccepted();
   QMainWindow::closeEvent(event);
 }
 

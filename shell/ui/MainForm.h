@@ -22,6 +22,7 @@ class QMenu;
 class QProgressBar;
 class QSplitter;
 class TCommandDispatcher;
+class TEmergencyClose;
 class IMenuStateSource;
 
 inline constexpr int kStatusPanelCount = 13;
@@ -56,15 +57,17 @@ public:
   // After the user customised the main menu: built again from the layout, without merging.
   void ReloadMainMenu(std::vector<uint8_t>& storedLayout) { BuildMainMenu(storedLayout); }
   void UpdateMenu(QMenu& menu, bool mainMenu);
-  // Refreshes menus, lists and the status bar now.
+  // Refreshes menus, lists and the status bar now; nothing while the program ends or an
+  // emergency close runs (its document is going: the idle pass refreshes afterwards).
   void UpdateCommandStates();
+  const TEmergencyClose* Emergency = nullptr;
   // The states are refreshed at the next idle pass.
   void InvalidateCommandStates();
   // Called at the end of every refresh (the toolbars follow).
   std::function<void()> OnCommandStatesUpdated;
   bool CommandStatesInvalid() const { return FCommandStatesInvalid; }
-  // The generated lists after their placeholders: recent documents (paths fitted already) and
-  // open windows (captions, the active one's index).
+  // The generated lists after their placeholders: recent documents (their paths) and open windows
+  // (captions, the active one's index); each item is fitted to 300 pixels when the list is built.
   void SetRecentDocuments(std::vector<AnsiString> paths);
   void SetOpenWindows(std::vector<AnsiString> captions, int activeIndex);
   // A context menu from its layout, built and wired on first use.
@@ -125,7 +128,8 @@ public:
   std::function<int()> OpenDocumentCount;
   // The active document's window follows the mouse (a drag or a selection under way).
   std::function<bool()> ActiveDocumentTracksMouse;
-  // Requests 0-6 of another instance; 0 while ending, in print mode, and for other codes.
+  // Requests 0-6 of another instance; 0 while ending, in print mode, during an emergency close,
+  // and for other codes.
   int HandleInstanceRequest(int code, const std::string& path);
   void SetPrintMode(bool printMode) { FPrintMode = printMode; }
   void SetEnding(bool ending) { FEnding = ending; }
@@ -136,6 +140,9 @@ public:
   bool StartUpDone() const { return FStartUpDone; }
   // Asked before the window closes; false keeps it open.
   std::function<bool()> OnCloseQuery;
+  // The window closes (every close question agreed): it leaves modes whose placement must not
+  // be remembered, such as full screen.
+  std::function<void()> OnCloseAccepted;
   // The desktop's colours changed (the application palette): elements a colour scheme leaves
   // undefined follow them.
   std::function<void()> OnSystemColorsChanged;
@@ -169,6 +176,7 @@ private:
   QLabel* FMessage = nullptr;
   QProgressBar* FProgress = nullptr;
   uint32_t FPanelMask = 0;
+  bool FPanelsPageLayout = true;  // the view the panels' widths were last found for
   TStatusValues FShownValues;  // what the panels show now (the icons' hints follow the mouse)
   int FStatusMode = 0;
   int FStatusSaves = 0;  // how deep SaveStatus is nested

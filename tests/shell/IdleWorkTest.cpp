@@ -342,6 +342,26 @@ TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndStepsFivePagesWithinItsBudget)
   EXPECT_GT(doc.PageCount(), 15);
 }
 
+// Side by side both documents show: the other one is paginated in the background too, and a
+// document that is not of the pair is left for when it is active.
+TEST_F(IdleWorkTest, SideBySideTheOtherDocumentIsPaginatedToo) {
+  TDoc& other = Open("other.rtf", commandfamily::RtfOfParagraphs(600));
+  TDoc& outside = Open("outside.rtf", commandfamily::RtfOfParagraphs(600));
+  TDoc& active = Open("active.rtf", commandfamily::RtfOfParagraphs(600));
+  ASSERT_EQ(dispatcher.ActiveDoc(), &active);
+  for (TDoc* doc : {&other, &outside, &active}) doc->FreePagesFrom(0);
+  dispatcher.SideBySideFirst = &other;
+  dispatcher.SideBySideSecond = &active;
+  dispatcher.Flags |= dfSideBySide;
+  Now += 300;
+  for (int i = 0; i < 3; ++i) idle.Timer(mtPagination);
+  EXPECT_TRUE(active.Flag(dfLayoutComplete));
+  EXPECT_TRUE(other.Flag(dfLayoutComplete));
+  EXPECT_EQ(outside.PageCount(), 0);
+  dispatcher.Flags &= static_cast<uint16_t>(~dfSideBySide);
+  dispatcher.SideBySideFirst = dispatcher.SideBySideSecond = nullptr;
+}
+
 // A search that pumps messages holds its document (the deferred-painting flag pushed): the idle
 // work leaves it alone, and does what it left once the flag is popped.
 TEST_F(IdleWorkTest, ADocumentHeldByASearchIsNeitherCountedPaginatedNorWritten) {
@@ -463,6 +483,34 @@ TEST_F(IdleWorkTest, SafeCopiesComeEveryAutoSaveMinutesAndNeverAtZero) {
   EXPECT_EQ(SafeCopyCount(), 0u);
   AfterMinutes(0.1);
   EXPECT_EQ(SafeCopyCount(), 1u);
+}
+
+// The Vavuro Ruze has no Safe Copy: a round of Safe Copies saves it instead, only when it is
+// loaded and modified, and never with "AutoSave" 0.
+TEST_F(IdleWorkTest, ARoundOfSafeCopiesSavesAModifiedVavuroRuze) {
+  testsupport::TRecordingIdleHost host;
+  TIdleWork own{commands, dispatcher, host};
+  TDoc& collected = Open("collected.rtf", "{\\rtf1\\ansi Clips\\par}");
+  host.VavuroRuze = &collected;
+  auto round = [&](double minutes) {
+    Now += static_cast<uint32_t>(minutes * 60000);
+    own.Timer(mtHousekeeping);
+    return host.VavuroRuzeSaves;
+  };
+  Options().LoadSave.AutoSave = 3;
+  Now = own.LastSafeCopies();
+  ASSERT_FALSE(collected.Modified);
+  host.VavuroRuzeLoaded = true;
+  EXPECT_EQ(round(3), 0) << "unmodified";
+  Type(collected, u"gathered ");
+  host.VavuroRuzeLoaded = false;
+  EXPECT_EQ(round(3), 0) << "not loaded";
+  host.VavuroRuzeLoaded = true;
+  EXPECT_EQ(round(1), 0) << "before the round is due";
+  EXPECT_EQ(round(2), 1);
+  EXPECT_EQ(SafeCopyCount(), 0u) << "no Safe Copy of the Vavuro Ruze itself";
+  Options().LoadSave.AutoSave = 0;
+  EXPECT_EQ(round(30), 1) << "AutoSave 0";
 }
 
 TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass) {

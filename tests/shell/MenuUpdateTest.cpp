@@ -67,6 +67,29 @@ TEST_F(MenuUpdateTest, PlaceholdersAreHiddenAndViewChecksOnlyInTheMainMenu) {
   EXPECT_EQ(MenuItemState(16100, false, dispatcher, states, true, KeyOf).Checked, std::optional<bool>(false));
 }
 
+// Select List Level is shown only where it applies; a context menu over one object makes its
+// properties item the default one, never the main menu and never over several objects.
+TEST_F(MenuUpdateTest, SelectListLevelHidesOutsideListsAndObjectPropertiesIsDefaultOverOneObject) {
+  const TMenuItemState outside = MenuItemState(9361, false, dispatcher, states, false, KeyOf);
+  EXPECT_FALSE(outside.Enabled);
+  EXPECT_FALSE(outside.Visible);
+  environment.EmbeddedObjects = true;
+  struct TCase {
+    bool MainMenu;
+    int32_t Objects;
+    bool Default;
+  };
+  const TCase cases[] = {{false, 1, true}, {false, 2, false}, {false, 0, false}, {true, 1, false}};
+  for (const TCase& c : cases) {
+    states.PictureCount = c.Objects;
+    EXPECT_EQ(MenuItemState(15000, c.MainMenu, dispatcher, states, false, KeyOf).Default, c.Default)
+        << c.MainMenu << " " << c.Objects;
+  }
+  environment.EmbeddedObjects = false;
+  states.PictureCount = 1;
+  EXPECT_FALSE(MenuItemState(15000, false, dispatcher, states, false, KeyOf).Default) << "disabled";
+}
+
 // The labels of the context menus' submenus count what the menu was opened over.
 TEST_F(MenuUpdateTest, ContextSubmenuLabelsCountWhatTheMenuIsOver) {
   const auto caption = [&](int32_t tag) { return MenuItemState(tag, false, dispatcher, states, false, KeyOf).Caption.value_or(""); };

@@ -101,6 +101,7 @@ TEST(StatusPanels, DoubleClicksRunTheirCommands) {
                         Case{0, false, true, false, 203600, 1}, Case{1, true, true, false, 203600, 3},
                         Case{2, true, true, true, 180, -1}, Case{2, true, true, false, 0, -1},
                         Case{3, true, true, false, 3720, -1}, Case{5, true, true, false, 12440, -1},
+                        Case{6, true, true, false, 845, -1},
                         Case{9, true, true, false, 600, -1}, Case{11, true, true, false, 0, -1}}) {
     v.PageLayout = c.pageLayout;
     v.Modified = c.modified;

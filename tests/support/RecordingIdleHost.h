@@ -18,7 +18,10 @@ public:
   // A question may be asked (no dialog or pop-up menu up); the offers of spellcheckers made.
   bool Ready = true;
   int Offers = 0;
-  const TDoc* VavuroRuze = nullptr;
+  TDoc* VavuroRuze = nullptr;
+  // The Vavuro Ruze is loaded (VavuroRuze is its document); the saves asked of it.
+  bool VavuroRuzeLoaded = false;
+  int VavuroRuzeSaves = 0;
   // Unset: from the options, as the status bar shows them.
   std::optional<bool> Counts;
   // What the work asked for, in order ("invalidate update sort check collect leave").
@@ -52,6 +55,11 @@ public:
   void LeaveHoveredDocTab() override { Calls += "leave "; }
   void CheckInstalledFonts() override { Calls += "check "; }
   bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
+  TDoc* LoadedVavuroRuze() override { return VavuroRuzeLoaded ? VavuroRuze : nullptr; }
+  void SaveVavuroRuze() override {
+    ++VavuroRuzeSaves;
+    Calls += "save ";
+  }
   bool CountsShown() override { return Counts.value_or(StatusBarCountsShown()); }
   bool ReadyForQuestions() override { return Ready; }
   void OfferMissingSpellcheckers() override {

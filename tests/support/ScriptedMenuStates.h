@@ -13,7 +13,7 @@ public:
   bool Insert = true, Paired = false, Portable = false, NoPictureHistory = true, Bookmarks = false;
   int32_t DefaultFormat = 0;
   TMenuObjects Objects;
-  int32_t PictureCount = 0, ListKind = -1, SectionBreakKind = -1;
+  int32_t PictureCount = 0, ListKind = -1, ListLevel = -1, SectionBreakKind = -1;
   int32_t CellVertical = -1, CellHorizontal = -1;  // -1: the cells differ
 
   AnsiString UndoName() override { return Undo; }
@@ -29,6 +29,7 @@ public:
   TMenuObjects MenuObjects() override { return Objects; }
   int32_t SelectedObjectCount() override { return PictureCount; }
   int32_t SelectionListKind() override { return ListKind; }
+  int32_t SelectionListLevel() override { return ListLevel; }
   int32_t CaretSectionBreakKind() override { return SectionBreakKind; }
   bool CommonCellAlignment(int32_t& vertical, int32_t& horizontal) override {
     vertical = CellVertical;

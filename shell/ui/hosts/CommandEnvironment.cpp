@@ -146,6 +146,13 @@ int32_t TShellCommandEnvironment::SelectionListKind() {
   return list ? list->ListKind() : -1;
 }
 
+int32_t TShellCommandEnvironment::SelectionListLevel() {
+  TDoc* doc = CommandManager().CommandDoc();
+  const TPar* par = doc ? doc->ParAt(doc->Edit.Caret.Par) : nullptr;
+  if (!par || !IsDefined(par->Format[psList]) || par->Format[psList] == 0) return -1;
+  return IsDefined(par->Format[psListLevel]) ? par->Format[psListLevel] : 0;
+}
+
 int32_t TShellCommandEnvironment::CaretSectionBreakKind() {
   TDoc* doc = CommandManager().CommandDoc();
   return doc ? ::CaretSectionBreakKind(*doc) : -1;

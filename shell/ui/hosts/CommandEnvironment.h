@@ -48,6 +48,7 @@ public:
   TMenuObjects MenuObjects() override;
   int32_t SelectedObjectCount() override;
   int32_t SelectionListKind() override;
+  int32_t SelectionListLevel() override;
   int32_t CaretSectionBreakKind() override;
   bool CommonCellAlignment(int32_t& vertical, int32_t& horizontal) override;
   // The spellchecker's last look at a caret found a misspelt or doubled word that holds this

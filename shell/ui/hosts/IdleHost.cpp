@@ -5,6 +5,9 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/Options.h"
+#include "files/SaveCommands.h"
+#include "files/SavingOptions.h"
+#include "window/VavuroRuze.h"
 #include "language/SpellcheckerDownload.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FullScreen.h"
@@ -48,6 +51,14 @@ void TShellIdleHost::CheckInstalledFonts() {
 }
 
 bool TShellIdleHost::IsVavuroRuze(const TDoc& doc) { return FClipboard.IsVavuroRuze(doc); }
+
+TDoc* TShellIdleHost::LoadedVavuroRuze() {
+  return FClipboard.VavuroRuzeLoaded() ? &FClipboard.GetVavuroRuze().Document() : nullptr;
+}
+
+void TShellIdleHost::SaveVavuroRuze() {
+  if (TDoc* doc = LoadedVavuroRuze()) ::SaveVavuroRuze(*doc, TSaveServices{});
+}
 
 void TShellIdleHost::LeaveHoveredDocTab() {
   FDocBar.Bar().LeaveHoveredTab();

@@ -28,6 +28,9 @@ public:
   void CollectClipboard() override;
   void CheckInstalledFonts() override;
   bool IsVavuroRuze(const TDoc& doc) override;
+  TDoc* LoadedVavuroRuze() override;
+  // Saved as at the program's end, to the Vavuro Ruze's own file.
+  void SaveVavuroRuze() override;
   void LeaveHoveredDocTab() override;
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override;

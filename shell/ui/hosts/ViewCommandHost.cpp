@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FullScreen.h"
+#include "document/Doc.h"
 #include "shell/ui/ControlBoard.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/DocumentMapPanel.h"
@@ -53,7 +54,8 @@ void TShellViewCommandHost::SidePanelChanged() { UpdateSidePanel(); }
 void TShellViewCommandHost::UpdateSidePanel() {
   if (!FForm) return;
   TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
-  const bool shown = Options().View.ControlBoard && doc && FullScreenKeeps(0x10);
+  // Not over a print preview, whose pages its commands do not act on.
+  const bool shown = Options().View.ControlBoard && doc && !doc->PrintPreview && FullScreenKeeps(0x10);
   if (shown && !Board) {
     if (!MakeBoard) throw std::logic_error("no side panel is registered");
     Board = MakeBoard();

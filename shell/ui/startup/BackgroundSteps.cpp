@@ -23,6 +23,7 @@ void MakeBackgroundWork(TShell& shell) {
   TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
   TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
   made.Link(shell.DocHost->Emergency, &emergency);
+  made.Link(form.Emergency, &emergency);
   made.Link(shell.Dispatcher.OnException, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
       emergency.OperationFailed(*documents.SensitiveDoc(), message);

@@ -248,6 +248,10 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.ViewHost.Screen, &screen);
   made.Link(shell.StateSource.Screen, &screen);
   made.Link(shell.WindowServices.Screen, &screen);
+  // The program closes in its normal placement: the one that is remembered.
+  made.Link(form.OnCloseAccepted, [&shell, &screen] {
+    if (screen.Active()) shell.Dispatcher.ExecuteCommand(7000);
+  });
   // Document windows take their rulers and scroll bars from the options of their mode, and in
   // full screen only those "FS_GUI" keeps.
   made.Register(SetBarOptionsSource, [&shell](const TDoc& doc) {

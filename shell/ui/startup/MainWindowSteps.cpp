@@ -27,6 +27,7 @@
 #include "shell/ui/startup/Shell.h"
 #include "document/Doc.h"
 #include "window/ClipLibrary.h"
+#include "shell/commands/CommandSounds.h"
 #include "window/DocForm.h"
 #include "window/Ruler.h"
 #include "window/ui/DocFormPlacement.h"
@@ -148,7 +149,7 @@ void ConnectMainWindow(TShell& shell, const TDesktopSubsystem& desktop) {
   form.DropFiles = [&documents](const std::vector<std::string>& files, int mode) { documents.DropFiles(files, mode); };
   form.OnRecentClick = [&documents](int index) {
     const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
-    if (index >= 0 && index < static_cast<int>(recent.size())) documents.OpenPath(recent[index]);
+    if (index >= 0 && index < static_cast<int>(recent.size()) && documents.OpenPath(recent[index])) PlayCommandSound(kSoundOpened);
   };
   if (Options().LoadSave.ReloadDocs) {
     documents.DocsToReload = Options().LoadSave.DocsToReload;

@@ -29,6 +29,7 @@
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramClosing.h"
@@ -229,6 +230,29 @@ TEST_F(EndingProgramTest, ExitAsksAboutTextCopiedFromAnEncryptedDocument) {
   EXPECT_EQ(presenter.Shown[1].Text, question);
   EXPECT_FALSE(MainForm().isVisible());
   EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "No leaves an empty clipboard";
+}
+
+// Exit in full screen leaves it first: the window closes maximised as it was before, so that is
+// the placement the next start finds; a Cancel keeps full screen.
+TEST_F(EndingProgramTest, ExitInFullScreenClosesInTheNormalPlacement) {
+  MainForm().showMaximized();
+  QTest::qWait(20);
+  CommandDispatcher().ExecuteCommand(7000);
+  QTest::qWait(20);
+  ASSERT_TRUE(MainForm().isFullScreen());
+  TypeInto(Doc("a.rtf"), "Typed ");
+  presenter.Click(mbkCancel);
+  CommandDispatcher().ExecuteCommand(360);  // Exit
+  QTest::qWait(50);
+  EXPECT_TRUE(MainForm().isVisible());
+  EXPECT_TRUE(MainForm().isFullScreen()) << "Cancel keeps full screen";
+  presenter.Click(mbkNo);
+  CommandDispatcher().ExecuteCommand(360);
+  QTest::qWait(50);
+  EXPECT_FALSE(MainForm().isVisible());
+  EXPECT_FALSE(MainForm().isFullScreen());
+  EXPECT_TRUE(MainForm().isMaximized());
+  EXPECT_FALSE(CommandManager().IsCommandChecked(7000));
 }
 
 TEST_F(EndingProgramTest, TerminationWritesTheSafeCopiesAndKeepsThem) {

@@ -1744,6 +1744,32 @@ TEST_F(CommandCensusProgramTest, ShowNextMisspellingOpensNothingWhileAnotherProg
   if (QMenu* popup = window.LastPopup()) popup->hide();
 }
 
+// A double click on the spelling icon of the status bar moves on to the next spelling problem,
+// as its hint says: the pop-up of the misspelt word opens. Over a print preview it does nothing.
+TEST_F(CommandCensusProgramTest, ADoubleClickOnTheSpellingIconShowsTheNextMisspelling) {
+  OpenFresh();
+  QLabel* panel = MainForm().statusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel6"));
+  ASSERT_TRUE(panel && panel->isVisible()) << "the spelling panel is not shown";
+  TDocFormWidget& window = *DocFormWidgetOf(Doc());
+  const auto shown = [&] {
+    QMenu* popup = window.LastPopup();
+    return popup && popup->isVisible() && MenuActionOf(*popup, kIgnoreAll);
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().BackgroundSpelling != 5; }, 10000));
+  CommandDispatcher().ExecuteCommand(290);  // print preview
+  ASSERT_NE(Doc().PrintPreview, 0);
+  QTest::mouseDClick(panel, Qt::LeftButton);
+  QTest::qWait(300);
+  EXPECT_FALSE(shown()) << "a spelling pop-up opened over the print preview";
+  CommandDispatcher().ExecuteCommand(290);
+  ASSERT_EQ(Doc().PrintPreview, 0);
+  QTest::mouseDClick(panel, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor(shown, 10000)) << "no spelling pop-up came";
+  const auto [par, at] = Find(kMisspelt.Text);
+  EXPECT_EQ(Doc().Edit.Caret.Par, par);
+  if (QMenu* popup = window.LastPopup()) popup->hide();
+}
+
 TEST_F(CommandCensusProgramTest, ShowNextMisspellingRightAfterOpeningShowsTheMisspeltWord) {
   OpenFresh();
   QLabel* panel = MainForm().statusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel6"));

@@ -346,6 +346,36 @@ TEST_F(CommandDialogsProgramTest, DoubleClickedStatusPanelsToggleOverwriteCountW
   Options().View.SBarPanels = panels;
 }
 
+// A caret panel keeps the widest width its text needed while the view stays, and gets its first
+// width back when the view changes (its texts differ by view).
+TEST_F(CommandDialogsProgramTest, CaretPanelsKeepTheirWidthUntilTheViewChanges) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const int32_t panels = Options().View.SBarPanels;
+  Options().View.SBarPanels = 0x3;
+  CommandDispatcher().ExecuteCommand(8101);
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  QLabel* page = MainForm().StatusPanel(0);
+  QLabel* line = MainForm().StatusPanel(1);
+  const int pageWidth = page->width(), lineWidth = line->width();
+  // Wider texts once, as a long document's page and line numbers would need.
+  MainForm().SetStatusPanelText(0, QStringLiteral("Page 12345/67890   Sec 1234/5678"));
+  MainForm().SetStatusPanelText(1, QStringLiteral("At 123.45 cm  Line 12345  Col 12345"));
+  MainForm().UpdateCommandStates();
+  EXPECT_GT(page->width(), pageWidth + 40) << "the width stays while the view stays";
+  EXPECT_GT(line->width(), lineWidth + 40);
+  CommandDispatcher().ExecuteCommand(8100);
+  MainForm().UpdateCommandStates();
+  EXPECT_LE(page->width(), pageWidth) << "the draft view's \"Sec 1/1\" starts from the first width";
+  EXPECT_LE(line->width(), lineWidth);
+  MainForm().SetStatusPanelText(0, QStringLiteral("Sec 1234/5678 and then some more"));
+  CommandDispatcher().ExecuteCommand(8101);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(page->width(), pageWidth) << "back in page layout";
+  Options().View.SBarPanels = panels;
+}
+
 TEST_F(CommandDialogsProgramTest, StatusBarPanelsChangeWhileTheDialogIsOpenAndCancelPutsThemBack) {
   const int32_t before = Options().View.SBarPanels;
   ASSERT_TRUE(before & 1) << "the page panel shows at first";

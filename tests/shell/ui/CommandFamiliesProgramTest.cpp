@@ -322,6 +322,34 @@ TEST_F(CommandFamiliesProgramTest, AFailedSensitiveOperationClosesItsDocumentFro
   EXPECT_FALSE(MainForm().isMinimized()) << "the main window is restored";
 }
 
+// While the emergency close tells the user, its document is going: the command states are not
+// refreshed from it meanwhile, and another instance is told this one takes nothing; both as
+// before once the close is over.
+TEST_F(CommandFamiliesProgramTest, CommandStatesAndInstanceRequestsWaitForTheEmergencyCloseToEnd) {
+  CommandDispatcher().ExecuteCommand(100);
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(MainForm().HandleInstanceRequest(1, ""), 1);
+  bool refreshedDuring = true;
+  int takesDocuments = -1;
+  presenter.During([&refreshedDuring, &takesDocuments] {
+    MainForm().InvalidateCommandStates();
+    MainForm().UpdateCommandStates();
+    refreshedDuring = !MainForm().CommandStatesInvalid();
+    takesDocuments = MainForm().HandleInstanceRequest(1, "");
+  });
+  presenter.Click(mbkOK);
+  OpenDocList().SensitiveOperationFailed(*doc, "broken");
+  QEventLoop loop;
+  QTimer::singleShot(200, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_FALSE(refreshedDuring);
+  EXPECT_EQ(takesDocuments, 0);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !MainForm().CommandStatesInvalid(); }, 5000)) << "refreshed after the close";
+  EXPECT_EQ(MainForm().HandleInstanceRequest(1, ""), 1);
+}
+
 std::string Paragraphs(const std::string& word, int count) {
   std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 ";
   for (int i = 0; i < count; ++i) rtf += word + " paragraph " + std::to_string(i + 1) + "\\par ";

@@ -382,6 +382,42 @@ TEST_F(ContextMenuStatesProgramTest, PromoteAndResumeAreOfferedOnlyWhereTheyChan
   EXPECT_EQ(doc.ParAt(Find(doc, "Second top").Par)->Format[psList], firstList) << "the item goes on with the first list";
 }
 
+// Select List Level names the level it selects, counted from one, and selects the items of the
+// caret's list on that level only.
+TEST_F(ContextMenuStatesProgramTest, SelectListLevelNamesTheCaretsLevelAndSelectsItsItems) {
+  TDoc& doc = Open(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid3}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid3\\listoverridecount0\\ls1}}"
+      "\\pard\\plain\\ls1\\ilvl0 Outer one\\par"
+      "\\pard\\plain\\ls1\\ilvl1 Inner one\\par"
+      "\\pard\\plain\\ls1\\ilvl0 Outer two\\par"
+      "\\pard\\plain\\ls1\\ilvl1 Inner two\\par}");
+  struct TCase {
+    const char* Text;
+    const char* Caption;
+    const char* Selected[2];  // the items the command selects
+  };
+  const TCase cases[] = {
+      {"Outer two", "Select List Le&vel 1", {"Outer one", "Outer two"}},
+      {"Inner one", "Select List Le&vel 2", {"Inner one", "Inner two"}},
+  };
+  for (const TCase& c : cases) {
+    SetCaretPos(doc, TDocPos{Find(doc, c.Text).Par, 2, 0, 0}, cmDeselect);
+    QMenu* menu = OpenContextMenu(doc);
+    ASSERT_NE(menu, nullptr) << c.Text;
+    QAction* item = ActionOf(*menu, 9361);
+    ASSERT_NE(item, nullptr) << c.Text;
+    EXPECT_TRUE(item->isVisible()) << c.Text;
+    EXPECT_EQ(item->text().toStdString(), c.Caption);
+    Choose(*menu, 9361);
+    ASSERT_EQ(doc.Edit.Selection.Count(), 2) << c.Text;
+    for (int32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(doc.Edit.Selection.GetRange(i)->Start.Par, Find(doc, c.Selected[i]).Par) << c.Text;
+  }
+}
+
 // Same as Previous shows whether the edited header is an earlier section's: entering the second
 // section's header gives it one of its own (unchecked); Same as Previous then shows the first
 // section's again (checked). The first section's header is always its own.

@@ -145,6 +145,28 @@ TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSw
   EXPECT_FALSE(Options().View.ControlBoard);
 }
 
+// The board stands beside the document, not beside its print preview: Preview hides it and
+// leaving the preview shows it again, at its width.
+TEST_F(ControlBoardProgramTest, PrintPreviewHidesTheBoardUntilItEnds) {
+  ASSERT_NE(Documents().ActiveDoc(), nullptr);
+  if (!Options().View.ControlBoard) Press(Qt::Key_F6);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->isVisible());
+  const int width = board->width();
+  CommandDispatcher().ExecuteCommand(290);
+  MainForm().UpdateCommandStates();
+  ASSERT_NE(Doc().PrintPreview, 0);
+  EXPECT_FALSE(board->isVisible());
+  EXPECT_TRUE(Options().View.ControlBoard) << "the option stays";
+  CommandDispatcher().ExecuteCommand(290);
+  MainForm().UpdateCommandStates();
+  ASSERT_EQ(Doc().PrintPreview, 0);
+  EXPECT_TRUE(board->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(board->width(), width);
+}
+
 // A page button whose command stands only for the items of its drop-down (the format palette's
 // Edit properties, the sections page's Insert section break) opens that drop-down when clicked.
 TEST_F(ControlBoardProgramTest, AClickOnADropDownOnlyButtonOpensItsDropDown) {

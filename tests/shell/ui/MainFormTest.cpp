@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
   form.StartProgress(100, "Loading letter.rtf");
   form.SetProgress(50);
   EXPECT_TRUE(form.ProgressBar().isVisible());
-  EXPECT_EQ(form.ProgressBar().value(), 24);
+  EXPECT_EQ(form.ProgressBar().value(), 25);
   EXPECT_FALSE(form.StatusPanel(0)->isVisible());
   form.EndProgress(true);
   EXPECT_FALSE(form.ProgressBar().isVisible());
@@ -218,6 +218,66 @@ TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
   int count = 0;
   for (QAction* action : TopMenu(form, 7)->actions()) count += action->data().toInt() == 90105;
   EXPECT_EQ(count, 1);
+}
+
+// Recent documents and open windows show at most 300 pixels of text: a long path gives up its
+// middle folders and keeps its file name, ampersands doubled; without full paths the file name
+// alone; a long window caption is cut in the middle.
+TEST_F(MainWindowTest, RecentAndWindowItemsAreFittedToThreeHundredPixels) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  const std::string folder = "/home/writer/" + std::string(60, 'f') + "/middle folder/" + std::string(40, 'g');
+  const std::string path = folder + "/notes & plans.rtf";
+  const QFontMetrics metrics(form.menuBar()->font());
+  auto recentText = [&form]() -> QString {
+    form.UpdateCommandStates();
+    QString text;
+    for (QAction* action : TopMenu(form, 0)->findChildren<QAction*>())
+      if (action->property("Recent").toBool()) text = action->text();
+    return text;
+  };
+  Options().General.FullPaths = true;
+  form.SetRecentDocuments({path});
+  QString shown = recentText();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/notes && plans.rtf"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("..."))) << shown.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(QString(shown).replace(QStringLiteral("&&"), QStringLiteral("&"))), 300);
+  Options().General.FullPaths = false;
+  form.SetRecentDocuments({path});
+  EXPECT_EQ(recentText(), QStringLiteral("notes && plans.rtf"));
+
+  const std::string caption = std::string(200, 'w') + " (read-only)";
+  form.SetOpenWindows({caption}, 0);
+  form.UpdateCommandStates();
+  const QString window = form.FindMenuAction(90105)->text();
+  ASSERT_TRUE(window.startsWith(QStringLiteral("&1 "))) << window.toStdString();
+  EXPECT_TRUE(window.endsWith(QStringLiteral("(read-only)"))) << window.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(window.mid(3)), 300);
+}
+
+// The progress bar counts fifty steps over the total, rounded, and only moves forward; a new progress
+// starts again from the left, and the end fills it when asked.
+TEST_F(MainWindowTest, TheProgressBarMovesOnlyForward) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  form.StartProgress(7, "Saving letter.rtf");
+  struct TStep {
+    int64_t Done;
+    int Shown;
+  };
+  const TStep steps[] = {{0, 0}, {1, 7}, {3, 21}, {2, 21}, {6, 43}, {7, 49}, {9, 49}};
+  for (const TStep& step : steps) {
+    form.SetProgress(step.Done);
+    EXPECT_EQ(form.ProgressBar().value(), step.Shown) << step.Done;
+  }
+  form.EndProgress(false);
+  form.StartProgress(1000, "Loading letter.rtf");
+  EXPECT_EQ(form.ProgressBar().value(), 0);
+  form.SetProgress(500);
+  EXPECT_EQ(form.ProgressBar().value(), 25);
+  form.EndProgress(true);
+  EXPECT_EQ(form.ProgressBar().value(), 49);
+  EXPECT_EQ(form.StatusMode(), 0);
 }
 
 TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
@@ -394,6 +454,37 @@ TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
   int folders = 0;
   for (QAction* action : favorites->menu()->actions()) folders += action->data().toInt() == 1000001000;
   EXPECT_EQ(folders, 1);
+}
+
+// A link put into the Favorites folder while the program was in the background shows in the
+// menu once the program is active again.
+TEST_F(MainWindowTest, TheFavoritesMenuIsReadAgainWhenTheProgramIsActivated) {
+  StartRecordingOpens();
+  TMainForm& form = MainForm();
+  ASSERT_FALSE(form.FavoritesFolder.empty());
+  QApplication::processEvents();  // the start's own activation
+  form.UpdateCommandStates();
+  const auto linkItems = [&form] {
+    QStringList captions;
+    for (QAction* action : form.FindMenuAction(1245)->menu()->actions())
+      if (action->property("Favorite").toBool()) captions << action->text();
+    return captions;
+  };
+  ASSERT_TRUE(linkItems().isEmpty());
+  const std::filesystem::path target = home / "Plans.rtf";
+  testsupport::WriteFileBytes(target, "{\\rtf1 Plans\\par}");
+  std::filesystem::create_directories(form.FavoritesFolder);
+  std::filesystem::create_symlink(target, form.FavoritesFolder / "Plans.lnk");
+  form.UpdateCommandStates();
+  EXPECT_TRUE(linkItems().isEmpty()) << "read only when asked";
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(form.CommandStatesInvalid());
+  form.UpdateCommandStates();
+  EXPECT_TRUE(linkItems().isEmpty()) << "not when the program goes to the background";
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(form.CommandStatesInvalid());
+  form.UpdateCommandStates();
+  EXPECT_EQ(linkItems(), QStringList{QStringLiteral("Plans.rtf")});
 }
 
 TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,6 +19,8 @@
 #include <string>
 
 #include "core/Messages.h"
+#include "core/OptionsHolder.h"
+#include "shell/CommandDispatcher.h"
 #include "core/RegistryEx.h"
 #include "core/SettingsStorage.h"
 #include "core/ui/DlgButtons.h"
@@ -42,11 +45,13 @@ std::string LevelSound(int16_t level, uint32_t frames) {
 class SoundsProgramTest : public programtest::TProgramTest {
 protected:
   // Starts the program again with settings that name a scheme of three sounds.
-  void StartWithScheme() {
+  void StartWithScheme(std::vector<std::pair<std::string, std::string>> more = {}) {
     const std::string scheme = (home / "keys.qsn").string();
-    testsupport::WriteFileBytes(scheme, soundscheme::Scheme({{"TYPE_KEY_A", LevelSound(1000, 480)},
-                                                             {"TYPE_KEY_B", LevelSound(2000, 960)},
-                                                             {"WARNINGMSG", LevelSound(3000, 240)}}));
+    std::vector<std::pair<std::string, std::string>> sounds = {{"TYPE_KEY_A", LevelSound(1000, 480)},
+                                                               {"TYPE_KEY_B", LevelSound(2000, 960)},
+                                                               {"WARNINGMSG", LevelSound(3000, 240)}};
+    sounds.insert(sounds.end(), more.begin(), more.end());
+    testsupport::WriteFileBytes(scheme, soundscheme::Scheme(sounds));
     {
       TRegistryEx storage;
       storage.KeyPrefix = kSettingsKeyPrefix;
@@ -123,6 +128,51 @@ TEST_F(SoundsProgramTest, TypedLettersAndAWarningPlayTheSchemeSoundsUntilDisable
   EXPECT_TRUE(SoundManager()->Settings.IsDisabled(12000));
   EXPECT_EQ(SoundManager()->Settings.DisabledEvents.size(), 67u);
   EXPECT_EQ(SoundManager()->Settings.SchemeFile, (home / "keys.qsn").string());
+}
+
+// A document opened from File > Recent Documents or from the Favorites menu plays the sound of an
+// opened document; an item whose file has gone opens nothing and plays nothing.
+TEST_F(SoundsProgramTest, RecentAndFavoriteItemsPlayTheOpenedSound) {
+  StartWithScheme({{"OPENDOC", LevelSound(6000, 480)}});
+  const std::filesystem::path letter = home / "Letter.rtf";
+  testsupport::WriteFileBytes(letter, "{\\rtf1 Letter\\par}");
+  const std::filesystem::path gone = home / "Gone.rtf";
+  CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{letter, ""});
+  OptionsHolder().RecentDocs.Add(gone.string(), 10);
+  OptionsHolder().RecentDocs.Add(letter.string(), 10);
+  MainForm().SetRecentDocuments(OptionsHolder().RecentDocs.Paths());
+  MainForm().UpdateCommandStates();
+  Heard();
+  const auto item = [](const char* kind, const QString& caption) -> QAction* {
+    for (QAction* action : MainForm().menuBar()->findChildren<QAction*>())
+      if (action->property(kind).toBool() && action->text().endsWith(caption)) return action;
+    return nullptr;
+  };
+  struct TCase {
+    const char* Kind;
+    QString Caption;
+    bool Opens;
+  };
+  const TCase cases[] = {{"Recent", QStringLiteral("Letter.rtf"), true},
+                         {"Recent", QStringLiteral("Gone.rtf"), false},
+                         {"Favorite", QStringLiteral("Letter.rtf"), true}};
+  for (const TCase& c : cases) {
+    QAction* action = item(c.Kind, c.Caption);
+    ASSERT_NE(action, nullptr) << c.Kind << " " << c.Caption.toStdString();
+    if (!c.Opens) presenter.Click(mbkOK);  // the message about a file that has gone
+    const int before = DocDispatcherInstance()->DocCount();
+    action->trigger();
+    QApplication::processEvents();
+    // A document already open is only activated: close it between the cases.
+    const bool opened = DocDispatcherInstance()->DocCount() > before;
+    EXPECT_EQ(opened, c.Opens) << c.Kind << " " << c.Caption.toStdString();
+    const std::set<int16_t> heard = Heard().first;
+    std::string levels;
+    for (int16_t level : heard) levels += std::to_string(level) + " ";
+    EXPECT_EQ(heard.count(6000), c.Opens ? 1u : 0u) << c.Kind << " " << c.Caption.toStdString() << " heard " << levels;
+    if (opened) CommandDispatcher().ExecuteCommand(140);
+    MainForm().UpdateCommandStates();
+  }
 }
 
 // Tools > Sounds...: "Browse..." chooses the scheme, the event's "Browse..." a WAV file of its own,
@@ -237,6 +287,71 @@ TEST_F(SoundsProgramTest, EscapeInTheSoundsDialogKeepsTheSettingsItFound) {
   EXPECT_EQ(SoundManager()->Settings.SchemeFile, (home / "keys.qsn").string());
   PressInDocument(Qt::Key_A, Qt::NoModifier);
   EXPECT_EQ(Heard().first, (std::set<int16_t>{1000}));
+}
+
+// "Enabled" switches the chosen event alone; a double click in the list plays it like "Play",
+// even while it is switched off; OK keeps the change and the warning is silent from then on.
+TEST_F(SoundsProgramTest, TheEnabledBoxSilencesOneEventAndADoubleClickStillPlaysIt) {
+  StartWithScheme();
+  bool shown = false;
+  std::set<int16_t> played;
+  WhenModal<TSoundSettingsForm>([&](TSoundSettingsForm& form) {
+    shown = true;
+    const auto warning = form.EventLstBx->findItems(QStringLiteral("Warning message"), Qt::MatchExactly);
+    ASSERT_EQ(warning.size(), 1);
+    form.EventLstBx->setCurrentItem(warning.front());
+    ASSERT_TRUE(form.EnableChkBx->isChecked());
+    QTest::mouseClick(form.EnableChkBx, Qt::LeftButton);
+    EXPECT_FALSE(form.EnableChkBx->isChecked());
+    EXPECT_TRUE(SoundManager()->Settings.IsDisabled(1000)) << "the live settings change at once";
+    EXPECT_FALSE(SoundManager()->Settings.IsDisabled(12000)) << "the other events stay on";
+    EXPECT_EQ(form.Model().IconOf(size_t(form.EventLstBx->currentRow())), 2) << "a scheme sound, switched off";
+    Heard();
+    // A person's double click: a click, then the second press that makes it double.
+    const QPoint centre = form.EventLstBx->visualItemRect(warning.front()).center();
+    QTest::mouseClick(form.EventLstBx->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(form.EventLstBx->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    played = Heard().first;
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().FindMenuAction(641)->trigger();
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(played, std::set<int16_t>{3000}) << "the double click plays the warning sound";
+  EXPECT_EQ(SoundManager()->Settings.DisabledEvents, std::vector<int32_t>{1000});
+  const int startsBefore = Device.Starts;
+  presenter.Click(mbkOK);
+  ShowWarningMsg("Something to be warned of.");
+  EXPECT_EQ(Device.Starts, startsBefore);
+  EXPECT_EQ(Heard().second, 0u);
+  PressInDocument(Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(Heard().first, (std::set<int16_t>{1000})) << "typing still sounds";
+}
+
+// Ctrl+Delete held down deletes a word at every repeat but starts the deletion sound once while
+// it still plays; a new press starts it again.
+TEST_F(SoundsProgramTest, AHeldWordDeletionDoesNotRestartTheDeletionSound) {
+  StartWithScheme({{"DELETE", LevelSound(5000, 4800)}});
+  TypeInDocument("one two three four five");
+  PressInDocument(Qt::Key_Home, Qt::NoModifier);
+  Heard();
+  ASSERT_NE(ActiveDocument().ParAt(0), nullptr);
+  ASSERT_EQ(ActiveDocument().ParAt(0)->CharCount(), 24);
+  QWidget& surface = DocumentSurface();
+  const int startsBefore = Device.Starts;
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);  // still down: auto-repeat
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().ParAt(0)->CharCount(), 10) << "every repeat deletes a word";
+  EXPECT_EQ(Device.Starts - startsBefore, 1);
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 1u);
+  QTest::keyRelease(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().ParAt(0)->CharCount(), 5);
+  EXPECT_EQ(Device.Starts - startsBefore, 2) << "a new press starts the sound again";
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 2u);
 }
 
 }  // namespace
