@@ -188,7 +188,7 @@ void TShellFileCommandDialogs::BatchConversion() {
   BatConv->ShowModel();
   if (BatConv->ShowModal() != mrOk) return;
 
-  TShellBatchConversionHost host(FForm);
+  TShellBatchConversionHost host(FForm, Ebook);
   TBatchServices services;
   services.Host = &host;
   services.Load = FDocuments.LoadServices();
