@@ -102,11 +102,16 @@ TOptionsEditorForm::TOptionsEditorForm(QWidget* parent, TOptionsEditorModel& mod
   connect(SaveToFileBtn, &QPushButton::clicked, this, [this] { SaveToFile(); });
   connect(LoadFromFileBtn, &QPushButton::clicked, this, [this] { LoadFromFile(); });
 
-  // Every change reads the controls into the copy and shows what depends on them.
-  for (QCheckBox* box : findChildren<QCheckBox*>())
+  // Every change reads the controls into the copy and shows what depends on them. The boxes with
+  // rules of their own ("&All", "&Safeguard every", "Spellcheck As-You-&Type") change the copy
+  // through those rules alone: read as plain boxes first, the copy would show them unchanged
+  // again before their rule ran.
+  for (QCheckBox* box : findChildren<QCheckBox*>()) {
+    if (box == AllSpecSymbChkBx || box == SafeguardChkBx || box == AsYouTypeChkBx) continue;
     connect(box, &QCheckBox::toggled, this, [this] {
       if (!FShowing) ReadControls();
     });
+  }
   for (QComboBox* box : {MeasureCmbBx, FldShadingCmbBx, HLinkColorCmbBx})
     connect(box, &QComboBox::currentIndexChanged, this, [this] {
       if (!FShowing) ReadControls();

@@ -551,6 +551,13 @@ TEST_F(ToolbarProgramTest, HotKeysWorkWhileAToolbarPopupIsOpen) {
   QApplication::processEvents();
   EXPECT_EQ(BoldOf(doc, 0, 5), 1) << "Ctrl+B typed in the pop-up bolds the selection";
   EXPECT_FALSE(popup->isVisible()) << "the command closes the pop-up";
+  // Esc still closes it, and the document keeps its text.
+  more->Button->click();
+  ASSERT_TRUE(popup->isVisible());
+  QTest::keyClick(popup, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(popup->isVisible()) << "Esc closes the pop-up";
+  EXPECT_EQ(BoldOf(doc, 0, 5), 1);
 }
 
 // The underline colour button of the alternative Formatting set opens the palette with its whole

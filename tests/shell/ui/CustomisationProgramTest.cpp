@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -18,12 +19,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ProgramTestSupport.h"
 #include "core/Messages.h"
+#include "core/ui/AdvComboBox.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/HotKey.h"
 #include "shell/CommandDispatcher.h"
@@ -554,6 +557,55 @@ TEST_F(CustomisationProgramTest, FontSizesChangedAndThenOptionsCancelledKeepTheF
   Options().General.FontSizes = kBuiltinFontSizes;
 }
 
+// "Restore &Default" brings the sixteen built-in sizes back and greys itself; 10.3 is added as the
+// nearest half point, 10.5, which a second add only selects; after the Options dialog's OK the
+// toolbar's size box offers 10.5.
+TEST_F(CustomisationProgramTest, FontSizesRestoreDefaultAndAHalfPointSizeReachTheToolbarsSizeBox) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  Options().General.FontSizes = {16, 20, 24};
+  bool sizes = false;
+  WhenModal<TFontSizesForm>([&](TFontSizesForm& form) {
+    sizes = true;
+    [&] {
+      ASSERT_EQ(form.LstBx->count(), 3);
+      ASSERT_TRUE(form.RestoreBtn->isEnabled());
+      QTest::mouseClick(form.RestoreBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 16);
+      EXPECT_EQ(form.LstBx->item(0)->text(), QStringLiteral("8"));
+      EXPECT_EQ(form.LstBx->item(15)->text(), QStringLiteral("72"));
+      EXPECT_EQ(form.LstBx->currentRow(), 0);
+      EXPECT_FALSE(form.RestoreBtn->isEnabled()) << "the built-in sizes";
+      form.UpDnEdt->setText(QStringLiteral("10.3"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 17);
+      EXPECT_EQ(form.LstBx->currentRow(), 3);
+      EXPECT_EQ(form.LstBx->currentItem()->text(), QStringLiteral("10.5"));
+      EXPECT_TRUE(form.RestoreBtn->isEnabled());
+      form.LstBx->setCurrentRow(0);
+      form.UpDnEdt->setText(QStringLiteral("10.5"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      EXPECT_EQ(form.LstBx->count(), 17) << "listed already";
+      EXPECT_EQ(form.LstBx->currentRow(), 3);
+    }();
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    if (form.FontSizesBtn->isEnabled()) QTest::mouseClick(form.FontSizesBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(640);
+  ASSERT_TRUE(sizes);
+  ASSERT_EQ(Options().General.FontSizes.size(), 17u);
+  EXPECT_EQ(Options().General.FontSizes[3], 21);
+  QApplication::processEvents();
+  auto* box = qobject_cast<TToolbarBoxPanel*>(Toolbars().FindControl(212200));
+  ASSERT_NE(box, nullptr) << "the size box is on the toolbars";
+  EXPECT_GE(box->Box->findText(QStringLiteral("10.5")), 0) << "the toolbars were built again with the new sizes";
+  Options().General.FontSizes = kBuiltinFontSizes;
+}
+
 // A right click on the caret-position panel of a document with bookmarks lists them; Enter goes
 // to the one selected. The list opens where it was left.
 TEST_F(CustomisationProgramTest, ARightClickOnThePositionPanelListsTheBookmarksAndEnterGoesToOne) {
@@ -622,6 +674,87 @@ TEST_F(CustomisationProgramTest, ARightClickOnThePositionPanelListsTheBookmarksA
     EXPECT_EQ(qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget()), nullptr);
     if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
   }
+}
+
+// A hundred bookmarks do not fit the screen: the list gets its scroll buttons. A short click on
+// the line-down button scrolls one line on release, holding it scrolls on; the 40th bookmark
+// chosen by typing its name is where the list stands next time, and a list whose names moved
+// (a bookmark added before them) starts at its top.
+TEST_F(CustomisationProgramTest, TheBookmarkListScrollsByItsButtonsAndStandsWhereItWasNextTime) {
+  const std::filesystem::path source = home / "source";
+  std::filesystem::create_directories(source);
+  const auto write = [&](const char* name, bool extra) {
+    std::ofstream rtf(source / name, std::ios::binary);
+    rtf << "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 ";
+    if (extra) rtf << "{\\*\\bkmkstart A000}Start{\\*\\bkmkend A000}\\par ";
+    for (int i = 0; i < 100; ++i) {
+      char mark[8];
+      std::snprintf(mark, sizeof mark, "B%03d", i);
+      rtf << "{\\*\\bkmkstart " << mark << "}Line " << i << "{\\*\\bkmkend " << mark << "}\\par ";
+    }
+    rtf << "}";
+  };
+  write("hundred.rtf", false);
+  write("moved.rtf", true);
+  TDoc* doc = OpenCopyWithCtrlO(source / "hundred.rtf");
+  ASSERT_NE(doc, nullptr);
+  BrowseListMemory() = {};
+  QApplication::processEvents();
+  auto* bar = MainForm().findChild<QStatusBar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto open = [&] {
+    auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    if (!panel) return static_cast<TBrowseStrListForm*>(nullptr);
+    const QPoint at = panel->mapTo(bar, panel->rect().center());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &event);
+    QApplication::processEvents();
+    return qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget());
+  };
+  TBrowseStrListForm* list = open();
+  ASSERT_NE(list, nullptr);
+  const TBrowseListModel& model = list->Model();
+  ASSERT_EQ(model.Count(), 100);
+  ASSERT_TRUE(model.HasArrows()) << "a hundred items are more than the screen holds";
+  EXPECT_EQ(model.Top(), 0);
+  EXPECT_FALSE(model.ButtonEnabled(TBrowseListModel::kLineUp));
+  const TRect down = model.Button(TBrowseListModel::kLineDown);
+  const QPoint onDown((down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2);
+  QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, onDown);
+  EXPECT_EQ(model.Top(), 1) << "a short click scrolls one line";
+  EXPECT_EQ(model.Selected(), 0);
+  // Held down with the pointer on it: the button repeats.
+  QCursor::setPos(list->mapToGlobal(onDown));
+  QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, onDown);
+  QTest::qWait(TBrowseStrListForm::kRepeatMs * 8);
+  const int held = model.Top();
+  QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, onDown);
+  EXPECT_GT(held, 2) << "held down, it scrolled on";
+  EXPECT_EQ(model.Top(), held) << "no extra line on release after repeating";
+
+  // "B040" typed selects the 40th; Enter goes there.
+  QTest::keyClicks(list, QStringLiteral("b040"));
+  EXPECT_EQ(model.Selected(), 40);
+  const int top = model.Top();
+  QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->Edit.Caret.Par, 40);
+  list = open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Model().Selected(), 40) << "where it was";
+  EXPECT_EQ(list->Model().Top(), top);
+  QTest::keyClick(list, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  // The same names one place further down: the list starts at its top.
+  ASSERT_NE(OpenCopyWithCtrlO(source / "moved.rtf"), nullptr);
+  list = open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Model().Count(), 101);
+  EXPECT_EQ(list->Model().Top(), 0);
+  EXPECT_EQ(list->Model().Selected(), 0);
+  QTest::keyClick(list, Qt::Key_Escape);
 }
 
 // The New Commands notice lists the new commands from the last found to the first, with their

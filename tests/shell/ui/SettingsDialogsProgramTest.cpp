@@ -269,6 +269,84 @@ TEST_F(SettingsDialogsProgramTest, OptionsOkInPointsShowsTheRulerInPointsAndEver
   EXPECT_EQ(Options().General.Measurements, 2);
 }
 
+// The boxes tied together on the Options pages, clicked as a person does: unchecking "Spellcheck
+// As-You-&Type" asks about Zidad Uvud (No keeps both on, Yes turns both off and greys "&Underline
+// misspellings"); "&All" clears the six special-symbol boxes; a checked full-screen box clears its
+// element's bit; "&Safeguard every" goes off and back on at 3 minutes. OK writes them.
+TEST_F(SettingsDialogsProgramTest, OptionsTiedBoxesSpellingZidadUvudSymbolsFullScreenAndSafeguard) {
+  ASSERT_TRUE(DocDispatcherInstance()->NewDocumentQuietly());
+  QApplication::processEvents();
+  TOptions& options = Options();
+  options.SpellFlags2 = (options.SpellFlags2 | 0x80 | 0x100) & ~0x40;
+  options.Edit.ZidadUvud = true;
+  options.Edit.ZidadUvud_AutoDisabled = false;
+  options.View.SpecSymbTypesEx = 255;
+  options.View.FS_GUI = 255;
+  options.LoadSave.AutoSave = 10;
+  options.General.DocsToKeep = 8;
+  OptionsEditorMemory().Page = opSpellcheck;
+  // A click on the box's square: a box stretched across its page takes clicks on its square and
+  // its text only.
+  const auto ClickBox = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2)); };
+  bool shown = false;
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    shown = true;
+    [&] {
+      ASSERT_EQ(form.PageCtrl->currentIndex(), opSpellcheck);
+      ASSERT_TRUE(form.AsYouTypeChkBx->isChecked());
+      ASSERT_TRUE(form.UnderlineChkBx->isEnabled());
+      presenter.Click(mbkNo);
+      ClickBox(form.AsYouTypeChkBx);
+      EXPECT_TRUE(form.AsYouTypeChkBx->isChecked()) << "No keeps spelling as you type";
+      EXPECT_TRUE(form.UnderlineChkBx->isEnabled());
+      presenter.Click(mbkYes);
+      ClickBox(form.AsYouTypeChkBx);
+      EXPECT_FALSE(form.AsYouTypeChkBx->isChecked());
+      EXPECT_FALSE(form.UnderlineChkBx->isEnabled());
+      ClickBox(form.SpellIgnoreChkBx[5]);  // "Report &doubled words"
+
+      form.PageCtrl->setCurrentIndex(opView);
+      ASSERT_TRUE(form.AllSpecSymbChkBx->isChecked());
+      ClickBox(form.AllSpecSymbChkBx);
+      for (QCheckBox* box : form.SpecSymbChkBx) EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+      ClickBox(form.SpecSymbChkBx[2]);  // "&Paragraph end marks"
+      EXPECT_FALSE(form.AllSpecSymbChkBx->isChecked());
+      for (QCheckBox* box : form.FullScreenChkBx) EXPECT_FALSE(box->isChecked()) << "every element kept: " << box->text().toStdString();
+      ClickBox(form.FullScreenChkBx[0]);  // "Main m&enu"
+      ClickBox(form.FullScreenChkBx[6]);  // "Stat&us bar"
+
+      form.PageCtrl->setCurrentIndex(opLoadSave);
+      ASSERT_TRUE(form.SafeguardChkBx->isChecked());
+      EXPECT_EQ(form.SafeguardEdt->Value(), 10);
+      ClickBox(form.SafeguardChkBx);
+      EXPECT_FALSE(form.SafeguardEdt->isEnabled());
+      ClickBox(form.SafeguardChkBx);
+      EXPECT_TRUE(form.SafeguardEdt->isEnabled());
+      EXPECT_EQ(form.SafeguardEdt->Value(), 3) << "checked again: 3 minutes";
+
+      form.PageCtrl->setCurrentIndex(opGeneral);
+      form.HistoryEdt->selectAll();
+      QTest::keyClicks(form.HistoryEdt, QStringLiteral("12"));
+    }();
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  const std::vector<std::string> asked = Texts();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], asked[1]);
+  EXPECT_EQ(asked[0].rfind("Spellcheck-As-You-Type is required by the Quillora Zidad Uvud feature", 0), 0u) << asked[0];
+  EXPECT_EQ(options.SpellFlags2 & 0x80, 0);
+  EXPECT_EQ(options.SpellFlags2 & 0x20, 0x20) << "always written";
+  EXPECT_EQ(options.SpellFlags2 & 0x40, 0x40) << "doubled words";
+  EXPECT_FALSE(options.Edit.ZidadUvud);
+  EXPECT_TRUE(options.Edit.ZidadUvud_AutoDisabled);
+  EXPECT_EQ(options.View.SpecSymbTypesEx, 0xC0 | 0x04) << "255 less the unchecked boxes";
+  EXPECT_EQ(options.View.FS_GUI, 255 & ~0x01 & ~0x40);
+  EXPECT_EQ(options.LoadSave.AutoSave, 3);
+  EXPECT_EQ(options.General.DocsToKeep, 12);
+}
+
 // "Use My Favorite Fonts only" on the General page leaves the favourites that are installed in
 // the toolbar's font box; switched off, every family is offered again.
 TEST_F(SettingsDialogsProgramTest, FavouriteFontsOnlyLeavesTheFavouritesInTheToolbarsFontBox) {
