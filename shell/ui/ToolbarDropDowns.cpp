@@ -275,6 +275,8 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
   AppendMenuNodes(menu, items, [this](int32_t tag) {
     return Settings.ShowHotKeys ? HotKeyManager().FirstKeyText(tag) : AnsiString();
   });
+  // Checks, shown items and computed captions as the context menus have them.
+  FHost.UpdateMenuStates(menu);
   const int32_t defaultItem = DefaultItemOf(command);
   ForEachAction(menu, [&](QAction& action) {
     const int32_t tag = action.data().toInt();
