@@ -755,6 +755,47 @@ TEST_F(ToolbarProgramTest, TheBrowseButtonOpensTheObjectPickerWhoseChoiceIsKept)
 
 namespace {
 
+// A button's drop-down menu shows its items' states as the context menus do: Collect Plain Text
+// is checked while the Vavuro Ruze collects plain text; outside a table the paste options for
+// cells are not offered; without recent pictures there is nothing to remove from their list.
+TEST_F(ToolbarProgramTest, DropDownMenusShowTheStatesOfTheirItems) {
+  OpenText("states.rtf", kTwoParagraphs);
+  const auto item = [](QMenu& menu, int32_t tag) -> QAction* {
+    for (QAction* action : menu.actions())
+      if (!action->isSeparator() && action->data().toInt() == tag) return action;
+    return nullptr;
+  };
+  const bool plainText = Options().Edit.VavuroRuzeCollectsPlainText;
+  for (const bool collectsPlainText : {true, false}) {
+    Options().Edit.VavuroRuzeCollectsPlainText = collectsPlainText;
+    QMenu collect;
+    Toolbars().DropDownPopup(collect, 3485, nullptr);
+    QAction* plain = item(collect, 3486);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->isCheckable());
+    EXPECT_EQ(plain->isChecked(), collectsPlainText);
+  }
+  Options().Edit.VavuroRuzeCollectsPlainText = plainText;
+
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QMenu paste;
+  Toolbars().DropDownPopup(paste, 3360, nullptr);
+  ASSERT_NE(item(paste, 3380), nullptr);
+  EXPECT_TRUE(item(paste, 3380)->isVisible());
+  for (int32_t tag = 3381; tag <= 3384; ++tag) {
+    ASSERT_NE(item(paste, tag), nullptr) << tag;
+    EXPECT_FALSE(item(paste, tag)->isVisible()) << tag;
+  }
+
+  ASSERT_EQ(OptionsHolder().InsertPicture_Files.Count(), 0) << "a fresh home has no recent pictures";
+  QMenu pictures;
+  Toolbars().DropDownPopup(pictures, 3600, nullptr);
+  for (const int32_t tag : {349, 350}) {
+    ASSERT_NE(item(pictures, tag), nullptr) << tag;
+    EXPECT_FALSE(item(pictures, tag)->isVisible()) << tag;
+  }
+}
+
 TEST_F(ToolbarProgramTest, ThePasteMenuOffersTheClipboardHistoryAndPastesAnEntry) {
   TDoc& doc = OpenText("paste.rtf", kTwoParagraphs);
   // Without history the menu holds the paste options only.

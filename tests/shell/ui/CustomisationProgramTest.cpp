@@ -814,6 +814,12 @@ static QMenu* TopMenu(const QString& name) {
     if (QMenu* menu = top->menu(); menu && top->text().remove(QLatin1Char('&')) == name) return menu;
   return nullptr;
 }
+// The index of the Menus dialog's top-level menu with the caption; the menu count when none has it.
+static size_t EditorTopMenu(const TMenuEditorModel& model, const AnsiString& caption) {
+  for (size_t i = 0; i < model.Menu().size(); ++i)
+    if (model.Menu()[i].Caption == caption) return i;
+  return model.Menu().size();
+}
 // Whether the Edit menu of the menu bar offers Word count.
 static bool EditMenuCountsWords() {
   QMenu* edit = TopMenu(QStringLiteral("Edit"));
@@ -833,9 +839,7 @@ TEST_F(CustomisationProgramTest, MenusArrowsMoveAnItemAndANewSubmenuTakesAComman
     shown = true;
     [&] {
       const TMenuEditorModel& model = form.Model();
-      size_t edit = model.Menu().size();
-      for (size_t i = 0; i < model.Menu().size(); ++i)
-        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      const size_t edit = EditorTopMenu(model, "&Edit");
       ASSERT_LT(edit, model.Menu().size());
       ASSERT_EQ(model.Item({edit, 0})->Tag, kUndo);
       ASSERT_EQ(model.Item({edit, 1})->Tag, kRedo);
@@ -920,9 +924,7 @@ TEST_F(CustomisationProgramTest, MenusRenameDeleteDragsKeysAndTheHotKeyBox) {
     shown = true;
     [&] {
       const TMenuEditorModel& model = form.Model();
-      size_t edit = model.Menu().size();
-      for (size_t i = 0; i < model.Menu().size(); ++i)
-        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      const size_t edit = EditorTopMenu(model, "&Edit");
       ASSERT_LT(edit, model.Menu().size());
       ASSERT_GE(model.Item({edit})->Items.size(), 4u);
       const auto center = [&](const TMenuPath& path) { return form.PaintBx->ItemRect(path).center(); };
@@ -1056,9 +1058,7 @@ TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcross
     [&] {
       EXPECT_EQ(form.windowTitle(), QStringLiteral("Menus"));
       const TMenuEditorModel& model = form.Model();
-      size_t edit = model.Menu().size();
-      for (size_t i = 0; i < model.Menu().size(); ++i)
-        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      const size_t edit = EditorTopMenu(model, "&Edit");
       ASSERT_LT(edit, model.Menu().size());
       // A click on the Edit menu's first item in the picture makes it current.
       const QRect first = form.PaintBx->ItemRect({edit, 0});

@@ -173,6 +173,23 @@ protected:
     for (const TMessageRequest& request : presenter.Shown) texts.push_back(request.Text);
     return texts;
   }
+  // A Finnish spellchecker in the user's spellcheck folder, its files named after prefix: the
+  // fixed dictionary "<prefix>-fi.dic" and the editable "<prefix>-fi-words.tlx". It is read as
+  // when a person installs one between two starts. Answers the folder.
+  static fs::path InstallFinnishSpellchecker(const std::string& prefix) {
+    TSpellcheckManager& manager = SpellcheckManager();
+    const fs::path folder = manager.UserFolder();
+    EXPECT_FALSE(folder.empty());
+    if (folder.empty()) return folder;
+    fs::create_directories(folder);
+    testsupport::WriteFileBytes(folder / (prefix + "-fi.dic"), "kissa\ntalo\n");
+    testsupport::WriteFileBytes(folder / (prefix + "-fi.qsc"),
+                                "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=" + prefix +
+                                    "-fi.dic\r\n\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1=" + prefix + "-fi-words.tlx\r\n");
+    testsupport::WriteFileBytes(folder / (prefix + "-fi-words.tlx"), "sana\n");
+    manager.LoadSpellcheckers();
+    return folder;
+  }
 };
 
 TEST_F(SettingsDialogsProgramTest, FileAssociationsAssociatesATypedExtensionAndDissociatesIt) {
@@ -825,16 +842,8 @@ TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChose
 // Spellcheckers & Dictionaries: "New..." creates a user dictionary in the save dialog "Create New
 // User Dictionary" and lists it; "Remove" takes the selected one off the spellchecker again.
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorCreatesAUserDictionaryAndRemovesOne) {
-  TSpellcheckManager& manager = SpellcheckManager();
-  const fs::path folder = manager.UserFolder();
+  const fs::path folder = InstallFinnishSpellchecker("qb");
   ASSERT_FALSE(folder.empty());
-  fs::create_directories(folder);
-  testsupport::WriteFileBytes(folder / "qb-fi.dic", "kissa\ntalo\n");
-  testsupport::WriteFileBytes(folder / "qb-fi.qsc",
-                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qb-fi.dic\r\n\r\n"
-                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qb-fi-words.tlx\r\n");
-  testsupport::WriteFileBytes(folder / "qb-fi-words.tlx", "sana\n");
-  manager.LoadSpellcheckers();
   const QString name = QString::fromStdString(LangManager().GetLangName(1035));
   OptionsEditorMemory().Page = opSpellcheck;
   bool edited = false, created = false;
@@ -889,20 +898,12 @@ TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorCreatesAUserDictionaryAndR
 // message and opens "Add Dictionary" again; one of the spellcheck folder joins the spellchecker as
 // its current user dictionary, and "Edit..." edits its words in the list editor, which writes them.
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorAddsADictionaryOfItsFolderOnlyAndEditsIt) {
-  TSpellcheckManager& manager = SpellcheckManager();
-  const fs::path folder = manager.UserFolder();
+  const fs::path folder = InstallFinnishSpellchecker("qc");
   ASSERT_FALSE(folder.empty());
-  fs::create_directories(folder);
-  testsupport::WriteFileBytes(folder / "qc-fi.dic", "kissa\ntalo\n");
-  testsupport::WriteFileBytes(folder / "qc-fi.qsc",
-                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qc-fi.dic\r\n\r\n"
-                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qc-fi-words.tlx\r\n");
-  testsupport::WriteFileBytes(folder / "qc-fi-words.tlx", "sana\n");
   testsupport::WriteFileBytes(folder / "qc-fi-extra.tlx", "koira\n");
   const fs::path elsewhere = home / "elsewhere";
   fs::create_directories(elsewhere);
   testsupport::WriteFileBytes(elsewhere / "outside.tlx", "lintu\n");
-  manager.LoadSpellcheckers();
   const QString name = QString::fromStdString(LangManager().GetLangName(1035));
   OptionsEditorMemory().Page = opSpellcheck;
   std::vector<QString> addTitles;
@@ -961,16 +962,8 @@ TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorAddsADictionaryOfItsFolder
 }
 
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorUninstallsAndTheOptionsCancelBringsItBack) {
-  TSpellcheckManager& manager = SpellcheckManager();
-  const fs::path folder = manager.UserFolder();
+  const fs::path folder = InstallFinnishSpellchecker("qa");
   ASSERT_FALSE(folder.empty());
-  fs::create_directories(folder);
-  testsupport::WriteFileBytes(folder / "qa-fi.dic", "kissa\ntalo\n");
-  testsupport::WriteFileBytes(folder / "qa-fi.qsc",
-                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qa-fi.dic\r\n\r\n"
-                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qa-fi-words.tlx\r\n");
-  testsupport::WriteFileBytes(folder / "qa-fi-words.tlx", "sana\n");
-  manager.LoadSpellcheckers();  // as a person installs a spellchecker between two starts
   const QString name = QString::fromStdString(LangManager().GetLangName(1035));
   OptionsEditorMemory().Page = opSpellcheck;
   presenter.Click(mbkYes);
