@@ -34,6 +34,7 @@ class TCanvas;
 class TColorPalForm;
 class TComboBoxHint;
 class TSettingsStorage;
+class TStyle;
 class TToolbarBoxPanel;
 class TToolbarButton;
 class TToolbarButtonImages;
@@ -64,6 +65,9 @@ public:
   virtual AnsiString MenuCaption(int32_t command) = 0;
   // The context menu of the rows ("TLBAR"); none when nullptr.
   virtual QMenu* ContextMenu() = 0;
+  // Brings the items of a drop-down menu built from a layout up to date as a context menu's:
+  // enabled, checked, shown and captioned by their commands.
+  virtual void UpdateMenuStates(QMenu& menu) = 0;
   // Milliseconds of a monotonic clock, for the double-Ctrl watch.
   virtual uint32_t TickCount() = 0;
   virtual uint32_t DoubleClickTime() = 0;
@@ -198,6 +202,8 @@ public:
     QString Text;
     QFont Font;
     int Left = 0;
+    // The style box's style: its preview is the text laid out in the style's format.
+    const TStyle* Style = nullptr;
   };
   TBoxPreview BoxPreview(int32_t command, const TAdvComboBox& box, int itemIndex, const QFont& baseFont);
 
