@@ -31,6 +31,7 @@ public:
   void ShowBatchProgress(const std::string&) override {}
   void EndBatchProgress() override {}
   bool AskPasswordForSaving(std::string&) override { return false; }
+  void BookWritten(const fs::path&) override {}
 };
 
 class TNoSaveDialog final : public ISaveDocDialog {

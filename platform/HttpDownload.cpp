@@ -243,9 +243,6 @@ bool FetchWriteAll(int fd, const char* data, size_t bytes) {
   return true;
 }
 
-// Decides, at the first byte of the body, where it goes: after the bytes already in the file
-// when the server resumes the same file, from the start when it sends the whole file, nowhere
-// when its file changed length.
 // The length and the bytes already there are known before the first new byte: the progress
 // shows them at once (a resumed file starts where it broke off; an empty one is complete).
 bool ReportBodyStart(TFetchState& state) {
@@ -255,6 +252,9 @@ bool ReportBodyStart(TFetchState& state) {
   return false;
 }
 
+// Decides, at the first byte of the body, where it goes: after the bytes already in the file
+// when the server resumes the same file, from the start when it sends the whole file, nowhere
+// when its file changed length.
 bool StartBody(TFetchState& state) {
   const THttpFetch& fetch = *state.Fetch;
   state.BodyStarted = true;

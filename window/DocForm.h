@@ -241,6 +241,10 @@ public:
   // ---- keys (DocFormKeys.cpp)
   // A key-down: true when the window used it.
   bool KeyDown(const TKeyMessage& message);
+  // A key press seen before the hot keys may take it: it counts towards the repeats of a held
+  // key (the count the sounds of held keys go by) whether or not a hot key takes it; the KeyDown
+  // of the same press, when it follows, does not count it again.
+  void KeyDownAhead(uint8_t key);
   // The window takes the key itself before the hot keys are looked up: Enter on a row's end mark
   // or while a caret pop-up list is shown, Tab and Shift+Tab in a table, and the list keys
   // (Backspace at the start of a list paragraph, Tab and Backspace as list-level keys).
@@ -476,6 +480,7 @@ private:
   TRect FPageKeyTarget;
   uint8_t FLastKey = 0;
   int32_t FRepeatCount = 0;
+  bool FKeyCountedAhead = false;  // the press KeyDown sees next was counted by KeyDownAhead
   uint8_t FLastSoundKey = 0;
   bool FCapsLockDown = false, FNumLockDown = false;
   bool FExtendingByKeyboard = false;

@@ -67,12 +67,21 @@ int32_t TypingSoundEvent(uint8_t key) {
   return 0;
 }
 
+void TDocForm::KeyDownAhead(uint8_t key) {
+  FKeyCountedAhead = false;
+  if (WindowShell().CommandManagerBusy() || !IsLive()) return;
+  if (!IsModifier(key)) ++FRepeatCount;
+  FKeyCountedAhead = true;
+}
+
 bool TDocForm::KeyDown(const TKeyMessage& message) {
+  const bool countedAhead = FKeyCountedAhead;
+  FKeyCountedAhead = false;
   if (WindowShell().CommandManagerBusy() || !IsLive()) return false;
   const uint8_t key = message.Key;
   // Ctrl during a drag of the selection: the drop copies, and the cursor and prompt say so.
   if (key == vkControl && FDraggingSelection && FDropCaretShown && !FOleDragOver) SetDragCopies(true);
-  if (!IsModifier(key)) ++FRepeatCount;
+  if (!IsModifier(key) && !countedAhead) ++FRepeatCount;
   FDoc->Edit.ResetSearchStart();
   FLastKey = key;
   NoteKeyDown(key, (message.Shift & ksShift) != 0);
@@ -103,6 +112,7 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
 
 void TDocForm::KeyUp(const TKeyMessage& message) {
   FRepeatCount = 0;
+  FKeyCountedAhead = false;
   if (message.Key == vkControl && FDraggingSelection && !FOleDragOver && !FMouse.NotYetMoved) SetDragCopies(false);
 }
 

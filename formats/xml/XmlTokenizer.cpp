@@ -607,29 +607,41 @@ TXmlTokenizer::TStep TXmlTokenizer::StartTag(const char* p, const char* end) {
   }
   for (const TRewritten& r : FRewritten) FAttrs[r.Attr].Value = std::string_view(FValues).substr(r.Start, r.Length);
   FRootSeen = true;
-  FOpenStarts.push_back(static_cast<uint32_t>(FOpenNames.size()));
-  FOpenNames.append(name);
-  FSink.StartElement(name, FAttrs);
-  if (!Going()) return q;
   if (empty) {
+    // Never open: no name to keep.
+    FSink.StartElement(name, FAttrs);
+    if (!Going()) return q;
     FSink.EndElement(name);
-    FOpenNames.resize(FOpenStarts.back());
-    FOpenStarts.pop_back();
     if (FOpenStarts.empty()) FRootClosed = true;
+    return q;
   }
+  OpenName(name);
+  FSink.StartElement(name, FAttrs);
   return q;
+}
+
+void TXmlTokenizer::OpenName(std::string_view name) {
+  FOpenStarts.push_back(static_cast<uint32_t>(FOpenNamesUsed));
+  if (FOpenNamesUsed + name.size() > FOpenNames.size()) FOpenNames.resize(std::max(2 * FOpenNames.size(), FOpenNamesUsed + name.size() + 256));
+  char* to = FOpenNames.data() + FOpenNamesUsed;
+  for (size_t i = 0; i < name.size(); ++i) to[i] = name[i];
+  FOpenNamesUsed += name.size();
+}
+
+void TXmlTokenizer::CloseName() {
+  FOpenNamesUsed = FOpenStarts.back();
+  FOpenStarts.pop_back();
+  if (FOpenStarts.empty()) FRootClosed = true;
 }
 
 TXmlTokenizer::TStep TXmlTokenizer::EndTag(const char* p, const char* end) {
   if (!FOpenStarts.empty()) {
     // Most often the name of the open element, then '>' at once.
-    const std::string_view open = std::string_view(FOpenNames).substr(FOpenStarts.back());
+    const std::string_view open = InnermostName();
     const char* q = p + 2 + open.size();
     if (q < end && *q == '>' && XmlSameBytes(p + 2, open.data(), open.size())) {
       FSink.EndElement(std::string_view(p + 2, open.size()));
-      FOpenNames.resize(FOpenStarts.back());
-      FOpenStarts.pop_back();
-      if (FOpenStarts.empty()) FRootClosed = true;
+      CloseName();
       return q + 1;
     }
   }
@@ -640,11 +652,9 @@ TXmlTokenizer::TStep TXmlTokenizer::EndTag(const char* p, const char* end) {
   if (q == end) return nullptr;
   if (*q != '>') return Fail(q, "not well-formed"), p;
   if (FOpenStarts.empty()) return Fail(p, "an end tag outside the root"), p;
-  if (std::string_view(FOpenNames).substr(FOpenStarts.back()) != name) return Fail(p, "mismatched tag"), p;
+  if (InnermostName() != name) return Fail(p, "mismatched tag"), p;
   FSink.EndElement(name);
-  FOpenNames.resize(FOpenStarts.back());
-  FOpenStarts.pop_back();
-  if (FOpenStarts.empty()) FRootClosed = true;
+  CloseName();
   return q + 1;
 }
 

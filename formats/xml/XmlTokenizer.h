@@ -107,8 +107,15 @@ private:
   bool FBegun = false;      // the byte-order mark and declaration are behind
   bool FRootSeen = false;
   bool FRootClosed = false;
-  // The names of the open elements, one after another, and where each begins.
-  std::string FOpenNames;
+  // The names of the open elements, one after another (the first FOpenNamesUsed bytes), and where
+  // each begins.
+  void OpenName(std::string_view name);
+  void CloseName();
+  std::string_view InnermostName() const {
+    return {FOpenNames.data() + FOpenStarts.back(), FOpenNamesUsed - FOpenStarts.back()};
+  }
+  std::vector<char> FOpenNames;
+  size_t FOpenNamesUsed = 0;
   std::vector<uint32_t> FOpenStarts;
   std::vector<TXmlTokenAttr> FAttrs;
   // Where a value rewritten into FValues lies: its attribute and its range there.

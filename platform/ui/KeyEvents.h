@@ -32,5 +32,8 @@ bool IsNumLockOn();
 class IKeyFirstLook {
 public:
   virtual ~IKeyFirstLook() = default;
+  // Every key press is shown here before a hot key can take it (the document window counts it
+  // towards a held key's repeats, so that a held Delete or Enter does not restart its sound).
+  virtual void KeyDownAhead(const TKeyStroke& stroke) = 0;
   virtual bool TakesKeyFirst(const TKeyStroke& stroke) = 0;
 };

@@ -314,6 +314,7 @@ TBatchReport RunBatchConversion(const TBatchRequest& request, const std::vector<
       result = SaveDocAsEpub(*doc, targetPath, EbookMetadata(*doc, file, services.UserName), services.Epub, message)
                    ? srSaved
                    : srFailed;
+      if (result == srSaved) services.Host->BookWritten(targetPath);
     } else {
       TDocSaveState state;
       state.Password = password.Scrambled;

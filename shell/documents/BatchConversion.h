@@ -95,6 +95,9 @@ public:
   // The password every encrypted document of the run is saved under (UTF-8); false when
   // cancelled.
   virtual bool AskPasswordForSaving(std::string& password) = 0;
+  // An e-book the run has written: the e-book converter beside the program (when there is one)
+  // is run on it.
+  virtual void BookWritten(const std::filesystem::path& book) = 0;
 };
 
 struct TBatchServices {

@@ -10,6 +10,7 @@
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
 #include "shell/HotKeyManager.h"
+#include "shell/ui/EditColPalForm.h"
 #include "shell/toolbars/ColorPalette.h"
 #include "shell/ui/ToolbarTexts.h"
 
@@ -190,6 +191,13 @@ TColorPalComboBox::TColorPalComboBox(QWidget* parent) : QComboBox(parent) {
   };
   // After a dialog launched from the palette the box has the focus again.
   Palette().OnDone = [this] { setFocus(); };
+  // "Customize..." edits the option store's palette, which the box offers unless told otherwise.
+  Palette().EditPalette = [this] {
+    if (!EditOptionsColorPalette(Palette().RunColorDialog) || !FColors.empty()) return;
+    const uint32_t color = Color();
+    Fill(FColors);
+    SetColor(color);
+  };
   FForm->OnHidden = [this] { update(); };
 }
 

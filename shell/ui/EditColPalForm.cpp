@@ -10,6 +10,7 @@
 
 #include "core/Colors.h"
 #include "core/OptionBlocks.h"
+#include "core/Options.h"
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
@@ -106,5 +107,16 @@ bool EditColorPalette(std::vector<uint32_t>& customPalette, std::function<bool(u
   TEditColPalFrm form(customPalette, std::move(runColorDialog));
   if (form.exec() != QDialog::Accepted) return false;
   customPalette = form.Edit.Result();
+  return true;
+}
+
+bool EditOptionsColorPalette(std::function<bool(uint32_t&)> runColorDialog) {
+  std::vector<uint32_t> palette = Options().Colors.Palette;
+  if (palette.empty()) {
+    palette.push_back(0xFF000000u);
+    palette.insert(palette.end(), kBuiltinPalette.begin(), kBuiltinPalette.end());
+  }
+  if (!EditColorPalette(palette, std::move(runColorDialog))) return false;
+  Options().Colors.Palette = palette;
   return true;
 }

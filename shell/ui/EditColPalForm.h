@@ -36,3 +36,6 @@ private:
 
 // Runs the editor on the palette (automatic entry first); true when it was changed with OK.
 bool EditColorPalette(std::vector<uint32_t>& customPalette, std::function<bool(uint32_t&)> runColorDialog);
+// The palette editor on the option store's custom palette (the 40 built-in colours when it has
+// none yet); true when OK stored the edited palette.
+bool EditOptionsColorPalette(std::function<bool(uint32_t&)> runColorDialog);

@@ -191,7 +191,7 @@ void TShellFileCommandDialogs::BatchConversion() {
   BatConv->ShowModel();
   if (BatConv->ShowModal() != mrOk) return;
 
-  TShellBatchConversionHost host(*Form);
+  TShellBatchConversionHost host(*Form, Ebook);
   TBatchServices services;
   services.Host = &host;
   services.Load = Documents->LoadServices();

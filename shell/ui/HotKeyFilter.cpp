@@ -82,8 +82,10 @@ bool THotKeyFilter::KeyPress(QWidget& widget, QKeyEvent& event) {
     }
   }
   if (!RoutesHotKeys(&widget)) return MenuBarKeyPress(widget, stroke);
+  IKeyFirstLook* look = FirstLookOf(&widget);
+  if (look) look->KeyDownAhead(stroke);
   if (stroke.Shift & 2) return FManager.SysKeyDown(stroke.Shift, stroke.VirtualKey, IsNumLockOn()) != 0;
-  if (IKeyFirstLook* look = FirstLookOf(&widget)) {
+  if (look) {
     if (look->TakesKeyFirst(stroke)) return false;
   } else if (stroke.VirtualKey == kVkReturn || stroke.VirtualKey == kVkDelete) {
     // Enter and Delete stay with the control (a list in a panel opens or deletes its item).

@@ -70,9 +70,9 @@ bool ShowBookmarkList(int kind, const QPoint& at) {
 
 // Panel widths at 96 dpi, by kind.
 constexpr int kPanelWidths[kStatusPanelCount] = {50, 50, 52, 30, 50, 100, 35, 60, 60, 60, 50, 50, 50};
-constexpr int kStatusIconLeft = 2;
+constexpr int kStatusIconLeft = 2;  // from the panel's inner edge to its first status icon
 constexpr int kListItemWidth = 300;  // the widest text of a recent-document or window-list item
-constexpr int kShortPathWidth = 350;  // a path shortened for messages and the status bar  // from the panel's inner edge to its first status icon
+constexpr int kShortPathWidth = 350;  // a path shortened for messages and the status bar
 constexpr int kFavoritesPlaceholder = 1250, kFavoritesMarker = 1251, kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
 
 QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }

@@ -59,6 +59,8 @@ AnsiString TMainFormToolbarHost::MenuCaption(int32_t command) {
 
 QMenu* TMainFormToolbarHost::ContextMenu() { return FForm.GetPopupMenu("TLBAR"); }
 
+void TMainFormToolbarHost::UpdateMenuStates(QMenu& menu) { FForm.UpdateMenu(menu, false); }
+
 void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
   if (command == 120 && FForm.OnRecentClick) {
     FForm.OnRecentClick(index);

@@ -26,6 +26,7 @@ public:
   void UpdateCommandStates() override;
   AnsiString MenuCaption(int32_t command) override;
   QMenu* ContextMenu() override;
+  void UpdateMenuStates(QMenu& menu) override;
   void OpenRecentFile(int32_t command, int index) override;
   std::vector<std::string> RecentFiles(int32_t command) override;
   uint32_t TickCount() override;

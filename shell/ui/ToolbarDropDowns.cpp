@@ -275,6 +275,8 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
   AppendMenuNodes(menu, items, [this](int32_t tag) {
     return Settings.ShowHotKeys ? HotKeyManager().FirstKeyText(tag) : AnsiString();
   });
+  // Checks, shown items and computed captions as the context menus have them.
+  FHost.UpdateMenuStates(menu);
   const int32_t defaultItem = DefaultItemOf(command);
   ForEachAction(menu, [&](QAction& action) {
     const int32_t tag = action.data().toInt();
@@ -608,14 +610,7 @@ void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
   if (!FPaletteForm) {
     FPaletteForm = new TColorPalForm(FArea.window());
     FPaletteForm->Palette().OnChange = [this] { PaletteColorChosen(); };
-    FPaletteForm->Palette().EditPalette = [this] {
-      std::vector<uint32_t> palette = Options().Colors.Palette;
-      if (palette.empty()) {
-        palette.push_back(0xFF000000u);
-        palette.insert(palette.end(), kBuiltinPalette.begin(), kBuiltinPalette.end());
-      }
-      if (EditColorPalette(palette, FPaletteForm->Palette().RunColorDialog)) Options().Colors.Palette = palette;
-    };
+    FPaletteForm->Palette().EditPalette = [this] { EditOptionsColorPalette(FPaletteForm->Palette().RunColorDialog); };
     FPaletteForm->OnHidden = [this] {
       if (QWidget* control = FindControl(12150)) {
         if (auto* underline = qobject_cast<TToolbarButton*>(control)) underline->setDown(false);

@@ -64,6 +64,9 @@ public:
   virtual AnsiString MenuCaption(int32_t command) = 0;
   // The context menu of the rows ("TLBAR"); none when nullptr.
   virtual QMenu* ContextMenu() = 0;
+  // Brings the items of a drop-down menu built from a layout up to date as a context menu's:
+  // enabled, checked, shown and captioned by their commands.
+  virtual void UpdateMenuStates(QMenu& menu) = 0;
   // Milliseconds of a monotonic clock, for the double-Ctrl watch.
   virtual uint32_t TickCount() = 0;
   virtual uint32_t DoubleClickTime() = 0;

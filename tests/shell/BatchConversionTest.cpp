@@ -262,6 +262,8 @@ TEST_F(BatchConversionTest, EveryTargetFormatIsWrittenUnderTheDestinationAndRead
     }
   }
   EXPECT_EQ(host.PasswordQuestions, 1);
+  // Only the books go to the e-book converter, each once it is written.
+  EXPECT_EQ(host.Books, (std::vector<fs::path>{out / "EPUB" / "a" / "b.epub", out / "EPUB" / "c.epub"}));
   EXPECT_EQ(ReadFileBytes(in / "c.rtf"), Rtf("Top level.\\par")) << "the sources stay untouched";
   EXPECT_EQ(host.Progress.back(), "Converting document 2 of 2 (c.rtf) ...");
   EXPECT_EQ(host.Ends, 6);

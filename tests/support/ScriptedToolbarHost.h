@@ -30,6 +30,8 @@ public:
   void UpdateCommandStates() override { ++StateRefreshes; }
   AnsiString MenuCaption(int32_t) override { return {}; }
   QMenu* ContextMenu() override { return nullptr; }
+  // The items keep the states the toolbar manager gave them.
+  void UpdateMenuStates(QMenu&) override {}
   uint32_t TickCount() override { return Now; }
   uint32_t DoubleClickTime() override { return 500; }
   bool StyleListChanged() override { return false; }

@@ -96,6 +96,27 @@ TEST_F(KeysTest, AHeldKeyDoesNotRestartItsSound) {
   EXPECT_EQ(Form().RepeatCount(), 0);
 }
 
+// A press is counted once, whether a hot key takes it (no KeyDown follows) or the window does.
+TEST_F(KeysTest, APressCountedBeforeTheHotKeysIsNotCountedAgain) {
+  constexpr uint8_t vkDelete = 46;
+  Form().KeyDownAhead(vkDelete);  // taken by a hot key
+  EXPECT_EQ(Form().RepeatCount(), 1);
+  Form().KeyDownAhead(vkDelete);  // its repeats too
+  Form().KeyDownAhead(vkDelete);
+  EXPECT_EQ(Form().RepeatCount(), 3);
+  Form().KeyUp({vkDelete, 0, false});
+  EXPECT_EQ(Form().RepeatCount(), 0);
+  Form().KeyDownAhead('B');  // no hot key: the window's KeyDown follows
+  Form().KeyDown({'B', 0, false});
+  EXPECT_EQ(Form().RepeatCount(), 1);
+  Form().KeyDown({'B', 0, true});  // a press the hot keys never saw
+  EXPECT_EQ(Form().RepeatCount(), 2);
+  Form().KeyUp({'B', 0, false});
+  Form().KeyDownAhead(vkControl);  // modifiers never count
+  Form().KeyDown({vkControl, uint8_t(ksCtrl), false});
+  EXPECT_EQ(Form().RepeatCount(), 0);
+}
+
 TEST_F(KeysTest, CapsLockGivesTheNextCharacterItsOwnSound) {
   Form().KeyDown({vkCapital, 0, false});
   Form().KeyUp({vkCapital, 0, false});

@@ -155,6 +155,9 @@ protected:
     QWidget::focusOutEvent(event);
     if (TDocForm* form = FOwner.FForm) form->FocusOut();
   }
+  void KeyDownAhead(const TKeyStroke& stroke) override {
+    if (TDocForm* form = FOwner.FForm; form && stroke.VirtualKey) form->KeyDownAhead(stroke.VirtualKey);
+  }
   bool TakesKeyFirst(const TKeyStroke& stroke) override {
     TDocForm* form = FOwner.FForm;
     return form && stroke.VirtualKey && form->TakesKeyFirst(stroke.VirtualKey, stroke.Shift);

@@ -3,6 +3,7 @@
 #include <QStatusBar>
 
 #include "dialogs/ui/EncPswdForSavingForm.h"
+#include "shell/commands/SaveAsEbook.h"
 #include "shell/ui/MainForm.h"
 
 void TShellBatchConversionHost::ShowBatchProgress(const std::string& text) {
@@ -18,3 +19,5 @@ void TShellBatchConversionHost::EndBatchProgress() {
 }
 
 bool TShellBatchConversionHost::AskPasswordForSaving(std::string& password) { return ::AskPasswordForSaving(password); }
+
+void TShellBatchConversionHost::BookWritten(const std::filesystem::path& book) { RunKindleGen(book, FEbook); }

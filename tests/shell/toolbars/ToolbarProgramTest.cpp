@@ -755,6 +755,47 @@ TEST_F(ToolbarProgramTest, TheBrowseButtonOpensTheObjectPickerWhoseChoiceIsKept)
 
 namespace {
 
+// A button's drop-down menu shows its items' states as the context menus do: Collect Plain Text
+// is checked while the Vavuro Ruze collects plain text; outside a table the paste options for
+// cells are not offered; without recent pictures there is nothing to remove from their list.
+TEST_F(ToolbarProgramTest, DropDownMenusShowTheStatesOfTheirItems) {
+  OpenText("states.rtf", kTwoParagraphs);
+  const auto item = [](QMenu& menu, int32_t tag) -> QAction* {
+    for (QAction* action : menu.actions())
+      if (!action->isSeparator() && action->data().toInt() == tag) return action;
+    return nullptr;
+  };
+  const bool plainText = Options().Edit.VavuroRuzeCollectsPlainText;
+  for (const bool collectsPlainText : {true, false}) {
+    Options().Edit.VavuroRuzeCollectsPlainText = collectsPlainText;
+    QMenu collect;
+    Toolbars().DropDownPopup(collect, 3485, nullptr);
+    QAction* plain = item(collect, 3486);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->isCheckable());
+    EXPECT_EQ(plain->isChecked(), collectsPlainText);
+  }
+  Options().Edit.VavuroRuzeCollectsPlainText = plainText;
+
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QMenu paste;
+  Toolbars().DropDownPopup(paste, 3360, nullptr);
+  ASSERT_NE(item(paste, 3380), nullptr);
+  EXPECT_TRUE(item(paste, 3380)->isVisible());
+  for (int32_t tag = 3381; tag <= 3384; ++tag) {
+    ASSERT_NE(item(paste, tag), nullptr) << tag;
+    EXPECT_FALSE(item(paste, tag)->isVisible()) << tag;
+  }
+
+  ASSERT_EQ(OptionsHolder().InsertPicture_Files.Count(), 0) << "a fresh home has no recent pictures";
+  QMenu pictures;
+  Toolbars().DropDownPopup(pictures, 3600, nullptr);
+  for (const int32_t tag : {349, 350}) {
+    ASSERT_NE(item(pictures, tag), nullptr) << tag;
+    EXPECT_FALSE(item(pictures, tag)->isVisible()) << tag;
+  }
+}
+
 TEST_F(ToolbarProgramTest, ThePasteMenuOffersTheClipboardHistoryAndPastesAnEntry) {
   TDoc& doc = OpenText("paste.rtf", kTwoParagraphs);
   // Without history the menu holds the paste options only.
@@ -1123,6 +1164,49 @@ TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) 
   Options().Edit.FmtWithoutSel = savedWithoutSelection;
   keys.ParamLines(0) = fontLines;
   keys.ParamLines(1) = sizeLines;
+}
+
+// A box's preview draws its text in the colour scheme's text colour on the scheme's page colour,
+// whatever colour the format itself has: a light scheme text stays readable on a dark page.
+TEST_F(ToolbarProgramTest, BoxPreviewsDrawInTheColourSchemesTextColour) {
+  OpenText("ink.rtf", kTwoParagraphs);
+  ASSERT_NE(ColorManager, nullptr);
+  TColorPalette& scheme = ColorManager->SchemePalette();
+  const int32_t keptPage = scheme[cePageBackground], keptText = scheme[ceAutoText];
+  scheme.Colors[cePageBackground].SetColor(0x200000);  // dark blue
+  scheme.Colors[ceAutoText].SetColor(0x00E0FF);        // yellow
+  const QColor page(0x00, 0x00, 0x20), ink(0xFF, 0xE0, 0x00);
+  for (const int32_t command : {209050, 212100, 212200}) {
+    SCOPED_TRACE(command);
+    auto* panel = Control<TToolbarBoxPanel>(command);
+    ASSERT_NE(panel, nullptr);
+    TAdvComboBox& box = *panel->Box;
+    TComboBoxHint* hint = HintOf(box);
+    ASSERT_NE(hint, nullptr);
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
+    const int item = box.count() > 1 ? 1 : 0;
+    box.view()->setCurrentIndex(box.model()->index(item, box.modelColumn()));
+    QApplication::processEvents();
+    ASSERT_TRUE(hint->isVisible());
+    const QImage picture = hint->grab().toImage();
+    box.hidePopup();
+    QApplication::processEvents();
+    // Anti-aliased text blends ink into the page: red and green rise together as blue falls.
+    int strongest = 0, other = 0;
+    for (int y = 1; y < picture.height() - 1; ++y)
+      for (int x = 1; x < picture.width() - 1; ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (pixel == page) continue;
+        strongest = std::max(strongest, pixel.red());
+        if (std::abs(pixel.red() - pixel.green() * ink.red() / ink.green()) > 24 || pixel.blue() > page.blue() + 8) ++other;
+      }
+    EXPECT_EQ(picture.pixelColor(2, 2), page);
+    EXPECT_GE(strongest, 0xA0) << "the text is drawn in the scheme's text colour";
+    EXPECT_EQ(other, 0) << "no other colour than the scheme's (and their blends)";
+  }
+  scheme.Colors[cePageBackground].SetColor(keptPage);
+  scheme.Colors[ceAutoText].SetColor(keptText);
 }
 
 // The zoom box zooms the document window to a percentage typed into it (Enter) or to the item a

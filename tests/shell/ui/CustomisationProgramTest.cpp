@@ -26,6 +26,7 @@
 
 #include "ProgramTestSupport.h"
 #include "core/Messages.h"
+#include "core/ui/AdvComboBox.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/HotKey.h"
 #include "shell/CommandDispatcher.h"
@@ -556,6 +557,55 @@ TEST_F(CustomisationProgramTest, FontSizesChangedAndThenOptionsCancelledKeepTheF
   Options().General.FontSizes = kBuiltinFontSizes;
 }
 
+// "Restore &Default" brings the sixteen built-in sizes back and greys itself; 10.3 is added as the
+// nearest half point, 10.5, which a second add only selects; after the Options dialog's OK the
+// toolbar's size box offers 10.5.
+TEST_F(CustomisationProgramTest, FontSizesRestoreDefaultAndAHalfPointSizeReachTheToolbarsSizeBox) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  Options().General.FontSizes = {16, 20, 24};
+  bool sizes = false;
+  WhenModal<TFontSizesForm>([&](TFontSizesForm& form) {
+    sizes = true;
+    [&] {
+      ASSERT_EQ(form.LstBx->count(), 3);
+      ASSERT_TRUE(form.RestoreBtn->isEnabled());
+      QTest::mouseClick(form.RestoreBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 16);
+      EXPECT_EQ(form.LstBx->item(0)->text(), QStringLiteral("8"));
+      EXPECT_EQ(form.LstBx->item(15)->text(), QStringLiteral("72"));
+      EXPECT_EQ(form.LstBx->currentRow(), 0);
+      EXPECT_FALSE(form.RestoreBtn->isEnabled()) << "the built-in sizes";
+      form.UpDnEdt->setText(QStringLiteral("10.3"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      ASSERT_EQ(form.LstBx->count(), 17);
+      EXPECT_EQ(form.LstBx->currentRow(), 3);
+      EXPECT_EQ(form.LstBx->currentItem()->text(), QStringLiteral("10.5"));
+      EXPECT_TRUE(form.RestoreBtn->isEnabled());
+      form.LstBx->setCurrentRow(0);
+      form.UpDnEdt->setText(QStringLiteral("10.5"));
+      QTest::mouseClick(form.AddBtn, Qt::LeftButton);
+      EXPECT_EQ(form.LstBx->count(), 17) << "listed already";
+      EXPECT_EQ(form.LstBx->currentRow(), 3);
+    }();
+    QTest::mouseClick(form.DlgButtons()->Buttons[dbkOK], Qt::LeftButton);
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.PageCtrl->setCurrentIndex(opGeneral);
+    if (form.FontSizesBtn->isEnabled()) QTest::mouseClick(form.FontSizesBtn, Qt::LeftButton);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(640);
+  ASSERT_TRUE(sizes);
+  ASSERT_EQ(Options().General.FontSizes.size(), 17u);
+  EXPECT_EQ(Options().General.FontSizes[3], 21);
+  QApplication::processEvents();
+  auto* box = qobject_cast<TToolbarBoxPanel*>(Toolbars().FindControl(212200));
+  ASSERT_NE(box, nullptr) << "the size box is on the toolbars";
+  EXPECT_GE(box->Box->findText(QStringLiteral("10.5")), 0) << "the toolbars were built again with the new sizes";
+  Options().General.FontSizes = kBuiltinFontSizes;
+}
+
 // A right click on the caret-position panel of a document with bookmarks lists them; Enter goes
 // to the one selected. The list opens where it was left.
 TEST_F(CustomisationProgramTest, ARightClickOnThePositionPanelListsTheBookmarksAndEnterGoesToOne) {
@@ -764,6 +814,12 @@ static QMenu* TopMenu(const QString& name) {
     if (QMenu* menu = top->menu(); menu && top->text().remove(QLatin1Char('&')) == name) return menu;
   return nullptr;
 }
+// The index of the Menus dialog's top-level menu with the caption; the menu count when none has it.
+static size_t EditorTopMenu(const TMenuEditorModel& model, const AnsiString& caption) {
+  for (size_t i = 0; i < model.Menu().size(); ++i)
+    if (model.Menu()[i].Caption == caption) return i;
+  return model.Menu().size();
+}
 // Whether the Edit menu of the menu bar offers Word count.
 static bool EditMenuCountsWords() {
   QMenu* edit = TopMenu(QStringLiteral("Edit"));
@@ -783,9 +839,7 @@ TEST_F(CustomisationProgramTest, MenusArrowsMoveAnItemAndANewSubmenuTakesAComman
     shown = true;
     [&] {
       const TMenuEditorModel& model = form.Model();
-      size_t edit = model.Menu().size();
-      for (size_t i = 0; i < model.Menu().size(); ++i)
-        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      const size_t edit = EditorTopMenu(model, "&Edit");
       ASSERT_LT(edit, model.Menu().size());
       ASSERT_EQ(model.Item({edit, 0})->Tag, kUndo);
       ASSERT_EQ(model.Item({edit, 1})->Tag, kRedo);
@@ -870,9 +924,7 @@ TEST_F(CustomisationProgramTest, MenusRenameDeleteDragsKeysAndTheHotKeyBox) {
     shown = true;
     [&] {
       const TMenuEditorModel& model = form.Model();
-      size_t edit = model.Menu().size();
-      for (size_t i = 0; i < model.Menu().size(); ++i)
-        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      const size_t edit = EditorTopMenu(model, "&Edit");
       ASSERT_LT(edit, model.Menu().size());
       ASSERT_GE(model.Item({edit})->Items.size(), 4u);
       const auto center = [&](const TMenuPath& path) { return form.PaintBx->ItemRect(path).center(); };
@@ -1006,9 +1058,7 @@ TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcross
     [&] {
       EXPECT_EQ(form.windowTitle(), QStringLiteral("Menus"));
       const TMenuEditorModel& model = form.Model();
-      size_t edit = model.Menu().size();
-      for (size_t i = 0; i < model.Menu().size(); ++i)
-        if (model.Menu()[i].Caption == "&Edit") edit = i;
+      const size_t edit = EditorTopMenu(model, "&Edit");
       ASSERT_LT(edit, model.Menu().size());
       // A click on the Edit menu's first item in the picture makes it current.
       const QRect first = form.PaintBx->ItemRect({edit, 0});

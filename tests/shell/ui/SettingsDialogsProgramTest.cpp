@@ -27,6 +27,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QFont>
 
 #include "core/DataLocations.h"
@@ -52,6 +54,7 @@
 #include "shell/ui/AssociateForm.h"
 #include "shell/ui/DocFmtAssocForm.h"
 #include "shell/ui/FactSettingsForm.h"
+#include "shell/settings/OptionalMsgModel.h"
 #include "shell/ui/OptionalMsgForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
@@ -172,6 +175,23 @@ protected:
     std::vector<std::string> texts;
     for (const TMessageRequest& request : presenter.Shown) texts.push_back(request.Text);
     return texts;
+  }
+  // A Finnish spellchecker in the user's spellcheck folder, its files named after prefix: the
+  // fixed dictionary "<prefix>-fi.dic" and the editable "<prefix>-fi-words.tlx". It is read as
+  // when a person installs one between two starts. Answers the folder.
+  static fs::path InstallFinnishSpellchecker(const std::string& prefix) {
+    TSpellcheckManager& manager = SpellcheckManager();
+    const fs::path folder = manager.UserFolder();
+    EXPECT_FALSE(folder.empty());
+    if (folder.empty()) return folder;
+    fs::create_directories(folder);
+    testsupport::WriteFileBytes(folder / (prefix + "-fi.dic"), "kissa\ntalo\n");
+    testsupport::WriteFileBytes(folder / (prefix + "-fi.qsc"),
+                                "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=" + prefix +
+                                    "-fi.dic\r\n\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1=" + prefix + "-fi-words.tlx\r\n");
+    testsupport::WriteFileBytes(folder / (prefix + "-fi-words.tlx"), "sana\n");
+    manager.LoadSpellcheckers();
+    return folder;
   }
 };
 
@@ -751,6 +771,43 @@ TEST_F(SettingsDialogsProgramTest, OptionalMessagesStopAQuestionWhichIsThenAnswe
   EXPECT_EQ(Options().Internal.OptMsgs[kSafeCopies], 128 + mbkNo);
 }
 
+// The pointer resting on a shortened message shows the whole message (its line breaks kept, its
+// placeholders as the list shows them) as a hint; on a message shown whole there is none.
+TEST_F(SettingsDialogsProgramTest, OptionalMessagesShowAShortenedMessageWholeInItsHint) {
+  bool shown = false;
+  QString cutHint, wholeHint;
+  bool wholeHintShown = true;
+  WhenModal<TOptionalMsgForm>([&](TOptionalMsgForm& form) {
+    shown = true;
+    QWidget* viewport = form.ChkLstBx->viewport();
+    const auto hintAt = [&](uint8_t index) {
+      const QPoint at = form.ChkLstBx->visualItemRect(form.ChkLstBx->item(OptionalMessageRow(form, index))).center();
+      QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // The message shown whole first: a hint is hidden only after a pause.
+    form.ChkLstBx->scrollToItem(form.ChkLstBx->item(OptionalMessageRow(form, 4)));
+    wholeHint = hintAt(4);
+    wholeHintShown = QToolTip::isVisible();
+    form.ChkLstBx->scrollToItem(form.ChkLstBx->item(OptionalMessageRow(form, 5)));
+    cutHint = hintAt(5);
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.OptMsgsBtn->click();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  QString expected = QString::fromStdString(TOptionalMsgModel::ShownText(OptionalMessageEntry(5).Text, false));
+  expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  EXPECT_EQ(cutHint, expected);
+  EXPECT_TRUE(cutHint.contains(QStringLiteral("\n\nClick \"Yes\""))) << cutHint.toStdString();
+  EXPECT_TRUE(wholeHint.isEmpty()) << wholeHint.toStdString();
+  EXPECT_FALSE(wholeHintShown);
+}
+
 // "&View..." of Organize Favorites makes the favourites folder when it is missing and opens it in
 // the desktop's file manager (recorded here: what it is asked to open).
 TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesViewMakesTheFolderAndOpensItInTheFileManager) {
@@ -825,16 +882,8 @@ TEST_F(SettingsDialogsProgramTest, OrganizeFavoritesRemovesDeadLinksAndAddsChose
 // Spellcheckers & Dictionaries: "New..." creates a user dictionary in the save dialog "Create New
 // User Dictionary" and lists it; "Remove" takes the selected one off the spellchecker again.
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorCreatesAUserDictionaryAndRemovesOne) {
-  TSpellcheckManager& manager = SpellcheckManager();
-  const fs::path folder = manager.UserFolder();
+  const fs::path folder = InstallFinnishSpellchecker("qb");
   ASSERT_FALSE(folder.empty());
-  fs::create_directories(folder);
-  testsupport::WriteFileBytes(folder / "qb-fi.dic", "kissa\ntalo\n");
-  testsupport::WriteFileBytes(folder / "qb-fi.qsc",
-                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qb-fi.dic\r\n\r\n"
-                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qb-fi-words.tlx\r\n");
-  testsupport::WriteFileBytes(folder / "qb-fi-words.tlx", "sana\n");
-  manager.LoadSpellcheckers();
   const QString name = QString::fromStdString(LangManager().GetLangName(1035));
   OptionsEditorMemory().Page = opSpellcheck;
   bool edited = false, created = false;
@@ -889,20 +938,12 @@ TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorCreatesAUserDictionaryAndR
 // message and opens "Add Dictionary" again; one of the spellcheck folder joins the spellchecker as
 // its current user dictionary, and "Edit..." edits its words in the list editor, which writes them.
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorAddsADictionaryOfItsFolderOnlyAndEditsIt) {
-  TSpellcheckManager& manager = SpellcheckManager();
-  const fs::path folder = manager.UserFolder();
+  const fs::path folder = InstallFinnishSpellchecker("qc");
   ASSERT_FALSE(folder.empty());
-  fs::create_directories(folder);
-  testsupport::WriteFileBytes(folder / "qc-fi.dic", "kissa\ntalo\n");
-  testsupport::WriteFileBytes(folder / "qc-fi.qsc",
-                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qc-fi.dic\r\n\r\n"
-                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qc-fi-words.tlx\r\n");
-  testsupport::WriteFileBytes(folder / "qc-fi-words.tlx", "sana\n");
   testsupport::WriteFileBytes(folder / "qc-fi-extra.tlx", "koira\n");
   const fs::path elsewhere = home / "elsewhere";
   fs::create_directories(elsewhere);
   testsupport::WriteFileBytes(elsewhere / "outside.tlx", "lintu\n");
-  manager.LoadSpellcheckers();
   const QString name = QString::fromStdString(LangManager().GetLangName(1035));
   OptionsEditorMemory().Page = opSpellcheck;
   std::vector<QString> addTitles;
@@ -961,16 +1002,8 @@ TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorAddsADictionaryOfItsFolder
 }
 
 TEST_F(SettingsDialogsProgramTest, SpellcheckersEditorUninstallsAndTheOptionsCancelBringsItBack) {
-  TSpellcheckManager& manager = SpellcheckManager();
-  const fs::path folder = manager.UserFolder();
+  const fs::path folder = InstallFinnishSpellchecker("qa");
   ASSERT_FALSE(folder.empty());
-  fs::create_directories(folder);
-  testsupport::WriteFileBytes(folder / "qa-fi.dic", "kissa\ntalo\n");
-  testsupport::WriteFileBytes(folder / "qa-fi.qsc",
-                              "[General]\r\nLanguage=1035\r\n\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=qa-fi.dic\r\n\r\n"
-                              "[Editable Lexicons]\r\nCount=1\r\nLexicon1=qa-fi-words.tlx\r\n");
-  testsupport::WriteFileBytes(folder / "qa-fi-words.tlx", "sana\n");
-  manager.LoadSpellcheckers();  // as a person installs a spellchecker between two starts
   const QString name = QString::fromStdString(LangManager().GetLangName(1035));
   OptionsEditorMemory().Page = opSpellcheck;
   presenter.Click(mbkYes);

@@ -289,4 +289,69 @@ TEST_F(SoundsProgramTest, EscapeInTheSoundsDialogKeepsTheSettingsItFound) {
   EXPECT_EQ(Heard().first, (std::set<int16_t>{1000}));
 }
 
+// "Enabled" switches the chosen event alone; a double click in the list plays it like "Play",
+// even while it is switched off; OK keeps the change and the warning is silent from then on.
+TEST_F(SoundsProgramTest, TheEnabledBoxSilencesOneEventAndADoubleClickStillPlaysIt) {
+  StartWithScheme();
+  bool shown = false;
+  std::set<int16_t> played;
+  WhenModal<TSoundSettingsForm>([&](TSoundSettingsForm& form) {
+    shown = true;
+    const auto warning = form.EventLstBx->findItems(QStringLiteral("Warning message"), Qt::MatchExactly);
+    ASSERT_EQ(warning.size(), 1);
+    form.EventLstBx->setCurrentItem(warning.front());
+    ASSERT_TRUE(form.EnableChkBx->isChecked());
+    QTest::mouseClick(form.EnableChkBx, Qt::LeftButton);
+    EXPECT_FALSE(form.EnableChkBx->isChecked());
+    EXPECT_TRUE(SoundManager()->Settings.IsDisabled(1000)) << "the live settings change at once";
+    EXPECT_FALSE(SoundManager()->Settings.IsDisabled(12000)) << "the other events stay on";
+    EXPECT_EQ(form.Model().IconOf(size_t(form.EventLstBx->currentRow())), 2) << "a scheme sound, switched off";
+    Heard();
+    // A person's double click: a click, then the second press that makes it double.
+    const QPoint centre = form.EventLstBx->visualItemRect(warning.front()).center();
+    QTest::mouseClick(form.EventLstBx->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(form.EventLstBx->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    played = Heard().first;
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  MainForm().FindMenuAction(641)->trigger();
+  for (int i = 0; i < 250 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(played, std::set<int16_t>{3000}) << "the double click plays the warning sound";
+  EXPECT_EQ(SoundManager()->Settings.DisabledEvents, std::vector<int32_t>{1000});
+  const int startsBefore = Device.Starts;
+  presenter.Click(mbkOK);
+  ShowWarningMsg("Something to be warned of.");
+  EXPECT_EQ(Device.Starts, startsBefore);
+  EXPECT_EQ(Heard().second, 0u);
+  PressInDocument(Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(Heard().first, (std::set<int16_t>{1000})) << "typing still sounds";
+}
+
+// Ctrl+Delete held down deletes a word at every repeat but starts the deletion sound once while
+// it still plays; a new press starts it again.
+TEST_F(SoundsProgramTest, AHeldWordDeletionDoesNotRestartTheDeletionSound) {
+  StartWithScheme({{"DELETE", LevelSound(5000, 4800)}});
+  TypeInDocument("one two three four five");
+  PressInDocument(Qt::Key_Home, Qt::NoModifier);
+  Heard();
+  ASSERT_NE(ActiveDocument().ParAt(0), nullptr);
+  ASSERT_EQ(ActiveDocument().ParAt(0)->CharCount(), 24);
+  QWidget& surface = DocumentSurface();
+  const int startsBefore = Device.Starts;
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);  // still down: auto-repeat
+  QTest::keyPress(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().ParAt(0)->CharCount(), 10) << "every repeat deletes a word";
+  EXPECT_EQ(Device.Starts - startsBefore, 1);
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 1u);
+  QTest::keyRelease(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(&surface, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ActiveDocument().ParAt(0)->CharCount(), 5);
+  EXPECT_EQ(Device.Starts - startsBefore, 2) << "a new press starts the sound again";
+  EXPECT_EQ(SoundManager()->Mixer().PlayingCount(), 2u);
+}
+
 }  // namespace

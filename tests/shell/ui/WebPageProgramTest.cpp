@@ -29,6 +29,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/EditColPalForm.h"
 #include "shell/ui/SaveAsWebDialog.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -283,6 +284,20 @@ TEST_F(WebPageProgramTest, TheBackgroundColourBoxDropsThePaletteDownAndItsChoice
       QApplication::processEvents();
       ASSERT_TRUE(palette.isVisible());
       EXPECT_TRUE(palette.Palette().Buttons()[17]->isChecked()) << "the palette opens at the colour shown";
+      // "Customize..." edits the palette the box offers: Black taken out.
+      auto* customize = palette.Palette().findChild<QToolButton*>(QStringLiteral("CustomizeColors"));
+      ASSERT_NE(customize, nullptr);
+      ASSERT_TRUE(customize->isEnabled());
+      const int offered = box.count();
+      programtest::TOnNextModal<TEditColPalFrm> editor([](TEditColPalFrm& dialog) {
+        dialog.List().setCurrentRow(0);
+        QTest::mouseClick(dialog.DeleteButton, Qt::LeftButton);
+        dialog.accept();
+      });
+      customize->click();
+      QApplication::processEvents();
+      EXPECT_EQ(box.count(), offered - 1) << "Black is offered no more";
+      EXPECT_EQ(box.Color(), 0x0000FFu) << "the colour shown stays";
       palette.HidePalette();
     }();
     QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
