@@ -62,7 +62,6 @@ void MakeToolbars(TShell& shell) {
   TMainForm& form = *shell.Form;
   TSettingsStorage* storage = HasSwitch(swDontLoadSettings) ? nullptr : &OptionsHolder().GetStorage();
   TMainFormToolbarHost& host = made.Make(shell.ToolbarHost, form);
-  made.Link(shell.KeyHost->PaletteHost, &host);
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   made.Register(SetFormatPaletteStorage, storage);
@@ -85,7 +84,6 @@ void MakeToolbars(TShell& shell) {
   });
   form.RebuildMenus();
   made.Then([&shell, &toolbars] { shell.Dispatcher.UnregisterExecutor(&toolbars); });
-  made.Link(shell.KeyHost->Toolbars, &toolbars);
   made.Link(shell.Environment.Toolbars, &toolbars);
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);

@@ -1148,6 +1148,18 @@ TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) 
     EXPECT_EQ(hint->LastIndex, item);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_GE(hint->width(), QFontMetrics(preview.Font).horizontalAdvance(c.expected) + 20);
+    if (c.command == 209050) {
+      // The style's line is painted from 10 pixels in, on the page colour of the frame's inside.
+      const QImage shot = hint->grab().toImage();
+      EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/style-box-preview.png")));
+      const QRgb page = shot.pixel(2, 2);
+      int left = shot.width();
+      for (int y = 2; y < shot.height() - 2; ++y)
+        for (int x = 2; x < shot.width() - 2; ++x)
+          if (shot.pixel(x, y) != page) left = std::min(left, x);
+      EXPECT_GE(left, 9) << "the text starts 10 pixels in";
+      EXPECT_LE(left, 16) << "the text is painted";
+    }
     box.hidePopup();
     QApplication::processEvents();
   }
