@@ -18,6 +18,7 @@
 #include "shell/CommandManager.h"
 #include "shell/NewCommands.h"
 #include "shell/ui/NewCommandsForm.h"
+#include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
 #include "dialogs/BulletPictureChooser.h"
@@ -75,6 +76,13 @@ void MakeToolbars(TShell& shell) {
   TToolbarManager& toolbars = made.Make(shell.Toolbars, shell.Dispatcher, form.ToolbarArea(), host);
   toolbars.LoadSettings(storage);
   toolbars.RegisterCommands(shell.Dispatcher);
+  // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
+  made.Link(form.MenuPicture, [&toolbars](int32_t command) {
+    const TToolbarButtonImages& images = toolbars.GetButtonImages();
+    const int32_t index = images.ImageIndexOf(command);
+    return index > 0 ? images.Icon(index, false) : QIcon();
+  });
+  form.RebuildMenus();
   made.Then([&shell, &toolbars] { shell.Dispatcher.UnregisterExecutor(&toolbars); });
   made.Link(shell.Environment.Toolbars, &toolbars);
   made.Link(shell.StateSource.Toolbars, &toolbars);
