@@ -478,6 +478,13 @@ void TMainForm::BuildStatusBar() {
       for (int k = 0; k < kStatusPanelCount; ++k)
         if (child == FPanels[k]) kind = k;
     if (ShowBookmarkList(kind, bar->mapToGlobal(point))) return;
+    if (kind == 5 && CommandManager().StateSource().ActiveDoc()) {
+      if (!LanguageMenu) throw std::logic_error("the language panel's menu is not registered");
+      if (QMenu* menu = LanguageMenu()) {
+        menu->popup(bar->mapToGlobal(point));
+        return;
+      }
+    }
     if (QMenu* menu = StatusBarMenu(kind)) menu->popup(bar->mapToGlobal(point));
   });
   FProgress = new QProgressBar(bar);
