@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view xml(reinterpret_cast<const char*>(data) + 1, size - 1);
   const TXmlEventRecord ours = RecordTokens(xml);
   if (ours.Verdict == TXmlVerdict::HandedOver) {
-    if (ours.Events.find("\n<") != std::string::npos || ours.Events.starts_with("<"))
-      Differ("an element before a hand-over", ours, ours);
+    if (ours.Elements != 0) Differ("an element before a hand-over", ours, ours);
   } else {
     const TXmlEventRecord expat = RecordExpat(xml);
     if (ours.Verdict != expat.Verdict) Differ("verdicts differ", ours, expat);

@@ -1,6 +1,7 @@
 #include "formats/xml/XmlNameChars.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

@@ -1,10 +1,21 @@
 #include "shell/toolbars/ToolbarBoxes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "core/NumberEditText.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "document/layout/ParLines.h"
+#include "document/paint/LinePainter.h"
+#include "document/paint/PaintContext.h"
+#include "platform/Canvas.h"
+#include "platform/Region.h"
 #include "editing/TextQueries.h"
 #include "shell/HotKeyManager.h"
 
@@ -100,4 +111,45 @@ AnsiString FontPreviewName(const AnsiString& fontName, bool symbolFont, bool sho
 AnsiString SizePreviewText(int32_t halfPoints, bool showHotKeys, const THotKeyManager& keys) {
   const AnsiString text = HalfPointsText(halfPoints);
   return showHotKeys ? WithKey(text, keys.FindParamKey(kSizeKeys, AnsiString(), halfPoints)) : text;
+}
+
+std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiString& text, TCanvas* canvas, const TRect& rect) {
+  TCharFormat chars;
+  style.GetFormats(&chars, nullptr);
+  // The colour scheme colours every preview; the style's character style is no look of its own.
+  chars[csColor] = DefaultCharAttrs[csColor];
+  chars[csHighlight] = DefaultCharAttrs[csHighlight];
+  chars[csCharStyle] = DefaultCharAttrs[csCharStyle];
+  if (chars[csSize] == kUndefined || chars[csSize] <= 0) chars[csSize] = DefaultCharAttrs[csSize];
+  chars[csSize] = std::min(chars[csSize], 72);
+  TDoc doc(true);
+  doc.InitNew();
+  TPar& par = *doc.ParAt(0);
+  par.DeleteStream(0, par.Stream.Size());
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (chars[slot] != kUndefined && chars[slot] != DefaultCharAttrs[slot]) par.AppendRecord(static_cast<uint8_t>(slot), chars[slot]);
+  std::string plain;
+  for (const char c : text)
+    if (static_cast<uint8_t>(c) >= 32) plain += c;
+  par.AppendText(plain);
+  par.AppendRecord(rcSpecialChar, ccParMark);
+  par.Format = DefaultParFormat;
+  par.InvalidateLines();
+  // One line however long the text: the window grows to it, never wraps it.
+  FormatLines(par, 32000);
+  if (par.LineCount() == 0) return {0, 0};
+  TLine& line = *par.Lines.front();
+  const int32_t count = std::max(line.CharCount - 1, 0);  // the paragraph mark left out
+  const int32_t first = LineCharX(line, 0);
+  const int32_t width = LineCharX(line, count) - first, height = line.ViewHeight();
+  if (!canvas) return {width, height};
+  TCanvasClipSaver saved(*canvas);
+  TRegion clip(rect);
+  canvas->SetClipRegion(&clip);
+  TPaintContext context;
+  context.Canvas = canvas;
+  context.Printing = true;  // no marks, no selection, nothing of a window
+  context.Metrics.Prepare(100, 96);
+  PaintLine(line, context, {rect.Left + 10 - first, 0, rect.Width(), rect.Top + (rect.Height() - height) / 2});
+  return {width, height};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Types.h"
@@ -50,8 +51,11 @@ TBoxEntry ZoomBoxEntry(const WideString& text);
 // size (the undefined value), and a document whose size is mixed is left alone.
 TBoxEntry SizeBoxEntry(const WideString& text, bool formatBrushMode, bool sizeUndefined, char16_t decimalSeparator);
 
+class TCanvas;
 class TDoc;
 class THotKeyManager;
+class TStyle;
+struct TRect;
 
 // The texts the previews beside the open lists show with the key that applies their item, as
 // "name (key)": a style's own key whenever it has one; a font's or a size's key only while keys
@@ -59,6 +63,12 @@ class THotKeyManager;
 AnsiString StylePreviewText(const AnsiString& displayName, uint32_t styleKey);
 AnsiString FontPreviewName(const AnsiString& fontName, bool symbolFont, bool showHotKeys, const THotKeyManager& keys);
 AnsiString SizePreviewText(int32_t halfPoints, bool showHotKeys, const THotKeyManager& keys);
+
+// The style box's preview of a style: the text laid out as one line of a document of its own in
+// the style's character format (its colour and highlight left to the colour scheme, its size at
+// most 36 points). With a canvas the line is painted 10 pixels right of the rectangle's left edge
+// and centred in its height; without, it is only measured. Answers the line's width and height.
+std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiString& text, TCanvas* canvas, const TRect& rect);
 
 // The text the font box's preview shows in the highlighted font: the selection's first line;
 // without a selection, when formatting without a selection is on, the word the caret stands

@@ -144,10 +144,8 @@ bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, in
   opening.SingleSection = (CommandManager().Flags & cmfSingleSection) != 0;
   opening.NoContinuousCheck = (CommandManager().Flags & cmfNoContinuousCheck) != 0;
   opening.Printer = RegisteredPrinterMinMargins();
-  std::function<void(const TPageParams&)> onDefault;
-  if (Documents)
-    onDefault = [this](const TPageParams& chosen) {
-      ApplyToDefaultTemplate(*Documents, "Do you want the current page settings to become the default page settings?",
+  std::function<void(const TPageParams&)> onDefault = [this](const TPageParams& chosen) {
+      ApplyToDefaultTemplate(FDocuments, "Do you want the current page settings to become the default page settings?",
                              [&chosen](TDoc& templateDoc) {
                                TSectionChange change;
                                change.Mode = scPageParams;
@@ -159,8 +157,7 @@ bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, in
 }
 
 void TShellFileCommandDialogs::Print(TDoc& doc) {
-  if (!Printing) throw std::logic_error("printing needs the print host, which is not registered");
-  PrintDocument(doc, *Printing);
+  PrintDocument(doc, FPrinting);
 }
 
 bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {

@@ -63,8 +63,22 @@ public:
 // and the main window's status bar for deleting backups. (FileCommandDialogs.cpp.)
 TBackupFormHost ProgramBackupFormHost();
 
+class THyperlinkServices;
+class TFileList;
+
 class TShellFileCommandDialogs final : public IFileCommandDialogs {
 public:
+  // Batch conversion reads through the dispatcher, saves through the save commands and shows its
+  // progress in the main window; Print runs through the print host; the web page and the eBook
+  // open through the hyperlink services and offer the folders documents were saved to.
+  TShellFileCommandDialogs(TDocDispatcher& documents, TFileCommandExecutor& saving, TMainForm& form, IPrintUi& printing,
+                           THyperlinkServices& hyperlinks, TFileList& savedFolders)
+      : WebPage(hyperlinks, savedFolders),
+        Ebook(hyperlinks, savedFolders),
+        FDocuments(documents),
+        FSaving(saving),
+        FForm(form),
+        FPrinting(printing) {}
   // "Open Document" with its folder history and "Open as read-only": several files, the
   // filter's format (index minus one) and the box's state. The filter chosen last is offered
   // again. (FileCommandDialogs.cpp.)
@@ -93,17 +107,17 @@ public:
   // "Organize Favorites" (shell/ui/OrgFavForm).
   void OrganizeFavorites() override;
 
-  TDocDispatcher* Documents = nullptr;
-  // The save commands a batch conversion saves through, and the window whose status bar shows it.
-  TFileCommandExecutor* Saving = nullptr;
-  TMainForm* Form = nullptr;
   // The Batch Conversion dialog once made; the main window owns it.
   QPointer<TBatConvForm> BatConv;
-  IPrintUi* Printing = nullptr;
   TShellWebPageDialogs WebPage;
   TShellEbookDialogs Ebook;
 
 private:
+  TDocDispatcher& FDocuments;
+  // The save commands a batch conversion saves through, and the window whose status bar shows it.
+  TFileCommandExecutor& FSaving;
+  TMainForm& FForm;
+  IPrintUi& FPrinting;
   int32_t FOpenFilterIndex = 8;  // "All Document Types"
 };
 

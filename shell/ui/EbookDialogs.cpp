@@ -65,7 +65,7 @@ QPixmap Thumbnail(const TAvailableCover& cover) {
 // --- The desktop ---------------------------------------------------------------------------------
 
 bool TShellEbookDialogs::ChooseEbookFile(fs::path& fileName) {
-  return ChooseExportFile(fileName, kEbookDialogTitle, kEbookFilter, "epub", Folders);
+  return ChooseExportFile(fileName, kEbookDialogTitle, kEbookFilter, "epub", &FFolders);
 }
 
 bool TShellEbookDialogs::ShowEbookForm(TEbookForm& form) {
@@ -102,8 +102,7 @@ std::string TShellEbookDialogs::EpubReader() {
 }
 
 bool TShellEbookDialogs::OpenBook(const fs::path& book) {
-  if (Hyperlinks == nullptr) throw std::logic_error("no hyperlink services are registered to open the book preview");
-  return Hyperlinks->OpenFile(book);
+  return FHyperlinks.OpenFile(book);
 }
 
 fs::path TShellEbookDialogs::ProgramFolder() { return fs::path(QCoreApplication::applicationDirPath().toStdString()); }

@@ -19,6 +19,9 @@ class TFileList;
 
 class TShellEbookDialogs final : public IEbookDialogs {
 public:
+  // The book opens through the hyperlink services; the file dialog offers the folders documents
+  // were saved to.
+  TShellEbookDialogs(THyperlinkServices& hyperlinks, TFileList& folders) : FHyperlinks(hyperlinks), FFolders(folders) {}
   bool ChooseEbookFile(std::filesystem::path& fileName) override;
   bool ShowEbookForm(TEbookForm& form) override;
   bool ShowMarginsForm(TEbookPgMargForm& form) override;
@@ -36,8 +39,9 @@ public:
   std::vector<std::string> FontNames() override;
   bool IsVavuroRuze(const TDoc& doc) override;
 
-  THyperlinkServices* Hyperlinks = nullptr;
-  TFileList* Folders = nullptr;  // the folders documents were saved to
+private:
+  THyperlinkServices& FHyperlinks;
+  TFileList& FFolders;
 };
 
 // The cover box: one square picture per entry, scaled in memory.

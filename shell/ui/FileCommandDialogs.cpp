@@ -180,24 +180,21 @@ private:
 }  // namespace
 
 void TShellFileCommandDialogs::BatchConversion() {
-  if (Documents == nullptr) throw std::logic_error("Batch Conversion has no document dispatcher (Documents)");
-  if (Saving == nullptr) throw std::logic_error("Batch Conversion has no save commands (Saving)");
-  if (Form == nullptr) throw std::logic_error("Batch Conversion has no main window (Form)");
   if (BatConv.isNull()) BatConv = new TBatConvForm(MainFormWidget());
   TBatConvModel& model = BatConv->Model();
   std::error_code error;
   fs::path current = fs::current_path(error);
-  model.Open(current, Saving->DocumentsFolder());
+  model.Open(current, FSaving.DocumentsFolder());
   BatConv->ShowModel();
   if (BatConv->ShowModal() != mrOk) return;
 
-  TShellBatchConversionHost host(*Form, Ebook);
+  TShellBatchConversionHost host(FForm, Ebook);
   TBatchServices services;
   services.Host = &host;
-  services.Load = Documents->LoadServices();
-  services.Save = Saving->SaveCommands();
+  services.Load = FDocuments.LoadServices();
+  services.Save = FSaving.SaveCommands();
   services.Epub = TEpubSettings::FromOptions(Options().LoadSave);
   services.UserName = Options().General.UsrName;
-  TBatchRunning running(*Documents);
+  TBatchRunning running(FDocuments);
   model.Run(services);
 }

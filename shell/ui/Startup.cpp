@@ -72,7 +72,7 @@ bool Startup(const std::vector<std::string>& args) {
   ConnectMainWindow(shell, desktop);
   made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
   OpenStartupDocuments(shell, desktop);
-  ServeOtherInstances(shell, desktop);
+  made.Make(shell.Instances, desktop, *shell.Form);
   return true;
 }
 

@@ -34,6 +34,7 @@ class TCanvas;
 class TColorPalForm;
 class TComboBoxHint;
 class TSettingsStorage;
+class TStyle;
 class TToolbarBoxPanel;
 class TToolbarButton;
 class TToolbarButtonImages;
@@ -201,6 +202,8 @@ public:
     QString Text;
     QFont Font;
     int Left = 0;
+    // The style box's style: its preview is the text laid out in the style's format.
+    const TStyle* Style = nullptr;
   };
   TBoxPreview BoxPreview(int32_t command, const TAdvComboBox& box, int itemIndex, const QFont& baseFont);
 

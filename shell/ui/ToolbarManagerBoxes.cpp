@@ -307,6 +307,7 @@ TToolbarManager::TBoxPreview TToolbarManager::BoxPreview(int32_t command, const 
       applyFlags(format.Slots);
       preview.Text = ToolbarText(StylePreviewText(style.DisplayName, style.HotKey));
       preview.Left = 10;
+      preview.Style = &style;
       break;
     }
     case 212100: {
@@ -342,6 +343,11 @@ QSize TToolbarManager::BoxPreviewSize(int32_t command, const TAdvComboBox& box, 
   const TBoxPreview preview = BoxPreview(command, box, itemIndex, baseFont);
   if (!preview.Shown) return {};
   // Room for the text and 10 pixels on every side of it; the size box's preview only widens.
+  if (preview.Style) {
+    const TStyle& style = *preview.Style;
+    const auto [width, height] = StylePreviewLine(style, StylePreviewText(style.DisplayName, style.HotKey), nullptr, TRect{});
+    return {width + 20, height + 20};
+  }
   const QFontMetrics metrics(preview.Font);
   const int width = metrics.horizontalAdvance(preview.Text) + 20;
   return {width, command == 212200 ? 0 : metrics.height() + 20};
@@ -350,6 +356,14 @@ QSize TToolbarManager::BoxPreviewSize(int32_t command, const TAdvComboBox& box, 
 void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex) {
   const TBoxPreview preview = BoxPreview(command, *hint.Combo, itemIndex, painter.font());
   if (!preview.Shown) return;
+  if (preview.Style) {
+    // The style's name as a line of a document in the style's format, on the page colour.
+    TQtCanvas canvas(painter, false);
+    const TStyle& style = *preview.Style;
+    StylePreviewLine(style, StylePreviewText(style.DisplayName, style.HotKey), &canvas,
+                     TRect{1, 0, hint.width() - 1, hint.height() - 1});
+    return;
+  }
   painter.setFont(preview.Font);
   const QFontMetrics metrics(preview.Font);
   const QRect area = hint.rect().adjusted(1, 0, -1, -1);

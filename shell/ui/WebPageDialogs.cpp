@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 
 bool TShellWebPageDialogs::ChooseWebPageFile(fs::path& fileName) {
-  return ChooseExportFile(fileName, kWebPageDialogTitle, kWebPageFilter, "htm", Folders);
+  return ChooseExportFile(fileName, kWebPageDialogTitle, kWebPageFilter, "htm", &FFolders);
 }
 
 bool TShellWebPageDialogs::ShowWebPageForm(TSaveAsWebForm& form) {
@@ -29,8 +29,7 @@ bool TShellWebPageDialogs::ChooseBackgroundPicture(fs::path& file, const fs::pat
 void TShellWebPageDialogs::ShowWarning(const std::string& text) { ShowWarningMsg(text); }
 
 void TShellWebPageDialogs::OpenPage(const fs::path& page) {
-  if (Hyperlinks == nullptr) throw std::logic_error("no hyperlink services are registered to open the page preview");
-  if (!Hyperlinks->OpenFile(page)) Hyperlinks->ShowError("The page \"" + RichLiteral(page.string()) + "\" could not be opened.");
+  if (!FHyperlinks.OpenFile(page)) FHyperlinks.ShowError("The page \"" + RichLiteral(page.string()) + "\" could not be opened.");
 }
 
 fs::path TShellWebPageDialogs::PicturesFolder() {

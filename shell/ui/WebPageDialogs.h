@@ -8,6 +8,9 @@ class TFileList;
 
 class TShellWebPageDialogs final : public IWebPageDialogs {
 public:
+  // The preview opens through the hyperlink services; the file dialog offers the folders
+  // documents were saved to.
+  TShellWebPageDialogs(THyperlinkServices& hyperlinks, TFileList& folders) : FHyperlinks(hyperlinks), FFolders(folders) {}
   bool ChooseWebPageFile(std::filesystem::path& fileName) override;
   bool ShowWebPageForm(TSaveAsWebForm& form) override;
   bool ChooseBackgroundPicture(std::filesystem::path& file, const std::filesystem::path& startFolder) override;
@@ -16,6 +19,7 @@ public:
   void OpenPage(const std::filesystem::path& page) override;
   std::filesystem::path PicturesFolder() override;
 
-  THyperlinkServices* Hyperlinks = nullptr;
-  TFileList* Folders = nullptr;  // the folders documents were saved to
+private:
+  THyperlinkServices& FHyperlinks;
+  TFileList& FFolders;
 };

@@ -32,7 +32,7 @@ void ExpectParity(const std::vector<TParityCase>& cases) {
     const TXmlEventRecord ours = RecordTokens(c.Xml);
     EXPECT_EQ(VerdictName(ours.Verdict), std::string(VerdictName(c.Verdict))) << ours.Error;
     if (ours.Verdict == kHanded) {
-      EXPECT_EQ(ours.Events.find('<'), std::string::npos) << "no element before a hand-over";
+      EXPECT_EQ(ours.Elements, 0u) << "no element before a hand-over";
       continue;
     }
     const TXmlEventRecord expat = RecordExpat(c.Xml);
@@ -152,6 +152,7 @@ TEST(XmlTokenizer, HandsOverPartsItDoesNotRead) {
       {std::string("\xFF\xFE<\0a\0/\0>\0", 10), kHanded},
       {std::string("<\0a\0/\0>\0", 8), kHanded},
       {"<!DOCTYPE a><a/>", kHanded},
+      {"<!-- x\n<a b='c'> --><!DOCTYPE a><a/>", kHanded},
       {"<?xml version='1.0'?><!-- x --><!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", kHanded},
   });
 }

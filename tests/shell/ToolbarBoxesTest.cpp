@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "document/Doc.h"
+#include "document/StyleList.h"
+#include "platform/Geometry.h"
 #include "editing/EditingTestSupport.h"
 #include "shell/HotKeyManager.h"
 
@@ -148,6 +150,32 @@ TEST(ToolbarBoxes, PreviewTextsNameTheKeyOfTheirItem) {
   EXPECT_EQ(SizePreviewText(21, true, keys), "10.5 (Ctrl+Shift+T)");
   EXPECT_EQ(SizePreviewText(21, false, keys), "10.5");
   EXPECT_EQ(SizePreviewText(24, true, keys), "12") << "another size keeps its number alone";
+}
+
+}  // namespace
+
+namespace {
+
+// The style box's preview lays the name out in the style's own look: a larger, bold style makes a
+// wider and taller line, a longer name a wider one; sizes above 36 points show at 36.
+TEST(ToolbarBoxes, StylePreviewLineTakesTheStylesLook) {
+  edittest::EnsureServices();
+  auto doc = edittest::MakeDoc({"x"});
+  const auto style = [&](int32_t size, bool bold) -> TStyle& {
+    TStyle& added = *doc->Styles().AddNew();
+    added.CharFormat[csSize] = size;
+    added.CharFormat[csBold] = bold ? 1 : 0;
+    return added;
+  };
+  const TStyle &plain = style(20, false), &big = style(40, true), &at36 = style(72, false), &huge = style(400, false);
+  const auto [plainWidth, plainHeight] = StylePreviewLine(plain, "Heading", nullptr, TRect{});
+  const auto [bigWidth, bigHeight] = StylePreviewLine(big, "Heading", nullptr, TRect{});
+  EXPECT_GT(plainWidth, 0);
+  EXPECT_GT(plainHeight, 0);
+  EXPECT_GT(bigWidth, plainWidth);
+  EXPECT_GT(bigHeight, plainHeight);
+  EXPECT_GT(StylePreviewLine(plain, "Heading (Ctrl+Alt+1)", nullptr, TRect{}).first, plainWidth);
+  EXPECT_EQ(StylePreviewLine(huge, "Heading", nullptr, TRect{}), StylePreviewLine(at36, "Heading", nullptr, TRect{}));
 }
 
 }  // namespace

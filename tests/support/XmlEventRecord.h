@@ -19,6 +19,7 @@ struct TXmlEventRecord {
   std::string Events;
   std::string Error;  // our tokenizer's
   size_t Offset = 0;  // where our tokenizer found the fault
+  size_t Elements = 0;  // start tags reported
 };
 
 class TXmlEventWriter {
@@ -58,7 +59,9 @@ private:
 class TXmlTokenRecorder final : public TXmlTokenSink {
 public:
   TXmlEventWriter Out;
+  size_t Elements = 0;
   void StartElement(std::string_view name, std::span<const TXmlTokenAttr> attributes) override {
+    ++Elements;
     Out.Start(name);
     for (const TXmlTokenAttr& a : attributes) Out.Attr(a.Name, a.Value);
   }
@@ -91,6 +94,7 @@ inline TXmlEventRecord RecordTokens(std::string_view xml, const std::vector<size
   record.Events = std::move(recorder.Out.Events);
   record.Error = tokenizer.Error();
   record.Offset = tokenizer.Offset();
+  record.Elements = recorder.Elements;
   return record;
 }
 

@@ -16,7 +16,7 @@
 
 bool TShellHotKeyHost::IsDocWindowLive(TDoc& doc) {
   if (const auto* form = dynamic_cast<const TDocForm*>(doc.Window())) return form->IsLive();
-  return Area != nullptr && Area->IsLive(doc);
+  return FArea.IsLive(doc);
 }
 
 int32_t TShellHotKeyHost::StyleIndexOfKey(TDoc& doc, uint32_t key) { return doc.Styles().IndexOfHotKey(key); }
@@ -29,14 +29,13 @@ void TShellHotKeyHost::ApplyStyle(TDoc& doc, int32_t styleIndex) {
 }
 
 void TShellHotKeyHost::InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) {
-  if (!Symbols) throw std::logic_error("no symbol host is registered to insert the symbol of a hot key");
-  Symbols->InsertSymbolInto(doc, static_cast<char16_t>(code), font);
+  FSymbols.InsertSymbolInto(doc, static_cast<char16_t>(code), font);
 }
 
 bool TShellHotKeyHost::ApplyFormatPaletteKey(uint32_t key) {
   const int32_t format = FormatPaletteUsesKey(key) ? FormatPalette().IndexOfHotKey(key) : -1;
-  if (format < 0 || !PaletteHost) return false;
-  ::ApplyFormatPaletteItem(FormatPalette(), format, *PaletteHost);
+  if (format < 0) return false;
+  ::ApplyFormatPaletteItem(FormatPalette(), format, FPaletteHost);
   return true;
 }
 
@@ -48,15 +47,15 @@ void TShellHotKeyHost::InsertCharByCode(TDoc& doc, const AnsiString& code) {
 
 void TShellHotKeyHost::SetToolColor(bool, int32_t) {
   // The colour is the option the buttons read already.
-  if (Toolbars) Toolbars->RefreshToolbars();
+  FToolbars.RefreshToolbars();
 }
 
 void TShellHotKeyHost::ToolbarKeyDown(uint8_t key, uint8_t shift) {
-  if (Toolbars) Toolbars->KeyDown(key, shift);
+  FToolbars.KeyDown(key, shift);
 }
 
 void TShellHotKeyHost::ToolbarKeyUp(uint8_t key, uint8_t shift) {
-  if (Toolbars) Toolbars->KeyUp(key, shift);
+  FToolbars.KeyUp(key, shift);
 }
 
 void TShellHotKeyHost::RegisterGlobalKey(int32_t id, uint32_t key) { FFilter.RegisterGlobalKey(id, key); }

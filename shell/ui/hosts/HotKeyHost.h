@@ -11,14 +11,19 @@ class TToolbarManager;
 // document window later.
 class TShellHotKeyHost final : public IHotKeyHost {
 public:
-  explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
+  // Global keys go through the key filter; a document without a window of its own is live when
+  // the document area shows it; the toolbars watch the keys and show the tool colours; format
+  // palette keys apply through the toolbars' palette host; symbol keys insert through the symbol
+  // host.
+  TShellHotKeyHost(THotKeyFilter& filter, const TMdiDocArea& area, TToolbarManager& toolbars,
+                   IFormatPaletteHost& paletteHost, TShellSymbolHost& symbols)
+      : FFilter(filter), FArea(area), FToolbars(toolbars), FPaletteHost(paletteHost), FSymbols(symbols) {}
   bool IsDocWindowLive(TDoc& doc) override;
   // A style's key applies the style of the document that has it.
   int32_t StyleIndexOfKey(TDoc& doc, uint32_t key) override;
   void ApplyStyle(TDoc& doc, int32_t styleIndex) override;
   // A symbol's stored key inserts the symbol.
   void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) override;
-  TShellSymbolHost* Symbols = nullptr;
   // A key of a format palette's format applies that format.
   bool ApplyFormatPaletteKey(uint32_t key) override;
   bool FormatPaletteUsesKey(uint32_t key) override;
@@ -31,10 +36,10 @@ public:
   void UnregisterGlobalKey(int32_t id) override;
   bool IsAltGrDown() override;
 
-  const TMdiDocArea* Area = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  IFormatPaletteHost* PaletteHost = nullptr;
-
 private:
   THotKeyFilter& FFilter;
+  const TMdiDocArea& FArea;
+  TToolbarManager& FToolbars;
+  IFormatPaletteHost& FPaletteHost;
+  TShellSymbolHost& FSymbols;
 };

@@ -43,7 +43,6 @@ void MakeCommands(TShell& shell) {
   shell.Dispatcher.SetEnvironment(&shell.Environment);
   RegisterHotKeyTexts();
   THotKeyFilter& filter = made.Make(shell.KeyFilter, HotKeyManager());
-  made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); }, &made.Make(shell.KeyHost, filter));
   qApp->installEventFilter(&filter);
   made.Register(RegisterScanPolling, &made.Make(shell.ScanPolling, filter));
   TSettingsStorage& storage = OptionsHolder().GetStorage();
@@ -63,16 +62,19 @@ void MakeFileCommands(TShell& shell) {
   files.Register(shell.Dispatcher);
   made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
   made.Link(shell.SavingDialogs.Files, &files);
-  made.Link(shell.FileDialogs.Saving, &files);
-  made.Link(shell.FileDialogs.Form, shell.Form.get());
   made.Link(shell.WindowServices.FileCommands, &files);
   made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
-  made.Link(shell.KeyHost->Symbols, &symbols);
+  // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
+  made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
+                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, *shell.Toolbars, *shell.ToolbarHost, symbols));
   shell.WindowServices.Symbols = &symbols;
   TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
-  made.Make(shell.FileFamily, documents, files, shell.FileDialogs, desktop).Register(shell.Dispatcher);
+  TShellPrintHost& printHost = made.Make(shell.PrintHost, *shell.Form);
+  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, *shell.Form, printHost,
+                                                    shell.Environment.Hyperlinks, OptionsHolder().SaveDocAs_Files);
+  made.Make(shell.FileFamily, documents, files, fileDialogs, desktop).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
 }
 
@@ -88,15 +90,8 @@ void MakeEditCommands(TShell& shell) {
   shell.ParagraphDialogs.Documents = &documents;
   shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
   shell.ParagraphDialogs.Symbols = shell.SymbolHost.get();
-  shell.FileDialogs.Documents = &documents;
-  TShellPrintHost& printHost = made.Make(shell.PrintHost, *shell.Form);
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
-  made.Link(shell.FileDialogs.Printing, &printHost);
-  made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, printHost));
-  shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
-  shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
-  shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
-  shell.FileDialogs.Ebook.Folders = &OptionsHolder().SaveDocAs_Files;
+  made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, *shell.PrintHost));
   made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
   TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, *shell.FindReplace);
   made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
@@ -211,7 +206,7 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.SectionsPage.FingerCursor, [] { return DocCursor(20); });
   made.Link(shell.SectionsPage.EditPageSettings,
             [&shell](TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
-              return shell.FileDialogs.EditPageSettings(doc, page, applyTo, range);
+              return shell.FileDialogs->EditPageSettings(doc, page, applyTo, range);
             });
   made.Link(shell.SectionsPage.EditNoteOptions, [&shell](TDoc& doc, TSectionChange& change, int32_t kind) {
     if (!shell.NavigationHost) throw std::logic_error("the note options are not made");

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
@@ -20,7 +21,7 @@
 #include "shell/desktop/Uninstall.h"
 #include "shell/desktop/UpdateCheck.h"
 #include "shell/ui/HelperRunner.h"
-#include "shell/ui/startup/Shell.h"
+#include "shell/ui/MainForm.h"
 
 TDesktopSubsystem::TDesktopSubsystem(std::vector<std::string> documents)
     : FInstanceFolder(::InstanceFolder()), FDocuments(std::move(documents)),
@@ -71,15 +72,16 @@ bool TDesktopSubsystem::HandOffToRunningInstance() {
   return false;
 }
 
-void ServeOtherInstances(TShell& shell, const TDesktopSubsystem& desktop) {
+TInstanceSubsystem::TInstanceSubsystem(const TDesktopSubsystem& desktop, TMainForm& form) {
   if (!desktop.InstanceFolder()) return;
-  TTeardown& made = shell.Teardown;
-  TInstanceServer& server = made.Make(shell.InstanceServer, *desktop.InstanceFolder());
-  if (!server.Listening()) return;
-  made.Make(shell.InstanceNotifier, server.Fd(), QSocketNotifier::Read);
-  TMainForm& form = *shell.Form;
-  QObject::connect(shell.InstanceNotifier.get(), &QSocketNotifier::activated, &form, [&server, &form] {
+  FServer = std::make_unique<TInstanceServer>(*desktop.InstanceFolder());
+  if (!FServer->Listening()) return;
+  FNotifier = std::make_unique<QSocketNotifier>(FServer->Fd(), QSocketNotifier::Read);
+  TInstanceServer& server = *FServer;
+  QObject::connect(FNotifier.get(), &QSocketNotifier::activated, &form, [&server, &form] {
     server.ServeOne(
         [&form](const TInstanceRequest& request) { return form.HandleInstanceRequest(request.Code, request.Path); });
   });
 }
+
+TInstanceSubsystem::~TInstanceSubsystem() = default;

@@ -3,6 +3,7 @@
 // the main window (file types, uninstalling, handing documents to a running instance) and the
 // channel through which later instances hand theirs over.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "shell/ui/hosts/SystemSounds.h"
 #include "shell/ui/startup/Teardown.h"
 
-struct TShell;
+class QSocketNotifier;
+class TInstanceServer;
+class TMainForm;
 
 // The first step: messages, system sounds, common dialogs, the desktop's state and colours,
 // installing, hints, window placement and label keys, registered while it stands; and the
@@ -64,5 +67,19 @@ private:
 // What an installed update left for every user is copied into this user's folders (not in
 // portable mode).
 void ApplyPendingUpdates();
-// Other instances hand their documents over from now on.
-void ServeOtherInstances(TShell& shell, const TDesktopSubsystem& desktop);
+// The last step: other instances hand their documents over from now on, through the channel in
+// the desktop's instance folder, and the main window answers each request. Without an instance
+// folder, or when the channel cannot listen, nothing is served.
+class TInstanceSubsystem {
+public:
+  TInstanceSubsystem(const TDesktopSubsystem& desktop, TMainForm& form);
+  ~TInstanceSubsystem();
+  TInstanceSubsystem(const TInstanceSubsystem&) = delete;
+  TInstanceSubsystem& operator=(const TInstanceSubsystem&) = delete;
+
+  bool Serving() const { return FNotifier != nullptr; }
+
+private:
+  std::unique_ptr<TInstanceServer> FServer;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+};

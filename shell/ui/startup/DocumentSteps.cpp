@@ -74,7 +74,6 @@ void MakeDocuments(TShell& shell) {
     return shell.ViewHost.DocumentMapTakesWheel(screenPoint, message);
   });
   shell.WindowServices.Clipboard = &shell.Clipboard;
-  made.Link(shell.KeyHost->Area, &area);
   made.Link(shell.StateSource.Documents, &documents);
   made.Link(shell.Environment.Documents, &documents);
   shell.ToolbarHost->Documents = &documents;

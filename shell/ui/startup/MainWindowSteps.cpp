@@ -19,6 +19,7 @@
 #include "shell/CommandManager.h"
 #include "shell/NewCommands.h"
 #include "shell/ui/NewCommandsForm.h"
+#include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
 #include "dialogs/BulletPictureChooser.h"
@@ -62,7 +63,6 @@ void MakeToolbars(TShell& shell) {
   TMainForm& form = *shell.Form;
   TSettingsStorage* storage = HasSwitch(swDontLoadSettings) ? nullptr : &OptionsHolder().GetStorage();
   TMainFormToolbarHost& host = made.Make(shell.ToolbarHost, form);
-  made.Link(shell.KeyHost->PaletteHost, &host);
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   made.Register(SetFormatPaletteStorage, storage);
@@ -77,8 +77,14 @@ void MakeToolbars(TShell& shell) {
   TToolbarManager& toolbars = made.Make(shell.Toolbars, shell.Dispatcher, form.ToolbarArea(), host);
   toolbars.LoadSettings(storage);
   toolbars.RegisterCommands(shell.Dispatcher);
+  // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
+  made.Link(form.MenuPicture, [&toolbars](int32_t command) {
+    const TToolbarButtonImages& images = toolbars.GetButtonImages();
+    const int32_t index = images.ImageIndexOf(command);
+    return index > 0 ? images.Icon(index, false) : QIcon();
+  });
+  form.RebuildMenus();
   made.Then([&shell, &toolbars] { shell.Dispatcher.UnregisterExecutor(&toolbars); });
-  made.Link(shell.KeyHost->Toolbars, &toolbars);
   made.Link(shell.Environment.Toolbars, &toolbars);
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);

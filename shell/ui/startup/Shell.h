@@ -164,7 +164,7 @@ struct TShell {
   std::unique_ptr<TEnvelopeFormDialog> EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   std::unique_ptr<TShellFontCommandDialogs> FontDialogs;
-  TShellFileCommandDialogs FileDialogs;
+  std::unique_ptr<TShellFileCommandDialogs> FileDialogs;
   std::unique_ptr<TShellPrintHost> PrintHost;
   TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
@@ -232,8 +232,7 @@ struct TShell {
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
-  std::unique_ptr<TInstanceServer> InstanceServer;
-  std::unique_ptr<QSocketNotifier> InstanceNotifier;
+  std::unique_ptr<TInstanceSubsystem> Instances;
   // Freed with the documents rather than at their own place: their windows call these hosts as
   // they close.
   TTeardown* EditingHosts = nullptr;

@@ -1148,6 +1148,18 @@ TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) 
     EXPECT_EQ(hint->LastIndex, item);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_GE(hint->width(), QFontMetrics(preview.Font).horizontalAdvance(c.expected) + 20);
+    if (c.command == 209050) {
+      // The style's line is painted from 10 pixels in, on the page colour of the frame's inside.
+      const QImage shot = hint->grab().toImage();
+      EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/style-box-preview.png")));
+      const QRgb page = shot.pixel(2, 2);
+      int left = shot.width();
+      for (int y = 2; y < shot.height() - 2; ++y)
+        for (int x = 2; x < shot.width() - 2; ++x)
+          if (shot.pixel(x, y) != page) left = std::min(left, x);
+      EXPECT_GE(left, 9) << "the text starts 10 pixels in";
+      EXPECT_LE(left, 16) << "the text is painted";
+    }
     box.hidePopup();
     QApplication::processEvents();
   }
@@ -1164,6 +1176,49 @@ TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) 
   Options().Edit.FmtWithoutSel = savedWithoutSelection;
   keys.ParamLines(0) = fontLines;
   keys.ParamLines(1) = sizeLines;
+}
+
+// A box's preview draws its text in the colour scheme's text colour on the scheme's page colour,
+// whatever colour the format itself has: a light scheme text stays readable on a dark page.
+TEST_F(ToolbarProgramTest, BoxPreviewsDrawInTheColourSchemesTextColour) {
+  OpenText("ink.rtf", kTwoParagraphs);
+  ASSERT_NE(ColorManager, nullptr);
+  TColorPalette& scheme = ColorManager->SchemePalette();
+  const int32_t keptPage = scheme[cePageBackground], keptText = scheme[ceAutoText];
+  scheme.Colors[cePageBackground].SetColor(0x200000);  // dark blue
+  scheme.Colors[ceAutoText].SetColor(0x00E0FF);        // yellow
+  const QColor page(0x00, 0x00, 0x20), ink(0xFF, 0xE0, 0x00);
+  for (const int32_t command : {209050, 212100, 212200}) {
+    SCOPED_TRACE(command);
+    auto* panel = Control<TToolbarBoxPanel>(command);
+    ASSERT_NE(panel, nullptr);
+    TAdvComboBox& box = *panel->Box;
+    TComboBoxHint* hint = HintOf(box);
+    ASSERT_NE(hint, nullptr);
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
+    const int item = box.count() > 1 ? 1 : 0;
+    box.view()->setCurrentIndex(box.model()->index(item, box.modelColumn()));
+    QApplication::processEvents();
+    ASSERT_TRUE(hint->isVisible());
+    const QImage picture = hint->grab().toImage();
+    box.hidePopup();
+    QApplication::processEvents();
+    // Anti-aliased text blends ink into the page: red and green rise together as blue falls.
+    int strongest = 0, other = 0;
+    for (int y = 1; y < picture.height() - 1; ++y)
+      for (int x = 1; x < picture.width() - 1; ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (pixel == page) continue;
+        strongest = std::max(strongest, pixel.red());
+        if (std::abs(pixel.red() - pixel.green() * ink.red() / ink.green()) > 24 || pixel.blue() > page.blue() + 8) ++other;
+      }
+    EXPECT_EQ(picture.pixelColor(2, 2), page);
+    EXPECT_GE(strongest, 0xA0) << "the text is drawn in the scheme's text colour";
+    EXPECT_EQ(other, 0) << "no other colour than the scheme's (and their blends)";
+  }
+  scheme.Colors[cePageBackground].SetColor(keptPage);
+  scheme.Colors[ceAutoText].SetColor(keptText);
 }
 
 // The zoom box zooms the document window to a percentage typed into it (Enter) or to the item a

@@ -27,6 +27,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QFont>
 
 #include "core/DataLocations.h"
@@ -52,6 +54,7 @@
 #include "shell/ui/AssociateForm.h"
 #include "shell/ui/DocFmtAssocForm.h"
 #include "shell/ui/FactSettingsForm.h"
+#include "shell/settings/OptionalMsgModel.h"
 #include "shell/ui/OptionalMsgForm.h"
 #include "shell/ui/OptionsEditorForm.h"
 #include "shell/ui/OrgFavForm.h"
@@ -766,6 +769,43 @@ TEST_F(SettingsDialogsProgramTest, OptionalMessagesStopAQuestionWhichIsThenAnswe
   ASSERT_TRUE(cancelled);
   EXPECT_EQ(Options().Internal.OptMsgs[kSaveChanges], 0);
   EXPECT_EQ(Options().Internal.OptMsgs[kSafeCopies], 128 + mbkNo);
+}
+
+// The pointer resting on a shortened message shows the whole message (its line breaks kept, its
+// placeholders as the list shows them) as a hint; on a message shown whole there is none.
+TEST_F(SettingsDialogsProgramTest, OptionalMessagesShowAShortenedMessageWholeInItsHint) {
+  bool shown = false;
+  QString cutHint, wholeHint;
+  bool wholeHintShown = true;
+  WhenModal<TOptionalMsgForm>([&](TOptionalMsgForm& form) {
+    shown = true;
+    QWidget* viewport = form.ChkLstBx->viewport();
+    const auto hintAt = [&](uint8_t index) {
+      const QPoint at = form.ChkLstBx->visualItemRect(form.ChkLstBx->item(OptionalMessageRow(form, index))).center();
+      QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // The message shown whole first: a hint is hidden only after a pause.
+    form.ChkLstBx->scrollToItem(form.ChkLstBx->item(OptionalMessageRow(form, 4)));
+    wholeHint = hintAt(4);
+    wholeHintShown = QToolTip::isVisible();
+    form.ChkLstBx->scrollToItem(form.ChkLstBx->item(OptionalMessageRow(form, 5)));
+    cutHint = hintAt(5);
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  WhenModal<TOptionsEditorForm>([&](TOptionsEditorForm& form) {
+    form.OptMsgsBtn->click();
+    form.DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  Choose(640);
+  ASSERT_TRUE(shown);
+  QString expected = QString::fromStdString(TOptionalMsgModel::ShownText(OptionalMessageEntry(5).Text, false));
+  expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  EXPECT_EQ(cutHint, expected);
+  EXPECT_TRUE(cutHint.contains(QStringLiteral("\n\nClick \"Yes\""))) << cutHint.toStdString();
+  EXPECT_TRUE(wholeHint.isEmpty()) << wholeHint.toStdString();
+  EXPECT_FALSE(wholeHintShown);
 }
 
 // "&View..." of Organize Favorites makes the favourites folder when it is missing and opens it in

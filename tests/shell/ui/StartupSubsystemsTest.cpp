@@ -15,6 +15,11 @@
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/FileCommandDesktop.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/DocArea.h"
+#include "core/Hyperlinks.h"
+#include "core/FileList.h"
 #include "shell/ui/hosts/GoToHost.h"
 #include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/MainFormToolbarHost.h"
@@ -124,6 +129,27 @@ static_assert(std::is_constructible_v<TShellPrintHost, TMainForm&>);
 static_assert(!std::is_default_constructible_v<TShellPrintHost>);
 static_assert(std::is_constructible_v<TEnvelopeFormDialog, IPrintUi&>);
 static_assert(!std::is_default_constructible_v<TEnvelopeFormDialog>, "made without a print run");
+// Other instances are served through the desktop's instance folder, and the main window answers.
+static_assert(std::is_constructible_v<TInstanceSubsystem, const TDesktopSubsystem&, TMainForm&>);
+static_assert(!std::is_constructible_v<TInstanceSubsystem, const TDesktopSubsystem&>, "made without the main window");
+static_assert(!std::is_copy_constructible_v<TInstanceSubsystem>);
+// Keys reach the document area, the toolbars, the format palette and the symbol host the key host
+// is made with; it is registered once all of them stand.
+static_assert(std::is_constructible_v<TShellHotKeyHost, THotKeyFilter&, const TMdiDocArea&, TToolbarManager&,
+                                      IFormatPaletteHost&, TShellSymbolHost&>);
+static_assert(!std::is_constructible_v<TShellHotKeyHost, THotKeyFilter&>, "made without what keys reach");
+static_assert(!std::is_constructible_v<TShellHotKeyHost, THotKeyFilter&, const TMdiDocArea&, TToolbarManager&,
+                                       IFormatPaletteHost&>,
+              "made without the symbol host");
+// The file family's dialogs convert, print and preview through what they are made with.
+static_assert(std::is_constructible_v<TShellFileCommandDialogs, TDocDispatcher&, TFileCommandExecutor&, TMainForm&,
+                                      IPrintUi&, THyperlinkServices&, TFileList&>);
+static_assert(!std::is_constructible_v<TShellFileCommandDialogs, TDocDispatcher&, TFileCommandExecutor&, TMainForm&,
+                                       THyperlinkServices&, TFileList&>,
+              "made without the print run");
+static_assert(!std::is_default_constructible_v<TShellFileCommandDialogs>);
+static_assert(!std::is_default_constructible_v<TShellWebPageDialogs>);
+static_assert(!std::is_default_constructible_v<TShellEbookDialogs>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
