@@ -910,7 +910,7 @@ static void DragInMenuPicture(TCustomizeMenuFrm& form, QPoint from, QPoint to) {
 
 // Tools > Menus...: "Re&name..." refuses an empty caption and keeps the key text of a new one; a
 // double-click renames too; ">>" deletes; an item dragged below another moves there, one dragged
-// out of the picture goes; a press that scrolls the picture to its item starts no drag; the keys
+// out of the picture goes unless Esc ended the drag; a press that scrolls the picture to its item starts no drag; the keys
 // walk the items and the hot-key box hides the key texts. OK gives the real menu bar the result.
 TEST_F(CustomisationProgramTest, MenusRenameDeleteDragsKeysAndTheHotKeyBox) {
   constexpr int32_t kMenusCommand = 635, kUndo = 3840, kRedo = 3860;
@@ -987,8 +987,14 @@ TEST_F(CustomisationProgramTest, MenusRenameDeleteDragsKeysAndTheHotKeyBox) {
       EXPECT_EQ(model.Item({edit, 1})->Tag, kUndo);
       EXPECT_EQ(model.Current(), (TMenuPath{edit, 1}));
 
-      // Redo dragged out of the picture goes.
+      // Redo dragged out of the picture and let go after Esc stays; without Esc it goes.
       const QPoint redo = center({edit, 0});
+      MenuPictureMouse(form, QEvent::MouseButtonPress, redo, Qt::LeftButton, Qt::LeftButton);
+      MenuPictureMouse(form, QEvent::MouseMove, QPoint(-30, redo.y()), Qt::NoButton, Qt::LeftButton);
+      QTest::keyClick(form.PaintBx, Qt::Key_Escape);
+      MenuPictureMouse(form, QEvent::MouseButtonRelease, QPoint(-30, redo.y()), Qt::LeftButton, Qt::NoButton);
+      EXPECT_EQ(model.Item({edit})->Items.size(), count - 1) << "Esc ended the drag";
+      EXPECT_TRUE(form.isVisible()) << "Esc went to the drag, not to the dialog";
       DragInMenuPicture(form, redo, QPoint(-30, redo.y()));
       EXPECT_EQ(model.Item({edit})->Items.size(), count - 2);
       EXPECT_EQ(model.Item({edit, 0})->Tag, kUndo);

@@ -335,13 +335,13 @@ TEST_F(NavigationDialogsProgramTest, TheWindowsViewButtonsSwitchTheViewAndItsSte
     EXPECT_EQ(doc->ViewMode(), each.ViewMode);
     for (int32_t other : {kDraft, kPrintLayout, kDraftWrapped})
       EXPECT_EQ(button(other)->isChecked(), other == each.Command) << other;
-    // The window arranges its bars once the view's change has been handled, which under load may
-    // be a little later than the click.
+    // The window arranges its bars once the view's change has been handled and laid out, which on
+    // a loaded machine with the sanitizers can be seconds after the click.
     if (each.ViewMode != 0) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !rulerShown(true); }, 2000)) << "no vertical ruler in a draft view";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !rulerShown(true); }, 10000)) << "no vertical ruler in a draft view";
     }
     if (each.ViewMode == 2) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !rulerShown(false); }, 2000)) << "nor a horizontal one wrapped to the window";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !rulerShown(false); }, 10000)) << "nor a horizontal one wrapped to the window";
     }
   }
   KeepPicture(*window, "document-window-buttons.png");
