@@ -42,13 +42,16 @@ void TPopupMenu::DoPopup() {
 
 void TPopupMenu::Popup(int x, int y) {
   DoPopup();
-  const QSize size = sizeHint();
+  PopupMenuAt(*this, x, y, PopupComponent);
+}
+
+void PopupMenuAt(QMenu& menu, int x, int y, QWidget* component) {
+  const QSize size = menu.sizeHint();
   int32_t componentTop = 0;
-  const bool hasComponent = PopupComponent != nullptr;
-  if (hasComponent) componentTop = PopupComponent->mapToGlobal(QPoint(0, 0)).y();
-  const TWindowOrigin origin = PopupMenuOrigin(ActiveScreenRect(), ActiveWorkArea(), x, y, size.width(),
-                                               size.height(), hasComponent ? &componentTop : nullptr);
-  popup(QPoint(origin.Left, origin.Top));
+  if (component) componentTop = component->mapToGlobal(QPoint(0, 0)).y();
+  const TWindowOrigin origin = PopupMenuOrigin(ActiveScreenRect(), ActiveWorkArea(), x, y, size.width(), size.height(),
+                                               component ? &componentTop : nullptr);
+  menu.popup(QPoint(origin.Left, origin.Top));
 }
 
 void TPopupMenu::keyPressEvent(QKeyEvent* event) {
@@ -111,6 +114,7 @@ void AddMenuItemCopy(QMenu& dest, const QAction& source) {
       if (original && original->isEnabled()) original->trigger();
     });
   }
+  copy->setIcon(source.icon());
   copy->setCheckable(source.isCheckable());
   copy->setChecked(source.isChecked());
   copy->setEnabled(source.isEnabled());

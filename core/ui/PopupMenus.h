@@ -27,10 +27,15 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Opens the menu at (x, y), desktop coordinates, no further right than the work area of the
+// main window's screen allows; for a control (or none), a menu that would reach below the screen
+// or its work area opens upward, ending at the control's top, when there is room above it.
+void PopupMenuAt(QMenu& menu, int x, int y, QWidget* component);
+
 // The control the last pop-up menu that closed was opened for; item handlers read it.
 QWidget* LastPopupComponent();
 
-// Appends a copy of source to dest: caption, check, enabled, default (bold), visible, command
+// Appends a copy of source to dest: caption, picture, check, enabled, default (bold), visible, command
 // number and click, with copies of its sub-items.
 void AddMenuItemCopy(QMenu& dest, const QAction& source);
 void CopyMenuSubItems(QMenu& dest, const QMenu& source);

@@ -4,7 +4,14 @@
 #include "core/Vocabulary.h"
 
 AnsiString MakersHomePage() { return AnsiString(WebSiteAddress); }
-AnsiString MakersSupportPage() { return MakersHomePage() + "support"; }
+AnsiString MakersSupportPage() { return MakersPage("support"); }
+
+AnsiString MakersPage(std::string_view path) {
+  std::string_view site = WebSiteAddress;
+  while (!site.empty() && site.back() == '/') site.remove_suffix(1);
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return AnsiString(site) + "/" + AnsiString(path);
+}
 
 namespace {
 

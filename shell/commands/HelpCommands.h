@@ -6,9 +6,13 @@
 
 #include "shell/CommandDispatcher.h"
 
-// The maker's pages: the web site (core/Vocabulary.h) and its support page.
+#include <string_view>
+
+// The maker's pages: the web site (core/Vocabulary.h), its support page, and any page of the site
+// by its path (the site's address and the path joined by one "/").
 AnsiString MakersHomePage();
 AnsiString MakersSupportPage();
+AnsiString MakersPage(std::string_view path);
 
 class IHelpCommandHost {
 public:

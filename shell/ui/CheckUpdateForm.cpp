@@ -18,9 +18,9 @@
 #include "core/Options.h"
 #include "core/Resources.h"
 #include "core/RichMessage.h"
-#include "core/Vocabulary.h"
 #include "core/ui/DesktopServices.h"
 #include "platform/HttpDownload.h"
+#include "shell/commands/HelpCommands.h"
 #include "shell/sounds/SoundManager.h"
 
 namespace {
@@ -265,9 +265,7 @@ void TCheckUpdateForm::ShowFetched() {
 
 void TCheckUpdateForm::MoreDetailsBtnClick() {
   // The release notes are on the maker's web site.
-  std::string site(WebSiteAddress);
-  while (!site.empty() && site.back() == '/') site.pop_back();
-  OpenUrlOnDesktop(site + kReleaseNotesPath + "?v=" + kProgramVersion);
+  OpenUrlOnDesktop(MakersPage(std::string(kReleaseNotesPath) + "?v=" + kProgramVersion));
 }
 
 void TCheckUpdateForm::UpdtBtnClick() {

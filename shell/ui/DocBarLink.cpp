@@ -8,6 +8,7 @@
 #include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/ui/PopupMenus.h"
 #include "document/Doc.h"
 #include "files/SaveCommands.h"
 #include "shell/documents/DocDispatcher.h"
@@ -65,7 +66,9 @@ TDocBarLink::TDocBarLink(TMainForm& form, TDocDispatcher& documents, TCommandDis
   QObject::connect(FBar, &QWidget::customContextMenuRequested, FBar, [this](const QPoint& point) {
     if (QMenu* menu = FForm.GetPopupMenu("DOCBAR")) {
       FForm.UpdateMenu(*menu, false);
-      menu->popup(FBar->mapToGlobal(point));
+      // Docked at the bottom, the menu opens upward above the bar.
+      const QPoint at = FBar->mapToGlobal(point);
+      PopupMenuAt(*menu, at.x(), at.y(), FBar);
     }
   });
   FCommands.RegisterExecutor(6100, 6100, this);

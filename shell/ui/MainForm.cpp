@@ -32,6 +32,7 @@
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "core/ui/MenuBuilder.h"
+#include "core/ui/PopupMenus.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
@@ -214,6 +215,7 @@ void TMainForm::WireMenu(QMenu& menu) {
     const int32_t tag = TagOf(action);
     if (tag == 0 || action.isSeparator()) return;
     if (!IsOrdinaryMenuTag(tag)) action.setVisible(false);
+    if (MenuPicture) action.setIcon(MenuPicture(tag));
     if (action.menu()) return;
     action.setText(ToQt(WiredCaption(FromQt(action.text()), tag, FShowHotKeys, KeyText)));
     if (!action.property("Wired").toBool()) {
@@ -478,7 +480,15 @@ void TMainForm::BuildStatusBar() {
       for (int k = 0; k < kStatusPanelCount; ++k)
         if (child == FPanels[k]) kind = k;
     if (ShowBookmarkList(kind, bar->mapToGlobal(point))) return;
-    if (QMenu* menu = StatusBarMenu(kind)) menu->popup(bar->mapToGlobal(point));
+    const QPoint at = bar->mapToGlobal(point);
+    if (kind == 5 && CommandManager().StateSource().ActiveDoc()) {
+      if (!LanguageMenu) throw std::logic_error("the language panel's menu is not registered");
+      if (QMenu* menu = LanguageMenu()) {
+        PopupMenuAt(*menu, at.x(), at.y(), bar);
+        return;
+      }
+    }
+    if (QMenu* menu = StatusBarMenu(kind)) PopupMenuAt(*menu, at.x(), at.y(), bar);
   });
   FProgress = new QProgressBar(bar);
   FProgress->setObjectName(QStringLiteral("Progress"));

@@ -3,6 +3,7 @@
 // status bar with its thirteen panels and the progress bar, requests of other instances and
 // dropped files. Menus run their commands through the dispatcher and take their states from it
 // when they open and when the command states are refreshed.
+#include <QIcon>
 #include <QMainWindow>
 
 #include <array>
@@ -54,6 +55,10 @@ public:
   void WireMainMenu();
   // After the hot keys changed: every menu is wired again, so its key texts follow.
   void RebuildMenus();
+  // The picture an item of the command shows left of its caption (its toolbar picture, greyed
+  // while the item is disabled); a null icon for a command without one. Linked once the toolbar
+  // pictures exist; the menus are wired again then.
+  std::function<QIcon(int32_t command)> MenuPicture;
   // After the user customised the main menu: built again from the layout, without merging.
   void ReloadMainMenu(std::vector<uint8_t>& storedLayout) { BuildMainMenu(storedLayout); }
   void UpdateMenu(QMenu& menu, bool mainMenu);
@@ -104,6 +109,9 @@ public:
   void StatusPanelDoubleClicked(int kind, bool leftHalf);
   // The context menu of a panel (-1: outside the panels); none without an active document.
   QMenu* StatusBarMenu(int kind);
+  // The menu a right click on the language panel opens instead (the recent languages, for the
+  // selection); made by the toolbars, freed once it has gone.
+  std::function<QMenu*()> LanguageMenu;
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;

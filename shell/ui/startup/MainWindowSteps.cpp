@@ -1,6 +1,7 @@
 #include "shell/ui/startup/MainWindowSteps.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -18,6 +19,7 @@
 #include "shell/CommandManager.h"
 #include "shell/NewCommands.h"
 #include "shell/ui/NewCommandsForm.h"
+#include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
 #include "dialogs/BulletPictureChooser.h"
@@ -75,10 +77,27 @@ void MakeToolbars(TShell& shell) {
   TToolbarManager& toolbars = made.Make(shell.Toolbars, shell.Dispatcher, form.ToolbarArea(), host);
   toolbars.LoadSettings(storage);
   toolbars.RegisterCommands(shell.Dispatcher);
+  // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
+  made.Link(form.MenuPicture, [&toolbars](int32_t command) {
+    const TToolbarButtonImages& images = toolbars.GetButtonImages();
+    const int32_t index = images.ImageIndexOf(command);
+    return index > 0 ? images.Icon(index, false) : QIcon();
+  });
+  form.RebuildMenus();
   made.Then([&shell, &toolbars] { shell.Dispatcher.UnregisterExecutor(&toolbars); });
   made.Link(shell.Environment.Toolbars, &toolbars);
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);
+  // A right click on the status bar's language panel offers the recent languages for the
+  // selection, as the toolbar's language button does.
+  made.Link(form.LanguageMenu, [&toolbars, &form]() -> QMenu* {
+    auto* menu = new QMenu(&form);
+    menu->setObjectName(QStringLiteral("StatusBarLanguageMenu"));
+    // Freed once it has gone (after a chosen item has run).
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    toolbars.DropDownPopup(*menu, 12440, nullptr);
+    return menu;
+  });
   made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
   // The document windows' view and step buttons word their hints as the toolbars do.
   made.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {

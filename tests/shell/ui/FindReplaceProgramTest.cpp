@@ -41,6 +41,7 @@
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "files/DocFormats.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
