@@ -481,7 +481,10 @@ void TMainForm::BuildStatusBar() {
         if (child == FPanels[k]) kind = k;
     if (ShowBookmarkList(kind, bar->mapToGlobal(point))) return;
     const QPoint at = bar->mapToGlobal(point);
-    if (QMenu* menu = StatusBarMenu(kind)) PopupMenuAt(*menu, at.x(), at.y(), bar);
+    if (QMenu* menu = StatusBarMenu(kind)) {
+      UpdateMenu(*menu, false);  // the items it shows decide its height, and so its place
+      PopupMenuAt(*menu, at.x(), at.y(), bar);
+    }
   });
   FProgress = new QProgressBar(bar);
   FProgress->setObjectName(QStringLiteral("Progress"));
