@@ -105,6 +105,9 @@ public:
   TDocFormNavigation(TDocForm& form, int32_t mode) : Form(form), Doc(*form.FDoc), View(*form.FView), Mode(mode) {}
 
   TDocPos Caret() const { return Doc.Edit.Caret; }
+  // Where an extension starts from: the anchor of the selection, or the caret when nothing is
+  // selected (the anchor is then only what an earlier selection left).
+  TDocPos Anchor() const { return Doc.Edit.HasSelection() ? WindowEditing().SelectionAnchor(Doc) : Caret(); }
   int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
   void MoveTo(TDocPos pos, uint8_t key, const TViewFollow& follow = TViewFollow{}) { MoveTo(pos, key, Mode, follow); }
@@ -294,7 +297,11 @@ public:
       }
       return;
     }
-    MoveTo(GoalCharInLine(*target), key);
+    TDocPos pos = GoalCharInLine(*target);
+    // Extending upward past the anchor takes the paragraph mark with it: a position after the
+    // mark would leave the selection at the next paragraph's start.
+    if (ComparePositions(pos, Anchor()) < 0) pos.Char = std::min(pos.Char, std::max(Doc.ParAt(pos.Par)->CharCount() - 1, 0));
+    MoveTo(pos, key);
   }
 
   // The position nearest a point of the view (view units of the arranged document) among the
@@ -523,15 +530,21 @@ public:
     const TDocPos caret = Caret();
     const int32_t story = StoryOfCaret();
     if (key == vkUp) {
+      TDocPos target = caret;
       if (caret.Char > 0) {
-        MoveTo({caret.Par, 0, 0, 0}, key);
-        return;
+        target = {caret.Par, 0, 0, 0};
+      } else {
+        int32_t p = caret.Par - 1;
+        while (p >= Doc.StoryStart(story) && IsCoveredPar(Doc, p)) --p;
+        if (p < Doc.StoryStart(story)) return;
+        target = {p, 0, 0, 0};
       }
-      for (int32_t p = caret.Par - 1; p >= Doc.StoryStart(story); --p)
-        if (!IsCoveredPar(Doc, p)) {
-          MoveTo({p, 0, 0, 0}, key);
-          return;
-        }
+      // Shrinking a selection that runs down from its anchor: the caret stays at the end of the
+      // paragraph before, after its mark, where the selection now ends.
+      if (Mode == kMoveExtend && target.Par > Doc.StoryStart(story) &&
+          ComparePositions(target, Anchor()) > 0)
+        target = {target.Par - 1, Doc.ParAt(target.Par - 1)->CharCount(), 0, INT32_MAX / 2};
+      MoveTo(target, key);
       return;
     }
     for (int32_t p = caret.Par + 1; p <= Doc.StoryEnd(story); ++p)
