@@ -523,15 +523,21 @@ public:
     const TDocPos caret = Caret();
     const int32_t story = StoryOfCaret();
     if (key == vkUp) {
+      TDocPos target = caret;
       if (caret.Char > 0) {
-        MoveTo({caret.Par, 0, 0, 0}, key);
-        return;
+        target = {caret.Par, 0, 0, 0};
+      } else {
+        int32_t p = caret.Par - 1;
+        while (p >= Doc.StoryStart(story) && IsCoveredPar(Doc, p)) --p;
+        if (p < Doc.StoryStart(story)) return;
+        target = {p, 0, 0, 0};
       }
-      for (int32_t p = caret.Par - 1; p >= Doc.StoryStart(story); --p)
-        if (!IsCoveredPar(Doc, p)) {
-          MoveTo({p, 0, 0, 0}, key);
-          return;
-        }
+      // Shrinking a selection that runs down from its anchor: the caret stays at the end of the
+      // paragraph before, after its mark, where the selection now ends.
+      if (Mode == kMoveExtend && target.Par > Doc.StoryStart(story) &&
+          ComparePositions(target, WindowEditing().SelectionAnchor(Doc)) > 0)
+        target = {target.Par - 1, Doc.ParAt(target.Par - 1)->CharCount(), 0, INT32_MAX / 2};
+      MoveTo(target, key);
       return;
     }
     for (int32_t p = caret.Par + 1; p <= Doc.StoryEnd(story); ++p)

@@ -113,7 +113,8 @@ void TComboBoxHint::Place() {
   const int height = std::max(HintHeight, wanted.height());
   const TScreenRect screen = ActiveScreenRect();
   const QPoint origin = Combo->mapToGlobal(QPoint(0, 0));
-  const int left = ComboHintLeft(screen, origin.x(), Combo->width(), Combo->DroppedWidth(), width);
+  // A preview too wide for the room left of the box starts at the screen's left edge.
+  const int left = std::max(ComboHintLeft(screen, origin.x(), Combo->width(), Combo->DroppedWidth(), width), screen.Left);
   width = std::max(HintWidth, std::min(width, screen.Left + screen.Width - left));
   setGeometry(left, origin.y() + Combo->height(), width, height);
 }

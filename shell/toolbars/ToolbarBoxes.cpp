@@ -113,11 +113,12 @@ AnsiString SizePreviewText(int32_t halfPoints, bool showHotKeys, const THotKeyMa
   return showHotKeys ? WithKey(text, keys.FindParamKey(kSizeKeys, AnsiString(), halfPoints)) : text;
 }
 
-std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiString& text, TCanvas* canvas, const TRect& rect) {
+std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiString& text, TCanvas* canvas, const TRect& rect,
+                                             int32_t textColor) {
   TCharFormat chars;
   style.GetFormats(&chars, nullptr);
   // The colour scheme colours every preview; the style's character style is no look of its own.
-  chars[csColor] = DefaultCharAttrs[csColor];
+  chars[csColor] = textColor;
   chars[csHighlight] = DefaultCharAttrs[csHighlight];
   chars[csCharStyle] = DefaultCharAttrs[csCharStyle];
   if (chars[csSize] == kUndefined || chars[csSize] <= 0) chars[csSize] = DefaultCharAttrs[csSize];

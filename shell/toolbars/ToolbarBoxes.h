@@ -65,10 +65,12 @@ AnsiString FontPreviewName(const AnsiString& fontName, bool symbolFont, bool sho
 AnsiString SizePreviewText(int32_t halfPoints, bool showHotKeys, const THotKeyManager& keys);
 
 // The style box's preview of a style: the text laid out as one line of a document of its own in
-// the style's character format (its colour and highlight left to the colour scheme, its size at
-// most 36 points). With a canvas the line is painted 10 pixels right of the rectangle's left edge
-// and centred in its height; without, it is only measured. Answers the line's width and height.
-std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiString& text, TCanvas* canvas, const TRect& rect);
+// the style's character format, but in textColor (0x00BBGGRR, the colour scheme's text colour)
+// without a highlight, its size at most 36 points. With a canvas the line is painted 10 pixels
+// right of the rectangle's left edge and centred in its height; without, it is only measured.
+// Answers the line's width and height.
+std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiString& text, TCanvas* canvas, const TRect& rect,
+                                             int32_t textColor);
 
 // The text the font box's preview shows in the highlighted font: the selection's first line;
 // without a selection, when formatting without a selection is on, the word the caret stands

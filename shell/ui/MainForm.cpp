@@ -481,6 +481,13 @@ void TMainForm::BuildStatusBar() {
         if (child == FPanels[k]) kind = k;
     if (ShowBookmarkList(kind, bar->mapToGlobal(point))) return;
     const QPoint at = bar->mapToGlobal(point);
+    if (kind == 5 && CommandManager().StateSource().ActiveDoc()) {
+      if (!LanguageMenu) throw std::logic_error("the language panel's menu is not registered");
+      if (QMenu* menu = LanguageMenu()) {
+        PopupMenuAt(*menu, at.x(), at.y(), bar);
+        return;
+      }
+    }
     if (QMenu* menu = StatusBarMenu(kind)) PopupMenuAt(*menu, at.x(), at.y(), bar);
   });
   FProgress = new QProgressBar(bar);

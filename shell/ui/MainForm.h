@@ -109,6 +109,9 @@ public:
   void StatusPanelDoubleClicked(int kind, bool leftHalf);
   // The context menu of a panel (-1: outside the panels); none without an active document.
   QMenu* StatusBarMenu(int kind);
+  // The menu a right click on the language panel opens instead (the recent languages, for the
+  // selection); made by the toolbars, freed once it has gone.
+  std::function<QMenu*()> LanguageMenu;
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;

@@ -345,7 +345,8 @@ QSize TToolbarManager::BoxPreviewSize(int32_t command, const TAdvComboBox& box, 
   // Room for the text and 10 pixels on every side of it; the size box's preview only widens.
   if (preview.Style) {
     const TStyle& style = *preview.Style;
-    const auto [width, height] = StylePreviewLine(style, StylePreviewText(style.DisplayName, style.HotKey), nullptr, TRect{});
+    const auto [width, height] = StylePreviewLine(style, StylePreviewText(style.DisplayName, style.HotKey), nullptr, TRect{},
+                                                  static_cast<int32_t>(SchemeTextColor()));
     return {width + 20, height + 20};
   }
   const QFontMetrics metrics(preview.Font);
@@ -361,7 +362,7 @@ void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TCombo
     TQtCanvas canvas(painter, false);
     const TStyle& style = *preview.Style;
     StylePreviewLine(style, StylePreviewText(style.DisplayName, style.HotKey), &canvas,
-                     TRect{1, 0, hint.width() - 1, hint.height() - 1});
+                     TRect{1, 0, hint.width() - 1, hint.height() - 1}, static_cast<int32_t>(SchemeTextColor()));
     return;
   }
   painter.setFont(preview.Font);
@@ -371,11 +372,8 @@ void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TCombo
   // screen's right edge.
   const QString text = metrics.elidedText(preview.Text, Qt::ElideRight, std::max(area.width() - 20, 10));
   // Never the format's own colour: the scheme's text colour on its page colour.
-  QColor ink = Qt::black;
-  if (ColorManager) {
-    const int32_t color = ColorManager->ActivePalette()[ceAutoText];
-    ink = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-  }
+  const uint32_t color = SchemeTextColor();
+  const QColor ink(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
   painter.setPen(ink);
   if (preview.Left > 0)
     painter.drawText(area.adjusted(preview.Left, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);

@@ -168,14 +168,14 @@ TEST(ToolbarBoxes, StylePreviewLineTakesTheStylesLook) {
     return added;
   };
   const TStyle &plain = style(20, false), &big = style(40, true), &at36 = style(72, false), &huge = style(400, false);
-  const auto [plainWidth, plainHeight] = StylePreviewLine(plain, "Heading", nullptr, TRect{});
-  const auto [bigWidth, bigHeight] = StylePreviewLine(big, "Heading", nullptr, TRect{});
+  const auto [plainWidth, plainHeight] = StylePreviewLine(plain, "Heading", nullptr, TRect{}, 0);
+  const auto [bigWidth, bigHeight] = StylePreviewLine(big, "Heading", nullptr, TRect{}, 0);
   EXPECT_GT(plainWidth, 0);
   EXPECT_GT(plainHeight, 0);
   EXPECT_GT(bigWidth, plainWidth);
   EXPECT_GT(bigHeight, plainHeight);
-  EXPECT_GT(StylePreviewLine(plain, "Heading (Ctrl+Alt+1)", nullptr, TRect{}).first, plainWidth);
-  EXPECT_EQ(StylePreviewLine(huge, "Heading", nullptr, TRect{}), StylePreviewLine(at36, "Heading", nullptr, TRect{}));
+  EXPECT_GT(StylePreviewLine(plain, "Heading (Ctrl+Alt+1)", nullptr, TRect{}, 0).first, plainWidth);
+  EXPECT_EQ(StylePreviewLine(huge, "Heading", nullptr, TRect{}, 0), StylePreviewLine(at36, "Heading", nullptr, TRect{}, 0));
 }
 
 }  // namespace

@@ -133,6 +133,35 @@ TEST_F(NavigationTest, CtrlUpAndDownStepByParagraphs) {
   EXPECT_EQ(last.Pos.Char, 5);
 }
 
+// Shift+Ctrl+Up shrinking a selection that runs down from its anchor stops at the end of the
+// paragraph before, after its mark; once past the anchor it takes paragraph starts again.
+TEST_F(NavigationTest, ShiftCtrlUpAboveTheAnchorEndsAtThePreviousParagraphsEnd) {
+  Par("one");
+  Par("two");
+  Par("three");
+  Show(2, 3);
+  struct Case {
+    TDocPos Anchor;
+    TDocPos Caret;
+    TDocPos Expected;
+  };
+  const Case cases[] = {
+      {{0, 1, 0, 0}, {2, 3, 0, 0}, {1, 4, 0, 0}},  // the start of "three" is after the anchor
+      {{0, 1, 0, 0}, {2, 0, 0, 0}, {0, 4, 0, 0}},  // from a paragraph start: the one before's start, still after
+      {{1, 2, 0, 0}, {2, 0, 0, 0}, {1, 0, 0, 0}},  // the start of "two" lies before the anchor
+      {{2, 3, 0, 0}, {2, 3, 0, 0}, {2, 0, 0, 0}},  // nothing selected yet: the caret paragraph's start
+  };
+  for (const Case& c : cases) {
+    Doc->Edit.Caret = c.Caret;
+    Doc->Edit.Selection.SetRange(std::min(c.Anchor.Par, c.Caret.Par), c.Anchor.Char, c.Caret.Par, c.Caret.Char);
+    Editing.Anchor = c.Anchor;
+    const testsupport::TRecordingWindowEditing::Move up = Press(vkUp, ksCtrl | ksShift);
+    EXPECT_EQ(up.Mode, 0);
+    EXPECT_EQ(up.Pos.Par, c.Expected.Par) << c.Caret.Par << "," << c.Caret.Char;
+    EXPECT_EQ(up.Pos.Char, c.Expected.Char) << c.Caret.Par << "," << c.Caret.Char;
+  }
+}
+
 TEST_F(NavigationTest, ASelectionCollapsesToTheKeysSide) {
   Par("abcdefgh");
   Show(0, 6);

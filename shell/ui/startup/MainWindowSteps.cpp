@@ -1,6 +1,7 @@
 #include "shell/ui/startup/MainWindowSteps.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -87,6 +88,16 @@ void MakeToolbars(TShell& shell) {
   made.Link(shell.Environment.Toolbars, &toolbars);
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);
+  // A right click on the status bar's language panel offers the recent languages for the
+  // selection, as the toolbar's language button does.
+  made.Link(form.LanguageMenu, [&toolbars, &form]() -> QMenu* {
+    auto* menu = new QMenu(&form);
+    menu->setObjectName(QStringLiteral("StatusBarLanguageMenu"));
+    // Freed once it has gone (after a chosen item has run).
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    toolbars.DropDownPopup(*menu, 12440, nullptr);
+    return menu;
+  });
   made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
   // The document windows' view and step buttons word their hints as the toolbars do.
   made.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include "language/SpellcheckDialog.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MenuGrid.h"
 #include "shell/ui/Startup.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -91,6 +94,38 @@ TEST_F(LanguageDialogsProgramTest, FormatLanguagePutsTheChoiceOnTheSelectionAndF
   EXPECT_EQ(AttrsAt(0, 0)[csLanguage], kFrench);
   ASSERT_FALSE(LangManager().History.empty());
   EXPECT_EQ(LangManager().History.front(), static_cast<uint32_t>(kFrench));
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(AttrsAt(0, 0)[csLanguage], before);
+}
+
+// A right click on the status bar's language panel offers the recent languages; the one chosen
+// goes on the selection, in one step that Ctrl+Z takes back.
+TEST_F(LanguageDialogsProgramTest, TheLanguagePanelsMenuPutsARecentLanguageOnTheSelection) {
+  SelectFirstWord();
+  const int32_t before = AttrsAt(0, 0)[csLanguage];
+  ASSERT_NE(before, kFrench);
+  LangManager().AddToHistory(kFrench);
+  MainForm().UpdateCommandStates();
+  auto* panel = MainForm().findChild<QLabel*>(QStringLiteral("StatusPanel5"));
+  ASSERT_TRUE(panel && panel->isVisible()) << "the language panel is not shown";
+  const QPoint at = panel->rect().center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, panel->mapToGlobal(at));
+  QApplication::sendEvent(panel, &click);
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no menu opened";
+  EXPECT_EQ(menu->objectName(), QStringLiteral("StatusBarLanguageMenu"));
+  // The languages stand in a grid, as the toolbar's language menu shows them.
+  const TMenuGrid* grid = MenuGridOf(*menu);
+  ASSERT_NE(grid, nullptr);
+  QAction* french = nullptr;
+  for (int i = 0; i < grid->ItemCount(); ++i)
+    if (grid->Item(i)->data().toInt() == -kFrench) french = grid->Item(i);
+  ASSERT_NE(french, nullptr) << "French is not offered";
+  menu->hide();
+  french->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(AttrsAt(0, 0)[csLanguage], kFrench);
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(AttrsAt(0, 0)[csLanguage], before);
 }

@@ -95,6 +95,10 @@ TEST_F(MenuPicturesProgramTest, ADisabledItemShowsTheGreyedPicture) {
   ASSERT_GT(index, 0);
   QAction* undo = MainMenuItem(kUndo);
   ASSERT_NE(undo, nullptr);
+  if (auto* edit = qobject_cast<QMenu*>(undo->parent())) {
+    edit->adjustSize();
+    KeepPicture(*edit, "menu-pictures.png");
+  }
   EXPECT_FALSE(undo->isEnabled()) << "nothing to undo in a new document";
   const QPixmap greyed = images->Picture(index, true, false, 1);
   ASSERT_NE(Pixels(greyed), Pixels(images->Picture(index, false, false, 1)));
