@@ -148,8 +148,6 @@ std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiStri
   TRegion clip(rect);
   canvas->SetClipRegion(&clip);
   TPaintContext context;
-  // The colour scheme's text colour on its page colour, as the preview window is filled.
-  context.LoadActiveColorsAndOptions();
   context.Canvas = canvas;
   context.Printing = true;  // no marks, no selection, nothing of a window
   context.Metrics.Prepare(100, 96);
