@@ -105,6 +105,9 @@ public:
   TDocFormNavigation(TDocForm& form, int32_t mode) : Form(form), Doc(*form.FDoc), View(*form.FView), Mode(mode) {}
 
   TDocPos Caret() const { return Doc.Edit.Caret; }
+  // Where an extension starts from: the anchor of the selection, or the caret when nothing is
+  // selected (the anchor is then only what an earlier selection left).
+  TDocPos Anchor() const { return Doc.Edit.HasSelection() ? WindowEditing().SelectionAnchor(Doc) : Caret(); }
   int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
   void MoveTo(TDocPos pos, uint8_t key, const TViewFollow& follow = TViewFollow{}) { MoveTo(pos, key, Mode, follow); }
@@ -294,7 +297,11 @@ public:
       }
       return;
     }
-    MoveTo(GoalCharInLine(*target), key);
+    TDocPos pos = GoalCharInLine(*target);
+    // Extending upward past the anchor takes the paragraph mark with it: a position after the
+    // mark would leave the selection at the next paragraph's start.
+    if (ComparePositions(pos, Anchor()) < 0) pos.Char = std::min(pos.Char, std::max(Doc.ParAt(pos.Par)->CharCount() - 1, 0));
+    MoveTo(pos, key);
   }
 
   // The position nearest a point of the view (view units of the arranged document) among the
@@ -535,7 +542,7 @@ public:
       // Shrinking a selection that runs down from its anchor: the caret stays at the end of the
       // paragraph before, after its mark, where the selection now ends.
       if (Mode == kMoveExtend && target.Par > Doc.StoryStart(story) &&
-          ComparePositions(target, WindowEditing().SelectionAnchor(Doc)) > 0)
+          ComparePositions(target, Anchor()) > 0)
         target = {target.Par - 1, Doc.ParAt(target.Par - 1)->CharCount(), 0, INT32_MAX / 2};
       MoveTo(target, key);
       return;

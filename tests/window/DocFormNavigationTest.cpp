@@ -143,22 +143,58 @@ TEST_F(NavigationTest, ShiftCtrlUpAboveTheAnchorEndsAtThePreviousParagraphsEnd) 
   struct Case {
     TDocPos Anchor;
     TDocPos Caret;
+    bool Selected;  // else nothing is selected and the anchor is one an earlier selection left
     TDocPos Expected;
   };
   const Case cases[] = {
-      {{0, 1, 0, 0}, {2, 3, 0, 0}, {1, 4, 0, 0}},  // the start of "three" is after the anchor
-      {{0, 1, 0, 0}, {2, 0, 0, 0}, {0, 4, 0, 0}},  // from a paragraph start: the one before's start, still after
-      {{1, 2, 0, 0}, {2, 0, 0, 0}, {1, 0, 0, 0}},  // the start of "two" lies before the anchor
-      {{2, 3, 0, 0}, {2, 3, 0, 0}, {2, 0, 0, 0}},  // nothing selected yet: the caret paragraph's start
+      {{0, 1, 0, 0}, {2, 3, 0, 0}, true, {1, 4, 0, 0}},   // the start of "three" is after the anchor
+      {{0, 1, 0, 0}, {2, 0, 0, 0}, true, {0, 4, 0, 0}},   // from a paragraph start: the one before's, still after
+      {{1, 2, 0, 0}, {2, 0, 0, 0}, true, {1, 0, 0, 0}},   // the start of "two" lies before the anchor
+      {{2, 3, 0, 0}, {2, 3, 0, 0}, false, {2, 0, 0, 0}},  // nothing selected: the caret paragraph's start
+      {{0, 1, 0, 0}, {1, 2, 0, 0}, false, {1, 0, 0, 0}},  // nothing selected: an old anchor above counts for nothing
   };
   for (const Case& c : cases) {
     Doc->Edit.Caret = c.Caret;
-    Doc->Edit.Selection.SetRange(std::min(c.Anchor.Par, c.Caret.Par), c.Anchor.Char, c.Caret.Par, c.Caret.Char);
+    if (c.Selected)
+      Doc->Edit.Selection.SetRange(c.Anchor.Par, c.Anchor.Char, c.Caret.Par, c.Caret.Char);
+    else
+      Doc->Edit.Selection.SetRange(c.Caret.Par, c.Caret.Char, c.Caret.Par, c.Caret.Char);
     Editing.Anchor = c.Anchor;
     const testsupport::TRecordingWindowEditing::Move up = Press(vkUp, ksCtrl | ksShift);
     EXPECT_EQ(up.Mode, 0);
-    EXPECT_EQ(up.Pos.Par, c.Expected.Par) << c.Caret.Par << "," << c.Caret.Char;
-    EXPECT_EQ(up.Pos.Char, c.Expected.Char) << c.Caret.Par << "," << c.Caret.Char;
+    EXPECT_EQ(up.Pos.Par, c.Expected.Par) << c.Caret.Par << "," << c.Caret.Char << " " << c.Selected;
+    EXPECT_EQ(up.Pos.Char, c.Expected.Char) << c.Caret.Par << "," << c.Caret.Char << " " << c.Selected;
+  }
+}
+
+// Shift+Up past the anchor onto a short line stops before that line's paragraph mark, so that
+// the mark is selected; above a selection's anchor the line's end after the mark stays allowed.
+TEST_F(NavigationTest, ShiftUpAboveTheAnchorStopsBeforeTheParagraphMark) {
+  Par("aaaaaaaaaa");
+  Par("bb");
+  Par("cccccccccc");
+  Show(2, 8);
+  struct Case {
+    TDocPos Anchor;
+    bool Selected;  // else nothing is selected and the anchor is one an earlier selection left
+    int32_t Expected;
+  };
+  const Case cases[] = {
+      {{2, 8, 0, 0}, false, 2},
+      {{0, 1, 0, 0}, false, 2},
+      {{0, 1, 0, 0}, true, 3},
+  };
+  for (const Case& c : cases) {
+    Doc->Edit.Caret = {2, 8, 0, 0};
+    if (c.Selected)
+      Doc->Edit.Selection.SetRange(c.Anchor.Par, c.Anchor.Char, 2, 8);
+    else
+      Doc->Edit.Selection.SetRange(2, 8, 2, 8);
+    Editing.Anchor = c.Anchor;
+    const testsupport::TRecordingWindowEditing::Move up = Press(vkUp, ksShift);
+    EXPECT_EQ(up.Mode, 0);
+    EXPECT_EQ(up.Pos.Par, 1) << c.Anchor.Par << " " << c.Selected;
+    EXPECT_EQ(up.Pos.Char, c.Expected) << c.Anchor.Par << " " << c.Selected;
   }
 }
 
