@@ -488,7 +488,10 @@ void TMainForm::BuildStatusBar() {
         return;
       }
     }
-    if (QMenu* menu = StatusBarMenu(kind)) PopupMenuAt(*menu, at.x(), at.y(), bar);
+    if (QMenu* menu = StatusBarMenu(kind)) {
+      UpdateMenu(*menu, false);  // the items it shows decide its height, and so its place
+      PopupMenuAt(*menu, at.x(), at.y(), bar);
+    }
   });
   FProgress = new QProgressBar(bar);
   FProgress->setObjectName(QStringLiteral("Progress"));
