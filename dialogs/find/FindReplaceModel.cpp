@@ -379,8 +379,21 @@ bool TFindReplaceModel::AskWrapAround(TDoc& doc) {
   selection.Assign(edit.Selection);
   const TDocPos caret = edit.Caret;
   const bool found = edit.SelectionIsFound;
+  const TCharFormat typing = edit.TypingAttrs;
+  const TCharFormat current = edit.CurrentCharAttrs;
+  TDocView* view = FirstView(doc);
+  const int32_t scrollX = view ? view->ScrollX : 0;
+  const int32_t scrollY = view ? view->ScrollY : 0;
   TDocRange stories;
   GetTextStoriesRange(doc, stories);
+  // While the question is up the caret shows the end of the scope the search reached.
+  {
+    TDocRange scope = stories;
+    if (edit.SearchScopeKind != sskWhole) edit.SearchScope.GetBounds(scope);
+    const TDocPos end = Backward() ? scope.Start : scope.End;
+    TScopedFlag moving(doc, dfFindMoving);
+    MoveCaret(doc, end.Par, std::min(end.Char, std::max(CharCountOf(doc, end.Par) - 1, 0)), cmDeselect, 0);
+  }
   const TPar* first = doc.ParAt(stories.Start.Par);
   const bool ask = stories.End.Par > stories.Start.Par || (first && first->CharCount() > 2);
   bool yes = false;
@@ -413,8 +426,12 @@ bool TFindReplaceModel::AskWrapAround(TDoc& doc) {
   } else {
     TScopedFlag moving(doc, dfFindMoving);
     edit.Selection.Assign(selection);
-    edit.Caret = caret;
+    SetCaretPos(doc, caret, cmKeepAfterBreak);
+    edit.TypingAttrs = typing;
+    edit.CurrentCharAttrs = current;
     edit.SelectionIsFound = found;
+    if (view && (view->ScrollX != scrollX || view->ScrollY != scrollY)) view->ScrollTo(scrollX, scrollY);
+    doc.RepaintViews();
   }
   UpdateScopeDisplay(&doc);
   return yes;

@@ -21,6 +21,8 @@ public:
   // Runs at the pump that begins each search (a test closes the document there); Closed then
   // tells the search that its document is gone.
   std::function<void()> OnBeginSearch;
+  // Runs while a question is up, before it is answered.
+  std::function<void()> OnAsk;
   bool Closed = false;
   int Searching = 0;
 
@@ -32,6 +34,7 @@ public:
   }
   bool AskOptional(int32_t index, const WideString&) override {
     Questions.push_back(index);
+    if (OnAsk) OnAsk();
     return Answer;
   }
   void BeginSearch() override {

@@ -266,6 +266,69 @@ TEST_F(FindReplaceModelTest, FindNextAndReplaceStepThroughOccurrences) {
   EXPECT_EQ(Text(), "x dog y cat<2>\n");
 }
 
+// While the wrap-around question is up the caret waits at the end of the scope the search
+// reached: the last character of the text going forward, the first going backward, the end of
+// a selection searched as the scope. Yes goes on from the other end; No leaves the caret where
+// the search began.
+TEST_F(FindReplaceModelTest, TheCaretWaitsAtTheEndReachedWhileTheWrapQuestionIsUp) {
+  const struct {
+    const char* Name;
+    bool Backward;
+    bool SelectionScope;
+    TDocPos Start;
+    TDocPos Asked;
+  } cases[] = {
+      {"forward", false, false, {1, 1, 0, 0}, {1, 3, 0, 0}},
+      {"backward", true, false, {0, 2, 0, 0}, {0, 0, 0, 0}},
+      {"selection forward", false, true, {0, 0, 0, 0}, {1, 2, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (yes ? " yes" : " no"));
+      Make({"a cat b x y", "c d"});
+      if (c.SelectionScope) {
+        // Several paragraphs make the selection a scope of its own; it holds no "cat".
+        Doc->Edit.Selection.SetRange(0, 6, 1, 2);
+        Doc->Edit.Caret = TDocPos{1, 2, 0, 0};
+        // The window offers the choice for it; the user takes "selection".
+        Model.UpdateScopeDisplay(Doc.get());
+        ASSERT_TRUE(Model.ScopeChoiceShown);
+        Model.ScopeChoiceSelection = true;
+      } else {
+        Doc->Edit.Caret = c.Start;
+        Model.UpdateScopeDisplay(Doc.get());
+      }
+      const TDocPos before = Doc->Edit.Caret;
+      Model.Options = c.Backward ? foBackward : 0;
+      Model.FindText = u"cat";
+      Host.Questions.clear();
+      Host.Messages.clear();
+      Host.Answer = yes;
+      TDocPos asked{-1, -1, 0, 0};
+      bool selectedWhileAsked = true;
+      Host.OnAsk = [&] {
+        asked = Doc->Edit.Caret;
+        selectedWhileAsked = Doc->Edit.HasSelection();
+      };
+      Model.FindNext();
+      Host.OnAsk = nullptr;
+      ASSERT_FALSE(Host.Questions.empty());
+      EXPECT_EQ(Host.Questions[0], c.SelectionScope ? 37 : 19);
+      EXPECT_EQ(asked.Par, c.Asked.Par);
+      EXPECT_EQ(asked.Char, c.Asked.Char);
+      EXPECT_FALSE(selectedWhileAsked);
+      if (yes) {
+        ASSERT_TRUE(Doc->Edit.HasSelection());
+        EXPECT_EQ(Doc->Edit.Selection.FirstRange()->Start.Char, 2) << "found from the other end";
+      } else {
+        EXPECT_EQ(Host.Messages.back(), "No (other) instance of the search item could be found.");
+        EXPECT_EQ(Doc->Edit.Caret.Par, before.Par);
+        EXPECT_EQ(Doc->Edit.Caret.Char, before.Char);
+      }
+    }
+  }
+}
+
 TEST_F(FindReplaceModelTest, RefusalsAndEmptyInputAreReported) {
   Make({"abc"});
   Model.FindText = u"";

@@ -1179,43 +1179,62 @@ TEST_F(ToolbarProgramTest, BoxPreviewsNameTheKeysOfTheirItemsAndGrowToHoldThem) 
 }
 
 // A box's preview draws its text in the colour scheme's text colour on the scheme's page colour,
-// whatever colour the format itself has: a light scheme text stays readable on a dark page.
+// whatever colour the format itself has: a light scheme text stays readable on a dark page, and
+// white text is not taken for text on white paper.
 TEST_F(ToolbarProgramTest, BoxPreviewsDrawInTheColourSchemesTextColour) {
   OpenText("ink.rtf", kTwoParagraphs);
   ASSERT_NE(ColorManager, nullptr);
   TColorPalette& scheme = ColorManager->SchemePalette();
   const int32_t keptPage = scheme[cePageBackground], keptText = scheme[ceAutoText];
-  scheme.Colors[cePageBackground].SetColor(0x200000);  // dark blue
-  scheme.Colors[ceAutoText].SetColor(0x00E0FF);        // yellow
-  const QColor page(0x00, 0x00, 0x20), ink(0xFF, 0xE0, 0x00);
-  for (const int32_t command : {209050, 212100, 212200}) {
-    SCOPED_TRACE(command);
-    auto* panel = Control<TToolbarBoxPanel>(command);
-    ASSERT_NE(panel, nullptr);
-    TAdvComboBox& box = *panel->Box;
-    TComboBoxHint* hint = HintOf(box);
-    ASSERT_NE(hint, nullptr);
-    box.showPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
-    const int item = box.count() > 1 ? 1 : 0;
-    box.view()->setCurrentIndex(box.model()->index(item, box.modelColumn()));
-    QApplication::processEvents();
-    ASSERT_TRUE(hint->isVisible());
-    const QImage picture = hint->grab().toImage();
-    box.hidePopup();
-    QApplication::processEvents();
-    // Anti-aliased text blends ink into the page: red and green rise together as blue falls.
-    int strongest = 0, other = 0;
-    for (int y = 1; y < picture.height() - 1; ++y)
-      for (int x = 1; x < picture.width() - 1; ++x) {
-        const QColor pixel = picture.pixelColor(x, y);
-        if (pixel == page) continue;
-        strongest = std::max(strongest, pixel.red());
-        if (std::abs(pixel.red() - pixel.green() * ink.red() / ink.green()) > 24 || pixel.blue() > page.blue() + 8) ++other;
-      }
-    EXPECT_EQ(picture.pixelColor(2, 2), page);
-    EXPECT_GE(strongest, 0xA0) << "the text is drawn in the scheme's text colour";
-    EXPECT_EQ(other, 0) << "no other colour than the scheme's (and their blends)";
+  struct TScheme {
+    const char* Name;
+    uint32_t PageRef, TextRef;  // as the scheme holds them: red in the low byte
+    QColor Page, Ink;
+  };
+  const TScheme schemes[] = {
+      {"yellow on dark blue", 0x200000, 0x00E0FF, QColor(0x00, 0x00, 0x20), QColor(0xFF, 0xE0, 0x00)},
+      {"white on black", 0x000000, 0xFFFFFF, QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF)},
+  };
+  for (const TScheme& colours : schemes) {
+    scheme.Colors[cePageBackground].SetColor(static_cast<int32_t>(colours.PageRef));
+    scheme.Colors[ceAutoText].SetColor(static_cast<int32_t>(colours.TextRef));
+    const QColor& page = colours.Page;
+    const QColor& ink = colours.Ink;
+    for (const int32_t command : {209050, 212100, 212200}) {
+      SCOPED_TRACE(std::string(colours.Name) + " " + std::to_string(command));
+      auto* panel = Control<TToolbarBoxPanel>(command);
+      ASSERT_NE(panel, nullptr);
+      TAdvComboBox& box = *panel->Box;
+      TComboBoxHint* hint = HintOf(box);
+      ASSERT_NE(hint, nullptr);
+      box.showPopup();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
+      const int item = box.count() > 1 ? 1 : 0;
+      box.view()->setCurrentIndex(box.model()->index(item, box.modelColumn()));
+      QApplication::processEvents();
+      ASSERT_TRUE(hint->isVisible());
+      const QImage picture = hint->grab().toImage();
+      box.hidePopup();
+      QApplication::processEvents();
+      // Anti-aliased text blends the ink into the page: every channel of a pixel lies the same
+      // share of the way from the page's value to the ink's.
+      const auto share = [&](const QColor& pixel) { return (pixel.red() - page.red()) * 100 / (ink.red() - page.red()); };
+      int strongest = 0, other = 0;
+      for (int y = 1; y < picture.height() - 1; ++y)
+        for (int x = 1; x < picture.width() - 1; ++x) {
+          const QColor pixel = picture.pixelColor(x, y);
+          if (pixel == page) continue;
+          const int part = share(pixel);
+          strongest = std::max(strongest, part);
+          const auto expected = [&](int from, int to) { return from + (to - from) * part / 100; };
+          if (part < 0 || std::abs(pixel.green() - expected(page.green(), ink.green())) > 24 ||
+              std::abs(pixel.blue() - expected(page.blue(), ink.blue())) > 24)
+            ++other;
+        }
+      EXPECT_EQ(picture.pixelColor(2, 2), page);
+      EXPECT_GE(strongest, 63) << "the text is drawn in the scheme's text colour";
+      EXPECT_EQ(other, 0) << "no other colour than the scheme's (and their blends)";
+    }
   }
   scheme.Colors[cePageBackground].SetColor(keptPage);
   scheme.Colors[ceAutoText].SetColor(keptText);

@@ -200,6 +200,48 @@ TEST_F(TypingProgramTest, ACharacterBeyondTheFirstPlaneMovesAndGoesWhole) {
   EXPECT_EQ(FirstParagraphText(doc), "a");
 }
 
+// Shift+Up from below a short line selects up into that line with its paragraph mark, and
+// Shift+Ctrl+Up back below the anchor leaves the selection ending after the mark above.
+TEST_F(TypingProgramTest, ShiftUpSelectsUpIntoAShortLineWithItsParagraphMark) {
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(20);
+  TDoc& doc = ActiveDocument();
+  QWidget& surface = Surface();
+  QTest::keyClicks(&surface, "aaaaaaaaaa");
+  QTest::keyClick(&surface, Qt::Key_Return);
+  QTest::keyClicks(&surface, "bb");
+  QTest::keyClick(&surface, Qt::Key_Return);
+  QTest::keyClicks(&surface, "cccccccccc");
+  ASSERT_EQ(doc.Edit.Caret.Par, 2);
+  QTest::keyClick(&surface, Qt::Key_Left);
+  QTest::keyClick(&surface, Qt::Key_Left);
+  QTest::keyClick(&surface, Qt::Key_Up, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  const TDocRange up = *doc.Edit.Selection.FirstRange();
+  EXPECT_EQ(up.Start.Par, 1);
+  EXPECT_EQ(up.Start.Char, 2);
+  EXPECT_EQ(up.End.Par, 2);
+  EXPECT_EQ(up.End.Char, 8);
+  // From the paragraph below, extending down from an anchor at the start of "bb": Shift+Ctrl+Up
+  // shrinks the selection to end after the mark of "bb", and the caret goes up with it.
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  QTest::keyClick(&surface, Qt::Key_Home);
+  QTest::keyClick(&surface, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&surface, Qt::Key_End, Qt::ShiftModifier);
+  ASSERT_EQ(doc.Edit.Caret.Par, 2);
+  QTest::keyClick(&surface, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  const TDocRange shrunk = *doc.Edit.Selection.FirstRange();
+  EXPECT_EQ(shrunk.Start.Par, 1);
+  EXPECT_EQ(shrunk.Start.Char, 0);
+  EXPECT_EQ(shrunk.End.Par, 1);
+  EXPECT_EQ(shrunk.End.Char, doc.ParAt(1)->CharCount());
+  // The caret shows at the end of "bb", not at the start of the paragraph below.
+  EXPECT_EQ(doc.Edit.Caret.Par, 1);
+  EXPECT_GE(doc.Edit.Caret.Char, 2);
+}
+
 // Save As with the plain-text type: the name in the dialog takes ".txt", the text file is
 // written in that format, and the RTF file stays as it was.
 TEST_F(TypingProgramTest, SaveAsPlainTextWritesTheTextFileAndLeavesTheRtfAlone) {
