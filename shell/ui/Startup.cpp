@@ -68,9 +68,10 @@ bool Startup(const std::vector<std::string>& args) {
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
-  ConnectMainWindow(shell, desktop);
+  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, *shell.HelpCommands,
+            desktop);
   made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  OpenStartupDocuments(shell, desktop);
+  made.Make(shell.StartupDocuments, *shell.Form, *shell.Docs, shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, *shell.Form);
   return true;
 }

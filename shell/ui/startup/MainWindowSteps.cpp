@@ -152,10 +152,10 @@ void MakeFloatingToolbars(TShell& shell) {
   });
 }
 
-void ConnectMainWindow(TShell& shell, const TDesktopSubsystem& desktop) {
-  TMainForm& form = *shell.Form;
-  TDocDispatcher& documents = *shell.Docs;
-  form.FavoritesFolder = shell.Environment.FavoritesFolder();
+TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& documents,
+                                             TShellCommandEnvironment& environment, TToolbarManager& toolbars,
+                                             THelpCommandExecutor& help, const TDesktopSubsystem& desktop) {
+  form.FavoritesFolder = environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
   form.ActiveDocumentTracksMouse = [&documents] {
@@ -172,10 +172,10 @@ void ConnectMainWindow(TShell& shell, const TDesktopSubsystem& desktop) {
     documents.DocsToReload = Options().LoadSave.DocsToReload;
     documents.DocToActivate = Options().LoadSave.ReloadDoc_ToActivate;
   }
-  shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
+  environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
     return form.OpenPath && form.OpenPath(file.string());
   };
-  shell.Teardown.Link(shell.Environment.Hyperlinks.ActivateInProgram, [&documents](const std::filesystem::path& file) {
+  FMade.Link(environment.Hyperlinks.ActivateInProgram, [&documents](const std::filesystem::path& file) {
     TDoc* doc = documents.FindDocByName(file.string(), true);
     if (doc) documents.ActivateDoc(*doc);
     return doc != nullptr;
@@ -189,23 +189,21 @@ void ConnectMainWindow(TShell& shell, const TDesktopSubsystem& desktop) {
     lastRun = storage.ReadInteger("LastRunVer", INT32_MIN, INT32_MAX, kThisProgramVersion);
   }
   NewCommandList() = CommandManager().CheckNewCommands(lastRun);
-  form.OnAfterStartUp = [&form, &shell, &desktop] {
+  form.OnAfterStartUp = [&form, &toolbars, &help, &desktop] {
     EndStartingUp();
     if (HasSwitch(swShutDown)) {
       form.close();
       return;
     }
-    ShowNewCommands(NewCommandList(), shell.Toolbars ? &shell.Toolbars->GetButtonImages() : nullptr);
+    ShowNewCommands(NewCommandList(), &toolbars.GetButtonImages());
     // A tip once the program has been used a while, unless documents were named to open.
-    if (Options().Internal.AdviseAtStartUp && desktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5 &&
-        shell.HelpCommands)
-      shell.HelpCommands->TipsAtStartUp = true;
+    if (Options().Internal.AdviseAtStartUp && desktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5)
+      help.TipsAtStartUp = true;
   };
 }
 
-void OpenStartupDocuments(TShell& shell, const TDesktopSubsystem& desktop) {
-  TMainForm& form = *shell.Form;
-  TDocDispatcher& documents = *shell.Docs;
+TStartupDocuments::TStartupDocuments(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands,
+                                     const TDesktopSubsystem& desktop) {
   // When the window shows: never while printing; before the documents load when there is
   // something to restore or open, else once the new document stands.
   bool showAfterLoading = false;
@@ -217,7 +215,7 @@ void OpenStartupDocuments(TShell& shell, const TDesktopSubsystem& desktop) {
   } else {
     showAfterLoading = true;
   }
-  if (HasSwitch(swFullScreen)) shell.Dispatcher.ExecuteCommand(7000);
+  if (HasSwitch(swFullScreen)) commands.ExecuteCommand(7000);
   RestoreAtStartUp(documents, desktop.Documents());
   form.PostAfterStartUp();
   form.UpdateCommandStates();
@@ -231,7 +229,7 @@ void OpenStartupDocuments(TShell& shell, const TDesktopSubsystem& desktop) {
   TDoc* active = documents.ActiveDoc();
   TDocFormWidget* window = active ? DocFormWidgetOf(*active) : nullptr;
   InstallFirstPaintProbe(window ? window->Surface() : static_cast<QWidget&>(form));
-  shell.Teardown.Then([&form] {
+  FMade.Then([&form] {
     form.SetEnding(true);
     HotKeyManager().UnregisterGlobalHotKeys();
     OptionsHolder().SaveSettings();

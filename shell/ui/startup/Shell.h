@@ -100,6 +100,7 @@
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
 #include "shell/ui/startup/Teardown.h"
 #include "window/ClipboardManager.h"
@@ -233,6 +234,8 @@ struct TShell {
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
+  std::unique_ptr<TMainWindowConnection> MainWindowLinks;
+  std::unique_ptr<TStartupDocuments> StartupDocuments;
   std::unique_ptr<TInstanceSubsystem> Instances;
   // Freed with the documents rather than at their own place: their windows call these hosts as
   // they close.

@@ -33,6 +33,8 @@
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
+#include "shell/commands/HelpCommands.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
@@ -165,6 +167,19 @@ static_assert(std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandD
 static_assert(!std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&>,
               "made without the command environment");
 static_assert(!std::is_copy_constructible_v<TGoToSubsystem>);
+// The main window's last steps: what it opens goes to the documents, the new commands show the
+// toolbars' pictures and the tip goes through the help commands; the start-up documents open
+// through the dispatcher, full screen through the commands.
+static_assert(std::is_constructible_v<TMainWindowConnection, TMainForm&, TDocDispatcher&, TShellCommandEnvironment&,
+                                      TToolbarManager&, THelpCommandExecutor&, const TDesktopSubsystem&>);
+static_assert(!std::is_constructible_v<TMainWindowConnection, TMainForm&, TDocDispatcher&, TShellCommandEnvironment&,
+                                       TToolbarManager&, const TDesktopSubsystem&>,
+              "made without the help commands");
+static_assert(std::is_constructible_v<TStartupDocuments, TMainForm&, TDocDispatcher&, TCommandDispatcher&,
+                                      const TDesktopSubsystem&>);
+static_assert(!std::is_constructible_v<TStartupDocuments, TMainForm&, TDocDispatcher&, const TDesktopSubsystem&>,
+              "made without the commands");
+static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
