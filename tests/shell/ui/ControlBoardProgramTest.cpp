@@ -651,9 +651,9 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   TStylePanel* panel = ShowStylesListPage();
   ASSERT_NE(panel, nullptr);
   // The columns of the item that hold ink (darker than mid grey), the frame left out.
-  const auto inkColumns = [panel](const char* name) {
+  const auto inkColumns = [panel](const char* name, int width = 240) {
     const int32_t style = panel->Model().Styles().IndexOfDisplayName(name);
-    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(240, 34));
+    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(width, 34));
     std::vector<int> columns;
     for (int x = 3; x < item.width() - 3; ++x)
       for (int y = 3; y < item.height() - 3; ++y)
@@ -671,6 +671,14 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   const std::vector<int> normal = inkColumns("Normal");
   ASSERT_FALSE(normal.empty());
   EXPECT_LT(normal.front(), 10 + 360 / 15 - 1) << "a style without a list starts at the item's margin";
+  // In an item 60 pixels wide the name would start at 58, beyond 80 % (48): the whole line moves
+  // left by the excess, label included.
+  const std::vector<int> narrow = inkColumns("heading 1", 60);
+  ASSERT_FALSE(narrow.empty());
+  EXPECT_LE(narrow.front(), heading.front() - 8) << "the label moves left with the name";
+  EXPECT_GE(narrow.front(), heading.front() - 12);
+  EXPECT_TRUE(std::any_of(narrow.begin(), narrow.end(), [](int x) { return x >= 60 * 4 / 5 - 1 && x < 10 + 720 / 15 - 1; }))
+      << "the name starts at 80 % of the item";
   KeepPicture(*Board(), "control-board-list-styles.png");
 }
 
