@@ -10,6 +10,11 @@
 
 #include "core/MenuData.h"
 
+// Menu captions are Windows-1252 text (the trademark sign is byte 0x99); these turn them into
+// what Qt shows and back.
+QString MenuCaptionText(const AnsiString& caption);
+AnsiString MenuCaptionBytes(const QString& text);
+
 // keyText answers the text of a command's first key, "" for none; it may be empty.
 void AppendMenuNodes(QMenu& menu, const std::vector<TMenuNode>& items,
                      const std::function<AnsiString(int32_t command)>& keyText);

@@ -79,7 +79,6 @@ QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), s
 // The generated items (recent documents, open windows, favourites) show file names, which are
 // UTF-8 on this system; their fixed items are plain ASCII.
 QString FileNameText(const AnsiString& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-AnsiString FromQt(const QString& text) { return text.toLatin1().toStdString(); }
 
 int32_t TagOf(const QAction& action) { return action.data().toInt(); }
 
@@ -191,7 +190,7 @@ void TMainForm::BuildMainMenu(std::vector<uint8_t>& storedLayout) {
   if (!built && !LoadMenuResource("MAIN", items, context).Ok)
     throw std::logic_error("the main menu layout \"MAIN\" is missing from the resources");
   for (const TMenuNode& node : items) {
-    QMenu* menu = menuBar()->addMenu(ToQt(node.Caption));
+    QMenu* menu = menuBar()->addMenu(MenuCaptionText(node.Caption));
     menu->menuAction()->setData(node.Tag);
     AppendMenuNodes(*menu, node.Items, {});
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu, true); });
@@ -217,7 +216,7 @@ void TMainForm::WireMenu(QMenu& menu) {
     if (!IsOrdinaryMenuTag(tag)) action.setVisible(false);
     if (MenuPicture) action.setIcon(MenuPicture(tag));
     if (action.menu()) return;
-    action.setText(ToQt(WiredCaption(FromQt(action.text()), tag, FShowHotKeys, KeyText)));
+    action.setText(MenuCaptionText(WiredCaption(MenuCaptionBytes(action.text()), tag, FShowHotKeys, KeyText)));
     if (!action.property("Wired").toBool()) {
       action.setProperty("Wired", true);
       connect(&action, &QAction::triggered, this, [this, &action] { CommandClick(action); });
@@ -267,7 +266,7 @@ void TMainForm::UpdateMenu(QMenu& menu, bool mainMenu) {
       action.setChecked(*state.Checked);
     }
     action.setVisible(state.Visible);
-    if (state.Caption) action.setText(ToQt(*state.Caption));
+    if (state.Caption) action.setText(MenuCaptionText(*state.Caption));
     QFont font = action.font();
     if (font.bold() != state.Default) {
       font.setBold(state.Default);
@@ -282,9 +281,9 @@ void TMainForm::UpdateCommandStates() {
   for (QMenu* menu : FTopMenus) UpdateMenu(*menu, true);
   // Top-level access letters are made unique from the last menu to the second.
   std::vector<AnsiString> captions;
-  for (QMenu* menu : FTopMenus) captions.push_back(FromQt(menu->menuAction()->text()));
+  for (QMenu* menu : FTopMenus) captions.push_back(MenuCaptionBytes(menu->menuAction()->text()));
   for (size_t i = captions.size(); i-- > 1;) FixMenuAccelerator(captions, i);
-  for (size_t i = 0; i < captions.size(); ++i) FTopMenus[i]->menuAction()->setText(ToQt(captions[i]));
+  for (size_t i = 0; i < captions.size(); ++i) FTopMenus[i]->menuAction()->setText(MenuCaptionText(captions[i]));
   TCommandManager& manager = CommandManager();
   if (FFavoritesStale || (manager.Flags & 0x20)) {
     FFavorites = FavoritesFolder.empty() ? std::vector<TFavoriteLink>() : FindFavoriteLinks(FavoritesFolder);

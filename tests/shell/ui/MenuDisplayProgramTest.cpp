@@ -2,7 +2,8 @@
 // pictures left of their captions: every item of the main menu whose command has a picture shows
 // exactly that picture (and no other item shows one), a disabled item shows the greyed picture,
 // and the document window's context menu, which copies its items from the pop-up menus, keeps
-// them. A status bar or Document Bar menu that would reach below the screen opens upward, ending
+// them. Captions show the Windows-1252 signs of the menu descriptions (the trademark sign of the
+// Insert Symbol drop-down). A status bar or Document Bar menu that would reach below the screen opens upward, ending
 // at the bar.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -38,7 +40,7 @@ bool ShowsPicture(const QIcon& icon, const QPixmap& expected, QIcon::Mode mode) 
   return Pixels(icon.pixmap(QSize(16, 16), mode)) == Pixels(expected);
 }
 
-class MenuPicturesProgramTest : public programtest::TProgramTest {
+class MenuDisplayProgramTest : public programtest::TProgramTest {
 protected:
   // The context menu pops up without a loop of its own, so the test looks at it and closes it.
   void SetUp() override {
@@ -64,7 +66,7 @@ protected:
   }
 };
 
-TEST_F(MenuPicturesProgramTest, EveryMainMenuItemShowsItsCommandsPictureAndNoOther) {
+TEST_F(MenuDisplayProgramTest, EveryMainMenuItemShowsItsCommandsPictureAndNoOther) {
   bool sawPictured = false, sawPlain = false;
   for (QAction* top : MainForm().menuBar()->actions()) {
     EXPECT_TRUE(top->icon().isNull()) << "the menu bar's own items stay text only";
@@ -88,7 +90,7 @@ TEST_F(MenuPicturesProgramTest, EveryMainMenuItemShowsItsCommandsPictureAndNoOth
   EXPECT_TRUE(sawPlain);
 }
 
-TEST_F(MenuPicturesProgramTest, ADisabledItemShowsTheGreyedPicture) {
+TEST_F(MenuDisplayProgramTest, ADisabledItemShowsTheGreyedPicture) {
   DocDispatcherInstance()->NewDocumentQuietly();
   QApplication::processEvents();
   const int32_t index = images->ImageIndexOf(kUndo);
@@ -105,7 +107,7 @@ TEST_F(MenuPicturesProgramTest, ADisabledItemShowsTheGreyedPicture) {
   EXPECT_TRUE(ShowsPicture(undo->icon(), greyed, QIcon::Disabled));
 }
 
-TEST_F(MenuPicturesProgramTest, TheDocumentContextMenuKeepsThePictures) {
+TEST_F(MenuDisplayProgramTest, TheDocumentContextMenuKeepsThePictures) {
   DocDispatcherInstance()->NewDocumentQuietly();
   QApplication::processEvents();
   QMenu* menu = programtest::OpenContextMenu(ActiveDocument());
@@ -118,6 +120,22 @@ TEST_F(MenuPicturesProgramTest, TheDocumentContextMenuKeepsThePictures) {
   EXPECT_TRUE(ShowsPicture(copy->icon(), images->Picture(index, !enabled, false, 1),
                            enabled ? QIcon::Normal : QIcon::Disabled));
   menu->close();
+}
+
+TEST_F(MenuDisplayProgramTest, TheSymbolDropDownShowsTheTrademarkSign) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  TToolbarButton* symbols = nullptr;
+  for (auto* button : MainForm().findChildren<TToolbarButton*>())
+    if (button->Tag() == 3580 && button->isVisible()) symbols = button;
+  ASSERT_NE(symbols, nullptr) << "the Insert Symbol button is on a toolbar";
+  QMenu* menu = symbols->menu();
+  ASSERT_NE(menu, nullptr);
+  if (symbols->OnMenuArrowPressed) symbols->OnMenuArrowPressed(*symbols);
+  emit menu->aboutToShow();
+  QAction* trademark = programtest::MenuActionOf(*menu, 3006);
+  ASSERT_NE(trademark, nullptr);
+  EXPECT_EQ(trademark->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8("Trademark (\u2122)"));
 }
 
 class BarMenuPlacementProgramTest : public programtest::TProgramTest {
