@@ -18,7 +18,6 @@
 #include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
-#include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/startup/Shell.h"
 
 namespace {
@@ -58,13 +57,13 @@ bool Startup(const std::vector<std::string>& args) {
   MakeMainWindow(shell);
   MakeToolbars(shell);
   MakeDocuments(shell);
-  MakeFindReplace(shell);
+  made.Make(shell.Find, *shell.Docs, *shell.Form, shell.ParagraphDialogs);
   MakeFloatingToolbars(shell);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
   LoadOptions(shell);
-  MakeGoTo(shell);
+  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
   MakeDocumentBar(shell);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);

@@ -28,7 +28,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/startup/Shell.h"
+#include "shell/ui/CommandDialogs.h"
 
 namespace {
 
@@ -287,10 +287,4 @@ void TShellEditCommandDialogs::ShowFindReplace(TDoc& doc, int32_t page, int32_t 
 
 void TShellNavigationCommandDialogs::BrowseFind(bool forward) {
   FFindReplace.BrowseFind(forward);
-}
-
-void MakeFindReplace(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TFindReplaceHost& host = made.Make(shell.FindReplace, *shell.Docs, *shell.Form);
-  made.Link(shell.ParagraphDialogs.FindReplace, &host);
 }

@@ -16,7 +16,6 @@
 class TDocDispatcher;
 class TFindReplaceForm;
 class TMainForm;
-struct TShell;
 
 class TFindReplaceHost final : public QObject, public IFindReplaceHost {
 public:
@@ -70,7 +69,3 @@ private:
   bool FSearchedClosed = false;
   bool FProgressShown = false;
 };
-
-// Start-up: the window and its host, made with the documents so that the command families'
-// dialogs are made with it; it reads its options once all options are loaded.
-void MakeFindReplace(TShell& shell);

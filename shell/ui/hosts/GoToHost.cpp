@@ -6,7 +6,6 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
-#include "shell/ui/startup/Shell.h"
 
 TShellGoToHost::TShellGoToHost(TDocDispatcher& documents, TCommandDispatcher& commands, QWidget& mainForm)
     : FDocuments(documents), FCommands(commands), FMainForm(mainForm) {}
@@ -50,10 +49,3 @@ void TShellGoToHost::LeaveHeaderFooter(TDoc& doc) {
 void TShellGoToHost::BookmarkSortChanged() { FCommands.ExecuteCommand(Options().Internal.BkmkSort == 1 ? 4535 : 4534); }
 
 void TShellGoToHost::ShowRangeMessage(const std::string& text) { ShowWarningMsg(text); }
-
-void MakeGoTo(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TShellGoToHost& host = made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form);
-  made.Link(shell.Environment.GoTo, [&host](int32_t kind) { host.ShowGoTo(kind); });
-  made.Link(shell.Environment.CommandRan, [&host] { host.DocumentsChanged(); });
-}

@@ -10,8 +10,6 @@ class TCommandDispatcher;
 class TDocDispatcher;
 class QWidget;
 
-struct TShell;
-
 class TShellGoToHost final : public IGoToHost {
 public:
   TShellGoToHost(TDocDispatcher& documents, TCommandDispatcher& commands, QWidget& mainForm);
@@ -39,6 +37,3 @@ private:
   QWidget& FMainForm;
   std::unique_ptr<TGoToForm> FForm;
 };
-
-// Start-up: the host, wired to 4500 and 203600, the bookmark commands and the document list.
-void MakeGoTo(TShell& shell);

@@ -82,7 +82,7 @@ void MakeEditCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TDocDispatcher& documents = *shell.Docs;
   TShellEditCommandDialogs& editDialogs =
-      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, *shell.FindReplace);
+      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, shell.Find->Host());
   made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.EditCommands.get()); });
   made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
@@ -93,7 +93,7 @@ void MakeEditCommands(TShell& shell) {
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
   made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, *shell.PrintHost));
   made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
-  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, *shell.FindReplace);
+  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, shell.Find->Host());
   made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
 }
@@ -304,7 +304,7 @@ void MakeToolCommands(TShell& shell) {
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
   TShellNavigationCommandDialogs& navigationHost =
-      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, *shell.FindReplace, *shell.GoTo, bookmarks);
+      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, shell.Find->Host(), shell.GoTo->Host(), bookmarks);
   made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.

@@ -94,7 +94,7 @@ void MakeEditing(TShell& shell) {
   // Editing shows its progress in the main window and activates documents through the dispatcher.
   // Header/footer editing closes the Go To and overused-words windows, which work on the main text.
   auto closeFindWindows = [&shell](TDoc&) {
-    if (shell.GoTo) shell.GoTo->HideWindow();
+    if (shell.GoTo) shell.GoTo->Host().HideWindow();
     if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
   };
   hosts.Register(RegisterEditingHost,
@@ -163,7 +163,7 @@ void LoadOptions(TShell& shell) {
   shell.Teardown.Link(shell.OptionsHost.Form, shell.Form.get());
   OptionsHolder().LoadSettings();
   // The find window, made before the options, keeps its history and choices with them.
-  shell.FindReplace->Form().LoadFromOptions(true);
+  shell.Find->LoadOptions();
   shell.Form->SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
 }
 
@@ -174,13 +174,13 @@ void MakeDocumentBar(TShell& shell) {
   made.Link(shell.DispatcherHost->OnDocListsChanged, [&shell, &bar] {
     bar.Sync();
     shell.Spelling->ActiveDocChanged();
-    if (shell.GoTo) shell.GoTo->DocumentsChanged();
+    if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
   });
   // Without a document the find, symbol and overused-words windows have nothing to work on.
   made.Link(shell.DispatcherHost->OnLastDocumentClosed, [&shell] {
-    if (shell.FindReplace) shell.FindReplace->SetWindowVisible(false);
+    if (shell.Find) shell.Find->Host().SetWindowVisible(false);
     if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
     if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
-    if (shell.GoTo) shell.GoTo->DocumentsChanged();
+    if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
   });
 }

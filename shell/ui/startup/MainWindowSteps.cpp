@@ -148,7 +148,7 @@ void MakeFloatingToolbars(TShell& shell) {
     shell.ViewHost.UpdateSidePanel();
     shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
     // Header/footer editing started by the mouse hides the Go To window too.
-    if (shell.GoTo) shell.GoTo->DocumentsChanged();
+    if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
   });
 }
 

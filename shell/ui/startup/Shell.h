@@ -99,6 +99,7 @@
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
+#include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
 #include "shell/ui/startup/Teardown.h"
 #include "window/ClipboardManager.h"
@@ -210,8 +211,8 @@ struct TShell {
   TToolbarCustomizeHost ToolbarCustomizeHost;
   std::unique_ptr<TShellOptionsEditorHost> OptionsEditorHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
-  std::unique_ptr<TFindReplaceHost> FindReplace;
-  std::unique_ptr<TShellGoToHost> GoTo;
+  std::unique_ptr<TFindReplaceSubsystem> Find;
+  std::unique_ptr<TGoToSubsystem> GoTo;
   std::unique_ptr<TShellNavigationCommandDialogs> NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
   // The Bookmarks page's list and its commands (4530, 4532, 4533, 4536).

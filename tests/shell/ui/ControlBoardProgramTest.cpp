@@ -37,6 +37,7 @@
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ImportStylesForm.h"
 #include "dialogs/ui/StylePanel.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
@@ -59,6 +60,7 @@ using namespace programtest;
 // Found before any test starts the program, which changes the current folder.
 const std::filesystem::path kBoardStylesFile = testsupport::DataDir() / "shell" / "styles.rtf";
 const std::filesystem::path kListStylesFile = testsupport::DataDir() / "dialogs" / "lists-page.rtf";
+const std::filesystem::path kStyleParagraphsFile = testsupport::DataDir() / "shell" / "style-paragraphs.rtf";
 
 class ControlBoardProgramTest : public CommandFamiliesProgramTest {
 protected:
@@ -649,9 +651,9 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   TStylePanel* panel = ShowStylesListPage();
   ASSERT_NE(panel, nullptr);
   // The columns of the item that hold ink (darker than mid grey), the frame left out.
-  const auto inkColumns = [panel](const char* name) {
+  const auto inkColumns = [panel](const char* name, int width = 240) {
     const int32_t style = panel->Model().Styles().IndexOfDisplayName(name);
-    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(240, 34));
+    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(width, 34));
     std::vector<int> columns;
     for (int x = 3; x < item.width() - 3; ++x)
       for (int y = 3; y < item.height() - 3; ++y)
@@ -669,7 +671,75 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   const std::vector<int> normal = inkColumns("Normal");
   ASSERT_FALSE(normal.empty());
   EXPECT_LT(normal.front(), 10 + 360 / 15 - 1) << "a style without a list starts at the item's margin";
+  // In an item 60 pixels wide the name would start at 58, beyond 80 % (48): the whole line moves
+  // left by the excess, label included.
+  const std::vector<int> narrow = inkColumns("heading 1", 60);
+  ASSERT_FALSE(narrow.empty());
+  EXPECT_LE(narrow.front(), heading.front() - 8) << "the label moves left with the name";
+  EXPECT_GE(narrow.front(), heading.front() - 12);
+  EXPECT_TRUE(std::any_of(narrow.begin(), narrow.end(), [](int x) { return x >= 60 * 4 / 5 - 1 && x < 10 + 720 / 15 - 1; }))
+      << "the name starts at 80 % of the item";
   KeepPicture(*Board(), "control-board-list-styles.png");
+}
+
+// The Styles page's "Select paragraphs" button selects every paragraph of the highlighted style in
+// the main text, one range each, a table cell's without its end-of-cell mark; a style that is only
+// used in a header, out of reach while the main text is edited, is reported instead.
+TEST_F(ControlBoardProgramTest, TheStylesPageSelectsTheParagraphsOfTheHighlightedStyle) {
+  TDoc* opened = OpenCopyWithCtrlO(kStyleParagraphsFile);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  TStylePanel* panel = ShowStylesListPage();
+  ASSERT_NE(panel, nullptr);
+  QToolButton* select = Board()->ToolbarButton(cbpStyles, 9620);
+  ASSERT_NE(select, nullptr);
+  const auto highlight = [&](const char* name) {
+    const int32_t style = doc.Styles().IndexOfName(name);
+    panel->ListBox->setCurrentRow(panel->Model().RowOf(style));
+    MainForm().UpdateCommandStates();
+    QApplication::processEvents();
+    return style;
+  };
+
+  const int32_t quote = highlight("Quote");
+  ASSERT_GT(quote, 0);
+  ASSERT_TRUE(select->isEnabled());
+  QTest::mouseClick(select, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  ASSERT_EQ(selection.Count(), 2) << "the quotation and the quoted cell";
+  const int32_t main = doc.StoryStart(stMain);
+  const TDocRange& plain = *selection.GetRange(0);
+  EXPECT_EQ(plain.Start.Par, main + 1);
+  EXPECT_EQ(plain.Start.Char, 0);
+  EXPECT_EQ(plain.End.Par, main + 1);
+  EXPECT_EQ(plain.End.Char, doc.ParAt(main + 1)->CharCount()) << "a whole paragraph with its mark";
+  const TDocRange& cell = *selection.GetRange(1);
+  const TPar& cellPar = *doc.ParAt(cell.Start.Par);
+  EXPECT_EQ(cellPar.Format[psStyle], quote);
+  EXPECT_EQ(cellPar.LastCharCode(), ccCellEnd);
+  EXPECT_EQ(cell.Start.Char, 0);
+  EXPECT_EQ(cell.End.Par, cell.Start.Par);
+  EXPECT_EQ(cell.End.Char, cellPar.CharCount() - 1) << "the end-of-cell mark is left out";
+  EXPECT_EQ(doc.Edit.Caret.Par, main + 1) << "the caret at the first range";
+  EXPECT_EQ(doc.Edit.Caret.Char, 0);
+  EXPECT_TRUE(Surface().hasFocus()) << "the document takes the keys again";
+
+  Press(Qt::Key_Home);
+  ASSERT_FALSE(doc.Edit.HasSelection());
+  const TDocPos caret = doc.Edit.Caret;
+  presenter.Shown.clear();
+  ASSERT_GT(highlight("Running Head"), 0);
+  ASSERT_TRUE(select->isEnabled());
+  QTest::mouseClick(select, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "Sorry but no paragraphs are formatted with the \"Running Head\" style, or such paragraphs are part of "
+            "currently unavailable portions of this document.");
+  EXPECT_FALSE(doc.Edit.HasSelection()) << "the selection stays as it was";
+  EXPECT_EQ(doc.Edit.Caret.Par, caret.Par);
 }
 
 // Each document gets the Styles page's list back scrolled where it left it.

@@ -32,6 +32,9 @@
 #include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
+#include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
 
 namespace {
@@ -150,6 +153,18 @@ static_assert(!std::is_constructible_v<TShellFileCommandDialogs, TDocDispatcher&
 static_assert(!std::is_default_constructible_v<TShellFileCommandDialogs>);
 static_assert(!std::is_default_constructible_v<TShellWebPageDialogs>);
 static_assert(!std::is_default_constructible_v<TShellEbookDialogs>);
+// The find windows' steps: the Find / Replace window is made with the documents and the main
+// window, and the paragraph dialogs open its patterns; Go To is opened through the command
+// environment it is made with.
+static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>);
+static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>,
+              "made without the paragraph dialogs");
+static_assert(!std::is_copy_constructible_v<TFindReplaceSubsystem>);
+static_assert(std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
+                                      TShellCommandEnvironment&>);
+static_assert(!std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&>,
+              "made without the command environment");
+static_assert(!std::is_copy_constructible_v<TGoToSubsystem>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
