@@ -1,5 +1,13 @@
 #include "core/KeyNames.h"
 
+#include <memory>
+
+#include "core/KeyboardLayouts.h"
+#include "platform/CaseMap.h"
+#include "platform/CodePage.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/Locale.h"
+
 namespace {
 
 // The character the US layout gives the punctuation keys (virtual keys 0xBA-0xC0, 0xDB-0xDE).
@@ -20,6 +28,26 @@ char UsLayoutCharacter(uint8_t key) {
     case 0x6E: return '.';  // keypad decimal point
     default: return 0;
   }
+}
+
+// The key codes of the punctuation keys stand for key positions, those of the US layout. The
+// name is what the active keyboard layout puts on that position, as its keycap shows it (upper
+// case); empty without a keyboard-layout manager, or when the layout gives no character there
+// that menus can show.
+AnsiString LayoutKeyName(char usCharacter) {
+  if (!KeyboardLayouts) return {};
+  static const std::unique_ptr<TKeyboardSystem> us = CreateXkbKeyboardSystem({{"us", ""}});
+  if (!us || us->LayoutCount() == 0) return {};
+  TKeyboardLayoutKey position;
+  if (!us->KeyForChar(0, static_cast<unsigned char>(usCharacter), position) || position.Shift) return {};
+  const char32_t ch = KeyboardLayouts->ActiveCharOfKey(position.KeyCode);
+  if (ch <= 0x20 || ch > 0xFFFF) return {};
+  std::u16string text(1, static_cast<char16_t>(ch));
+  const std::u16string upper = LocaleUpperCase(kLocaleUserDefault, text);
+  if (upper.size() == 1) text = upper;
+  bool unshowable = false;
+  AnsiString name = WideToCodePage(1252, text, '?', &unshowable);
+  return unshowable ? AnsiString() : name;
 }
 
 AnsiString KeyName(uint8_t key) {
@@ -55,7 +83,10 @@ AnsiString KeyName(uint8_t key) {
     return name;
   }
   const char character = UsLayoutCharacter(key);
-  return character ? AnsiString(1, character) : AnsiString();
+  if (!character) return {};
+  // The keypad's point is no position of the main block.
+  const AnsiString shown = key == 0x6E ? AnsiString() : LayoutKeyName(character);
+  return shown.empty() ? AnsiString(1, character) : shown;
 }
 
 }  // namespace

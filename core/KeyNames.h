@@ -14,6 +14,8 @@ inline constexpr uint16_t kShortcutAlt = 0x8000;
 // 0 when the key is above 255; shift holds bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
 uint16_t MakeShortCut(uint32_t key, uint8_t shift);
 
-// "Ctrl+Shift+F5", "Alt+7 (NumPad)", "* (NumPad)". Keys without a name of their own take the
-// character the US layout puts on them.
+// "Ctrl+Shift+F5", "Alt+7 (NumPad)", "* (NumPad)". The punctuation keys (codes of positions on
+// the US layout) are named by what the active keyboard layout puts on them ("Ctrl+\xDC" for the
+// key right of P on a German keyboard), by the US character when the layout gives none that
+// menus can show or there is no keyboard-layout manager.
 AnsiString KeyCodeToText(uint16_t shortcut);

@@ -40,6 +40,11 @@ TKeyboardSystem& TKeyboardLayouts::System() {
   return *FOwnSystem;
 }
 
+char32_t TKeyboardLayouts::ActiveCharOfKey(uint8_t keyCode) {
+  TKeyboardSystem& system = System();
+  return system.CharForKey(system.ActiveLayout(), {keyCode, false});
+}
+
 void TKeyboardLayouts::LoadLayouts() {
   TKeyboardSystem& system = System();
   Layouts.clear();

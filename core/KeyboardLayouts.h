@@ -50,6 +50,8 @@ public:
   uint32_t GetActiveLayout() const;
   // Asks the desktop to make a layout active; false where it does not allow that.
   bool ActivateLayout(const TKeyboardLayout& layout);
+  // The character the system's active layout gives an unshifted XKB key code; 0 for none.
+  char32_t ActiveCharOfKey(uint8_t keyCode);
 
 private:
   TKeyboardSystem* FSystem;

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QDragMoveEvent>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QMimeData>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,7 +24,36 @@
 #include "platform/Geometry.h"
 #include "platform/ui/QtCanvas.h"
 
+QString FitHintToWidth(const QString& hint, const QFontMetrics& metrics, int maxWidth) {
+  QStringList lines;
+  for (const QString& line : hint.split(QLatin1Char('\n'))) {
+    QString current;
+    for (const QString& word : line.split(QLatin1Char(' '))) {
+      const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+      if (!current.isEmpty() && metrics.horizontalAdvance(longer) > maxWidth) {
+        lines.push_back(current);
+        current = word;
+      } else {
+        current = longer;
+      }
+    }
+    lines.push_back(current);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 namespace {
+
+// A style's description shown where the pointer rests, at most one and a half times the view's
+// width wide.
+void ShowStyleHint(QAbstractScrollArea& view, const QPoint& at, const QString& hint) {
+  if (hint.isEmpty()) {
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::showText(view.viewport()->mapToGlobal(at),
+                     FitHintToWidth(hint, QFontMetrics(QToolTip::font()), view.width() * 3 / 2), view.viewport());
+}
 
 class TStylePanelItemDelegate : public QStyledItemDelegate {
 public:
@@ -51,12 +82,7 @@ TStylePanelListBox::TStylePanelListBox(TStylePanelModel& model, QWidget* parent)
   FHintTimer.setInterval(300);
   connect(&FHintTimer, &QTimer::timeout, this, [this] {
     QListWidgetItem* item = itemAt(FHintPos);
-    const QString hint = item && HintOf ? HintOf(row(item)) : QString();
-    if (hint.isEmpty()) {
-      QToolTip::hideText();
-      return;
-    }
-    QToolTip::showText(viewport()->mapToGlobal(FHintPos), hint, viewport());
+    ShowStyleHint(*this, FHintPos, item && HintOf ? HintOf(row(item)) : QString());
   });
 }
 
@@ -137,6 +163,18 @@ TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
     if (!Options().Internal.StlPal_ShowDesc || row < 0 || row >= static_cast<int>(FModel.Names().size())) return {};
     return StyleDialogText(FModel.Hint(FModel.Names()[static_cast<size_t>(row)].second));
   };
+  // The tree shows the same descriptions as the list.
+  TreeView->setMouseTracking(true);
+  TreeView->viewport()->setMouseTracking(true);
+  TreeView->viewport()->installEventFilter(this);
+  FTreeHintTimer.setSingleShot(true);
+  FTreeHintTimer.setInterval(300);
+  connect(&FTreeHintTimer, &QTimer::timeout, this, [this] {
+    QTreeWidgetItem* item = TreeView->itemAt(FTreeHintPos);
+    const int32_t style = item ? TStyleTreeWidget::StyleOf(item) : -1;
+    const bool shown = Options().Internal.StlPal_ShowDesc && FModel.Styles().IsValidIndex(style);
+    ShowStyleHint(*TreeView, FTreeHintPos, shown ? StyleDialogText(FModel.Hint(style)) : QString());
+  });
   connect(ListBox, &QListWidget::currentRowChanged, this, [this](int row) {
     if (FUpdating || row < 0 || row >= static_cast<int>(FModel.Names().size())) return;
     Remember(FModel.Names()[static_cast<size_t>(row)].second);
@@ -184,6 +222,15 @@ TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
 TStylePanel::~TStylePanel() = default;
 
 bool TStylePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TreeView->viewport()) {
+    if (event->type() == QEvent::MouseMove) {
+      FTreeHintPos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      FTreeHintTimer.start();
+    } else if (event->type() == QEvent::Leave) {
+      FTreeHintTimer.stop();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   const bool above = watched == StylesLbl, below = watched == ShowDescChkBx;
   if ((above || below) && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
     auto* drag = static_cast<QDragMoveEvent*>(event);

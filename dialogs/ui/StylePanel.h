@@ -15,6 +15,7 @@
 #include "dialogs/ui/EditStyleListForm.h"
 
 class QCheckBox;
+class QFontMetrics;
 class QLabel;
 class QRadioButton;
 
@@ -23,6 +24,10 @@ class QRadioButton;
 // Each change is one undoable step; false when nothing changed.
 bool RunStyleSheetCommand(TDoc& doc, int32_t command, int32_t& highlighted, const TEditStyleEnvironment& environment,
                           const std::function<bool(TStyleSheetEdit&, int32_t&)>& importStyles);
+
+// The hint's lines broken between words so that none is wider than maxWidth (a single word wider
+// than that stays whole).
+QString FitHintToWidth(const QString& hint, const QFontMetrics& metrics, int maxWidth);
 
 class TStylePanelListBox : public QListWidget {
   Q_OBJECT
@@ -93,4 +98,6 @@ private:
   int32_t FHighlighted = -1;
   bool FTree = false;
   bool FUpdating = false;
+  QTimer FTreeHintTimer;
+  QPoint FTreeHintPos;
 };

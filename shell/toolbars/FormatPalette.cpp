@@ -25,6 +25,7 @@
 #include "platform/Geometry.h"
 #include "platform/Region.h"
 #include "shell/HotKeyManager.h"
+#include "shell/toolbars/SampleLine.h"
 #include "document/ParFormat.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
@@ -231,38 +232,14 @@ int32_t TFormatPalette::DrawFormat(int32_t index, TCanvas* canvas, const TDrawin
   chars[csSize] = std::clamp(chars[csSize], 8, 28);
 
   if (FDoc->ParCount() == 0) FDoc->InitNew();
-  TPar& par = *FDoc->ParAt(0);
-  par.DeleteStream(0, par.Stream.Size());
-  for (int slot = 0; slot < kCharSlotCount; ++slot)
-    if (chars[slot] != DefaultCharAttrs[slot]) par.AppendRecord(static_cast<uint8_t>(slot), chars[slot]);
-  std::string plain;
-  for (const char c : text)
-    if (static_cast<uint8_t>(c) >= 32) plain += c;
-  par.AppendText(plain);
-  par.AppendRecord(rcSpecialChar, ccParMark);
-  par.Format = DefaultParFormat;
-  par.InvalidateLines();
   // One line however long the name: the entry is clipped, never wrapped.
-  FormatLines(par, 32000);
-  if (par.LineCount() == 0) return 10;
-  TLine& line = *par.Lines.front();
-  const int32_t count = std::max(line.CharCount - 1, 0);  // the paragraph mark left out
-  const int32_t first = LineCharX(line, 0);
-  const int32_t width = LineCharX(line, count) - first + 10;
+  TLine* line = LayOutSampleLine(*FDoc->ParAt(0), chars, text);
+  if (!line) return 10;
+  const int32_t width = SampleLineWidth(*line) + 10;
   if (!canvas) return width;
 
   canvas->FillRect(rect, how.Background);
-  {
-    TCanvasClipSaver saved(*canvas);
-    TRegion clip(rect);
-    canvas->SetClipRegion(&clip);
-    TPaintContext context;
-    context.Canvas = canvas;
-    context.Printing = true;  // no marks, no selection, nothing of a window
-    context.Metrics.Prepare(100, 96);
-    const int32_t top = rect.Top + (rect.Height() - line.ViewHeight()) / 2;
-    PaintLine(line, context, {rect.Left + 10 - first, 0, rect.Width(), top});
-  }
+  PaintSampleLine(*line, *canvas, rect);
   const auto frame = [canvas, &rect](int32_t inset, uint32_t color) {
     const TRect r{rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
     if (r.Right - r.Left < 2 || r.Bottom - r.Top < 2) return;

@@ -18,6 +18,7 @@
 #include "platform/Region.h"
 #include "editing/TextQueries.h"
 #include "shell/HotKeyManager.h"
+#include "shell/toolbars/SampleLine.h"
 
 namespace {
 
@@ -125,32 +126,10 @@ std::pair<int32_t, int32_t> StylePreviewLine(const TStyle& style, const AnsiStri
   chars[csSize] = std::min(chars[csSize], 72);
   TDoc doc(true);
   doc.InitNew();
-  TPar& par = *doc.ParAt(0);
-  par.DeleteStream(0, par.Stream.Size());
-  for (int slot = 0; slot < kCharSlotCount; ++slot)
-    if (chars[slot] != kUndefined && chars[slot] != DefaultCharAttrs[slot]) par.AppendRecord(static_cast<uint8_t>(slot), chars[slot]);
-  std::string plain;
-  for (const char c : text)
-    if (static_cast<uint8_t>(c) >= 32) plain += c;
-  par.AppendText(plain);
-  par.AppendRecord(rcSpecialChar, ccParMark);
-  par.Format = DefaultParFormat;
-  par.InvalidateLines();
   // One line however long the text: the window grows to it, never wraps it.
-  FormatLines(par, 32000);
-  if (par.LineCount() == 0) return {0, 0};
-  TLine& line = *par.Lines.front();
-  const int32_t count = std::max(line.CharCount - 1, 0);  // the paragraph mark left out
-  const int32_t first = LineCharX(line, 0);
-  const int32_t width = LineCharX(line, count) - first, height = line.ViewHeight();
-  if (!canvas) return {width, height};
-  TCanvasClipSaver saved(*canvas);
-  TRegion clip(rect);
-  canvas->SetClipRegion(&clip);
-  TPaintContext context;
-  context.Canvas = canvas;
-  context.Printing = true;  // no marks, no selection, nothing of a window
-  context.Metrics.Prepare(100, 96);
-  PaintLine(line, context, {rect.Left + 10 - first, 0, rect.Width(), rect.Top + (rect.Height() - height) / 2});
+  TLine* line = LayOutSampleLine(*doc.ParAt(0), chars, text);
+  if (!line) return {0, 0};
+  const int32_t width = SampleLineWidth(*line), height = line->ViewHeight();
+  if (canvas) PaintSampleLine(*line, *canvas, rect);
   return {width, height};
 }

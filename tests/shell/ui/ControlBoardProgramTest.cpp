@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "core/MeasureUnits.h"
 #include "core/Options.h"
@@ -651,9 +652,9 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   TStylePanel* panel = ShowStylesListPage();
   ASSERT_NE(panel, nullptr);
   // The columns of the item that hold ink (darker than mid grey), the frame left out.
-  const auto inkColumns = [panel](const char* name) {
+  const auto inkColumns = [panel](const char* name, int width = 240) {
     const int32_t style = panel->Model().Styles().IndexOfDisplayName(name);
-    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(240, 34));
+    const QImage item = panel->ListBox->ItemImage(panel->Model().RowOf(style), QSize(width, 34));
     std::vector<int> columns;
     for (int x = 3; x < item.width() - 3; ++x)
       for (int y = 3; y < item.height() - 3; ++y)
@@ -671,6 +672,14 @@ TEST_F(ControlBoardProgramTest, TheStylesPageShowsAListStylesLabelBeforeItsName)
   const std::vector<int> normal = inkColumns("Normal");
   ASSERT_FALSE(normal.empty());
   EXPECT_LT(normal.front(), 10 + 360 / 15 - 1) << "a style without a list starts at the item's margin";
+  // In an item 60 pixels wide the name would start at 58, beyond 80 % (48): the whole line moves
+  // left by the excess, label included.
+  const std::vector<int> narrow = inkColumns("heading 1", 60);
+  ASSERT_FALSE(narrow.empty());
+  EXPECT_LE(narrow.front(), heading.front() - 8) << "the label moves left with the name";
+  EXPECT_GE(narrow.front(), heading.front() - 12);
+  EXPECT_TRUE(std::any_of(narrow.begin(), narrow.end(), [](int x) { return x >= 60 * 4 / 5 - 1 && x < 10 + 720 / 15 - 1; }))
+      << "the name starts at 80 % of the item";
   KeepPicture(*Board(), "control-board-list-styles.png");
 }
 
@@ -732,6 +741,65 @@ TEST_F(ControlBoardProgramTest, TheStylesPageSelectsTheParagraphsOfTheHighlighte
             "currently unavailable portions of this document.");
   EXPECT_FALSE(doc.Edit.HasSelection()) << "the selection stays as it was";
   EXPECT_EQ(doc.Edit.Caret.Par, caret.Par);
+}
+
+// With "Popup descriptions" on, the pointer resting on a style in the tree shows its name and
+// description, broken into lines no wider than one and a half times the tree.
+TEST_F(ControlBoardProgramTest, TheStylesTreeShowsADescriptionWhereThePointerRests) {
+  TDoc* opened = OpenCopyWithCtrlO(kBoardStylesFile);
+  ASSERT_NE(opened, nullptr);
+  TStylePanel* panel = ShowStylesListPage();
+  ASSERT_NE(panel, nullptr);
+  if (!panel->ShowDescChkBx->isChecked()) panel->ShowDescChkBx->click();
+  ASSERT_TRUE(Options().Internal.StlPal_ShowDesc);
+  panel->TreeRadBtn->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(panel->TreeView->isVisible());
+  const int32_t second = opened->Styles().IndexOfName("heading 2");
+  QTreeWidgetItem* item = panel->TreeView->ItemOfStyle(second);
+  ASSERT_NE(item, nullptr);
+  panel->TreeView->scrollToItem(item);
+  QApplication::processEvents();
+  QToolTip::hideText();
+  const QPoint at = panel->TreeView->visualItemRect(item).center();
+  QTest::mouseMove(panel->TreeView->viewport(), at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(panel->TreeView->viewport()->mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(panel->TreeView->viewport(), &move);
+  for (int i = 0; i < 50 && !QToolTip::isVisible(); ++i) QTest::qWait(20);
+  ASSERT_TRUE(QToolTip::isVisible());
+  const QString shown = QToolTip::text();
+  const QStringList lines = shown.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0].toStdString(), opened->Styles()[second]->DisplayName);
+  const QString whole = StyleDialogText(panel->Model().Hint(second));
+  EXPECT_EQ(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')), QString(whole).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+      << "only line breaks are added";
+  const QFontMetrics metrics(QToolTip::font());
+  for (const QString& line : lines) {
+    if (line.contains(QLatin1Char(' '))) {
+      EXPECT_LE(metrics.horizontalAdvance(line), panel->TreeView->width() * 3 / 2) << line.toStdString();
+    }
+  }
+  QToolTip::hideText();
+}
+
+// A hint is broken between words only, a word wider than the room standing on a line of its own.
+TEST_F(ControlBoardProgramTest, AStyleHintIsBrokenBetweenWordsOnly) {
+  const QFont font(QStringLiteral("Arial"), 10);
+  const QFontMetrics metrics(font);
+  const int room = metrics.horizontalAdvance(QStringLiteral("Normal + Bold"));
+  struct TCase {
+    const char* hint;
+    const char* fitted;
+  } cases[] = {
+      {"heading\nNormal + Bold", "heading\nNormal + Bold"},
+      {"heading\nNormal + Bold + Italic", "heading\nNormal + Bold\n+ Italic"},
+      {"Extraordinarilylongword x", "Extraordinarilylongword\nx"},
+      {"", ""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FitHintToWidth(QString::fromLatin1(c.hint), metrics, room).toStdString(), c.fitted) << c.hint;
 }
 
 // Each document gets the Styles page's list back scrolled where it left it.

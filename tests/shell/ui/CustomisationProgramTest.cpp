@@ -606,6 +606,19 @@ TEST_F(CustomisationProgramTest, FontSizesRestoreDefaultAndAHalfPointSizeReachTh
   Options().General.FontSizes = kBuiltinFontSizes;
 }
 
+// A right click on the status bar's position panel; the bookmark list it drops down, nullptr when
+// none came (or the panel is missing).
+static TBrowseStrListForm* RightClickPositionPanel() {
+  auto* bar = MainForm().findChild<QStatusBar*>();
+  auto* panel = bar ? bar->findChild<QLabel*>(QStringLiteral("StatusPanel0")) : nullptr;
+  if (!panel) return nullptr;
+  const QPoint at = panel->mapTo(bar, panel->rect().center());
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+  QApplication::sendEvent(bar, &event);
+  QApplication::processEvents();
+  return qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget());
+}
+
 // A right click on the caret-position panel of a document with bookmarks lists them; Enter goes
 // to the one selected. The list opens where it was left.
 TEST_F(CustomisationProgramTest, ARightClickOnThePositionPanelListsTheBookmarksAndEnterGoesToOne) {
@@ -627,13 +640,7 @@ TEST_F(CustomisationProgramTest, ARightClickOnThePositionPanelListsTheBookmarksA
   auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->isVisible());
-  const auto rightClick = [&] {
-    const QPoint at = panel->mapTo(bar, panel->rect().center());
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
-    QApplication::sendEvent(bar, &event);
-    QApplication::processEvents();
-    return qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget());
-  };
+  const auto rightClick = [] { return RightClickPositionPanel(); };
   TBrowseStrListForm* list = rightClick();
   ASSERT_NE(list, nullptr) << "the bookmark list, not a menu";
   EXPECT_EQ(list->Model().Strings(), (std::vector<AnsiString>{"Alpha", "Bravo", "Charlie"}));
@@ -702,15 +709,7 @@ TEST_F(CustomisationProgramTest, TheBookmarkListScrollsByItsButtonsAndStandsWher
   QApplication::processEvents();
   auto* bar = MainForm().findChild<QStatusBar*>();
   ASSERT_NE(bar, nullptr);
-  const auto open = [&] {
-    auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
-    if (!panel) return static_cast<TBrowseStrListForm*>(nullptr);
-    const QPoint at = panel->mapTo(bar, panel->rect().center());
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
-    QApplication::sendEvent(bar, &event);
-    QApplication::processEvents();
-    return qobject_cast<TBrowseStrListForm*>(QApplication::activePopupWidget());
-  };
+  const auto open = [] { return RightClickPositionPanel(); };
   TBrowseStrListForm* list = open();
   ASSERT_NE(list, nullptr);
   const TBrowseListModel& model = list->Model();
