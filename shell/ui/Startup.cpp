@@ -62,7 +62,7 @@ bool Startup(const std::vector<std::string>& args) {
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
-  LoadOptions(shell);
+  made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
   made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
   MakeDocumentBar(shell);
   MakeViewCommands(shell);

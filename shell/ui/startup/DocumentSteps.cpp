@@ -159,12 +159,12 @@ void MakeEditing(TShell& shell) {
   });
 }
 
-void LoadOptions(TShell& shell) {
-  shell.Teardown.Link(shell.OptionsHost.Form, shell.Form.get());
+TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, TFindReplaceSubsystem& find) {
+  FMade.Link(optionsHost.Form, &form);
   OptionsHolder().LoadSettings();
   // The find window, made before the options, keeps its history and choices with them.
-  shell.Find->LoadOptions();
-  shell.Form->SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  find.LoadOptions();
+  form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
 }
 
 void MakeDocumentBar(TShell& shell) {

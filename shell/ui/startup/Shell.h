@@ -99,6 +99,7 @@
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
+#include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
@@ -234,6 +235,7 @@ struct TShell {
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
+  std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
   std::unique_ptr<TStartupDocuments> StartupDocuments;
   std::unique_ptr<TInstanceSubsystem> Instances;

@@ -32,6 +32,7 @@
 #include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
+#include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/commands/HelpCommands.h"
@@ -180,6 +181,9 @@ static_assert(std::is_constructible_v<TStartupDocuments, TMainForm&, TDocDispatc
 static_assert(!std::is_constructible_v<TStartupDocuments, TMainForm&, TDocDispatcher&, const TDesktopSubsystem&>,
               "made without the commands");
 static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
+// The options are loaded once the find window stands, which takes its history from them.
+static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
+static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
