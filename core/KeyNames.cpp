@@ -1,11 +1,8 @@
 #include "core/KeyNames.h"
 
-#include <memory>
-
 #include "core/KeyboardLayouts.h"
 #include "platform/CaseMap.h"
 #include "platform/CodePage.h"
-#include "platform/KeyboardLayouts.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -30,17 +27,38 @@ char UsLayoutCharacter(uint8_t key) {
   }
 }
 
+}  // namespace
+
+uint8_t UsLayoutKeyCode(char usCharacter) {
+  // XKB key codes (the kernel's key number + 8) of the keys the US layout gives these unshifted.
+  switch (usCharacter) {
+    case '-': return 20;
+    case '=': return 21;
+    case '[': return 34;
+    case ']': return 35;
+    case ';': return 47;
+    case '\'': return 48;
+    case '`': return 49;
+    case '\\': return 51;
+    case ',': return 59;
+    case '.': return 60;
+    case '/': return 61;
+    default: return 0;
+  }
+}
+
+namespace {
+
 // The key codes of the punctuation keys stand for key positions, those of the US layout. The
 // name is what the active keyboard layout puts on that position, as its keycap shows it (upper
-// case); empty without a keyboard-layout manager, or when the layout gives no character there
+// case); empty without a keyboard-layout manager, with the US layout alone (its names are the
+// US characters: nothing is compiled to learn them), or when the layout gives no character there
 // that menus can show.
 AnsiString LayoutKeyName(char usCharacter) {
-  if (!KeyboardLayouts) return {};
-  static const std::unique_ptr<TKeyboardSystem> us = CreateXkbKeyboardSystem({{"us", ""}});
-  if (!us || us->LayoutCount() == 0) return {};
-  TKeyboardLayoutKey position;
-  if (!us->KeyForChar(0, static_cast<unsigned char>(usCharacter), position) || position.Shift) return {};
-  const char32_t ch = KeyboardLayouts->ActiveCharOfKey(position.KeyCode);
+  if (!KeyboardLayouts || KeyboardLayouts->OnlyTheUsLayout()) return {};
+  const uint8_t position = UsLayoutKeyCode(usCharacter);
+  if (position == 0) return {};
+  const char32_t ch = KeyboardLayouts->ActiveCharOfKey(position);
   if (ch <= 0x20 || ch > 0xFFFF) return {};
   std::u16string text(1, static_cast<char16_t>(ch));
   const std::u16string upper = LocaleUpperCase(kLocaleUserDefault, text);

@@ -19,3 +19,6 @@ uint16_t MakeShortCut(uint32_t key, uint8_t shift);
 // key right of P on a German keyboard), by the US character when the layout gives none that
 // menus can show or there is no keyboard-layout manager.
 AnsiString KeyCodeToText(uint16_t shortcut);
+// The XKB key code of the key the US layout gives this punctuation character on, unshifted
+// ("[" is the key right of P); 0 for other characters.
+uint8_t UsLayoutKeyCode(char usCharacter);

@@ -25,19 +25,35 @@ uint32_t HandleOf(int systemIndex, uint16_t langId) {
 TKeyboardLayouts::TKeyboardLayouts(TKeyboardSystem* system) : FSystem(system) {}
 TKeyboardLayouts::~TKeyboardLayouts() = default;
 
+namespace {
+
+// The session's own choice first (the variables xkbcommon itself reads), then the system's, US
+// English when neither names one.
+std::vector<TXkbLayoutName> ConfiguredLayouts() {
+  const char* layouts = std::getenv("XKB_DEFAULT_LAYOUT");
+  const char* variants = std::getenv("XKB_DEFAULT_VARIANT");
+  std::vector<TXkbLayoutName> names;
+  if (layouts && *layouts) names = ParseLayoutLists(layouts, variants ? variants : "");
+  if (names.empty()) names = ReadKeyboardConfiguration("/etc/default/keyboard");
+  if (names.empty()) names.push_back({"us", ""});
+  return names;
+}
+
+}  // namespace
+
 TKeyboardSystem& TKeyboardLayouts::System() {
   if (FSystem) return *FSystem;
-  if (!FOwnSystem) {
-    // The session's own choice first (the variables xkbcommon itself reads), then the system's.
-    const char* layouts = std::getenv("XKB_DEFAULT_LAYOUT");
-    const char* variants = std::getenv("XKB_DEFAULT_VARIANT");
-    std::vector<TXkbLayoutName> names;
-    if (layouts && *layouts) names = ParseLayoutLists(layouts, variants ? variants : "");
-    if (names.empty()) names = ReadKeyboardConfiguration("/etc/default/keyboard");
-    if (names.empty()) names.push_back({"us", ""});
-    FOwnSystem = CreateXkbKeyboardSystem(names);
-  }
+  if (!FOwnSystem) FOwnSystem = CreateXkbKeyboardSystem(ConfiguredLayouts());
   return *FOwnSystem;
+}
+
+bool TKeyboardLayouts::OnlyTheUsLayout() {
+  if (FSystem) return false;
+  if (!FOnlyUs) {
+    const std::vector<TXkbLayoutName> names = ConfiguredLayouts();
+    FOnlyUs = names.size() == 1 && names[0].Layout == "us" && names[0].Variant.empty();
+  }
+  return *FOnlyUs;
 }
 
 char32_t TKeyboardLayouts::ActiveCharOfKey(uint8_t keyCode) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Types.h"
@@ -52,10 +53,14 @@ public:
   bool ActivateLayout(const TKeyboardLayout& layout);
   // The character the system's active layout gives an unshifted XKB key code; 0 for none.
   char32_t ActiveCharOfKey(uint8_t keyCode);
+  // True when the layouts are the system's and they are the US layout alone: what its keys give is
+  // known without compiling it.
+  bool OnlyTheUsLayout();
 
 private:
   TKeyboardSystem* FSystem;
   std::unique_ptr<TKeyboardSystem> FOwnSystem;
+  std::optional<bool> FOnlyUs;
   TKeyboardSystem& System();
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/KeyboardLayouts.h"
 #include "platform/KeyboardLayouts.h"
@@ -70,6 +72,43 @@ TEST(KeyNames, PunctuationKeysTakeTheActiveLayoutsNames) {
     EXPECT_EQ(KeyCodeToText(c.shortcut), c.text) << (c.layout ? c.layout : "none") << " " << c.shortcut;
   }
   KeyboardLayouts = kept;
+}
+
+
+// The US key positions the names start from are those the US layout itself gives.
+TEST(KeyNames, UsKeyPositionsAreTheUsLayouts) {
+  std::unique_ptr<TKeyboardSystem> us = CreateXkbKeyboardSystem({{"us", ""}});
+  ASSERT_TRUE(us && us->LayoutCount() == 1);
+  for (const char c : std::string("-=[];'`\\,./")) {
+    TKeyboardLayoutKey key;
+    ASSERT_TRUE(us->KeyForChar(0, static_cast<unsigned char>(c), key)) << c;
+    EXPECT_FALSE(key.Shift) << c;
+    EXPECT_EQ(UsLayoutKeyCode(c), key.KeyCode) << c;
+  }
+  EXPECT_EQ(UsLayoutKeyCode('a'), 0);
+}
+
+// The system's layouts read from the session's variable: the US layout alone needs nothing
+// compiled to name its keys; another layout, or US among others, is asked.
+TEST(KeyNames, OnlyTheUsLayoutIsKnownWithoutCompilingIt) {
+  const char* kept = std::getenv("XKB_DEFAULT_LAYOUT");
+  const std::string keptValue = kept ? kept : "";
+  struct TCase {
+    const char* Layouts;
+    bool OnlyUs;
+  };
+  for (const TCase& c : {TCase{"us", true}, TCase{"de", false}, TCase{"us,ru", false}}) {
+    setenv("XKB_DEFAULT_LAYOUT", c.Layouts, 1);
+    TKeyboardLayouts layouts;
+    EXPECT_EQ(layouts.OnlyTheUsLayout(), c.OnlyUs) << c.Layouts;
+  }
+  std::unique_ptr<TKeyboardSystem> given = CreateXkbKeyboardSystem({{"us", ""}});
+  TKeyboardLayouts asked(given.get());
+  EXPECT_FALSE(asked.OnlyTheUsLayout()) << "a system given is always asked";
+  if (kept)
+    setenv("XKB_DEFAULT_LAYOUT", keptValue.c_str(), 1);
+  else
+    unsetenv("XKB_DEFAULT_LAYOUT");
 }
 
 }  // namespace
