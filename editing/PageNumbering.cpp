@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/Messages.h"
@@ -27,16 +28,14 @@
 #include "editing/UndoHistory.h"
 
 TPageNumberDialog::~TPageNumberDialog() = default;
-bool TPageNumberDialog::EditPageNumbers(TDoc&, TPageNumOptions&) { return false; }
-bool TPageNumberDialog::EditPageNumberFormat(TDoc&, TPageNumbering&) { return false; }
 
 namespace {
 
 TPageNumberDialog* RegisteredPageNumberDialog = nullptr;
 
 TPageNumberDialog& PageNumberDialog() {
-  static TPageNumberDialog builtin;
-  return RegisteredPageNumberDialog ? *RegisteredPageNumberDialog : builtin;
+  if (!RegisteredPageNumberDialog) throw std::logic_error("no page-number dialog is registered");
+  return *RegisteredPageNumberDialog;
 }
 
 constexpr uint8_t kPageNumbersOperation = 53;  // "Page Numbers"

@@ -14,10 +14,10 @@ class TPageNumberDialog {
 public:
   virtual ~TPageNumberDialog();
   // Edits position, alignment and the first-page choice; true on OK.
-  virtual bool EditPageNumbers(TDoc& doc, TPageNumOptions& options);
+  virtual bool EditPageNumbers(TDoc& doc, TPageNumOptions& options) = 0;
   // The "Page Numbering Format" dialog on a section's format; true on OK (numbering then holds
   // the choice).
-  virtual bool EditPageNumberFormat(TDoc& doc, TPageNumbering& numbering);
+  virtual bool EditPageNumberFormat(TDoc& doc, TPageNumbering& numbering) = 0;
 };
 void RegisterPageNumberDialog(TPageNumberDialog* dialog);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 
 #include "EditingTestSupport.h"
 #include "core/Options.h"
@@ -121,10 +122,14 @@ TEST_F(PageNumbersTest, AFooterWithOtherTextRefusesWithTheMessageAndChangesNothi
 TEST_F(PageNumbersTest, TheCommandAsksTheDialogAndACancelChangesNothing) {
   const std::string before = Model(*Doc);
   TPageNumOptions options;
-  EXPECT_FALSE(InsertPageNumbers(*Doc, options)) << "the built-in dialog cancels";
+  EXPECT_THROW(InsertPageNumbers(*Doc, options), std::logic_error) << "no dialog registered is an error";
   EXPECT_EQ(Model(*Doc), before);
   testsupport::TScriptedPageNumberDialog dialog;  // header, left
+  dialog.Confirm = false;
   RegisterPageNumberDialog(&dialog);
+  EXPECT_FALSE(InsertPageNumbers(*Doc, options)) << "cancelled";
+  EXPECT_EQ(Model(*Doc), before);
+  dialog.Confirm = true;
   EXPECT_TRUE(InsertPageNumbers(*Doc, options));
   RegisterPageNumberDialog(nullptr);
   EXPECT_EQ(options.PageNumPos, 0);
@@ -138,7 +143,8 @@ TEST_F(PageNumbersTest, TheFormatCommandAppliesAConfirmedChangeAsOneStep) {
   testsupport::TScriptedPageNumberDialog dialog;
   dialog.Chosen = TPageNumbering{pnUpperRoman, 4};
   const std::string before = Model(*Doc);
-  EXPECT_FALSE(EditPageNumbering(*Doc)) << "the built-in dialog cancels";
+  EXPECT_THROW(EditPageNumbering(*Doc), std::logic_error) << "no dialog registered is an error";
+  EXPECT_EQ(Model(*Doc), before);
   RegisterPageNumberDialog(&dialog);
   dialog.Confirm = false;
   EXPECT_FALSE(EditPageNumbering(*Doc));
