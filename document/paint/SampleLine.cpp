@@ -75,9 +75,7 @@ int32_t TSampleLine::Height() const {
   return line ? line->ViewHeight() : 0;
 }
 
-void TSampleLine::Paint(TCanvas& canvas, int32_t left, int32_t top, const TRect& clip) const {
-  TLine* line = Line();
-  if (!line) return;
+void PaintLineAsPrinted(TLine& line, TCanvas& canvas, const TRect& clip, const TLinePlacement& placement) {
   TCanvasClipSaver saved(canvas);
   TRegion region(clip);
   canvas.SetClipRegion(&region);
@@ -85,5 +83,9 @@ void TSampleLine::Paint(TCanvas& canvas, int32_t left, int32_t top, const TRect&
   context.Canvas = &canvas;
   context.Printing = true;  // no marks, no selection, nothing of a window
   context.Metrics.Prepare(100, 96);
-  PaintLine(*line, context, {left, 0, clip.Right - left, top});
+  PaintLine(line, context, placement);
+}
+
+void TSampleLine::Paint(TCanvas& canvas, int32_t left, int32_t top, const TRect& clip) const {
+  if (TLine* line = Line()) PaintLineAsPrinted(*line, canvas, clip, {left, 0, clip.Right - left, top});
 }

@@ -14,7 +14,12 @@
 class TCanvas;
 class TDoc;
 class TLine;
+struct TLinePlacement;
 struct TRect;
+
+// Paints one laid-out line as a print would paint it (no marks, no selection, nothing of a
+// window) at 100 % on a 96 dpi screen, clipped to clip.
+void PaintLineAsPrinted(TLine& line, TCanvas& canvas, const TRect& clip, const TLinePlacement& placement);
 
 struct TSampleRun {
   WideString Text;

@@ -9,9 +9,7 @@
 #include "document/Par.h"
 #include "document/layout/ParLines.h"
 #include "document/paint/LinePainter.h"
-#include "document/paint/PaintContext.h"
-#include "platform/Canvas.h"
-#include "platform/Region.h"
+#include "document/paint/SampleLine.h"
 
 TLine* LayOutSampleLine(TPar& par, const TCharFormat& chars, const AnsiString& text) {
   par.DeleteStream(0, par.Stream.Size());
@@ -34,13 +32,6 @@ int32_t SampleLineWidth(TLine& line) {
 }
 
 void PaintSampleLine(TLine& line, TCanvas& canvas, const TRect& rect) {
-  TCanvasClipSaver saved(canvas);
-  TRegion clip(rect);
-  canvas.SetClipRegion(&clip);
-  TPaintContext context;
-  context.Canvas = &canvas;
-  context.Printing = true;  // no marks, no selection, nothing of a window
-  context.Metrics.Prepare(100, 96);
   const int32_t top = rect.Top + (rect.Height() - line.ViewHeight()) / 2;
-  PaintLine(line, context, {rect.Left + 10 - LineCharX(line, 0), 0, rect.Width(), top});
+  PaintLineAsPrinted(line, canvas, rect, {rect.Left + 10 - LineCharX(line, 0), 0, rect.Width(), top});
 }
