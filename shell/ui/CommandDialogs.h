@@ -226,6 +226,12 @@ TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys
 
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
 public:
+  // The Style dialog and Paragraph Format's default work on the dispatcher's documents; the style
+  // box drops down from the toolbars; the Find/Replace window's patterns open from its host;
+  // bullet symbols come from the symbol picker.
+  TShellParagraphCommandDialogs(TDocDispatcher& documents, TToolbarManager& toolbars, TFindReplaceHost& findReplace,
+                                IInsertSymbolHost& symbols)
+      : FDocuments(documents), FToolbars(toolbars), FFindReplace(findReplace), FSymbols(symbols) {}
   // Paragraph Format on the record, bounded by the caret section's page; kind 0 plain, 2 every
   // paragraph a heading (the outline level stays), 3 the Format Brush (patterns too).
   bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) override;
@@ -250,11 +256,6 @@ public:
   void ClearListHighlight(TDoc& doc) override;
   void RunPanelCommand(TDoc& doc, int32_t command) override;
 
-  TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TFindReplaceHost* FindReplace = nullptr;
-  // The symbol picker's host (bullet symbols); nullptr: no symbol can be picked.
-  IInsertSymbolHost* Symbols = nullptr;
   // What the style dialogs need of the program; the Styles page of the side panel.
   IStyleHotKeyOwners* StyleKeys = nullptr;
   std::function<void(TDoc& doc, int32_t command)> StylePageCommand;
@@ -262,6 +263,12 @@ public:
   // highlight it keeps per document.
   std::function<void(TDoc& doc, int32_t command)> ListPageCommand;
   std::function<void(TDoc& doc)> ListHighlightCleared;
+
+private:
+  TDocDispatcher& FDocuments;
+  TToolbarManager& FToolbars;
+  TFindReplaceHost& FFindReplace;
+  IInsertSymbolHost& FSymbols;
 };
 
 // What the Symbols & Characters window does in the program: symbols go into the active document

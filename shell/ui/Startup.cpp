@@ -53,14 +53,16 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
   MakeDocumentWindows(shell);
-  MakeCommands(shell);
+  made.Make(shell.Commands, shell.Dispatcher, shell.StateSource, shell.Environment);
   MakeMainWindow(shell);
   MakeToolbars(shell);
   MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, *shell.Form, shell.ParagraphDialogs);
+  made.Make(shell.Find, *shell.Docs, *shell.Form);
   MakeFloatingToolbars(shell);
-  MakeFileCommands(shell);
-  MakeEditCommands(shell);
+  made.Make(shell.Files, *shell.Docs, shell.Dispatcher, *shell.Commands, *shell.Form, *shell.DocArea, *shell.Toolbars,
+            *shell.ToolbarHost, shell.Clipboard, shell.Environment.Hyperlinks, shell.ClipLibrary, shell.WindowServices,
+            *shell.DispatcherHost, shell.OptionsHost);
+  made.Make(shell.Edit, *shell.Docs, shell.Dispatcher, *shell.Files, shell.Clipboard, *shell.Toolbars, *shell.Find);
   MakeEditing(shell);
   made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
   made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);

@@ -20,7 +20,7 @@ void MakeBackgroundWork(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TMainForm& form = *shell.Form;
   TDocDispatcher& documents = *shell.Docs;
-  TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
+  TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, shell.Files->Commands(), shell.Clipboard);
   TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
   made.Link(shell.DocHost->Emergency, &emergency);
   made.Link(form.Emergency, &emergency);

@@ -8,7 +8,15 @@
 #include "core/SettingsStorage.h"
 #include "core/ui/LangItems.h"
 #include "editing/WordFrequencies.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/commands/EditCommandExecutor.h"
+#include "shell/commands/FileFamilyExecutor.h"
+#include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ParagraphCommandExecutor.h"
+#include "printing/ui/EnvelopeFormDialog.h"
+#include "shell/ui/startup/FindSteps.h"
+#include "shell/HelpManager.h"
 #include "shell/HotKeyManager.h"
 #include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
@@ -16,6 +24,18 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/CommandDialogs.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/PrintHost.h"
+#include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/ScanPolling.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/DocForm.h"
@@ -34,69 +54,78 @@ void UpdateButtonHints(TDocDispatcher& documents) {
 
 }  // namespace
 
-void MakeCommands(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  // The command manager answers through these two from here on: the main window, the toolbars and
-  // the documents made after this ask it for states as they are built.
-  made.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &shell.Dispatcher);
-  made.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &shell.StateSource);
-  shell.Dispatcher.SetEnvironment(&shell.Environment);
+TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, TShellCommandStateSource& states,
+                                     TShellCommandEnvironment& environment) {
+  FMade.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &dispatcher);
+  FMade.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &states);
+  dispatcher.SetEnvironment(&environment);
   RegisterHotKeyTexts();
-  THotKeyFilter& filter = made.Make(shell.KeyFilter, HotKeyManager());
+  THotKeyFilter& filter = FMade.Make(FKeyFilter, HotKeyManager());
   qApp->installEventFilter(&filter);
-  made.Register(RegisterScanPolling, &made.Make(shell.ScanPolling, filter));
+  FMade.Register(RegisterScanPolling, &FMade.Make(FScanPolling, filter));
   TSettingsStorage& storage = OptionsHolder().GetStorage();
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
-  // Help for the commands and for F1 in every form.
-  made.Make(shell.HelpHost, made.Make(shell.Help, shell.HelpBrowser));
+  FMade.Make(FHelpHost, FMade.Make(FHelp, FHelpBrowser));
 }
 
-void MakeFileCommands(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
-  made.Link(shell.OptionsHost.Documents, &documents);
-  shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
-  TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
-  files.ClipLibrary = &shell.ClipLibrary;
-  files.Register(shell.Dispatcher);
-  made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
-  made.Link(shell.SavingDialogs.Files, &files);
-  made.Link(shell.WindowServices.FileCommands, &files);
-  made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
-  shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
-  TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
+TCommandSubsystem::~TCommandSubsystem() = default;
+
+TFileCommandSubsystem::TFileCommandSubsystem(TDocDispatcher& documents, TCommandDispatcher& dispatcher,
+                                             TCommandSubsystem& commands, TMainForm& form, const TMdiDocArea& area,
+                                             TToolbarManager& toolbars, TMainFormToolbarHost& toolbarHost,
+                                             TClipboardManager& clipboard, THyperlinkServices& hyperlinks,
+                                             TShellClipLibraryHost& clipLibrary, TShellWindowShell& windowServices,
+                                             TShellDispatcherHost& dispatcherHost, TShellOptionsHost& optionsHost) {
+  FMade.Link(optionsHost.Documents, &documents);
+  FSaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
+  TFileCommandExecutor& files = FMade.Make(FCommands, documents, FSaveDialog);
+  files.ClipLibrary = &clipLibrary;
+  files.Register(dispatcher);
+  FMade.Then([&dispatcher, &files] { dispatcher.UnregisterExecutor(&files); });
+  FMade.Link(FSavingDialogs.Files, &files);
+  FMade.Link(windowServices.FileCommands, &files);
+  FMade.Link(dispatcherHost.SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
+  FSavingDialogs.PictureDialog = &FPictureDialog;
+  TShellSymbolHost& symbols = FMade.Make(FSymbols, documents, clipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
-  made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, *shell.Toolbars, *shell.ToolbarHost, symbols));
-  shell.WindowServices.Symbols = &symbols;
-  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
-  TShellPrintHost& printHost = made.Make(shell.PrintHost, *shell.Form);
-  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, *shell.Form, printHost,
-                                                    shell.Environment.Hyperlinks, OptionsHolder().SaveDocAs_Files);
-  made.Make(shell.FileFamily, documents, files, fileDialogs, desktop).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
+  FMade.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
+                 &FMade.Make(FKeyHost, commands.KeyFilter(), area, toolbars, toolbarHost, symbols));
+  FMade.Link(windowServices.Symbols, &symbols);
+  TShellFileCommandDesktop& desktop = FMade.Make(FDesktop, form, clipboard);
+  TShellPrintHost& printHost = FMade.Make(FPrintHost, form);
+  TShellFileCommandDialogs& fileDialogs =
+      FMade.Make(FDialogs, documents, files, form, printHost, hyperlinks, OptionsHolder().SaveDocAs_Files);
+  TFileFamilyExecutor& family = FMade.Make(FFamily, documents, files, fileDialogs, desktop);
+  family.Register(dispatcher);
+  FMade.Then([&dispatcher, &family] { dispatcher.UnregisterExecutor(&family); });
 }
 
-void MakeEditCommands(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+TFileCommandSubsystem::~TFileCommandSubsystem() = default;
+
+TEditCommandSubsystem::TEditCommandSubsystem(TDocDispatcher& documents, TCommandDispatcher& dispatcher,
+                                             TFileCommandSubsystem& files, TClipboardManager& clipboard,
+                                             TToolbarManager& toolbars, TFindReplaceSubsystem& find) {
   TShellEditCommandDialogs& editDialogs =
-      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, shell.Find->Host());
-  made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.EditCommands.get()); });
-  made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
-  shell.ParagraphDialogs.Documents = &documents;
-  shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
-  shell.ParagraphDialogs.Symbols = shell.SymbolHost.get();
-  made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
-  made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, *shell.PrintHost));
-  made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
-  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, shell.Find->Host());
-  made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
+      FMade.Make(FEditDialogs, clipboard, files.SavingDialogs(), files.Symbols(), find.Host());
+  TEditCommandExecutor& edits = FMade.Make(FEditCommands, FEditClipboard, editDialogs);
+  edits.Register(dispatcher);
+  FMade.Then([&dispatcher, &edits] { dispatcher.UnregisterExecutor(&edits); });
+  TShellParagraphCommandDialogs& paragraphDialogs =
+      FMade.Make(FParagraphDialogs, documents, toolbars, find.Host(), files.Symbols());
+  TParagraphCommandExecutor& paragraphs = FMade.Make(FParagraphCommands, paragraphDialogs);
+  paragraphs.Register(dispatcher);
+  FMade.Then([&dispatcher, &paragraphs] { dispatcher.UnregisterExecutor(&paragraphs); });
+  FMade.Register(RegisterPrinterMinMargins, &FPrinterMargins);
+  FMade.Register(RegisterEnvelopeDialog, &FMade.Make(FEnvelopeDialog, files.PrintHost()));
+  FMade.Register(SetLangItemSources, &FMade.Make(FLangItems, toolbars));
+  TShellFontCommandDialogs& fontDialogs = FMade.Make(FFontDialogs, documents, toolbars, find.Host());
+  TFontCommandExecutor& fonts = FMade.Make(FFontCommands, fontDialogs);
+  fonts.Register(dispatcher);
+  FMade.Then([&dispatcher, &fonts] { dispatcher.UnregisterExecutor(&fonts); });
 }
+
+TEditCommandSubsystem::~TEditCommandSubsystem() = default;
 
 void MakeViewCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
@@ -137,15 +166,15 @@ void MakeViewCommands(TShell& shell) {
     form.RebuildMenus();
     shell.Toolbars->RefreshToolbars();
   };
-  made.Link(shell.ParagraphDialogs.StyleKeys, &styleKeys);
-  made.Link(shell.ParagraphDialogs.StylePageCommand, [&shell](TDoc& doc, int32_t command) {
+  made.Link(shell.Edit->ParagraphDialogs().StyleKeys, &styleKeys);
+  made.Link(shell.Edit->ParagraphDialogs().StylePageCommand, [&shell](TDoc& doc, int32_t command) {
     if (TStylePanel* panel = shell.StylesPage.ShownPanel()) {
       panel->RunCommand(doc, command);
       return;
     }
     // Without the page a new style and an import still reach the document.
     int32_t highlighted = -1;
-    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()),
+    RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.Files->Symbols()),
                          [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
   });
   made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
@@ -159,11 +188,11 @@ void MakeViewCommands(TShell& shell) {
     TListManager* page = shell.ListsPage.ShownPage();
     return page && page->Model().Doc() == &doc ? page->HighlightedList() : nullptr;
   });
-  made.Link(shell.ParagraphDialogs.ListPageCommand, [&shell](TDoc& doc, int32_t command) {
+  made.Link(shell.Edit->ParagraphDialogs().ListPageCommand, [&shell](TDoc& doc, int32_t command) {
     TListManager* page = shell.ListsPage.ShownPage();
     if (command == 9330 && page) page->SelectListParagraphs(doc);
   });
-  made.Link(shell.ParagraphDialogs.ListHighlightCleared, [&shell](TDoc& doc) {
+  made.Link(shell.Edit->ParagraphDialogs().ListHighlightCleared, [&shell](TDoc& doc) {
     shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpLists).Highlighted = -1;
   });
   made.Link(shell.ListsPage.Prepare, [&shell](TListManager& page) {
@@ -182,7 +211,7 @@ void MakeViewCommands(TShell& shell) {
     page.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
   });
   made.Link(shell.StylesPage.Prepare, [&shell](TStylePanel& panel) {
-    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()); };
+    panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.Files->Symbols()); };
     panel.RememberedStyle = [&shell](TDoc& doc) -> int32_t& {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Highlighted;
     };
@@ -206,7 +235,7 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.SectionsPage.FingerCursor, [] { return DocCursor(20); });
   made.Link(shell.SectionsPage.EditPageSettings,
             [&shell](TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
-              return shell.FileDialogs->EditPageSettings(doc, page, applyTo, range);
+              return shell.Files->Dialogs().EditPageSettings(doc, page, applyTo, range);
             });
   made.Link(shell.SectionsPage.EditNoteOptions, [&shell](TDoc& doc, TSectionChange& change, int32_t kind) {
     if (!shell.NavigationHost) throw std::logic_error("the note options are not made");
@@ -264,7 +293,7 @@ void MakeToolCommands(TShell& shell) {
   TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
                                                      shell.Dispatcher, *shell.FullScreen, documents);
   TShellToolCommandHost& toolHost =
-      made.Make(shell.ToolHost, form, documents, toolbars, *shell.Spelling, overused, optionsEditor, *shell.SymbolHost,
+      made.Make(shell.ToolHost, form, documents, toolbars, *shell.Spelling, overused, optionsEditor, shell.Files->Symbols(),
                 [&shell, &form, &toolbars, &documents] {
                   form.RebuildMenus();
                   toolbars.RefreshToolbars();
@@ -304,7 +333,7 @@ void MakeToolCommands(TShell& shell) {
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
   TShellNavigationCommandDialogs& navigationHost =
-      made.Make(shell.NavigationHost, *shell.SymbolHost, overused, shell.Find->Host(), shell.GoTo->Host(), bookmarks);
+      made.Make(shell.NavigationHost, shell.Files->Symbols(), overused, shell.Find->Host(), shell.GoTo->Host(), bookmarks);
   made.Make(shell.NavigationCommands, shell.Dispatcher, navigationHost).Register();
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.
@@ -331,7 +360,7 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
   TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, *shell.Docs, shell.SectionsPage, *shell.ToolbarHost);
   made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();
-  made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
+  made.Make(shell.HelpCommands, shell.Dispatcher, shell.Commands->HelpHost()).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.ZipWriter, *shell.Form);
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();

@@ -1,15 +1,10 @@
 #include "shell/ui/startup/FindSteps.h"
 
 #include "dialogs/ui/FindReplaceForm.h"
-#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
 
-TFindReplaceSubsystem::TFindReplaceSubsystem(TDocDispatcher& documents, TMainForm& form,
-                                             TShellParagraphCommandDialogs& paragraphDialogs)
-    : FHost(documents, form) {
-  FMade.Link(paragraphDialogs.FindReplace, &FHost);
-}
+TFindReplaceSubsystem::TFindReplaceSubsystem(TDocDispatcher& documents, TMainForm& form) : FHost(documents, form) {}
 
 void TFindReplaceSubsystem::LoadOptions() { FHost.Form().LoadFromOptions(true); }
 

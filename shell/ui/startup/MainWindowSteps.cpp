@@ -103,7 +103,7 @@ void MakeToolbars(TShell& shell) {
   made.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
     return ToolbarHint(CommandManager().GetCommandHint(command, toolbars.Settings.ShowHotKeys, false, false));
   });
-  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, *shell.Help));
+  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, shell.Commands->Help()));
 }
 
 void MakeFloatingToolbars(TShell& shell) {

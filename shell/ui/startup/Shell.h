@@ -98,6 +98,7 @@
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/FindSteps.h"
@@ -131,12 +132,10 @@ struct TShell {
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
   TShellWindowShell WindowServices;
-  std::unique_ptr<THotKeyFilter> KeyFilter;
-  std::unique_ptr<TShellScanPolling> ScanPolling;
+  std::unique_ptr<TCommandSubsystem> Commands;
   // The word counts' words and phrases and the languages' unwanted words.
   TLanguageWordLists WordLists;
   std::unique_ptr<TStoredWordUsage> WordUsage;
-  std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
   // The clip library's folders the list gallery and the bullet picture chooser take pictures from.
@@ -149,34 +148,16 @@ struct TShell {
   std::unique_ptr<TFloatingToolbars> FloatingBars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellCommandStateSource StateSource;
-  TExSaveDocDialog SaveDialog;
   std::unique_ptr<TMdiDocArea> DocArea;
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
   std::unique_ptr<TDocDispatcher> Docs;
   std::unique_ptr<TLoadingFileReader> InsertedFiles;
-  std::unique_ptr<TFileCommandExecutor> FileCommands;
-  // The edit, paragraph and font commands; their clipboard and dialogs answer with the
-  // built-in answers until their subsystems register.
-  TShellEditClipboard EditClipboard;
-  TSavingEditDialogs SavingDialogs;
-  TCommonPictureSaveDialog PictureDialog;
-  std::unique_ptr<TShellEditCommandDialogs> EditDialogs;
-  std::unique_ptr<TShellSymbolHost> SymbolHost;
+  std::unique_ptr<TFileCommandSubsystem> Files;
+  // The edit, paragraph and font commands.
+  std::unique_ptr<TEditCommandSubsystem> Edit;
   TPageNumFormDialog PageNumberDialog;
   THyphenationForms HyphenationDialogs;
-  std::unique_ptr<TEnvelopeFormDialog> EnvelopeDialog;
-  TShellParagraphCommandDialogs ParagraphDialogs;
-  std::unique_ptr<TShellFontCommandDialogs> FontDialogs;
-  std::unique_ptr<TShellFileCommandDialogs> FileDialogs;
-  std::unique_ptr<TShellPrintHost> PrintHost;
-  TShellPrinterMinMargins PrinterMargins;
   TShellEditingDialogs EditingDialogs;
-  std::unique_ptr<TShellLangItemSources> LangItems;
-  std::unique_ptr<TShellFileCommandDesktop> FileDesktop;
-  std::unique_ptr<TFileFamilyExecutor> FileFamily;
-  std::unique_ptr<TEditCommandExecutor> EditCommands;
-  std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
-  std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocBarLink> DocBar;
   TShellViewCommandHost ViewHost;
   // The side panel's host and the program's pages of it.
@@ -221,9 +202,6 @@ struct TShell {
   std::unique_ptr<TBookmarkPanel> Bookmarks;
   std::unique_ptr<TShellObjectCommandDialogs> ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
-  TShellHelpBrowser HelpBrowser;
-  std::unique_ptr<THelpManager> Help;
-  std::unique_ptr<TShellHelpCommandHost> HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   std::optional<TZipArchiveWriter> ZipWriter;

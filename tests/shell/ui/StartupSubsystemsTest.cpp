@@ -31,12 +31,17 @@
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/commands/HelpCommands.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/DispatcherHost.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
 
@@ -157,11 +162,9 @@ static_assert(!std::is_default_constructible_v<TShellFileCommandDialogs>);
 static_assert(!std::is_default_constructible_v<TShellWebPageDialogs>);
 static_assert(!std::is_default_constructible_v<TShellEbookDialogs>);
 // The find windows' steps: the Find / Replace window is made with the documents and the main
-// window, and the paragraph dialogs open its patterns; Go To is opened through the command
-// environment it is made with.
-static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>);
-static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>,
-              "made without the paragraph dialogs");
+// window; Go To is opened through the command environment it is made with.
+static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>);
+static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&>, "made without the main window");
 static_assert(!std::is_copy_constructible_v<TFindReplaceSubsystem>);
 static_assert(std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
                                       TShellCommandEnvironment&>);
@@ -184,6 +187,52 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
+// The command step registers the dispatcher and the state source with the command manager and
+// hands the dispatcher its environment: it is made with all three.
+static_assert(std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, TShellCommandStateSource&,
+                                      TShellCommandEnvironment&>);
+static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, TShellCommandEnvironment&>,
+              "made without the state source");
+static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, TShellCommandStateSource&>,
+              "made without the command environment");
+static_assert(!std::is_default_constructible_v<TCommandSubsystem>);
+static_assert(!std::is_copy_constructible_v<TCommandSubsystem>);
+// The file commands' step: saves are asked for by the document windows and the dispatcher's close
+// questions, tell the clip library about its folder, and the keys it registers reach the document
+// area, the toolbars and the format palette.
+static_assert(std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&, TCommandSubsystem&,
+                                      TMainForm&, const TMdiDocArea&, TToolbarManager&, TMainFormToolbarHost&,
+                                      TClipboardManager&, THyperlinkServices&, TShellClipLibraryHost&,
+                                      TShellWindowShell&, TShellDispatcherHost&, TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TCommandSubsystem&, TMainForm&, const TMdiDocArea&, TToolbarManager&,
+                                       TMainFormToolbarHost&, TClipboardManager&, THyperlinkServices&,
+                                       TShellClipLibraryHost&, TShellWindowShell&, TShellOptionsHost&>,
+              "made without the dispatcher's host, whose close questions save through it");
+static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
+                                       const TMdiDocArea&, TToolbarManager&, TMainFormToolbarHost&,
+                                       TClipboardManager&, THyperlinkServices&, TShellClipLibraryHost&,
+                                       TShellWindowShell&, TShellDispatcherHost&, TShellOptionsHost&>,
+              "made without the command step's key filter");
+static_assert(!std::is_copy_constructible_v<TFileCommandSubsystem>);
+// The edit commands' step saves through the file commands' step and opens the Find/Replace
+// window's patterns; its paragraph dialogs are made with every window they open.
+static_assert(std::is_constructible_v<TEditCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                      TFileCommandSubsystem&, TClipboardManager&, TToolbarManager&,
+                                      TFindReplaceSubsystem&>);
+static_assert(!std::is_constructible_v<TEditCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TClipboardManager&, TToolbarManager&, TFindReplaceSubsystem&>,
+              "made without the file commands");
+static_assert(!std::is_constructible_v<TEditCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TFileCommandSubsystem&, TClipboardManager&, TToolbarManager&>,
+              "made without the find window");
+static_assert(!std::is_copy_constructible_v<TEditCommandSubsystem>);
+static_assert(std::is_constructible_v<TShellParagraphCommandDialogs, TDocDispatcher&, TToolbarManager&,
+                                      TFindReplaceHost&, IInsertSymbolHost&>);
+static_assert(!std::is_constructible_v<TShellParagraphCommandDialogs, TDocDispatcher&, TToolbarManager&,
+                                       IInsertSymbolHost&>,
+              "made without the find window");
+static_assert(!std::is_default_constructible_v<TShellParagraphCommandDialogs>);
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
