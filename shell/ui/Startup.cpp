@@ -53,28 +53,32 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
   MakeDocumentWindows(shell);
-  made.Make(shell.Commands, shell.Dispatcher, shell.StateSource, shell.Environment);
-  MakeMainWindow(shell);
-  MakeToolbars(shell);
+  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, shell.StateSource, shell.Environment);
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard);
+  TMainForm& form = mainWindow.Form();
+  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), shell.ClipLibrary,
+                                          shell.Environment, shell.StateSource, shell.OptionsHost);
   MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, *shell.Form);
-  MakeFloatingToolbars(shell);
-  made.Make(shell.Files, *shell.Docs, shell.Dispatcher, *shell.Commands, *shell.Form, *shell.DocArea, *shell.Toolbars,
-            *shell.ToolbarHost, shell.Clipboard, shell.Environment.Hyperlinks, shell.ClipLibrary, shell.WindowServices,
-            *shell.DispatcherHost, shell.OptionsHost);
-  made.Make(shell.Edit, *shell.Docs, shell.Dispatcher, *shell.Files, shell.Clipboard, *shell.Toolbars, *shell.Find);
+  TFindReplaceSubsystem& find = made.Make(shell.Find, *shell.Docs, form);
+  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, form, shell.Environment);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, *shell.Docs, shell.ViewHost, *shell.GoTo);
+  TFileCommandSubsystem& files =
+      made.Make(shell.Files, *shell.Docs, shell.Dispatcher, commands, mainWindow, *shell.DocArea, toolbars, shell.Clipboard,
+                shell.Environment.Hyperlinks, shell.ClipLibrary, *shell.DispatcherHost, shell.OptionsHost);
+  made.Make(shell.Edit, *shell.Docs, shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
   MakeEditing(shell);
-  made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
-  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
-  MakeDocumentBar(shell);
+  made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
+  made.Make(shell.DocBar, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.DispatcherHost, *shell.Spelling,
+            *shell.GoTo);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
-  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, *shell.HelpCommands,
+  made.Make(shell.DocumentlessWindows, *shell.DispatcherHost, *shell.Find, *shell.GoTo, *shell.OverusedWords);
+  made.Make(shell.MainWindowLinks, form, *shell.Docs, shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
             desktop);
-  made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  made.Make(shell.StartupDocuments, *shell.Form, *shell.Docs, shell.Dispatcher, desktop);
-  made.Make(shell.Instances, desktop, *shell.Form);
+  made.Make(shell.Closing, form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
+  made.Make(shell.StartupDocuments, form, *shell.Docs, shell.Dispatcher, desktop);
+  made.Make(shell.Instances, desktop, form);
   return true;
 }
 
@@ -108,8 +112,8 @@ void RunExitActions() {
 }
 
 TMainForm& MainForm() {
-  if (!Shell().Form) throw std::logic_error("the main window is not made");
-  return *Shell().Form;
+  if (!Shell().MainWindow) throw std::logic_error("the main window is not made");
+  return Shell().MainWindow->Form();
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
@@ -121,17 +125,17 @@ TProgramClosing& ProgramClosing() {
 
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
-  return *Shell().Toolbars;
+  return Shell().Toolbars->Manager();
 }
 
 TFloatingToolbars& FloatingToolbars() {
   if (!Shell().FloatingBars) throw std::logic_error("the floating toolbars are not made");
-  return *Shell().FloatingBars;
+  return Shell().FloatingBars->Bars();
 }
 
 TDocBarLink& DocBarLink() {
   if (!Shell().DocBar) throw std::logic_error("the document bar is not made");
-  return *Shell().DocBar;
+  return Shell().DocBar->Bar();
 }
 
 const std::vector<std::string>& StartupDocuments() {
@@ -141,7 +145,7 @@ const std::vector<std::string>& StartupDocuments() {
 
 TFormatPalManager& FormatPalettePageWidget() {
   TShell& shell = Shell();
-  if (!shell.ToolbarHost) throw std::logic_error("the toolbars are not made");
-  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(*shell.ToolbarHost);
+  if (!shell.Toolbars) throw std::logic_error("the toolbars are not made");
+  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(shell.Toolbars->Host());
   return *shell.PalettePage;
 }

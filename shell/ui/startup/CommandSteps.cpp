@@ -16,6 +16,7 @@
 #include "shell/commands/ParagraphCommandExecutor.h"
 #include "printing/ui/EnvelopeFormDialog.h"
 #include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/HelpManager.h"
 #include "shell/HotKeyManager.h"
 #include "dialogs/ui/ListManager.h"
@@ -72,11 +73,13 @@ TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, TShellComma
 TCommandSubsystem::~TCommandSubsystem() = default;
 
 TFileCommandSubsystem::TFileCommandSubsystem(TDocDispatcher& documents, TCommandDispatcher& dispatcher,
-                                             TCommandSubsystem& commands, TMainForm& form, const TMdiDocArea& area,
-                                             TToolbarManager& toolbars, TMainFormToolbarHost& toolbarHost,
+                                             TCommandSubsystem& commands, TMainWindowSubsystem& mainWindow,
+                                             const TMdiDocArea& area, TToolbarSubsystem& toolbars,
                                              TClipboardManager& clipboard, THyperlinkServices& hyperlinks,
-                                             TShellClipLibraryHost& clipLibrary, TShellWindowShell& windowServices,
-                                             TShellDispatcherHost& dispatcherHost, TShellOptionsHost& optionsHost) {
+                                             TShellClipLibraryHost& clipLibrary, TShellDispatcherHost& dispatcherHost,
+                                             TShellOptionsHost& optionsHost) {
+  TMainForm& form = mainWindow.Form();
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Link(optionsHost.Documents, &documents);
   FSaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   TFileCommandExecutor& files = FMade.Make(FCommands, documents, FSaveDialog);
@@ -84,14 +87,14 @@ TFileCommandSubsystem::TFileCommandSubsystem(TDocDispatcher& documents, TCommand
   files.Register(dispatcher);
   FMade.Then([&dispatcher, &files] { dispatcher.UnregisterExecutor(&files); });
   FMade.Link(FSavingDialogs.Files, &files);
-  FMade.Link(windowServices.FileCommands, &files);
+  FMade.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
   FMade.Link(dispatcherHost.SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
   FSavingDialogs.PictureDialog = &FPictureDialog;
   TShellSymbolHost& symbols = FMade.Make(FSymbols, documents, clipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
   FMade.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                 &FMade.Make(FKeyHost, commands.KeyFilter(), area, toolbars, toolbarHost, symbols));
-  FMade.Link(windowServices.Symbols, &symbols);
+                 &FMade.Make(FKeyHost, commands.KeyFilter(), area, toolbars.Manager(), toolbars.Host(), symbols));
+  FMade.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
   TShellFileCommandDesktop& desktop = FMade.Make(FDesktop, form, clipboard);
   TShellPrintHost& printHost = FMade.Make(FPrintHost, form);
   TShellFileCommandDialogs& fileDialogs =
@@ -130,11 +133,11 @@ TEditCommandSubsystem::~TEditCommandSubsystem() = default;
 void MakeViewCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TDocDispatcher& documents = *shell.Docs;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   made.Link(shell.ViewHost.FForm, &form);
   made.Link(shell.ViewHost.Documents, &documents);
-  made.Link(shell.ViewHost.DocBar, shell.DocBar.get());
-  made.Link(shell.ViewHost.Toolbars, shell.Toolbars.get());
+  made.Link(shell.ViewHost.DocBar, &shell.DocBar->Bar());
+  made.Link(shell.ViewHost.Toolbars, &shell.Toolbars->Manager());
   // The side panel is the main window's, made on first need with its pages: the document map,
   // the styles and the format palette.
   made.Then([&shell] {
@@ -148,7 +151,7 @@ void MakeViewCommands(TShell& shell) {
   shell.BoardHost.Dispatcher = &shell.Dispatcher;
   made.Link(shell.BoardHost.Tool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   shell.MapPage.Map = &shell.ViewHost.DocumentMap;
-  made.Link(shell.MapPage.PopupMenu, [&shell] { return shell.Form->GetPopupMenu("DOCMAP"); });
+  made.Link(shell.MapPage.PopupMenu, [&shell] { return shell.MainWindow->Form().GetPopupMenu("DOCMAP"); });
   made.Link(shell.MapPage.LeaveHeaderFooter, [&shell](TDoc& doc) {
     CommandManager().PushCommandDoc(&doc);
     try {
@@ -164,7 +167,7 @@ void MakeViewCommands(TShell& shell) {
   TShellStyleHotKeyOwners& styleKeys = made.Make(shell.StyleKeys, HotKeyManager());
   styleKeys.KeysChanged = [&shell, &form] {
     form.RebuildMenus();
-    shell.Toolbars->RefreshToolbars();
+    shell.Toolbars->Manager().RefreshToolbars();
   };
   made.Link(shell.Edit->ParagraphDialogs().StyleKeys, &styleKeys);
   made.Link(shell.Edit->ParagraphDialogs().StylePageCommand, [&shell](TDoc& doc, int32_t command) {
@@ -207,8 +210,8 @@ void MakeViewCommands(TShell& shell) {
                          : TControlBoardModel::TopIndexFor(item, top, rows);
     };
     page.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
-    page.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
-    page.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+    page.RefreshCommandStates = [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); };
+    page.FocusDocument = [&shell] { shell.Toolbars->Host().FocusDocument(); };
   });
   made.Link(shell.StylesPage.Prepare, [&shell](TStylePanel& panel) {
     panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.Files->Symbols()); };
@@ -219,7 +222,7 @@ void MakeViewCommands(TShell& shell) {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Top;
     };
     panel.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
-    panel.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
+    panel.RefreshCommandStates = [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); };
     panel.ImportStyles = [&shell](TStyleSheetEdit& sheet, int32_t& highlighted) {
       return ImportStylesInto(*shell.Docs, sheet, highlighted);
     };
@@ -230,8 +233,8 @@ void MakeViewCommands(TShell& shell) {
     return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpSections);
   });
   made.Link(shell.SectionsPage.ExecuteCommand, [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); });
-  made.Link(shell.SectionsPage.RefreshCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
-  made.Link(shell.SectionsPage.BreakMenu, [&shell] { return shell.Form->GetPopupMenu("SECTBREAK"); });
+  made.Link(shell.SectionsPage.RefreshCommandStates, [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); });
+  made.Link(shell.SectionsPage.BreakMenu, [&shell] { return shell.MainWindow->Form().GetPopupMenu("SECTBREAK"); });
   made.Link(shell.SectionsPage.FingerCursor, [] { return DocCursor(20); });
   made.Link(shell.SectionsPage.EditPageSettings,
             [&shell](TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
@@ -242,11 +245,11 @@ void MakeViewCommands(TShell& shell) {
     return shell.NavigationHost->EditSectionNoteOptions(doc, change, kind);
   });
   made.Link(shell.ViewHost.MakeBoard, [&shell, &form] {
-    auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->GetButtonImages(), shell.BoardHost, &form);
-    board->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
-    board->HasDropDown = [&shell](int32_t command) { return shell.Toolbars->HasDropDown(command); };
+    auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->Manager().GetButtonImages(), shell.BoardHost, &form);
+    board->FocusDocument = [&shell] { shell.Toolbars->Host().FocusDocument(); };
+    board->HasDropDown = [&shell](int32_t command) { return shell.Toolbars->Manager().HasDropDown(command); };
     board->FillDropDown = [&shell](QMenu& menu, int32_t command, QWidget* opener) {
-      shell.Toolbars->DropDownPopup(menu, command, opener);
+      shell.Toolbars->Manager().DropDownPopup(menu, command, opener);
     };
     board->RegisterPage(cbpHeadings, shell.MapPage);
     board->RegisterPage(cbpBookmarks, shell.BookmarksPage);
@@ -261,17 +264,17 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.Environment.MapCanShift, [&shell](int32_t delta) {
     return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
   });
-  made.Link(shell.WindowServices.DocBar, shell.DocBar.get());
   made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
   TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea, documents);
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
   made.Link(shell.Environment.WindowCommands, &windows);
-  TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, *shell.Toolbars, documents);
+  TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, shell.Toolbars->Manager(), documents);
   TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, screenHost);
   made.Link(shell.ViewHost.Screen, &screen);
   made.Link(shell.StateSource.Screen, &screen);
-  made.Link(shell.WindowServices.Screen, &screen);
+  made.Register([&shell](const TFullScreen* provided) { shell.MainWindow->WindowShell().ProvideFullScreen(provided); },
+                &screen);
   // The program closes in its normal placement: the one that is remembered.
   made.Link(form.OnCloseAccepted, [&shell, &screen] {
     if (screen.Active()) shell.Dispatcher.ExecuteCommand(7000);
@@ -285,9 +288,9 @@ void MakeViewCommands(TShell& shell) {
 
 void MakeToolCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   TDocDispatcher& documents = *shell.Docs;
-  TToolbarManager& toolbars = *shell.Toolbars;
+  TToolbarManager& toolbars = shell.Toolbars->Manager();
   TOverusedWordsLink& overused =
       made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, documents, form, &toolbars);
   TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
@@ -314,7 +317,7 @@ void MakeToolCommands(TShell& shell) {
             }));
   // Command 6220, the "Toolbars" dialog.
   TToolbarCustomizeHost& customize = shell.ToolbarCustomizeHost;
-  made.Link(customize.Toolbars, shell.Toolbars.get());
+  made.Link(customize.Toolbars, &shell.Toolbars->Manager());
   made.Link(customize.SettingsApplied, std::function<void()>([&shell] {
     if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
     UpdateButtonHints(*shell.Docs);
@@ -323,12 +326,13 @@ void MakeToolCommands(TShell& shell) {
   made.Then([&shell, &customize] { shell.Dispatcher.UnregisterExecutor(&customize); });
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, toolHost);
   tools.Register();
-  made.Link(shell.WindowServices.Tools, &tools);
+  made.Register([&shell](const TToolCommandExecutor* provided) { shell.MainWindow->WindowShell().ProvideTools(provided); },
+                &tools);
   made.Link(shell.StateSource.Tools, &tools);
-  made.Link(shell.ToolbarHost->Brush, &tools.FormatBrush());
+  made.Link(shell.Toolbars->Host().Brush, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
-  made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
@@ -338,17 +342,17 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.
   made.Link(shell.ClipPage.Dispatcher, &shell.Dispatcher);
-  made.Link(shell.ClipPage.RefreshCommandStates, [&shell] { shell.Form->UpdateCommandStates(); });
+  made.Link(shell.ClipPage.RefreshCommandStates, [&shell] { shell.MainWindow->Form().UpdateCommandStates(); });
   made.Link(shell.ClipPage.Picture, [&shell](int32_t id) {
-    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    TToolbarButtonImages& images = shell.Toolbars->Manager().GetButtonImages();
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
   made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
   made.Link(shell.ClipLibrary.Documents, shell.Docs.get());
-  made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
-  made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); });
+  made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
   made.Link(shell.Environment.ClipChosen, [&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });
   made.Link(shell.ClipLibraryView.PageFolder, [&shell] {
     return shell.ClipPage.Panel ? shell.ClipPage.Panel->CurrentFolder() : std::string();
@@ -358,10 +362,10 @@ void MakeToolCommands(TShell& shell) {
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher, shell.Environment.Hyperlinks);
   made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
-  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, *shell.Docs, shell.SectionsPage, *shell.ToolbarHost);
+  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, *shell.Docs, shell.SectionsPage, shell.Toolbars->Host());
   made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, shell.Commands->HelpHost()).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
-  made.Make(shell.ZipWriter, *shell.Form);
+  made.Make(shell.ZipWriter, shell.MainWindow->Form());
   made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
 }

@@ -24,8 +24,7 @@ class TFileFamilyExecutor;
 class THelpManager;
 class THotKeyFilter;
 class THyperlinkServices;
-class TMainForm;
-class TMainFormToolbarHost;
+class TMainWindowSubsystem;
 class TMdiDocArea;
 class TShellClipLibraryHost;
 class TShellDispatcherHost;
@@ -35,8 +34,8 @@ class TShellHotKeyHost;
 class TShellOptionsHost;
 class TShellPrintHost;
 class TShellSymbolHost;
-class TShellWindowShell;
 class TToolbarManager;
+class TToolbarSubsystem;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
 class TShellHelpCommandHost;
@@ -78,10 +77,9 @@ private:
 class TFileCommandSubsystem {
 public:
   TFileCommandSubsystem(TDocDispatcher& documents, TCommandDispatcher& dispatcher, TCommandSubsystem& commands,
-                        TMainForm& form, const TMdiDocArea& area, TToolbarManager& toolbars,
-                        TMainFormToolbarHost& toolbarHost, TClipboardManager& clipboard,
-                        THyperlinkServices& hyperlinks, TShellClipLibraryHost& clipLibrary,
-                        TShellWindowShell& windowServices, TShellDispatcherHost& dispatcherHost,
+                        TMainWindowSubsystem& mainWindow, const TMdiDocArea& area, TToolbarSubsystem& toolbars,
+                        TClipboardManager& clipboard, THyperlinkServices& hyperlinks,
+                        TShellClipLibraryHost& clipLibrary, TShellDispatcherHost& dispatcherHost,
                         TShellOptionsHost& optionsHost);
   ~TFileCommandSubsystem();
   TFileCommandSubsystem(const TFileCommandSubsystem&) = delete;

@@ -30,6 +30,13 @@
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "window/ClipboardManager.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/SpellingLink.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
@@ -201,18 +208,18 @@ static_assert(!std::is_copy_constructible_v<TCommandSubsystem>);
 // questions, tell the clip library about its folder, and the keys it registers reach the document
 // area, the toolbars and the format palette.
 static_assert(std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&, TCommandSubsystem&,
-                                      TMainForm&, const TMdiDocArea&, TToolbarManager&, TMainFormToolbarHost&,
-                                      TClipboardManager&, THyperlinkServices&, TShellClipLibraryHost&,
-                                      TShellWindowShell&, TShellDispatcherHost&, TShellOptionsHost&>);
+                                      TMainWindowSubsystem&, const TMdiDocArea&, TToolbarSubsystem&, TClipboardManager&,
+                                      THyperlinkServices&, TShellClipLibraryHost&, TShellDispatcherHost&,
+                                      TShellOptionsHost&>);
 static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
-                                       TCommandSubsystem&, TMainForm&, const TMdiDocArea&, TToolbarManager&,
-                                       TMainFormToolbarHost&, TClipboardManager&, THyperlinkServices&,
-                                       TShellClipLibraryHost&, TShellWindowShell&, TShellOptionsHost&>,
+                                       TCommandSubsystem&, TMainWindowSubsystem&, const TMdiDocArea&,
+                                       TToolbarSubsystem&, TClipboardManager&, THyperlinkServices&,
+                                       TShellClipLibraryHost&, TShellOptionsHost&>,
               "made without the dispatcher's host, whose close questions save through it");
-static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
-                                       const TMdiDocArea&, TToolbarManager&, TMainFormToolbarHost&,
+static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TMainWindowSubsystem&, const TMdiDocArea&, TToolbarSubsystem&,
                                        TClipboardManager&, THyperlinkServices&, TShellClipLibraryHost&,
-                                       TShellWindowShell&, TShellDispatcherHost&, TShellOptionsHost&>,
+                                       TShellDispatcherHost&, TShellOptionsHost&>,
               "made without the command step's key filter");
 static_assert(!std::is_copy_constructible_v<TFileCommandSubsystem>);
 // The edit commands' step saves through the file commands' step and opens the Find/Replace
@@ -233,6 +240,48 @@ static_assert(!std::is_constructible_v<TShellParagraphCommandDialogs, TDocDispat
                                        IInsertSymbolHost&>,
               "made without the find window");
 static_assert(!std::is_default_constructible_v<TShellParagraphCommandDialogs>);
+// The main window asks the dispatcher for its menus' states and the environment for the commands'
+// data; the toolbars stand in it and lend it their pictures, and the floating bars and the
+// document bar follow the documents, the toolbars and the Go To window they are made with.
+static_assert(std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, TShellCommandEnvironment&,
+                                      const TClipboardManager&>);
+static_assert(!std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, const TClipboardManager&>,
+              "made without the environment");
+static_assert(!std::is_copy_constructible_v<TMainWindowSubsystem>);
+static_assert(std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, THelpManager&,
+                                      TShellClipLibraryHost&, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                      TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, TShellClipLibraryHost&,
+                                       TShellCommandEnvironment&, TShellCommandStateSource&, TShellOptionsHost&>,
+              "made without the help manager");
+static_assert(!std::is_copy_constructible_v<TToolbarSubsystem>);
+static_assert(std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&>,
+              "made without the Go To window");
+static_assert(!std::is_copy_constructible_v<TFloatingToolbarSubsystem>);
+static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocDispatcher&,
+                                      TCommandDispatcher&, TToolbarSubsystem&, TShellDispatcherHost&, TSpellingLink&,
+                                      TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TShellDispatcherHost&, TGoToSubsystem&>,
+              "made without spelling as you type");
+static_assert(!std::is_copy_constructible_v<TDocumentBarSubsystem>);
+// The shell the document windows see answers through the dispatcher, the hyperlinks, the clipboard
+// and the main window it is made with; the rest is provided by the subsystems that make it.
+static_assert(std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                      const TClipboardManager&, TMainForm&>);
+static_assert(!std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                       const TClipboardManager&>,
+              "made without the main window");
+static_assert(!std::is_default_constructible_v<TShellWindowShell>);
+// The windows that hide without a document are the ones it is made with.
+static_assert(std::is_constructible_v<TDocumentlessWindows, TShellDispatcherHost&, TFindReplaceSubsystem&,
+                                      TGoToSubsystem&, TOverusedWordsLink&>);
+static_assert(!std::is_constructible_v<TDocumentlessWindows, TShellDispatcherHost&, TFindReplaceSubsystem&,
+                                       TGoToSubsystem&>,
+              "made without the overused-words window");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
