@@ -56,22 +56,25 @@ bool Startup(const std::vector<std::string>& args) {
   MakeCommands(shell);
   MakeMainWindow(shell);
   MakeToolbars(shell);
-  MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, *shell.Form, shell.ParagraphDialogs);
+  TDocumentSubsystem& documents =
+      made.Make(shell.Documents, *shell.Form, shell.Dispatcher, shell.Environment, shell.Clipboard,
+                shell.PictureDownloader, shell.EditingDialogs, shell.WindowServices, shell.StateSource,
+                *shell.ToolbarHost, *shell.Toolbars, shell.ViewHost);
+  made.Make(shell.Find, documents, *shell.Form, shell.ParagraphDialogs);
   MakeFloatingToolbars(shell);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
   made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
-  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
+  made.Make(shell.GoTo, documents, shell.Dispatcher, *shell.Form, shell.Environment);
   MakeDocumentBar(shell);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
-  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, *shell.HelpCommands,
+  made.Make(shell.MainWindowLinks, *shell.Form, documents.Dispatcher(), shell.Environment, *shell.Toolbars, *shell.HelpCommands,
             desktop);
-  made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  made.Make(shell.StartupDocuments, *shell.Form, *shell.Docs, shell.Dispatcher, desktop);
+  made.Make(shell.Closing, *shell.Form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
+  made.Make(shell.StartupDocuments, *shell.Form, documents.Dispatcher(), shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, *shell.Form);
   return true;
 }

@@ -7,16 +7,16 @@
 #include "shell/ui/startup/Teardown.h"
 
 class TCommandDispatcher;
-class TDocDispatcher;
+class TDocumentSubsystem;
 class TMainForm;
 class TShellCommandEnvironment;
 class TShellParagraphCommandDialogs;
 
 // The one Find / Replace window and its host; the paragraph dialogs open its style and paragraph
-// patterns.
+// patterns. It hides when the last document closes.
 class TFindReplaceSubsystem {
 public:
-  TFindReplaceSubsystem(TDocDispatcher& documents, TMainForm& form, TShellParagraphCommandDialogs& paragraphDialogs);
+  TFindReplaceSubsystem(TDocumentSubsystem& documents, TMainForm& form, TShellParagraphCommandDialogs& paragraphDialogs);
   TFindReplaceSubsystem(const TFindReplaceSubsystem&) = delete;
   TFindReplaceSubsystem& operator=(const TFindReplaceSubsystem&) = delete;
 
@@ -30,10 +30,11 @@ private:
 };
 
 // The Go To window's host (the window itself is made on first use), wired to 4500 and 203600
-// through the command environment and following the documents after every command.
+// through the command environment and following the documents after every command and as they
+// come and go.
 class TGoToSubsystem {
 public:
-  TGoToSubsystem(TDocDispatcher& documents, TCommandDispatcher& commands, TMainForm& form,
+  TGoToSubsystem(TDocumentSubsystem& documents, TCommandDispatcher& commands, TMainForm& form,
                  TShellCommandEnvironment& environment);
   TGoToSubsystem(const TGoToSubsystem&) = delete;
   TGoToSubsystem& operator=(const TGoToSubsystem&) = delete;

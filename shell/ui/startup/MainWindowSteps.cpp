@@ -109,7 +109,7 @@ void MakeToolbars(TShell& shell) {
 void MakeFloatingToolbars(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TMainForm& form = *shell.Form;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   TFloatingToolbars& bars = made.Make(shell.FloatingBars, shell.Dispatcher, shell.Toolbars->GetButtonImages(), form);
   bars.Register(shell.Dispatcher);
   made.Then([&shell, &bars] { shell.Dispatcher.UnregisterExecutor(&bars); });
@@ -146,7 +146,7 @@ void MakeFloatingToolbars(TShell& shell) {
   made.Link(form.OnCommandStatesUpdated, [&shell] {
     shell.Toolbars->UpdateStates();
     shell.ViewHost.UpdateSidePanel();
-    shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
+    shell.FloatingBars->Refresh(shell.Documents && (shell.Documents->Dispatcher().Flags & dfSideBySide));
     // Header/footer editing started by the mouse hides the Go To window too.
     if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
   });

@@ -159,13 +159,15 @@ static_assert(!std::is_default_constructible_v<TShellEbookDialogs>);
 // The find windows' steps: the Find / Replace window is made with the documents and the main
 // window, and the paragraph dialogs open its patterns; Go To is opened through the command
 // environment it is made with.
-static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>);
-static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>,
+static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocumentSubsystem&, TMainForm&, TShellParagraphCommandDialogs&>);
+static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocumentSubsystem&, TMainForm&>,
               "made without the paragraph dialogs");
+static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>,
+              "made with the dispatcher alone, it could not follow the documents");
 static_assert(!std::is_copy_constructible_v<TFindReplaceSubsystem>);
-static_assert(std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
+static_assert(std::is_constructible_v<TGoToSubsystem, TDocumentSubsystem&, TCommandDispatcher&, TMainForm&,
                                       TShellCommandEnvironment&>);
-static_assert(!std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&>,
+static_assert(!std::is_constructible_v<TGoToSubsystem, TDocumentSubsystem&, TCommandDispatcher&, TMainForm&>,
               "made without the command environment");
 static_assert(!std::is_copy_constructible_v<TGoToSubsystem>);
 // The main window's last steps: what it opens goes to the documents, the new commands show the
@@ -184,6 +186,29 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
+// The documents stand in the main window's area with the commands, the clipboard's Vavuro Ruze and
+// the editing dialogs their hosts answer from; the toolbars are built once they stand.
+static_assert(std::is_constructible_v<TDocumentSubsystem, TMainForm&, TCommandDispatcher&, TShellCommandEnvironment&,
+                                      TClipboardManager&, TPictureDownloader&, TShellEditingDialogs&,
+                                      TShellWindowShell&, TShellCommandStateSource&, TMainFormToolbarHost&,
+                                      TToolbarManager&, TShellViewCommandHost&>);
+static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainForm&, TCommandDispatcher&, TShellCommandEnvironment&,
+                                       TPictureDownloader&, TShellEditingDialogs&, TShellWindowShell&,
+                                       TShellCommandStateSource&, TMainFormToolbarHost&, TToolbarManager&,
+                                       TShellViewCommandHost&>,
+              "made without the clipboard");
+static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
+// The dispatcher's host answers from the main window, the commands, the dispatcher and the
+// clipboard it is made with; followers and saving register, nothing is set on it from outside.
+static_assert(std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&,
+                                      TClipboardManager&>);
+static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&>,
+              "made without the clipboard's Vavuro Ruze");
+static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&>,
+              "made without the dispatcher");
+// The document area answers to its owner, which it is made with.
+static_assert(std::is_constructible_v<TMdiDocArea, QMdiArea&, IDocAreaOwner&>);
+static_assert(!std::is_constructible_v<TMdiDocArea, QMdiArea&>, "made without its owner");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
