@@ -18,7 +18,7 @@
 
 void MakeBackgroundWork(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   TDocumentSubsystem& documentSubsystem = *shell.Documents;
   TDocDispatcher& documents = documentSubsystem.Dispatcher();
   TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
@@ -39,7 +39,7 @@ void MakeBackgroundWork(TShell& shell) {
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
       return true;
     });
-  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, *shell.DocBar, *shell.FullScreen);
+  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, shell.DocBar->Bar(), *shell.FullScreen);
   TIdleWork& idle = made.Make(shell.Idle, shell.Dispatcher, documents, idleHost);
   idle.SetEmergencyClose(&emergency);
   idle.SetWindowCommands(shell.WindowCommands.get());

@@ -21,6 +21,8 @@
 #include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipLibrary.h"
 #include "window/DocForm.h"
@@ -28,14 +30,13 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
-TDocumentSubsystem::TDocumentSubsystem(TMainForm& form, TCommandDispatcher& commands,
+TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                                        TShellCommandEnvironment& environment, TClipboardManager& clipboard,
                                        TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
-                                       TShellWindowShell& windowServices, TShellCommandStateSource& stateSource,
-                                       TMainFormToolbarHost& toolbarHost, TToolbarManager& toolbars,
+                                       TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars,
                                        TShellViewCommandHost& viewHost)
-    : FArea(form.MdiArea(), *this),
-      FHost(form, commands, FDocuments, clipboard),
+    : FArea(mainWindow.Form().MdiArea(), *this),
+      FHost(mainWindow.Form(), commands, FDocuments, clipboard),
       FDocuments(FHost, FArea),
       // Inserted and dropped files are read with the dispatcher's loading services.
       FInsertedFiles(FDocuments.LoadServices()) {
@@ -43,7 +44,7 @@ TDocumentSubsystem::TDocumentSubsystem(TMainForm& form, TCommandDispatcher& comm
   // shows its progress in the main window and activates documents through the dispatcher.
   // Header/footer editing closes the windows that work on the main text.
   FHostsMade.Register(RegisterDocHost, &FDocHost.emplace(FDocuments));
-  FHostsMade.Register(RegisterEditingHost, &FEditingHost.emplace(FDocuments, form, environment,
+  FHostsMade.Register(RegisterEditingHost, &FEditingHost.emplace(FDocuments, mainWindow.Form(), environment,
                                                                   [this](TDoc& doc) { FHost.MainTextLeft(doc); }));
   FHostsMade.Register(RegisterEditingDialogs, &editingDialogs);
   // Decoded pictures of all documents share a sixteenth of the physical memory.
@@ -51,22 +52,23 @@ TDocumentSubsystem::TDocumentSubsystem(TMainForm& form, TCommandDispatcher& comm
   FMade.Register(SetDocDispatcherInstance, &FDocuments);
   FDocuments.Downloader = &downloader;
   FMade.Register(RegisterInsertedFileReader, &FInsertedFiles);
-  FMade.Link(windowServices.Documents, &FDocuments);
-  windowServices.Dispatcher = &commands;
-  windowServices.Hyperlinks = &environment.Hyperlinks;
-  FMade.Link(windowServices.Form, &form);
-  FMade.Link(windowServices.SidePanelWheel, [&viewHost](QPoint screenPoint, const TWheelMessage& message) {
-    return viewHost.DocumentMapTakesWheel(screenPoint, message);
-  });
-  windowServices.Clipboard = &clipboard;
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  FMade.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &FDocuments);
+  FMade.Register(
+      [&windowShell](std::function<bool(QPoint, const TWheelMessage&)> wheel) {
+        windowShell.ProvideSidePanelWheel(std::move(wheel));
+      },
+      [&viewHost](QPoint screenPoint, const TWheelMessage& message) {
+        return viewHost.DocumentMapTakesWheel(screenPoint, message);
+      });
   FMade.Link(stateSource.Documents, &FDocuments);
   FMade.Link(environment.Documents, &FDocuments);
-  toolbarHost.Documents = &FDocuments;
-  toolbarHost.Clipboard = &clipboard;
-  toolbarHost.InsertFile = [](TDoc& doc, const std::filesystem::path& file) {
+  toolbars.Host().Documents = &FDocuments;
+  toolbars.Host().Clipboard = &clipboard;
+  toolbars.Host().InsertFile = [](TDoc& doc, const std::filesystem::path& file) {
     return InsertFile(doc, file, kFormatDetect);
   };
-  toolbars.BuildToolbars();
+  toolbars.Manager().BuildToolbars();
 }
 
 // Document windows enter the area as the window subsystem places them.
@@ -89,7 +91,7 @@ void TDocumentSubsystem::CloseRequested(TDoc& doc) {
 // Spelling goes before the documents, the hosts they call after them.
 void MakeEditing(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   TDocumentSubsystem& documentSubsystem = *shell.Documents;
   TDocDispatcher& documents = documentSubsystem.Dispatcher();
   // Spelling as you type follows the open documents, the typed characters and every edit.
@@ -97,7 +99,7 @@ void MakeEditing(TShell& shell) {
   made.Register(RegisterTypingHelpers, &spelling);
   // The clip chooser's folder pictures, and the clip library it searches.
   spelling.ToolbarPicture = [&shell](int32_t id) {
-    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    TToolbarButtonImages& images = shell.Toolbars->Manager().GetButtonImages();
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   };
@@ -108,7 +110,6 @@ void MakeEditing(TShell& shell) {
   made.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
   TDocEvents followed;
   followed.Opened = [&spelling](TDoc& doc) { spelling.DocOpened(doc); };
-  followed.ListsChanged = [&spelling] { spelling.ActiveDocChanged(); };
   followed.Closing = [&shell, &spelling](TDoc& doc) {
     spelling.DocClosing(doc);
     shell.StatusBar.Forget();
@@ -164,16 +165,36 @@ TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, 
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
 }
 
-void MakeDocumentBar(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TDocumentSubsystem& documents = *shell.Documents;
-  TDocBarLink& bar = made.Make(shell.DocBar, *shell.Form, documents.Dispatcher(), shell.Dispatcher,
-                               shell.Toolbars->GetButtonImages());
+TDocumentBarSubsystem::TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocumentSubsystem& documents,
+                                             TCommandDispatcher& commands, TToolbarSubsystem& toolbars,
+                                             TSpellingLink& spelling, TGoToSubsystem& goTo) {
+  TDocBarLink& bar =
+      FMade.Make(FBar, mainWindow.Form(), documents.Dispatcher(), commands, toolbars.Manager().GetButtonImages());
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  FMade.Register([&windowShell](TDocBarLink* provided) { windowShell.ProvideDocBar(provided); }, &bar);
   TDocEvents followed;
-  followed.ListsChanged = [&bar] { bar.Sync(); };
-  // Without a document the symbol window has nothing to work on.
-  followed.LastClosed = [] {
-    if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
+  followed.ListsChanged = [&bar, &spelling, &goTo] {
+    bar.Sync();
+    spelling.ActiveDocChanged();
+    goTo.Host().DocumentsChanged();
   };
-  documents.Host().Follow(std::move(followed), made);
+  documents.Host().Follow(std::move(followed), FMade);
+}
+
+TDocumentBarSubsystem::~TDocumentBarSubsystem() = default;
+
+TDocumentlessWindows::TDocumentlessWindows(TDocumentSubsystem& documents, TFindReplaceSubsystem& find,
+                                           TGoToSubsystem& goTo, TOverusedWordsLink& overusedWords) {
+  TDocEvents followed;
+  followed.LastClosed = [&find, &goTo, &overusedWords] {
+    find.Host().SetWindowVisible(false);
+    if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
+    if (overusedWords.Form()) overusedWords.Form()->hide();
+    goTo.Host().DocumentsChanged();
+  };
+  followed.MainTextLeft = [&goTo, &overusedWords](TDoc&) {
+    goTo.Host().HideWindow();
+    if (overusedWords.Form()) overusedWords.Form()->hide();
+  };
+  documents.Host().Follow(std::move(followed), FMade);
 }

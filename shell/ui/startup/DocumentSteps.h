@@ -1,6 +1,7 @@
 #pragma once
 // Start-up steps of the documents: the dispatcher that opens and closes them in the main window's
 // area, the hosts editing calls, the options that name what to reopen and the document bar.
+#include <memory>
 #include <optional>
 
 #include "files/InsertedFileReading.h"
@@ -13,17 +14,20 @@
 
 class TClipboardManager;
 class TCommandDispatcher;
+class TDocBarLink;
 class TFindReplaceSubsystem;
-class TMainForm;
-class TMainFormToolbarHost;
+class TGoToSubsystem;
+class TMainWindowSubsystem;
+class TOverusedWordsLink;
 class TPictureDownloader;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
 class TShellEditingDialogs;
-class TShellOptionsHost;
 class TShellViewCommandHost;
-class TShellWindowShell;
-class TToolbarManager;
+class TSpellingLink;
+class TToolbarSubsystem;
+class TMainForm;
+class TShellOptionsHost;
 struct TShell;
 
 // The document dispatcher in the main window's document area, its host, and the hosts documents
@@ -33,10 +37,11 @@ struct TShell;
 // the documents stand.
 class TDocumentSubsystem final : private IDocAreaOwner {
 public:
-  TDocumentSubsystem(TMainForm& form, TCommandDispatcher& commands, TShellCommandEnvironment& environment,
-                     TClipboardManager& clipboard, TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
-                     TShellWindowShell& windowServices, TShellCommandStateSource& stateSource,
-                     TMainFormToolbarHost& toolbarHost, TToolbarManager& toolbars, TShellViewCommandHost& viewHost);
+  TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
+                     TShellCommandEnvironment& environment, TClipboardManager& clipboard,
+                     TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
+                     TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars,
+                     TShellViewCommandHost& viewHost);
   TDocumentSubsystem(const TDocumentSubsystem&) = delete;
   TDocumentSubsystem& operator=(const TDocumentSubsystem&) = delete;
 
@@ -77,5 +82,33 @@ public:
 private:
   TTeardown FMade;
 };
-// The tabs of the open documents.
-void MakeDocumentBar(TShell& shell);
+// The tabs of the open documents, with the toolbars' pictures; when the document list changes the
+// tabs follow, and so do spelling as you type and the Go To window. The document windows' pointer
+// hovering over the tabs reaches them through the main window's shell.
+class TDocumentBarSubsystem {
+public:
+  TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocumentSubsystem& documents, TCommandDispatcher& commands,
+                        TToolbarSubsystem& toolbars, TSpellingLink& spelling, TGoToSubsystem& goTo);
+  ~TDocumentBarSubsystem();
+  TDocumentBarSubsystem(const TDocumentBarSubsystem&) = delete;
+  TDocumentBarSubsystem& operator=(const TDocumentBarSubsystem&) = delete;
+
+  TDocBarLink& Bar() { return *FBar; }
+
+private:
+  std::unique_ptr<TDocBarLink> FBar;
+  TTeardown FMade;
+};
+// Without a document the find, symbol, Go To and overused-words windows have nothing to work on:
+// they hide when the last document closes. The Go To and overused-words windows work on the main
+// text: they hide when header/footer editing begins.
+class TDocumentlessWindows {
+public:
+  TDocumentlessWindows(TDocumentSubsystem& documents, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
+                       TOverusedWordsLink& overusedWords);
+  TDocumentlessWindows(const TDocumentlessWindows&) = delete;
+  TDocumentlessWindows& operator=(const TDocumentlessWindows&) = delete;
+
+private:
+  TTeardown FMade;
+};

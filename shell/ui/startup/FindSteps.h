@@ -7,16 +7,16 @@
 #include "shell/ui/startup/Teardown.h"
 
 class TCommandDispatcher;
-class TDocumentSubsystem;
+class TDocDispatcher;
 class TMainForm;
 class TShellCommandEnvironment;
 class TShellParagraphCommandDialogs;
 
 // The one Find / Replace window and its host; the paragraph dialogs open its style and paragraph
-// patterns. It hides when the last document closes.
+// patterns.
 class TFindReplaceSubsystem {
 public:
-  TFindReplaceSubsystem(TDocumentSubsystem& documents, TMainForm& form, TShellParagraphCommandDialogs& paragraphDialogs);
+  TFindReplaceSubsystem(TDocDispatcher& documents, TMainForm& form, TShellParagraphCommandDialogs& paragraphDialogs);
   TFindReplaceSubsystem(const TFindReplaceSubsystem&) = delete;
   TFindReplaceSubsystem& operator=(const TFindReplaceSubsystem&) = delete;
 
@@ -30,11 +30,10 @@ private:
 };
 
 // The Go To window's host (the window itself is made on first use), wired to 4500 and 203600
-// through the command environment and following the documents after every command and as they
-// come and go.
+// through the command environment and following the documents after every command.
 class TGoToSubsystem {
 public:
-  TGoToSubsystem(TDocumentSubsystem& documents, TCommandDispatcher& commands, TMainForm& form,
+  TGoToSubsystem(TDocDispatcher& documents, TCommandDispatcher& commands, TMainForm& form,
                  TShellCommandEnvironment& environment);
   TGoToSubsystem(const TGoToSubsystem&) = delete;
   TGoToSubsystem& operator=(const TGoToSubsystem&) = delete;

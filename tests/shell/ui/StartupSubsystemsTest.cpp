@@ -30,6 +30,13 @@
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "window/ClipboardManager.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/SpellingLink.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
@@ -159,15 +166,13 @@ static_assert(!std::is_default_constructible_v<TShellEbookDialogs>);
 // The find windows' steps: the Find / Replace window is made with the documents and the main
 // window, and the paragraph dialogs open its patterns; Go To is opened through the command
 // environment it is made with.
-static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocumentSubsystem&, TMainForm&, TShellParagraphCommandDialogs&>);
-static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocumentSubsystem&, TMainForm&>,
+static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>);
+static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>,
               "made without the paragraph dialogs");
-static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>,
-              "made with the dispatcher alone, it could not follow the documents");
 static_assert(!std::is_copy_constructible_v<TFindReplaceSubsystem>);
-static_assert(std::is_constructible_v<TGoToSubsystem, TDocumentSubsystem&, TCommandDispatcher&, TMainForm&,
+static_assert(std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
                                       TShellCommandEnvironment&>);
-static_assert(!std::is_constructible_v<TGoToSubsystem, TDocumentSubsystem&, TCommandDispatcher&, TMainForm&>,
+static_assert(!std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&>,
               "made without the command environment");
 static_assert(!std::is_copy_constructible_v<TGoToSubsystem>);
 // The main window's last steps: what it opens goes to the documents, the new commands show the
@@ -186,16 +191,57 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
+// The main window asks the dispatcher for its menus' states and the environment for the commands'
+// data; the toolbars stand in it and lend it their pictures, and the floating bars and the
+// document bar follow the documents, the toolbars and the Go To window they are made with.
+static_assert(std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, TShellCommandEnvironment&,
+                                      const TClipboardManager&>);
+static_assert(!std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, const TClipboardManager&>,
+              "made without the environment");
+static_assert(!std::is_copy_constructible_v<TMainWindowSubsystem>);
+static_assert(std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, THelpManager&,
+                                      TShellClipLibraryHost&, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                      TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, TShellClipLibraryHost&,
+                                       TShellCommandEnvironment&, TShellCommandStateSource&, TShellOptionsHost&>,
+              "made without the help manager");
+static_assert(!std::is_copy_constructible_v<TToolbarSubsystem>);
+static_assert(std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&>,
+              "made without the Go To window");
+static_assert(!std::is_copy_constructible_v<TFloatingToolbarSubsystem>);
+static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
+                                      TCommandDispatcher&, TToolbarSubsystem&, TSpellingLink&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
+                                       TCommandDispatcher&, TToolbarSubsystem&, TGoToSubsystem&>,
+              "made without spelling as you type");
+static_assert(!std::is_copy_constructible_v<TDocumentBarSubsystem>);
+// The shell the document windows see answers through the dispatcher, the hyperlinks, the clipboard
+// and the main window it is made with; the rest is provided by the subsystems that make it.
+static_assert(std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                      const TClipboardManager&, TMainForm&>);
+static_assert(!std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                       const TClipboardManager&>,
+              "made without the main window");
+static_assert(!std::is_default_constructible_v<TShellWindowShell>);
+// The windows that hide without a document (or in header/footer editing) are the ones it is made
+// with; they follow the documents of the subsystem they are made with.
+static_assert(std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
+                                      TGoToSubsystem&, TOverusedWordsLink&>);
+static_assert(!std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
+                                       TGoToSubsystem&>,
+              "made without the overused-words window");
 // The documents stand in the main window's area with the commands, the clipboard's Vavuro Ruze and
 // the editing dialogs their hosts answer from; the toolbars are built once they stand.
-static_assert(std::is_constructible_v<TDocumentSubsystem, TMainForm&, TCommandDispatcher&, TShellCommandEnvironment&,
-                                      TClipboardManager&, TPictureDownloader&, TShellEditingDialogs&,
-                                      TShellWindowShell&, TShellCommandStateSource&, TMainFormToolbarHost&,
-                                      TToolbarManager&, TShellViewCommandHost&>);
-static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainForm&, TCommandDispatcher&, TShellCommandEnvironment&,
-                                       TPictureDownloader&, TShellEditingDialogs&, TShellWindowShell&,
-                                       TShellCommandStateSource&, TMainFormToolbarHost&, TToolbarManager&,
-                                       TShellViewCommandHost&>,
+static_assert(std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TShellCommandEnvironment&, TClipboardManager&, TPictureDownloader&,
+                                      TShellEditingDialogs&, TShellCommandStateSource&, TToolbarSubsystem&,
+                                      TShellViewCommandHost&>);
+static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TShellCommandEnvironment&, TPictureDownloader&, TShellEditingDialogs&,
+                                       TShellCommandStateSource&, TToolbarSubsystem&, TShellViewCommandHost&>,
               "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
 // The dispatcher's host answers from the main window, the commands, the dispatcher and the
