@@ -617,7 +617,7 @@ bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected
   const auto import = [this](TStyleSheetEdit& edited, int32_t& highlighted) {
     return ImportStylesInto(FDocuments, edited, highlighted);
   };
-  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, StyleKeys, &FSymbols), import)) return false;
+  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, FSidePanel.StyleKeys, &FSymbols), import)) return false;
   std::unique_ptr<TFormatStyleListInfo> edited = sheet.Release();
   changes.Styles = std::move(edited->Styles);
   changes.DeletedStyles = std::move(edited->DeletedStyles);
@@ -647,14 +647,14 @@ bool TShellParagraphCommandDialogs::ChooseBullet(TDoc& doc, TAutoList& list, int
 }
 
 void TShellParagraphCommandDialogs::ClearListHighlight(TDoc& doc) {
-  if (!ListHighlightCleared) throw std::logic_error("the side panel's Lists page is not wired");
-  ListHighlightCleared(doc);
+  if (!FSidePanel.ListHighlightCleared) throw std::logic_error("the side panel's Lists page is not wired");
+  FSidePanel.ListHighlightCleared(doc);
 }
 
 void TShellParagraphCommandDialogs::RunPanelCommand(TDoc& doc, int32_t command) {
-  if (command >= 9600 && command <= 9625 && StylePageCommand) StylePageCommand(doc, command);
+  if (command >= 9600 && command <= 9625 && FSidePanel.StylePageCommand) FSidePanel.StylePageCommand(doc, command);
   if (command >= 9330 && command <= 9335) {
-    if (!ListPageCommand) throw std::logic_error("the side panel's Lists page is not wired");
-    ListPageCommand(doc, command);
+    if (!FSidePanel.ListPageCommand) throw std::logic_error("the side panel's Lists page is not wired");
+    FSidePanel.ListPageCommand(doc, command);
   }
 }

@@ -53,20 +53,21 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
   MakeDocumentWindows(shell);
-  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, shell.StateSource, shell.Environment);
-  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard);
+  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, shell.Clipboard, shell.PasteState);
+  TShellCommandEnvironment& environment = commands.Environment();
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, environment, shell.Clipboard);
   TMainForm& form = mainWindow.Form();
   TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), shell.ClipLibrary,
-                                          shell.Environment, shell.StateSource, shell.OptionsHost);
+                                          environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
-      made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,
-                shell.EditingDialogs, shell.StateSource, toolbars, shell.ViewHost);
+      made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, shell.Clipboard, shell.PictureDownloader,
+                shell.EditingDialogs, commands.States(), toolbars, shell.ViewHost);
   TFindReplaceSubsystem& find = made.Make(shell.Find, documents.Dispatcher(), form);
-  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, shell.Environment);
+  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, environment);
   made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, toolbars, documents.Dispatcher(), shell.ViewHost, *shell.GoTo);
   TFileCommandSubsystem& files =
       made.Make(shell.Files, documents.Dispatcher(), shell.Dispatcher, commands, mainWindow, documents.Area(), toolbars,
-                shell.Clipboard, shell.Environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
+                shell.Clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
   made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
   MakeEditing(shell);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
@@ -76,7 +77,7 @@ bool Startup(const std::vector<std::string>& args) {
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, *shell.OverusedWords);
-  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), *shell.HelpCommands,
             desktop);
   made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);

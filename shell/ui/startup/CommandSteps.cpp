@@ -55,11 +55,13 @@ void UpdateButtonHints(TDocDispatcher& documents) {
 
 }  // namespace
 
-TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, TShellCommandStateSource& states,
-                                     TShellCommandEnvironment& environment) {
+TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, const TClipboardManager& clipboard,
+                                     TClipboardPasteState& pasteState)
+    : FEnvironment(clipboard, pasteState), FStates(clipboard) {
   FMade.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &dispatcher);
-  FMade.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &states);
-  dispatcher.SetEnvironment(&environment);
+  FMade.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &FStates);
+  FMade.Register([&dispatcher](ICommandEnvironment* environment) { dispatcher.SetEnvironment(environment); },
+                 &FEnvironment);
   RegisterHotKeyTexts();
   THotKeyFilter& filter = FMade.Make(FKeyFilter, HotKeyManager());
   qApp->installEventFilter(&filter);
@@ -169,8 +171,10 @@ void MakeViewCommands(TShell& shell) {
     form.RebuildMenus();
     shell.Toolbars->Manager().RefreshToolbars();
   };
-  made.Link(shell.Edit->ParagraphDialogs().StyleKeys, &styleKeys);
-  made.Link(shell.Edit->ParagraphDialogs().StylePageCommand, [&shell](TDoc& doc, int32_t command) {
+  // What the paragraph dialogs ask of the side panel, provided once the Lists page's part is here.
+  TParagraphSidePanel paragraphPanel;
+  paragraphPanel.StyleKeys = &styleKeys;
+  paragraphPanel.StylePageCommand = [&shell](TDoc& doc, int32_t command) {
     if (TStylePanel* panel = shell.StylesPage.ShownPanel()) {
       panel->RunCommand(doc, command);
       return;
@@ -179,25 +183,31 @@ void MakeViewCommands(TShell& shell) {
     int32_t highlighted = -1;
     RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), &shell.Files->Symbols()),
                          [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(shell.Documents->Dispatcher(), sheet, chosen); });
-  });
-  made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
+  };
+  // What the side panel's pages answer for the commands, provided to the command environment
+  // once the document map's answers are here too.
+  TSidePanelAnswers sidePanel;
+  sidePanel.StylePageHighlight = [&shell](TDoc& doc) {
     TStylePanel* panel = shell.StylesPage.ShownPanel();
     return panel && panel->Model().Doc() == &doc ? panel->HighlightedStyle() : -1;
-  });
+  };
   // The Lists page: its highlighted list is the one the list commands act on; 9330 selects its
   // paragraphs.
-  made.Link(shell.Environment.ListPageShowing, [&shell] { return shell.ListsPage.ShownPage() != nullptr; });
-  made.Link(shell.Environment.ListPageHighlight, [&shell](TDoc& doc) -> TAutoList* {
+  sidePanel.ListPageShowing = [&shell] { return shell.ListsPage.ShownPage() != nullptr; };
+  sidePanel.ListPageHighlight = [&shell](TDoc& doc) -> TAutoList* {
     TListManager* page = shell.ListsPage.ShownPage();
     return page && page->Model().Doc() == &doc ? page->HighlightedList() : nullptr;
-  });
-  made.Link(shell.Edit->ParagraphDialogs().ListPageCommand, [&shell](TDoc& doc, int32_t command) {
+  };
+  paragraphPanel.ListPageCommand = [&shell](TDoc& doc, int32_t command) {
     TListManager* page = shell.ListsPage.ShownPage();
     if (command == 9330 && page) page->SelectListParagraphs(doc);
-  });
-  made.Link(shell.Edit->ParagraphDialogs().ListHighlightCleared, [&shell](TDoc& doc) {
+  };
+  paragraphPanel.ListHighlightCleared = [&shell](TDoc& doc) {
     shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpLists).Highlighted = -1;
-  });
+  };
+  TShellParagraphCommandDialogs& paragraphDialogs = shell.Edit->ParagraphDialogs();
+  paragraphDialogs.ProvideSidePanel(std::move(paragraphPanel));
+  made.Then([&paragraphDialogs] { paragraphDialogs.ProvideSidePanel({}); });
   made.Link(shell.ListsPage.Prepare, [&shell](TListManager& page) {
     page.RememberedList = [&shell](TDoc& doc) -> int32_t& {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpLists).Highlighted;
@@ -228,7 +238,7 @@ void MakeViewCommands(TShell& shell) {
     };
   });
   // The Sections page: the section it highlights is the one the section commands act on.
-  made.Link(shell.Environment.SectionPageHighlight, [&shell](TDoc& doc) { return shell.SectionsPage.HighlightedSection(doc); });
+  sidePanel.SectionPageHighlight = [&shell](TDoc& doc) { return shell.SectionsPage.HighlightedSection(doc); };
   made.Link(shell.SectionsPage.Place, [&shell](TDoc& doc) -> TControlBoardModel::TPlace& {
     return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpSections);
   });
@@ -260,19 +270,23 @@ void MakeViewCommands(TShell& shell) {
     board->RegisterPage(cbpClipLibrary, shell.ClipPage);
     return board;
   });
-  made.Link(shell.Environment.MapHasEntries, [&shell] { return shell.ViewHost.DocumentMapHasEntries(); });
-  made.Link(shell.Environment.MapCanShift, [&shell](int32_t delta) {
+  sidePanel.MapHasEntries = [&shell] { return shell.ViewHost.DocumentMapHasEntries(); };
+  sidePanel.MapCanShift = [&shell](int32_t delta) {
     return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
-  });
+  };
+  TShellCommandEnvironment& environment = shell.Commands->Environment();
+  environment.ProvideSidePanel(std::move(sidePanel));
+  made.Then([&environment] { environment.ProvideSidePanel({}); });
   made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
   TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), shell.Documents->Area(), documents);
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
-  made.Link(shell.Environment.WindowCommands, &windows);
+  made.Register([&environment](const TWindowCommandExecutor* provided) { environment.ProvideWindowCommands(provided); },
+                &windows);
   TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, shell.Toolbars->Manager(), documents);
   TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, screenHost);
   made.Link(shell.ViewHost.Screen, &screen);
-  made.Link(shell.StateSource.Screen, &screen);
+  made.Register([&shell](const TFullScreen* provided) { shell.Commands->States().ProvideFullScreen(provided); }, &screen);
   made.Register([&shell](const TFullScreen* provided) { shell.MainWindow->WindowShell().ProvideFullScreen(provided); },
                 &screen);
   // The program closes in its normal placement: the one that is remembered.
@@ -328,9 +342,11 @@ void MakeToolCommands(TShell& shell) {
   tools.Register();
   made.Register([&shell](const TToolCommandExecutor* provided) { shell.MainWindow->WindowShell().ProvideTools(provided); },
                 &tools);
-  made.Link(shell.StateSource.Tools, &tools);
+  TCommandSubsystem& commands = *shell.Commands;
+  made.Register([&commands](const TToolCommandExecutor* provided) { commands.States().ProvideTools(provided); }, &tools);
   made.Link(shell.Toolbars->Host().Brush, &tools.FormatBrush());
-  made.Link(shell.Environment.Brush, &tools.FormatBrush());
+  made.Register([&commands](TFormatBrush* provided) { commands.Environment().ProvideFormatBrush(provided); },
+                &tools.FormatBrush());
   made.Register([&shell](std::function<int32_t()> tool) { shell.Documents->EditingHost().ProvideMouseTool(std::move(tool)); },
                 [&tools] { return tools.MouseTool(); });
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
@@ -354,14 +370,15 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ClipLibrary.Documents, &shell.Documents->Dispatcher());
   made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); });
   made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
-  made.Link(shell.Environment.ClipChosen, [&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });
+  commands.Environment().ProvideClipChoice([&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });
+  made.Then([&commands] { commands.Environment().ProvideClipChoice(nullptr); });
   made.Link(shell.ClipLibraryView.PageFolder, [&shell] {
     return shell.ClipPage.Panel ? shell.ClipPage.Panel->CurrentFolder() : std::string();
   });
   made.Link(shell.ClipLibraryView.PageVisible, [&shell] { return shell.ClipPage.ShownPanel() != nullptr; });
   made.Link(shell.ClipLibraryView.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
-  made.Make(shell.FieldLists, shell.Dispatcher, shell.Environment.Hyperlinks);
+  made.Make(shell.FieldLists, shell.Dispatcher, commands.Environment().Hyperlinks);
   made.Make(shell.FieldDialogs, shell.Dispatcher, shell.Documents->Dispatcher());
   TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, shell.Documents->Dispatcher(), shell.SectionsPage, shell.Toolbars->Host());
   made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();

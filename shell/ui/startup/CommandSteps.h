@@ -6,6 +6,8 @@
 #include "files/PictureSaving.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/PrinterMinMargins.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/EditClipboard.h"
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/documents/ExFileDialogs.h"
@@ -36,24 +38,26 @@ class TShellPrintHost;
 class TShellSymbolHost;
 class TToolbarManager;
 class TToolbarSubsystem;
-class TShellCommandEnvironment;
-class TShellCommandStateSource;
+class TClipboardPasteState;
 class TShellHelpCommandHost;
 class TShellScanPolling;
 struct TShell;
 
-// Commands run through the dispatcher, which answers in the command environment; the command
-// manager asks the state source for their states from here on (the main window, the toolbars and
-// the documents made next ask while they are built). Keys go through the hot-key manager, with
-// the key tables stored with the options; F1 opens help in every form.
+// Commands run through the dispatcher, which answers in the command environment made here; the
+// command manager asks the state source made here for their states from here on (the main window,
+// the toolbars and the documents made next ask while they are built). Both answer pasting and the
+// Vavuro Ruze from the clipboard; what is made later provides itself to them. Keys go through the
+// hot-key manager, with the key tables stored with the options; F1 opens help in every form.
 class TCommandSubsystem {
 public:
-  TCommandSubsystem(TCommandDispatcher& dispatcher, TShellCommandStateSource& states,
-                    TShellCommandEnvironment& environment);
+  TCommandSubsystem(TCommandDispatcher& dispatcher, const TClipboardManager& clipboard,
+                    TClipboardPasteState& pasteState);
   ~TCommandSubsystem();
   TCommandSubsystem(const TCommandSubsystem&) = delete;
   TCommandSubsystem& operator=(const TCommandSubsystem&) = delete;
 
+  TShellCommandEnvironment& Environment() { return FEnvironment; }
+  TShellCommandStateSource& States() { return FStates; }
   // The program's key filter, which every key passes first.
   THotKeyFilter& KeyFilter() { return *FKeyFilter; }
   THelpManager& Help() { return *FHelp; }
@@ -61,6 +65,8 @@ public:
   TShellHelpCommandHost& HelpHost() { return *FHelpHost; }
 
 private:
+  TShellCommandEnvironment FEnvironment;
+  TShellCommandStateSource FStates;
   TShellHelpBrowser FHelpBrowser;
   std::unique_ptr<THotKeyFilter> FKeyFilter;
   std::unique_ptr<TShellScanPolling> FScanPolling;

@@ -61,8 +61,10 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
       [&viewHost](QPoint screenPoint, const TWheelMessage& message) {
         return viewHost.DocumentMapTakesWheel(screenPoint, message);
       });
-  FMade.Link(stateSource.Documents, &FDocuments);
-  FMade.Link(environment.Documents, &FDocuments);
+  FMade.Register([&stateSource](const TDocDispatcher* provided) { stateSource.ProvideDocuments(provided); },
+                 &FDocuments);
+  FMade.Register([&environment](const TDocDispatcher* provided) { environment.ProvideDocuments(provided); },
+                 &FDocuments);
   toolbars.Host().Documents = &FDocuments;
   toolbars.Host().Clipboard = &clipboard;
   toolbars.Host().InsertFile = [](TDoc& doc, const std::filesystem::path& file) {

@@ -11,7 +11,5 @@ void TFindReplaceSubsystem::LoadOptions() { FHost.Form().LoadFromOptions(true); 
 TGoToSubsystem::TGoToSubsystem(TDocDispatcher& documents, TCommandDispatcher& commands, TMainForm& form,
                                TShellCommandEnvironment& environment)
     : FHost(documents, commands, form) {
-  TShellGoToHost& host = FHost;
-  FMade.Link(environment.GoTo, [&host](int32_t kind) { host.ShowGoTo(kind); });
-  FMade.Link(environment.CommandRan, [&host] { host.DocumentsChanged(); });
+  FMade.Register([&environment](TShellGoToHost* provided) { environment.ProvideGoTo(provided); }, &FHost);
 }

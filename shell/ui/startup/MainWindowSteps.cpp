@@ -54,7 +54,7 @@ TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellC
   // document window.
   FMade.Then(ReleaseRulerResources);
   TMainForm& form = FMade.Make(FForm, commands, environment);
-  FMade.Link(environment.FForm, &form);
+  FMade.Register([&environment](TMainForm* provided) { environment.ProvideMainWindow(provided); }, &form);
   FMade.Register(SetMainFormWidget, &form);
   FMade.Register(SetMessageShell, &FMade.Make(FMessageShell, form));
   form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
@@ -103,8 +103,8 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
   });
   form.RebuildMenus();
   FMade.Then([&commands, &toolbars] { commands.UnregisterExecutor(&toolbars); });
-  FMade.Link(environment.Toolbars, &toolbars);
-  FMade.Link(states.Toolbars, &toolbars);
+  FMade.Register([&environment](TToolbarManager* provided) { environment.ProvideToolbars(provided); }, &toolbars);
+  FMade.Register([&states](TToolbarManager* provided) { states.ProvideToolbars(provided); }, &toolbars);
   FMade.Link(optionsHost.Toolbars, &toolbars);
   // A right click on the status bar's language panel offers the recent languages for the
   // selection, as the toolbar's language button does.

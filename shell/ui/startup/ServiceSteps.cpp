@@ -76,12 +76,9 @@ void MakeDocumentWindows(TShell& shell) {
   made.Register(RegisterClipboardManager, &shell.Clipboard);
   // Every copy also offers the web page, which other programs paste as formatted text.
   shell.Clipboard.CopyAsHtml = true;
-  shell.Environment.Clipboard = &shell.Clipboard;
   // What is not built yet is greyed everywhere, its hint saying so.
   SetNotBuiltTableInForce(true);
   made.Then([] { SetNotBuiltTableInForce(false); });
-  made.Link(shell.Environment.PasteState, &shell.PasteState);
-  shell.StateSource.Clipboard = &shell.Clipboard;
   made.Register(RegisterDragRunner, &shell.DragRunner);
   made.Register(RegisterScratchCopy, &shell.ScratchCopy);
   RegisterVavuroRuzeAction();

@@ -122,7 +122,6 @@ struct TShell {
   std::unique_ptr<TLanguageSubsystem> Language;
   THyphUserWordsHost HyphUserWords;
   TCommandDispatcher Dispatcher;
-  TShellCommandEnvironment Environment;
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
@@ -140,7 +139,6 @@ struct TShell {
   std::unique_ptr<TFormatPalManager> PalettePage;
   std::unique_ptr<TToolbarSubsystem> Toolbars;
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
-  TShellCommandStateSource StateSource;
   std::unique_ptr<TDocumentSubsystem> Documents;
   std::unique_ptr<TFileCommandSubsystem> Files;
   // The edit, paragraph and font commands.

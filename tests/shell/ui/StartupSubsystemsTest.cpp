@@ -35,6 +35,7 @@
 #include "shell/ui/hosts/ViewCommandHost.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "window/ClipboardManager.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/startup/BackgroundSteps.h"
@@ -194,15 +195,23 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
-// The command step registers the dispatcher and the state source with the command manager and
-// hands the dispatcher its environment: it is made with all three.
-static_assert(std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, TShellCommandStateSource&,
-                                      TShellCommandEnvironment&>);
-static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, TShellCommandEnvironment&>,
-              "made without the state source");
-static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, TShellCommandStateSource&>,
-              "made without the command environment");
+// The command step registers the dispatcher with the command manager and makes the command
+// environment and the state source, which answer pasting and the Vavuro Ruze from the clipboard
+// and its paste state: it is made with all three.
+static_assert(std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, const TClipboardManager&,
+                                      TClipboardPasteState&>);
+static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, const TClipboardManager&>,
+              "made without the paste state");
+static_assert(!std::is_constructible_v<TCommandSubsystem, const TClipboardManager&, TClipboardPasteState&>,
+              "made without the dispatcher");
 static_assert(!std::is_default_constructible_v<TCommandSubsystem>);
+static_assert(std::is_constructible_v<TShellCommandEnvironment, const TClipboardManager&, TClipboardPasteState&>);
+static_assert(!std::is_constructible_v<TShellCommandEnvironment, const TClipboardManager&>,
+              "made without the paste state");
+static_assert(!std::is_default_constructible_v<TShellCommandEnvironment>);
+static_assert(!std::is_copy_constructible_v<TShellCommandEnvironment>);
+static_assert(std::is_constructible_v<TShellCommandStateSource, const TClipboardManager&>);
+static_assert(!std::is_default_constructible_v<TShellCommandStateSource>, "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TCommandSubsystem>);
 // The file commands' step: saves are asked for by the document windows and the dispatcher's close
 // questions, tell the clip library about its folder, and the keys it registers reach the document
