@@ -54,25 +54,31 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.Language, options);
   MakeDocumentWindows(shell);
   MakeCommands(shell);
-  MakeMainWindow(shell);
-  MakeToolbars(shell);
-  MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, *shell.Form, shell.ParagraphDialogs);
-  MakeFloatingToolbars(shell);
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard);
+  TMainForm& form = mainWindow.Form();
+  made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.ClipLibrary, shell.Environment, shell.StateSource,
+            shell.OptionsHost);
+  TDocumentSubsystem& documents =
+      made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,
+                shell.EditingDialogs, shell.StateSource, *shell.Toolbars, shell.ViewHost);
+  made.Make(shell.Find, documents.Dispatcher(), form, shell.ParagraphDialogs);
+  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, shell.Environment);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), shell.ViewHost, *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
-  made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
-  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
-  MakeDocumentBar(shell);
+  made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
+  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, *shell.Spelling,
+            *shell.GoTo);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
-  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, *shell.HelpCommands,
+  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, *shell.OverusedWords);
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
             desktop);
-  made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  made.Make(shell.StartupDocuments, *shell.Form, *shell.Docs, shell.Dispatcher, desktop);
-  made.Make(shell.Instances, desktop, *shell.Form);
+  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
+  made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
+  made.Make(shell.Instances, desktop, form);
   return true;
 }
 
@@ -106,8 +112,8 @@ void RunExitActions() {
 }
 
 TMainForm& MainForm() {
-  if (!Shell().Form) throw std::logic_error("the main window is not made");
-  return *Shell().Form;
+  if (!Shell().MainWindow) throw std::logic_error("the main window is not made");
+  return Shell().MainWindow->Form();
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
@@ -119,17 +125,17 @@ TProgramClosing& ProgramClosing() {
 
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
-  return *Shell().Toolbars;
+  return Shell().Toolbars->Manager();
 }
 
 TFloatingToolbars& FloatingToolbars() {
   if (!Shell().FloatingBars) throw std::logic_error("the floating toolbars are not made");
-  return *Shell().FloatingBars;
+  return Shell().FloatingBars->Bars();
 }
 
 TDocBarLink& DocBarLink() {
   if (!Shell().DocBar) throw std::logic_error("the document bar is not made");
-  return *Shell().DocBar;
+  return Shell().DocBar->Bar();
 }
 
 const std::vector<std::string>& StartupDocuments() {
@@ -139,7 +145,7 @@ const std::vector<std::string>& StartupDocuments() {
 
 TFormatPalManager& FormatPalettePageWidget() {
   TShell& shell = Shell();
-  if (!shell.ToolbarHost) throw std::logic_error("the toolbars are not made");
-  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(*shell.ToolbarHost);
+  if (!shell.Toolbars) throw std::logic_error("the toolbars are not made");
+  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(shell.Toolbars->Host());
   return *shell.PalettePage;
 }

@@ -54,7 +54,7 @@ void MakeCommands(TShell& shell) {
 
 void MakeFileCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   made.Link(shell.OptionsHost.Documents, &documents);
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
@@ -62,17 +62,18 @@ void MakeFileCommands(TShell& shell) {
   files.Register(shell.Dispatcher);
   made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
   made.Link(shell.SavingDialogs.Files, &files);
-  made.Link(shell.WindowServices.FileCommands, &files);
-  made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
+  TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
+  made.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
+  shell.Documents->Host().ProvideSaving([&files](TDoc& doc) { return files.Save(doc) == srSaved; }, made);
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
   made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, *shell.Toolbars, *shell.ToolbarHost, symbols));
-  shell.WindowServices.Symbols = &symbols;
-  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
-  TShellPrintHost& printHost = made.Make(shell.PrintHost, *shell.Form);
-  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, *shell.Form, printHost,
+                &made.Make(shell.KeyHost, *shell.KeyFilter, shell.Documents->Area(), shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
+  made.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
+  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, shell.MainWindow->Form(), shell.Clipboard);
+  TShellPrintHost& printHost = made.Make(shell.PrintHost, shell.MainWindow->Form());
+  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, shell.MainWindow->Form(), printHost,
                                                     shell.Environment.Hyperlinks, OptionsHolder().SaveDocAs_Files);
   made.Make(shell.FileFamily, documents, files, fileDialogs, desktop).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
@@ -80,7 +81,7 @@ void MakeFileCommands(TShell& shell) {
 
 void MakeEditCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   TShellEditCommandDialogs& editDialogs =
       made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, shell.Find->Host());
   made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
@@ -88,24 +89,24 @@ void MakeEditCommands(TShell& shell) {
   made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
   shell.ParagraphDialogs.Documents = &documents;
-  shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
+  shell.ParagraphDialogs.Toolbars = &shell.Toolbars->Manager();
   shell.ParagraphDialogs.Symbols = shell.SymbolHost.get();
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
   made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, *shell.PrintHost));
-  made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
-  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, shell.Find->Host());
+  made.Register(SetLangItemSources, &made.Make(shell.LangItems, shell.Toolbars->Manager()));
+  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, shell.Toolbars->Manager(), shell.Find->Host());
   made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
 }
 
 void MakeViewCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
-  TMainForm& form = *shell.Form;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
+  TMainForm& form = shell.MainWindow->Form();
   made.Link(shell.ViewHost.FForm, &form);
   made.Link(shell.ViewHost.Documents, &documents);
-  made.Link(shell.ViewHost.DocBar, shell.DocBar.get());
-  made.Link(shell.ViewHost.Toolbars, shell.Toolbars.get());
+  made.Link(shell.ViewHost.DocBar, &shell.DocBar->Bar());
+  made.Link(shell.ViewHost.Toolbars, &shell.Toolbars->Manager());
   // The side panel is the main window's, made on first need with its pages: the document map,
   // the styles and the format palette.
   made.Then([&shell] {
@@ -119,7 +120,7 @@ void MakeViewCommands(TShell& shell) {
   shell.BoardHost.Dispatcher = &shell.Dispatcher;
   made.Link(shell.BoardHost.Tool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   shell.MapPage.Map = &shell.ViewHost.DocumentMap;
-  made.Link(shell.MapPage.PopupMenu, [&shell] { return shell.Form->GetPopupMenu("DOCMAP"); });
+  made.Link(shell.MapPage.PopupMenu, [&shell] { return shell.MainWindow->Form().GetPopupMenu("DOCMAP"); });
   made.Link(shell.MapPage.LeaveHeaderFooter, [&shell](TDoc& doc) {
     CommandManager().PushCommandDoc(&doc);
     try {
@@ -135,7 +136,7 @@ void MakeViewCommands(TShell& shell) {
   TShellStyleHotKeyOwners& styleKeys = made.Make(shell.StyleKeys, HotKeyManager());
   styleKeys.KeysChanged = [&shell, &form] {
     form.RebuildMenus();
-    shell.Toolbars->RefreshToolbars();
+    shell.Toolbars->Manager().RefreshToolbars();
   };
   made.Link(shell.ParagraphDialogs.StyleKeys, &styleKeys);
   made.Link(shell.ParagraphDialogs.StylePageCommand, [&shell](TDoc& doc, int32_t command) {
@@ -146,7 +147,7 @@ void MakeViewCommands(TShell& shell) {
     // Without the page a new style and an import still reach the document.
     int32_t highlighted = -1;
     RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()),
-                         [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
+                         [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(shell.Documents->Dispatcher(), sheet, chosen); });
   });
   made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
     TStylePanel* panel = shell.StylesPage.ShownPanel();
@@ -178,8 +179,8 @@ void MakeViewCommands(TShell& shell) {
                          : TControlBoardModel::TopIndexFor(item, top, rows);
     };
     page.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
-    page.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
-    page.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+    page.RefreshCommandStates = [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); };
+    page.FocusDocument = [&shell] { shell.Toolbars->Host().FocusDocument(); };
   });
   made.Link(shell.StylesPage.Prepare, [&shell](TStylePanel& panel) {
     panel.StyleEnvironment = [&shell](TDoc& doc) { return StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()); };
@@ -190,9 +191,9 @@ void MakeViewCommands(TShell& shell) {
       return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpStyles).Top;
     };
     panel.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
-    panel.RefreshCommandStates = [&shell] { shell.Form->InvalidateCommandStates(); };
+    panel.RefreshCommandStates = [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); };
     panel.ImportStyles = [&shell](TStyleSheetEdit& sheet, int32_t& highlighted) {
-      return ImportStylesInto(*shell.Docs, sheet, highlighted);
+      return ImportStylesInto(shell.Documents->Dispatcher(), sheet, highlighted);
     };
   });
   // The Sections page: the section it highlights is the one the section commands act on.
@@ -201,8 +202,8 @@ void MakeViewCommands(TShell& shell) {
     return shell.ViewHost.Board->Model().PlaceOf(doc.SerialNumber(), cbpSections);
   });
   made.Link(shell.SectionsPage.ExecuteCommand, [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); });
-  made.Link(shell.SectionsPage.RefreshCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
-  made.Link(shell.SectionsPage.BreakMenu, [&shell] { return shell.Form->GetPopupMenu("SECTBREAK"); });
+  made.Link(shell.SectionsPage.RefreshCommandStates, [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); });
+  made.Link(shell.SectionsPage.BreakMenu, [&shell] { return shell.MainWindow->Form().GetPopupMenu("SECTBREAK"); });
   made.Link(shell.SectionsPage.FingerCursor, [] { return DocCursor(20); });
   made.Link(shell.SectionsPage.EditPageSettings,
             [&shell](TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
@@ -213,11 +214,11 @@ void MakeViewCommands(TShell& shell) {
     return shell.NavigationHost->EditSectionNoteOptions(doc, change, kind);
   });
   made.Link(shell.ViewHost.MakeBoard, [&shell, &form] {
-    auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->GetButtonImages(), shell.BoardHost, &form);
-    board->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
-    board->HasDropDown = [&shell](int32_t command) { return shell.Toolbars->HasDropDown(command); };
+    auto* board = new TControlBoard(shell.Dispatcher, shell.Toolbars->Manager().GetButtonImages(), shell.BoardHost, &form);
+    board->FocusDocument = [&shell] { shell.Toolbars->Host().FocusDocument(); };
+    board->HasDropDown = [&shell](int32_t command) { return shell.Toolbars->Manager().HasDropDown(command); };
     board->FillDropDown = [&shell](QMenu& menu, int32_t command, QWidget* opener) {
-      shell.Toolbars->DropDownPopup(menu, command, opener);
+      shell.Toolbars->Manager().DropDownPopup(menu, command, opener);
     };
     board->RegisterPage(cbpHeadings, shell.MapPage);
     board->RegisterPage(cbpBookmarks, shell.BookmarksPage);
@@ -232,17 +233,17 @@ void MakeViewCommands(TShell& shell) {
   made.Link(shell.Environment.MapCanShift, [&shell](int32_t delta) {
     return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
   });
-  made.Link(shell.WindowServices.DocBar, shell.DocBar.get());
   made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
-  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea, documents);
+  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), shell.Documents->Area(), documents);
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
   made.Link(shell.Environment.WindowCommands, &windows);
-  TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, *shell.Toolbars, documents);
+  TShellFullScreenHost& screenHost = made.Make(shell.FullScreenHost, form, shell.ViewHost, shell.Toolbars->Manager(), documents);
   TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, screenHost);
   made.Link(shell.ViewHost.Screen, &screen);
   made.Link(shell.StateSource.Screen, &screen);
-  made.Link(shell.WindowServices.Screen, &screen);
+  made.Register([&shell](const TFullScreen* provided) { shell.MainWindow->WindowShell().ProvideFullScreen(provided); },
+                &screen);
   // The program closes in its normal placement: the one that is remembered.
   made.Link(form.OnCloseAccepted, [&shell, &screen] {
     if (screen.Active()) shell.Dispatcher.ExecuteCommand(7000);
@@ -256,9 +257,9 @@ void MakeViewCommands(TShell& shell) {
 
 void MakeToolCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
-  TDocDispatcher& documents = *shell.Docs;
-  TToolbarManager& toolbars = *shell.Toolbars;
+  TMainForm& form = shell.MainWindow->Form();
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
+  TToolbarManager& toolbars = shell.Toolbars->Manager();
   TOverusedWordsLink& overused =
       made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, documents, form, &toolbars);
   TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
@@ -285,21 +286,23 @@ void MakeToolCommands(TShell& shell) {
             }));
   // Command 6220, the "Toolbars" dialog.
   TToolbarCustomizeHost& customize = shell.ToolbarCustomizeHost;
-  made.Link(customize.Toolbars, shell.Toolbars.get());
+  made.Link(customize.Toolbars, &shell.Toolbars->Manager());
   made.Link(customize.SettingsApplied, std::function<void()>([&shell] {
     if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
-    UpdateButtonHints(*shell.Docs);
+    UpdateButtonHints(shell.Documents->Dispatcher());
   }));
   shell.Dispatcher.RegisterExecutor(6220, 6220, &customize);
   made.Then([&shell, &customize] { shell.Dispatcher.UnregisterExecutor(&customize); });
   TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, toolHost);
   tools.Register();
-  made.Link(shell.WindowServices.Tools, &tools);
+  made.Register([&shell](const TToolCommandExecutor* provided) { shell.MainWindow->WindowShell().ProvideTools(provided); },
+                &tools);
   made.Link(shell.StateSource.Tools, &tools);
-  made.Link(shell.ToolbarHost->Brush, &tools.FormatBrush());
+  made.Link(shell.Toolbars->Host().Brush, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
-  made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
-  made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  made.Register([&shell](std::function<int32_t()> tool) { shell.Documents->EditingHost().ProvideMouseTool(std::move(tool)); },
+                [&tools] { return tools.MouseTool(); });
+  made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
   made.Link(shell.BookmarksPage.Panel, &bookmarks);
@@ -309,17 +312,17 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.BookmarksPage.Host, &shell.BookmarkHost);
   // The clip library page and the clip commands: the page's current clip is the chosen one.
   made.Link(shell.ClipPage.Dispatcher, &shell.Dispatcher);
-  made.Link(shell.ClipPage.RefreshCommandStates, [&shell] { shell.Form->UpdateCommandStates(); });
+  made.Link(shell.ClipPage.RefreshCommandStates, [&shell] { shell.MainWindow->Form().UpdateCommandStates(); });
   made.Link(shell.ClipPage.Picture, [&shell](int32_t id) {
-    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    TToolbarButtonImages& images = shell.Toolbars->Manager().GetButtonImages();
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
-  made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
-  made.Link(shell.ClipLibrary.Documents, shell.Docs.get());
-  made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.Form->InvalidateCommandStates(); });
-  made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.ToolbarHost->FocusDocument(); });
+  made.Link(shell.ClipLibrary.Editing, &shell.Documents->EditingHost());
+  made.Link(shell.ClipLibrary.Documents, &shell.Documents->Dispatcher());
+  made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); });
+  made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
   made.Link(shell.Environment.ClipChosen, [&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });
   made.Link(shell.ClipLibraryView.PageFolder, [&shell] {
     return shell.ClipPage.Panel ? shell.ClipPage.Panel->CurrentFolder() : std::string();
@@ -328,11 +331,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ClipLibraryView.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher, shell.Environment.Hyperlinks);
-  made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
-  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, *shell.Docs, shell.SectionsPage, *shell.ToolbarHost);
+  made.Make(shell.FieldDialogs, shell.Dispatcher, shell.Documents->Dispatcher());
+  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, shell.Documents->Dispatcher(), shell.SectionsPage, shell.Toolbars->Host());
   made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
-  made.Make(shell.ZipWriter, *shell.Form);
-  made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
+  made.Make(shell.ZipWriter, shell.MainWindow->Form());
+  made.Make(shell.SendCommands, shell.Dispatcher, shell.Documents->Dispatcher(), shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
 }

@@ -130,30 +130,20 @@ struct TShell {
   TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
-  TShellWindowShell WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
   // The word counts' words and phrases and the languages' unwanted words.
   TLanguageWordLists WordLists;
   std::unique_ptr<TStoredWordUsage> WordUsage;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
-  std::unique_ptr<TMainForm> Form;
-  std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
-  // The clip library's folders the list gallery and the bullet picture chooser take pictures from.
-  std::unique_ptr<TShellBulletPictureFolders> BulletPictures;
-  TShellBulletPictureDialog BulletPictureDialog;
+  std::unique_ptr<TMainWindowSubsystem> MainWindow;
   // The Format Palette page, made when first asked for.
   std::unique_ptr<TFormatPalManager> PalettePage;
-  std::unique_ptr<TToolbarManager> Toolbars;
-  std::unique_ptr<TShellUiKitServices> UiKit;
-  std::unique_ptr<TFloatingToolbars> FloatingBars;
-  std::unique_ptr<TShellMessageShell> MessageShell;
+  std::unique_ptr<TToolbarSubsystem> Toolbars;
+  std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
-  std::unique_ptr<TMdiDocArea> DocArea;
-  std::unique_ptr<TShellDispatcherHost> DispatcherHost;
-  std::unique_ptr<TDocDispatcher> Docs;
-  std::unique_ptr<TLoadingFileReader> InsertedFiles;
+  std::unique_ptr<TDocumentSubsystem> Documents;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
@@ -177,7 +167,7 @@ struct TShell {
   std::unique_ptr<TEditCommandExecutor> EditCommands;
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
   std::unique_ptr<TFontCommandExecutor> FontCommands;
-  std::unique_ptr<TDocBarLink> DocBar;
+  std::unique_ptr<TDocumentBarSubsystem> DocBar;
   TShellViewCommandHost ViewHost;
   // The side panel's host and the program's pages of it.
   TShellControlBoardHost BoardHost;
@@ -229,19 +219,15 @@ struct TShell {
   std::optional<TZipArchiveWriter> ZipWriter;
   TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
-  std::unique_ptr<TShellDocHost> DocHost;
-  std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
+  std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
   std::unique_ptr<TStartupDocuments> StartupDocuments;
   std::unique_ptr<TInstanceSubsystem> Instances;
-  // Freed with the documents rather than at their own place: their windows call these hosts as
-  // they close.
-  TTeardown* EditingHosts = nullptr;
   // What the start-up steps made and wired; undone first, the last step first.
   TTeardown Teardown;
 };

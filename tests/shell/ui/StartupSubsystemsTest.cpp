@@ -30,6 +30,13 @@
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "window/ClipboardManager.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/SpellingLink.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
@@ -184,6 +191,70 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
+// The main window asks the dispatcher for its menus' states and the environment for the commands'
+// data; the toolbars stand in it and lend it their pictures, and the floating bars and the
+// document bar follow the documents, the toolbars and the Go To window they are made with.
+static_assert(std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, TShellCommandEnvironment&,
+                                      const TClipboardManager&>);
+static_assert(!std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, const TClipboardManager&>,
+              "made without the environment");
+static_assert(!std::is_copy_constructible_v<TMainWindowSubsystem>);
+static_assert(std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, THelpManager&,
+                                      TShellClipLibraryHost&, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                      TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, TShellClipLibraryHost&,
+                                       TShellCommandEnvironment&, TShellCommandStateSource&, TShellOptionsHost&>,
+              "made without the help manager");
+static_assert(!std::is_copy_constructible_v<TToolbarSubsystem>);
+static_assert(std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&>,
+              "made without the Go To window");
+static_assert(!std::is_copy_constructible_v<TFloatingToolbarSubsystem>);
+static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
+                                      TCommandDispatcher&, TToolbarSubsystem&, TSpellingLink&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
+                                       TCommandDispatcher&, TToolbarSubsystem&, TGoToSubsystem&>,
+              "made without spelling as you type");
+static_assert(!std::is_copy_constructible_v<TDocumentBarSubsystem>);
+// The shell the document windows see answers through the dispatcher, the hyperlinks, the clipboard
+// and the main window it is made with; the rest is provided by the subsystems that make it.
+static_assert(std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                      const TClipboardManager&, TMainForm&>);
+static_assert(!std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                       const TClipboardManager&>,
+              "made without the main window");
+static_assert(!std::is_default_constructible_v<TShellWindowShell>);
+// The windows that hide without a document (or in header/footer editing) are the ones it is made
+// with; they follow the documents of the subsystem they are made with.
+static_assert(std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
+                                      TGoToSubsystem&, TOverusedWordsLink&>);
+static_assert(!std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
+                                       TGoToSubsystem&>,
+              "made without the overused-words window");
+// The documents stand in the main window's area with the commands, the clipboard's Vavuro Ruze and
+// the editing dialogs their hosts answer from; the toolbars are built once they stand.
+static_assert(std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TShellCommandEnvironment&, TClipboardManager&, TPictureDownloader&,
+                                      TShellEditingDialogs&, TShellCommandStateSource&, TToolbarSubsystem&,
+                                      TShellViewCommandHost&>);
+static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TShellCommandEnvironment&, TPictureDownloader&, TShellEditingDialogs&,
+                                       TShellCommandStateSource&, TToolbarSubsystem&, TShellViewCommandHost&>,
+              "made without the clipboard");
+static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
+// The dispatcher's host answers from the main window, the commands, the dispatcher and the
+// clipboard it is made with; followers and saving register, nothing is set on it from outside.
+static_assert(std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&,
+                                      TClipboardManager&>);
+static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&>,
+              "made without the clipboard's Vavuro Ruze");
+static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&>,
+              "made without the dispatcher");
+// The document area answers to its owner, which it is made with.
+static_assert(std::is_constructible_v<TMdiDocArea, QMdiArea&, IDocAreaOwner&>);
+static_assert(!std::is_constructible_v<TMdiDocArea, QMdiArea&>, "made without its owner");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
