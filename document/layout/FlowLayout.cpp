@@ -149,6 +149,86 @@ void Place(TBox* flow, TLine* line, int32_t top) {
 
 bool HasNotes(const TDoc& doc) { return doc.StoryCount(stFootnotes) > 0 || doc.StoryCount(stEndnotes) > 0; }
 
+// A line of the range refers to a footnote or an endnote.
+bool LinesReferToNotes(const TPar& par, int32_t first, int32_t last) {
+  for (int32_t i = first; i <= last; ++i) {
+    const TLine& line = *par.Lines[static_cast<size_t>(i)];
+    if (line.LastFootnoteRef() || line.LastEndnoteRef()) return true;
+  }
+  return false;
+}
+
+// Where the widow and orphan rules may take a paragraph's lines back to. Placing lines that
+// refer to no notes changes only the flow box's lines and fill height and the bottoms of the
+// box and its ancestors (growing them), so a mark of those is enough and costs far less than a
+// saved layout state of the whole page: it puts back what that state would. Lines with notes,
+// or a box deeper than the mark holds, take a saved state of the page.
+class TLinesMark {
+public:
+  bool IsSet() const { return FDepth >= 0 || FLight; }
+
+  void Take(TPage& page, TBox& flow, bool light) {
+    if (light) {
+      int32_t n = 0;
+      const TBox* box = &flow;
+      for (; box && n < kBoxes; box = box->Parent) Save(box->Rect, n++);
+      if (!box) {
+        FLight = true;
+        FBoxes = n;
+        FLineCount = flow.LineCount();
+        FFillHeight = flow.FillHeight;
+        return;
+      }
+    }
+    FDepth = page.LayoutStateDepth();
+    page.PushLayoutState();
+  }
+
+  // Puts the mark's state back; a saved state stays on the page's stack, as RestoreLayoutState
+  // leaves it, with the newer ones dropped.
+  void Restore(TPage& page, TBox& flow) const {
+    if (FLight) {
+      for (int32_t i = FLineCount; i < flow.LineCount(); ++i)
+        if (TLine* line = flow.Lines[static_cast<size_t>(i)]; line && line->Box.Raw() == &flow) line->Box = nullptr;
+      if (flow.LineCount() > FLineCount) flow.Lines.resize(static_cast<size_t>(FLineCount));
+      flow.FillHeight = FFillHeight;
+      int32_t n = 0;
+      for (TBox* box = &flow; box && n < FBoxes; box = box->Parent) Load(box->Rect, n++);
+      return;
+    }
+    while (page.LayoutStateDepth() > FDepth + 1) page.DropLastLayoutState();
+    page.RestoreLayoutState();
+  }
+
+  void Drop(TPage& page) const {
+    if (FDepth >= 0 && FDepth < page.LayoutStateDepth()) page.DropLayoutState(FDepth);
+  }
+
+private:
+  static constexpr int32_t kBoxes = 16;
+
+  void Save(const TBoxRect& rect, int32_t n) {
+    int32_t* to = FRects + 4 * n;
+    to[0] = rect.Left;
+    to[1] = rect.Top;
+    to[2] = rect.Right;
+    to[3] = rect.Bottom;
+  }
+  void Load(TBoxRect& rect, int32_t n) const {
+    const int32_t* from = FRects + 4 * n;
+    rect = {from[0], from[1], from[2], from[3]};
+  }
+
+  int32_t FDepth = -1;  // a saved layout state of the page
+  bool FLight = false;
+  int32_t FBoxes = 0;
+  int32_t FLineCount = 0;
+  int32_t FFillHeight = 0;
+  // The rectangles of the box and its ancestors, from the box up (left, top, right, bottom);
+  // only the ones recorded are ever read, so none is cleared when a mark is made.
+  int32_t FRects[4 * kBoxes];
+};
+
 }  // namespace
 
 // ---- marks ------------------------------------------------------------------------------------------
@@ -476,7 +556,8 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   const bool widowRules = pageLayout && story <= stEndnotes && count > 1;
   const bool widowControl = par->Format[psWidowControl] != 0;
   const bool keepTogether = par->Format[psKeepTogether] != 0;
-  int32_t orphanMark = -1, widowMark = -1;
+  TLinesMark orphanMark, widowMark;
+  const bool lightMarks = widowRules && (widowControl || keepTogether) && !LinesReferToNotes(*par, first, last);
   int32_t breakBits = 0;
   bool stoppedEarly = false;
   bool notesDeferred = false;
@@ -493,14 +574,9 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
     }
     const bool atTop = flow->IsAtColumnTop();
     if (widowRules) {
-      if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) {
-        orphanMark = page->LayoutStateDepth();
-        page->PushLayoutState();
-      }
-      if (i == count - 2 && widowControl && !keepTogether && i >= 2 && i != first && last == count - 1) {
-        widowMark = page->LayoutStateDepth();
-        page->PushLayoutState();
-      }
+      if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) orphanMark.Take(*page, *flow, lightMarks);
+      if (i == count - 2 && widowControl && !keepTogether && i >= 2 && i != first && last == count - 1)
+        widowMark.Take(*page, *flow, lightMarks);
     }
     int32_t noteMark = -1;
     if (pageLayout && line->LastFootnoteRef()) {
@@ -594,22 +670,20 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   // 6. Widows and orphans: lines left over pull their predecessors along.
   if (stoppedEarly && !breakBits) {
     const bool leftOver = ComparePositions(range.Start, range.End) < 0 && range.Start.Par == p;
-    if (widowMark >= 0 && leftOver) {
-      while (page->LayoutStateDepth() > widowMark + 1) page->DropLastLayoutState();
-      page->RestoreLayoutState();
+    if (widowMark.IsSet() && leftOver) {
+      widowMark.Restore(*page, *flow);
       const TLine& secondLast = *par->Lines[static_cast<size_t>(count - 2)];
       range.Start.Char = secondLast.FirstChar;
       placedCount = count - 2 - first;
     }
-    if (orphanMark >= 0 && (placedCount <= 1 || (keepTogether && range.Start.Par == p))) {
-      while (page->LayoutStateDepth() > orphanMark + 1) page->DropLastLayoutState();
-      page->RestoreLayoutState();
+    if (orphanMark.IsSet() && (placedCount <= 1 || (keepTogether && range.Start.Par == p))) {
+      orphanMark.Restore(*page, *flow);
       range.Start.Char = 0;
       range.Start.Par = p;
     }
   }
-  if (widowMark >= 0 && widowMark < page->LayoutStateDepth()) page->DropLayoutState(widowMark);
-  if (orphanMark >= 0 && orphanMark < page->LayoutStateDepth()) page->DropLayoutState(orphanMark);
+  widowMark.Drop(*page);
+  orphanMark.Drop(*page);
 
   // 7. Result.
   int32_t result = breakBits;

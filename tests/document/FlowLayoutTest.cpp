@@ -1,6 +1,7 @@
 // Flow layout: widows and orphans, keep-with-next chains, space before at a column top and
 // footnotes that move with their lines.
 #include "PaginationFixture.h"
+#include "document/layout/LayoutDump.h"
 
 namespace pagination {
 namespace {
@@ -9,6 +10,15 @@ TParFormat With(std::initializer_list<std::pair<int, int32_t>> slots) {
   TParFormat format = DefaultParFormat;
   for (auto [slot, value] : slots) format[slot] = value;
   return format;
+}
+
+// The boxes of the first page, with every line's first characters.
+std::string FirstPageDump(const TDoc& doc) {
+  const std::string dump = DumpLayout(doc, 4);
+  const size_t start = dump.find("page 0 ");
+  const size_t end = dump.find("\npage 1 ");
+  if (start == std::string::npos) return std::string();
+  return dump.substr(start, end == std::string::npos ? end : end + 1 - start);
 }
 
 // Pages of ten lines; a filler paragraph of some lines, then the paragraph under test.
@@ -31,9 +41,10 @@ TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
       {"kept together and fitting stays", 5, 4, false, true, 4},
   };
   for (const Case& c : cases) {
+    const TParFormat format = With({{psWidowControl, c.widowControl}, {psKeepTogether, c.keepTogether}});
     FreshDoc();
     Lines(c.filler);
-    TPar* par = Lines(c.lines, With({{psWidowControl, c.widowControl}, {psKeepTogether, c.keepTogether}}), 'k');
+    TPar* par = Lines(c.lines, format, 'k');
     PaginateAll();
     int32_t first = 0;
     for (int32_t i = 0; i < par->LineCount(); ++i) {
@@ -42,6 +53,14 @@ TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
     }
     EXPECT_EQ(first, c.onFirstPage) << c.name;
     EXPECT_EQ(PageOfLine(par, par->LineCount() - 1), first == par->LineCount() ? 0 : 1) << c.name;
+    // Lines taken back to the next page leave no trace on the first: its boxes are those of a
+    // page that only ever held the lines that stayed.
+    const std::string firstPage = FirstPageDump(*Doc);
+    FreshDoc();
+    Lines(c.filler);
+    if (c.onFirstPage > 0) Lines(c.onFirstPage, format, 'k');
+    PaginateAll();
+    EXPECT_EQ(firstPage, FirstPageDump(*Doc)) << c.name;
   }
 }
 
