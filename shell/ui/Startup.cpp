@@ -69,9 +69,9 @@ bool Startup(const std::vector<std::string>& args) {
       made.Make(shell.Files, documents.Dispatcher(), shell.Dispatcher, commands, mainWindow, documents.Area(), toolbars,
                 shell.Clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
   made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
-  MakeEditing(shell);
+  made.Make(shell.Editing, documents, form, shell.Dispatcher, toolbars, shell.Clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
-  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, *shell.Spelling,
+  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);

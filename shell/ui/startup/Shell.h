@@ -140,6 +140,7 @@ struct TShell {
   std::unique_ptr<TToolbarSubsystem> Toolbars;
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   std::unique_ptr<TDocumentSubsystem> Documents;
+  std::unique_ptr<TEditingSubsystem> Editing;
   std::unique_ptr<TFileCommandSubsystem> Files;
   // The edit, paragraph and font commands.
   std::unique_ptr<TEditCommandSubsystem> Edit;
@@ -168,7 +169,6 @@ struct TShell {
   TClipLibraryBoardPage ClipPage;
   // The clip chooser's search of the clip library.
   TShellClipLibraryView ClipLibraryView;
-  std::unique_ptr<TClipLibrarySearch> ClipSearch;
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   std::unique_ptr<TFieldDialogCommands> FieldDialogs;
@@ -195,10 +195,7 @@ struct TShell {
   std::optional<TZipArchiveWriter> ZipWriter;
   TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
-  std::unique_ptr<TSpellingLink> Spelling;
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
-  TStatusBarValues StatusBar;
-  QTimer CountsTimer;  // a refresh for the counts held back
   std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
