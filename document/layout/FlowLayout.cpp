@@ -158,6 +158,40 @@ bool LinesReferToNotes(const TPar& par, int32_t first, int32_t last) {
   return false;
 }
 
+// The rectangles of a box and its ancestors, from the box up to the page: placing lines that
+// refer to no notes changes no other geometry of the page than these (the boxes grow).
+class TChainRects {
+public:
+  // False when the chain is longer than the record holds.
+  bool Take(const TBox& from) {
+    int32_t n = 0;
+    const TBox* box = &from;
+    for (; box && n < kBoxes; box = box->Parent) {
+      int32_t* to = FRects + 4 * n++;
+      to[0] = box->Rect.Left;
+      to[1] = box->Rect.Top;
+      to[2] = box->Rect.Right;
+      to[3] = box->Rect.Bottom;
+    }
+    FBoxes = n;
+    return box == nullptr;
+  }
+  void Restore(TBox& from) const {
+    int32_t n = 0;
+    for (TBox* box = &from; box && n < FBoxes; box = box->Parent) {
+      const int32_t* rect = FRects + 4 * n++;
+      box->Rect = {rect[0], rect[1], rect[2], rect[3]};
+    }
+  }
+
+private:
+  static constexpr int32_t kBoxes = 16;
+  int32_t FBoxes = 0;
+  // Left, top, right, bottom of each box recorded; only those are ever read, so none is
+  // cleared when a record is made.
+  int32_t FRects[4 * kBoxes];
+};
+
 // Where the widow and orphan rules may take a paragraph's lines back to. Placing lines that
 // refer to no notes changes only the flow box's lines and fill height and the bottoms of the
 // box and its ancestors (growing them), so a mark of those is enough and costs far less than a
@@ -168,17 +202,11 @@ public:
   bool IsSet() const { return FDepth >= 0 || FLight; }
 
   void Take(TPage& page, TBox& flow, bool light) {
-    if (light) {
-      int32_t n = 0;
-      const TBox* box = &flow;
-      for (; box && n < kBoxes; box = box->Parent) Save(box->Rect, n++);
-      if (!box) {
-        FLight = true;
-        FBoxes = n;
-        FLineCount = flow.LineCount();
-        FFillHeight = flow.FillHeight;
-        return;
-      }
+    if (light && FRects.Take(flow)) {
+      FLight = true;
+      FLineCount = flow.LineCount();
+      FFillHeight = flow.FillHeight;
+      return;
     }
     FDepth = page.LayoutStateDepth();
     page.PushLayoutState();
@@ -192,8 +220,7 @@ public:
         if (TLine* line = flow.Lines[static_cast<size_t>(i)]; line && line->Box.Raw() == &flow) line->Box = nullptr;
       if (flow.LineCount() > FLineCount) flow.Lines.resize(static_cast<size_t>(FLineCount));
       flow.FillHeight = FFillHeight;
-      int32_t n = 0;
-      for (TBox* box = &flow; box && n < FBoxes; box = box->Parent) Load(box->Rect, n++);
+      FRects.Restore(flow);
       return;
     }
     while (page.LayoutStateDepth() > FDepth + 1) page.DropLastLayoutState();
@@ -205,29 +232,19 @@ public:
   }
 
 private:
-  static constexpr int32_t kBoxes = 16;
-
-  void Save(const TBoxRect& rect, int32_t n) {
-    int32_t* to = FRects + 4 * n;
-    to[0] = rect.Left;
-    to[1] = rect.Top;
-    to[2] = rect.Right;
-    to[3] = rect.Bottom;
-  }
-  void Load(TBoxRect& rect, int32_t n) const {
-    const int32_t* from = FRects + 4 * n;
-    rect = {from[0], from[1], from[2], from[3]};
-  }
-
   int32_t FDepth = -1;  // a saved layout state of the page
   bool FLight = false;
-  int32_t FBoxes = 0;
   int32_t FLineCount = 0;
   int32_t FFillHeight = 0;
-  // The rectangles of the box and its ancestors, from the box up (left, top, right, bottom);
-  // only the ones recorded are ever read, so none is cleared when a mark is made.
-  int32_t FRects[4 * kBoxes];
+  TChainRects FRects;
 };
+
+// The paragraph's lines are built and none refers to a note: placing them changes only the
+// lines' flow box and the bottoms of the boxes above it (its lines, when built again for
+// another width or spacing, come from the same text and refer to no note either).
+bool BuiltLinesReferToNoNotes(const TPar& par) {
+  return (par.Flags & pfLinesValid) && par.LineCount() > 0 && !LinesReferToNotes(par, 0, par.LineCount() - 1);
+}
 
 }  // namespace
 
@@ -382,9 +399,16 @@ int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
     // A row's chain belongs to the table block; inside a cell a chain would roll the cell back
     // to nothing when it splits, and the row would count as complete without its text.
     if (!box->IsCellBox()) flow.CheckKeepChain();
+    // A new flow box goes again when not even a line fits in it. When its paragraph's lines
+    // refer to no notes, the box and the bottoms above it are all that placing them changes, so
+    // they are what is kept to go back to instead of a saved state of the whole page.
     TBox* flowBox = box->LastChild();
+    bool newBoxMarked = false;
+    TChainRects beforeNewBox;
+    int32_t resultBeforeNewBox = result;
     if (!flowBox || !flowBox->IsFlowBox()) {
-      flow.Marks.Mark(ftFlowBox, result);
+      newBoxMarked = BuiltLinesReferToNoNotes(*par) && beforeNewBox.Take(*box);
+      if (!newBoxMarked) flow.Marks.Mark(ftFlowBox, result);
       flowBox = box->NewChild(bfFlow, box->Story);
     }
     // The paragraph's part of the range.
@@ -395,7 +419,13 @@ int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
     if (range.Start.Par == p && range.Start.Char >= par->CharCount()) MakeDocPos(p + 1, 0, range.Start);
     result |= placed & kBreakBits;
     if (placed & lrFull) {
-      result = flow.Marks.RollBack(ftFlowBox, result);
+      if (newBoxMarked) {
+        box->RemoveChild(flowBox);
+        beforeNewBox.Restore(*box);
+        result = resultBeforeNewBox;
+      } else {
+        result = flow.Marks.RollBack(ftFlowBox, result);
+      }
       if (flow.Chain.Active) flow.ResolveFailedChain();
       if (!(result & lrInside)) result |= lrFull;
       break;

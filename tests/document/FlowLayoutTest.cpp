@@ -443,5 +443,44 @@ TEST_F(PaginationTest, AFootnoteKeptTogetherByItsChainMovesWithItsLine) {
   EXPECT_TRUE(regions.empty());
 }
 
+// Chapters on pages of ten lines: a heading kept with the next paragraph, paragraphs under
+// widow control, a table row and a paragraph after it, so that lines, chains, rows and the
+// paragraphs after tables meet the page ends in many ways. Each edit makes a paragraph longer
+// or shorter and repaginates from it as typing does; the pages laid out after it, with the
+// lines of the later paragraphs already built, are those of the whole document laid out again.
+TEST_F(PaginationTest, EditsLeaveTheLayoutOfAWholeRelayout) {
+  const TParFormat heading = With({{psKeepNext, 1}});
+  const TParFormat body = With({{psWidowControl, 1}});
+  std::vector<TPar*> bodies;
+  for (int32_t chapter = 0; chapter < 12; ++chapter) {
+    Par("Chapter " + std::to_string(chapter), heading);
+    for (int32_t i = 0; i < 3; ++i) bodies.push_back(Lines(2 + (chapter + i) % 5, body, static_cast<char>('a' + i)));
+    Row({{"cell"}, {"a cell of two lines of text here"}}, {1200, 2400});
+    bodies.push_back(Lines(1 + chapter % 3, body, 'x'));
+  }
+  PaginateAll();
+  const auto expectWholeLayout = [this](const std::string& what) {
+    PaginateAll();
+    const std::string kept = DumpLayout(*Doc);
+    Doc->ReformatAllPars();
+    PaginateAll();
+    EXPECT_EQ(kept, DumpLayout(*Doc)) << what;
+  };
+  // The text of n lines, as Lines makes it.
+  const auto setLines = [this](TPar* par, int32_t n) {
+    std::string text;
+    for (int32_t i = 0; i < n * 4; ++i) text += (text.empty() ? "" : " ") + std::string(4, static_cast<char>('q' + i / 4 % 10));
+    par->DeleteStream(0, par->Stream.Size());
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    Doc->RepaginateFrom(Doc->RelayoutParagraph(par->Index));
+  };
+  const int32_t edits[][2] = {{0, 6}, {5, 1}, {9, 7}, {14, 2}, {22, 5}, {30, 3}, {41, 8}, {3, 4}};
+  for (const auto& edit : edits) {
+    setLines(bodies[static_cast<size_t>(edit[0])], edit[1]);
+    expectWholeLayout("paragraph " + std::to_string(edit[0]) + " made " + std::to_string(edit[1]) + " lines");
+  }
+}
+
 }  // namespace
 }  // namespace pagination
