@@ -65,10 +65,18 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
   made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
   MakeDocumentBar(shell);
-  MakeViewCommands(shell);
+  made.Make(shell.View, *shell.Form, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.ToolbarHost, *shell.DocBar,
+            *shell.DocArea, shell.ClipPage,
+            TViewStepLinks{shell.Environment, shell.StateSource, shell.WindowServices, shell.ParagraphDialogs,
+                           *shell.SymbolHost, *shell.FileDialogs});
   MakeBackgroundWork(shell);
-  MakeToolCommands(shell);
-  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, *shell.HelpCommands,
+  TToolSubsystem& tools =
+      made.Make(shell.Tools, *shell.Form, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.ToolbarHost,
+                shell.OptionsHost, *shell.OptionsHost.WordUsage, *shell.View, *shell.Spelling, *shell.SymbolHost,
+                *shell.Find, *shell.GoTo, *shell.HelpHost, *shell.Idle,
+                TToolStepLinks{shell.Environment, shell.StateSource, shell.WindowServices, *shell.EditingHost,
+                               shell.ClipLibrary, shell.ClipPage, shell.ClipLibraryView});
+  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, tools.HelpCommands(),
             desktop);
   made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
   made.Make(shell.StartupDocuments, *shell.Form, *shell.Docs, shell.Dispatcher, desktop);

@@ -37,10 +37,10 @@ void MakeBackgroundWork(TShell& shell) {
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
       return true;
     });
-  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, *shell.DocBar, *shell.FullScreen);
+  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, *shell.DocBar, shell.View->FullScreen());
   TIdleWork& idle = made.Make(shell.Idle, shell.Dispatcher, documents, idleHost);
   idle.SetEmergencyClose(&emergency);
-  idle.SetWindowCommands(shell.WindowCommands.get());
+  idle.SetWindowCommands(&shell.View->WindowCommands());
   // The word usage data lives as long as the options, which save it.
   shell.OptionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
   idle.SetWordUsageData(shell.OptionsHost.WordUsage.get());

@@ -70,9 +70,6 @@ void MakeDocuments(TShell& shell) {
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
   made.Link(shell.WindowServices.Form, &form);
-  made.Link(shell.WindowServices.SidePanelWheel, [&shell](QPoint screenPoint, const TWheelMessage& message) {
-    return shell.ViewHost.DocumentMapTakesWheel(screenPoint, message);
-  });
   shell.WindowServices.Clipboard = &shell.Clipboard;
   made.Link(shell.StateSource.Documents, &documents);
   made.Link(shell.Environment.Documents, &documents);
@@ -95,7 +92,7 @@ void MakeEditing(TShell& shell) {
   // Header/footer editing closes the Go To and overused-words windows, which work on the main text.
   auto closeFindWindows = [&shell](TDoc&) {
     if (shell.GoTo) shell.GoTo->Host().HideWindow();
-    if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
+    if (shell.Tools && shell.Tools->OverusedWords().Form()) shell.Tools->OverusedWords().Form()->hide();
   };
   hosts.Register(RegisterEditingHost,
                  &hosts.Make(shell.EditingHost, documents, form, shell.Environment, closeFindWindows));
@@ -180,7 +177,7 @@ void MakeDocumentBar(TShell& shell) {
   made.Link(shell.DispatcherHost->OnLastDocumentClosed, [&shell] {
     if (shell.Find) shell.Find->Host().SetWindowVisible(false);
     if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
-    if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
+    if (shell.Tools && shell.Tools->OverusedWords().Form()) shell.Tools->OverusedWords().Form()->hide();
     if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
   });
 }

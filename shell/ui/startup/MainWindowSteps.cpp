@@ -145,7 +145,6 @@ void MakeFloatingToolbars(TShell& shell) {
   };
   made.Link(form.OnCommandStatesUpdated, [&shell] {
     shell.Toolbars->UpdateStates();
-    shell.ViewHost.UpdateSidePanel();
     shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
     // Header/footer editing started by the mouse hides the Go To window too.
     if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
