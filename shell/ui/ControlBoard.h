@@ -25,6 +25,8 @@ class TToolbarButtonImages;
 class IControlBoardPage;
 
 class TControlBoard final : public QWidget {
+  Q_OBJECT
+
 public:
   TControlBoard(TCommandDispatcher& dispatcher, const TToolbarButtonImages& images, IControlBoardHost& host,
                 QWidget* parent);

@@ -671,6 +671,9 @@ void TMainForm::StartProgress(int64_t total, const std::string& text) {
 }
 
 void TMainForm::SetProgress(int64_t done) {
+  // Nothing is shown before a progress has started (nor after it ended): there is no total to
+  // count against.
+  if (FProgressTotal <= 0) return;
   // Fifty steps over the total, rounded; the bar never moves back.
   const int step = static_cast<int>(std::clamp<int64_t>((done * 50 + FProgressTotal / 2) / FProgressTotal, 0, 49));
   if (step > FProgress->value()) FProgress->setValue(step);
@@ -678,6 +681,7 @@ void TMainForm::SetProgress(int64_t done) {
 
 void TMainForm::EndProgress(bool fill) {
   if (fill) FProgress->setValue(49);
+  FProgressTotal = 0;
   SetStatusMode(0);
 }
 

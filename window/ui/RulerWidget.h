@@ -16,6 +16,8 @@ class QLabel;
 class TDocForm;
 
 class TRulerWidget : public QWidget, public IHintShow, private IRulerFeedback {
+  Q_OBJECT
+
 public:
   // form: the window whose document the ruler shows (nullptr while it has none).
   TRulerWidget(bool vertical, std::function<TDocForm*()> form, QWidget* parent);

@@ -98,6 +98,18 @@ protected:
   }
 };
 
+// A search of the main window's widgets by the board's type finds the board and nothing else.
+TEST_F(ControlBoardProgramTest, ASearchByTypeFindsTheBoardAndNoOtherWidget) {
+  if (!Options().View.ControlBoard) Press(Qt::Key_F6);
+  TControlBoard* board = Board();
+  ASSERT_NE(board, nullptr);
+  const QList<TControlBoard*> found = MainForm().findChildren<TControlBoard*>();
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_EQ(found.front(), board);
+  EXPECT_EQ(MainForm().findChild<TControlBoard*>(), board);
+  EXPECT_EQ(qobject_cast<TControlBoard*>(&Body()), nullptr);
+}
+
 TEST_F(ControlBoardProgramTest, F6ShowsTheBoardWithTheBuiltPagesAndAPageButtonSwitchesPages) {
   ASSERT_NE(Documents().ActiveDoc(), nullptr);
   // Hidden first when the settings show it.

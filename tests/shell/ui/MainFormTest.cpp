@@ -303,6 +303,36 @@ TEST_F(MainWindowTest, TheProgressBarMovesOnlyForward) {
   EXPECT_EQ(form.StatusMode(), 0);
 }
 
+// A step reported with no progress started (before the first, or after one ended) shows nothing
+// and leaves the status bar's panels; the next progress counts from the left as usual.
+TEST_F(MainWindowTest, AProgressStepWithoutAStartedProgressShowsNothing) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  const auto expectIdle = [&form](const char* when) {
+    EXPECT_EQ(form.StatusMode(), 0) << when;
+    EXPECT_TRUE(form.ProgressBar().isHidden()) << when;
+  };
+  const int untouched = form.ProgressBar().value();
+  form.SetProgress(3);
+  expectIdle("before any progress");
+  EXPECT_EQ(form.ProgressBar().value(), untouched);
+
+  form.StartProgress(10, "Loading letter.rtf");
+  form.SetProgress(2);
+  EXPECT_EQ(form.ProgressBar().value(), 10);
+  form.EndProgress(false);
+  form.SetProgress(9);
+  expectIdle("after the progress ended");
+  EXPECT_EQ(form.ProgressBar().value(), 10) << "the ended progress is not moved on";
+
+  form.StartProgress(4, "Saving letter.rtf");
+  EXPECT_EQ(form.ProgressBar().value(), 0);
+  form.SetProgress(1);
+  EXPECT_EQ(form.ProgressBar().value(), 13);
+  EXPECT_FALSE(form.ProgressBar().isHidden());
+  form.EndProgress(true);
+}
+
 TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
   StartRecordingOpens();
   TMainForm& form = MainForm();

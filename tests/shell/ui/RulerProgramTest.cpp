@@ -113,6 +113,19 @@ protected:
   }
 };
 
+// The window's two rulers are what a search of its widgets by the ruler's type finds, and nothing
+// else: a widget of another type taken for a ruler would answer for one it is not.
+TEST_F(RulerProgramTest, ASearchByTypeFindsTheWindowsTwoRulersAndNoOtherWidget) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TDocFormWidget* window = DocFormWidgetOf(*doc);
+  const QList<TRulerWidget*> found = window->findChildren<TRulerWidget*>();
+  ASSERT_EQ(found.size(), 2);
+  EXPECT_TRUE(found.contains(&HorizontalRuler(*doc)));
+  EXPECT_TRUE(found.contains(&VerticalRuler(*doc)));
+  EXPECT_EQ(qobject_cast<TRulerWidget*>(&window->Surface()), nullptr);
+}
+
 TEST_F(RulerProgramTest, TheRulersShowTheCaretsParagraphAndPageInPageLayoutAndDraft) {
   TDoc* doc = OpenLetter();
   ASSERT_NE(doc, nullptr);
