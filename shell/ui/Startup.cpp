@@ -54,33 +54,38 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.Language, options);
   MakeDocumentWindows(shell);
   MakeCommands(shell);
-  MakeMainWindow(shell);
-  MakeToolbars(shell);
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard);
+  TMainForm& form = mainWindow.Form();
+  made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.ClipLibrary, shell.Environment, shell.StateSource,
+            shell.OptionsHost);
   MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, *shell.Form, shell.ParagraphDialogs);
-  MakeFloatingToolbars(shell);
+  made.Make(shell.Find, *shell.Docs, form, shell.ParagraphDialogs);
+  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, form, shell.Environment);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, *shell.Docs, *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
-  made.Make(shell.LoadedOptions, shell.OptionsHost, *shell.Form, *shell.Find);
-  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, *shell.Form, shell.Environment);
-  MakeDocumentBar(shell);
-  made.Make(shell.View, *shell.Form, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.ToolbarHost, *shell.DocBar,
-            *shell.DocArea, shell.ClipPage,
-            TViewStepLinks{shell.Environment, shell.StateSource, shell.WindowServices, shell.ParagraphDialogs,
-                           *shell.SymbolHost, *shell.FileDialogs});
+  made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
+  made.Make(shell.DocBar, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.DispatcherHost, *shell.Spelling,
+            *shell.GoTo);
+  TViewSubsystem& view =
+      made.Make(shell.View, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, shell.DocBar->Bar(), *shell.DocArea,
+                shell.ClipPage,
+                TViewStepLinks{shell.Environment, shell.StateSource, shell.ParagraphDialogs, *shell.SymbolHost,
+                               *shell.FileDialogs});
   MakeBackgroundWork(shell);
   TToolSubsystem& tools =
-      made.Make(shell.Tools, *shell.Form, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.ToolbarHost,
-                shell.OptionsHost, *shell.OptionsHost.WordUsage, *shell.View, *shell.Spelling, *shell.SymbolHost,
-                *shell.Find, *shell.GoTo, *shell.HelpHost, *shell.Idle,
-                TToolStepLinks{shell.Environment, shell.StateSource, shell.WindowServices, *shell.EditingHost,
-                               shell.ClipLibrary, shell.ClipPage, shell.ClipLibraryView});
-  made.Make(shell.MainWindowLinks, *shell.Form, *shell.Docs, shell.Environment, *shell.Toolbars, tools.HelpCommands(),
+      made.Make(shell.Tools, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
+                *shell.OptionsHost.WordUsage, view, *shell.Spelling, *shell.SymbolHost, *shell.Find, *shell.GoTo,
+                *shell.HelpHost, *shell.Idle,
+                TToolStepLinks{shell.Environment, shell.StateSource, *shell.EditingHost, shell.ClipLibrary, shell.ClipPage,
+                               shell.ClipLibraryView});
+  made.Make(shell.DocumentlessWindows, *shell.DispatcherHost, *shell.Find, *shell.GoTo, tools.OverusedWords());
+  made.Make(shell.MainWindowLinks, form, *shell.Docs, shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
-  made.Make(shell.Closing, *shell.Form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  made.Make(shell.StartupDocuments, *shell.Form, *shell.Docs, shell.Dispatcher, desktop);
-  made.Make(shell.Instances, desktop, *shell.Form);
+  made.Make(shell.Closing, form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
+  made.Make(shell.StartupDocuments, form, *shell.Docs, shell.Dispatcher, desktop);
+  made.Make(shell.Instances, desktop, form);
   return true;
 }
 
@@ -114,8 +119,8 @@ void RunExitActions() {
 }
 
 TMainForm& MainForm() {
-  if (!Shell().Form) throw std::logic_error("the main window is not made");
-  return *Shell().Form;
+  if (!Shell().MainWindow) throw std::logic_error("the main window is not made");
+  return Shell().MainWindow->Form();
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
@@ -127,17 +132,17 @@ TProgramClosing& ProgramClosing() {
 
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
-  return *Shell().Toolbars;
+  return Shell().Toolbars->Manager();
 }
 
 TFloatingToolbars& FloatingToolbars() {
   if (!Shell().FloatingBars) throw std::logic_error("the floating toolbars are not made");
-  return *Shell().FloatingBars;
+  return Shell().FloatingBars->Bars();
 }
 
 TDocBarLink& DocBarLink() {
   if (!Shell().DocBar) throw std::logic_error("the document bar is not made");
-  return *Shell().DocBar;
+  return Shell().DocBar->Bar();
 }
 
 const std::vector<std::string>& StartupDocuments() {
@@ -147,7 +152,7 @@ const std::vector<std::string>& StartupDocuments() {
 
 TFormatPalManager& FormatPalettePageWidget() {
   TShell& shell = Shell();
-  if (!shell.ToolbarHost) throw std::logic_error("the toolbars are not made");
-  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(*shell.ToolbarHost);
+  if (!shell.Toolbars) throw std::logic_error("the toolbars are not made");
+  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(shell.Toolbars->Host());
   return *shell.PalettePage;
 }

@@ -24,13 +24,16 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
+TShellWindowShell::TShellWindowShell(TCommandDispatcher& dispatcher, THyperlinkServices& hyperlinks,
+                                     const TClipboardManager& clipboard, TMainForm& form)
+    : FDispatcher(dispatcher), FHyperlinks(hyperlinks), FClipboard(clipboard), FForm(form) {}
+
 bool TShellWindowShell::CommandManagerBusy() const { return false; }
 
 void TShellWindowShell::ExecuteCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }
 
 void TShellWindowShell::StampUserAction() {
-  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to note the user's scrolling");
-  Dispatcher->MarkUserAction();
+  FDispatcher.MarkUserAction();
 }
 
 void TShellWindowShell::ExecuteCommandWithNumber(int32_t command, int32_t number) {
@@ -42,58 +45,52 @@ bool TShellWindowShell::CommandEnabled(int32_t command) {
 }
 
 void TShellWindowShell::DocWindowActivated(TDoc& doc) {
-  if (Documents) Documents->SetActiveDoc(&doc);
+  if (FDocuments) FDocuments->SetActiveDoc(&doc);
 }
 
-bool TShellWindowShell::FullScreen() const { return Screen && Screen->Active(); }
+bool TShellWindowShell::FullScreen() const { return FScreen && FScreen->Active(); }
 
-int32_t TShellWindowShell::MouseMode() const { return Tools ? Tools->MouseTool() : 0; }
+int32_t TShellWindowShell::MouseMode() const { return FTools ? FTools->MouseTool() : 0; }
 
 void TShellWindowShell::CloseDocument(TDoc& doc) {
-  if (!Documents) throw std::logic_error("no document dispatcher is registered to close the document window");
-  Documents->CloseDocument(doc);
+  if (!FDocuments) throw std::logic_error("no document dispatcher is registered to close the document window");
+  FDocuments->CloseDocument(doc);
 }
 
 void TShellWindowShell::FollowAddress(const AnsiString& address) {
-  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to follow an address");
-  Dispatcher->ExecuteCommandWithData(202500, TCommandData(address));
+  FDispatcher.ExecuteCommandWithData(202500, TCommandData(address));
 }
 
 void TShellWindowShell::FollowHyperlink(TDoc& doc, TField& link) {
-  if (!Hyperlinks) throw std::logic_error("no hyperlink services are registered to follow a hyperlink");
-  ::FollowHyperlink(doc, link, *Hyperlinks);
+  ::FollowHyperlink(doc, link, FHyperlinks);
 }
 
 void TShellWindowShell::DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode) {
-  if (!Documents) throw std::logic_error("no document dispatcher is registered to take dropped files");
-  Documents->SetActiveDoc(&doc);
-  Documents->DropFiles(files, mode);
+  if (!FDocuments) throw std::logic_error("no document dispatcher is registered to take dropped files");
+  FDocuments->SetActiveDoc(&doc);
+  FDocuments->DropFiles(files, mode);
 }
 
 void TShellWindowShell::ZoomAtPoint(bool zoomIn, TPoint point, int32_t, TPoint, int32_t step) {
-  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to zoom the document window");
   TZoomStepRecord record;
   record.Direction = zoomIn ? 1 : 0;
   record.AnchorX = point.X;
   record.AnchorY = point.Y;
   record.Step = step;
-  Dispatcher->ExecuteCommandWithData(206200, TCommandData(record));
+  FDispatcher.ExecuteCommandWithData(206200, TCommandData(record));
 }
 
 int32_t TShellWindowShell::StatusMode() const {
-  if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
-  return Form->StatusMode();
+  return FForm.StatusMode();
 }
 
 void TShellWindowShell::ShowStatusMessage(const AnsiString& text) {
-  if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
-  if (Form->StatusMode() != 2) Form->SetStatusMode(2);
-  Form->SetStatusText(text);
+  if (FForm.StatusMode() != 2) FForm.SetStatusMode(2);
+  FForm.SetStatusText(text);
 }
 
 void TShellWindowShell::EndStatusMessage() {
-  if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
-  Form->SetStatusMode(0);
+  FForm.SetStatusMode(0);
 }
 
 AnsiString TShellWindowShell::MenuItemCaption(int32_t command) {
@@ -102,36 +99,35 @@ AnsiString TShellWindowShell::MenuItemCaption(int32_t command) {
   return key.empty() ? caption : caption + "\t" + key;
 }
 
-bool TShellWindowShell::IsVavuroRuzeDoc(TDoc& doc) const { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+bool TShellWindowShell::IsVavuroRuzeDoc(TDoc& doc) const { return FClipboard.IsVavuroRuze(doc); }
 
 void TShellWindowShell::HoverActivateDocTab() {
-  if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
-  if (DocBar) DocBar->Bar().FollowPointerHover();
+  if (FDocBar) FDocBar->Bar().FollowPointerHover();
 }
 
 void TShellWindowShell::ShowBulletToolbar(bool place) {
-  if (!FloatingBars) throw std::logic_error("no main window is registered to show the bullets toolbar");
-  ShowBulletModeToolbar(*FloatingBars, place);
+  if (!FFloatingBars) throw std::logic_error("no floating toolbars are registered to show the bullets toolbar");
+  ShowBulletModeToolbar(*FFloatingBars, place);
 }
 
 void TShellWindowShell::CloseBulletToolbar() {
-  if (FloatingBars) CloseBulletModeToolbar(*FloatingBars);
+  if (FFloatingBars) CloseBulletModeToolbar(*FFloatingBars);
 }
 
 bool TShellWindowShell::SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message) {
   TDocFormWidget* window = DocFormWidgetOf(doc);
-  if (!SidePanelWheel || !window) return false;
-  return SidePanelWheel(window->Surface().mapToGlobal(QPoint(message.Point.X, message.Point.Y)), message);
+  if (!FSidePanelWheel || !window) return false;
+  return FSidePanelWheel(window->Surface().mapToGlobal(QPoint(message.Point.X, message.Point.Y)), message);
 }
 
 void TShellWindowShell::OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) {
-  if (!Symbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
-  ShowInsertSymbolForm(Form, *Symbols).SelectSymbol(fontName, static_cast<char16_t>(code));
+  if (!FSymbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
+  ShowInsertSymbolForm(&FForm, *FSymbols).SelectSymbol(fontName, static_cast<char16_t>(code));
 }
 
 int32_t TShellWindowShell::SaveDocument(TDoc& doc) {
-  if (!FileCommands) throw std::logic_error("no file commands are registered to save the document");
-  return FileCommands->Save(doc);
+  if (!FFileCommands) throw std::logic_error("no file commands are registered to save the document");
+  return FFileCommands->Save(doc);
 }
 
 void TShellWindowShell::AddFormatToPalette(const TCharFormat& format) {
@@ -142,5 +138,5 @@ void TShellWindowShell::AddFormatToPalette(const TCharFormat& format) {
   } else {
     FormatPalette().AddFormat(&format);
   }
-  if (Form) Form->InvalidateCommandStates();
+  FForm.InvalidateCommandStates();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 #include <QPoint>
 
 #include "window/DocFormServices.h"
@@ -16,9 +17,15 @@ class THyperlinkServices;
 class TMainForm;
 class TToolCommandExecutor;
 
-// The command manager as document windows see it.
+// The command manager as document windows see it. The dispatcher, the hyperlinks, the clipboard
+// and the main window stand before the first document window and go after the last; what later
+// subsystems add (the documents, the commands, the bars, full screen) each provides while it
+// stands and withdraws (nullptr) before it goes.
 class TShellWindowShell final : public TWindowShell {
 public:
+  TShellWindowShell(TCommandDispatcher& dispatcher, THyperlinkServices& hyperlinks, const TClipboardManager& clipboard,
+                    TMainForm& form);
+
   bool CommandManagerBusy() const override;
   void ExecuteCommand(int32_t command) override;
   void ExecuteCommandWithNumber(int32_t command, int32_t number) override;
@@ -40,25 +47,41 @@ public:
   void HoverActivateDocTab() override;
   void ShowBulletToolbar(bool place) override;
   void CloseBulletToolbar() override;
-  TFloatingToolbars* FloatingBars = nullptr;
   // The turn's point is the document window's: the panel is asked at that point of the screen.
   bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message) override;
-  // The side panel's answer to a wheel turn at a screen point (set while the main window stands).
-  std::function<bool(QPoint, const TWheelMessage&)> SidePanelWheel;
   // A symbol field's double click opens the Symbols & Characters window on its character.
   void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override;
-  IInsertSymbolHost* Symbols = nullptr;
   // Save for the document whose window asks before closing.
   int32_t SaveDocument(TDoc& doc) override;
-  TFileCommandExecutor* FileCommands = nullptr;
   // "Pick new format from document" adds the format to the format palette.
   void AddFormatToPalette(const TCharFormat& format) override;
-  TDocDispatcher* Documents = nullptr;
-  THyperlinkServices* Hyperlinks = nullptr;
-  TCommandDispatcher* Dispatcher = nullptr;
-  const TToolCommandExecutor* Tools = nullptr;
-  TMainForm* Form = nullptr;
-  const TFullScreen* Screen = nullptr;
-  TDocBarLink* DocBar = nullptr;  // none while the program has no document bar
-  const TClipboardManager* Clipboard = nullptr;
+
+  // The providers. Document windows that close after one has gone get its "none" answer: no
+  // full screen, the arrow tool, no document bar, no bullets bar, a side panel that takes no
+  // wheel turn, activation not followed.
+  void ProvideDocuments(TDocDispatcher* documents) { FDocuments = documents; }
+  void ProvideFileCommands(TFileCommandExecutor* files) { FFileCommands = files; }
+  void ProvideSymbols(IInsertSymbolHost* symbols) { FSymbols = symbols; }
+  void ProvideTools(const TToolCommandExecutor* tools) { FTools = tools; }
+  void ProvideFullScreen(const TFullScreen* screen) { FScreen = screen; }
+  void ProvideDocBar(TDocBarLink* bar) { FDocBar = bar; }
+  void ProvideFloatingBars(TFloatingToolbars* bars) { FFloatingBars = bars; }
+  // The side panel's answer to a wheel turn at a screen point.
+  void ProvideSidePanelWheel(std::function<bool(QPoint, const TWheelMessage&)> wheel) {
+    FSidePanelWheel = std::move(wheel);
+  }
+
+private:
+  TCommandDispatcher& FDispatcher;
+  THyperlinkServices& FHyperlinks;
+  const TClipboardManager& FClipboard;
+  TMainForm& FForm;
+  TDocDispatcher* FDocuments = nullptr;
+  TFileCommandExecutor* FFileCommands = nullptr;
+  IInsertSymbolHost* FSymbols = nullptr;
+  const TToolCommandExecutor* FTools = nullptr;
+  const TFullScreen* FScreen = nullptr;
+  TDocBarLink* FDocBar = nullptr;
+  TFloatingToolbars* FFloatingBars = nullptr;
+  std::function<bool(QPoint, const TWheelMessage&)> FSidePanelWheel;
 };

@@ -18,7 +18,7 @@
 
 void MakeBackgroundWork(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   TDocDispatcher& documents = *shell.Docs;
   TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
   TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
@@ -37,7 +37,7 @@ void MakeBackgroundWork(TShell& shell) {
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
       return true;
     });
-  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, *shell.DocBar, shell.View->FullScreen());
+  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, shell.DocBar->Bar(), shell.View->FullScreen());
   TIdleWork& idle = made.Make(shell.Idle, shell.Dispatcher, documents, idleHost);
   idle.SetEmergencyClose(&emergency);
   idle.SetWindowCommands(&shell.View->WindowCommands());

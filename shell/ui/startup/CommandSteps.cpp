@@ -51,17 +51,18 @@ void MakeFileCommands(TShell& shell) {
   files.Register(shell.Dispatcher);
   made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
   made.Link(shell.SavingDialogs.Files, &files);
-  made.Link(shell.WindowServices.FileCommands, &files);
+  TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
+  made.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
   made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
   made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, *shell.Toolbars, *shell.ToolbarHost, symbols));
-  shell.WindowServices.Symbols = &symbols;
-  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, *shell.Form, shell.Clipboard);
-  TShellPrintHost& printHost = made.Make(shell.PrintHost, *shell.Form);
-  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, *shell.Form, printHost,
+                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
+  made.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
+  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, shell.MainWindow->Form(), shell.Clipboard);
+  TShellPrintHost& printHost = made.Make(shell.PrintHost, shell.MainWindow->Form());
+  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, shell.MainWindow->Form(), printHost,
                                                     shell.Environment.Hyperlinks, OptionsHolder().SaveDocAs_Files);
   made.Make(shell.FileFamily, documents, files, fileDialogs, desktop).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
@@ -77,12 +78,12 @@ void MakeEditCommands(TShell& shell) {
   made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
   shell.ParagraphDialogs.Documents = &documents;
-  shell.ParagraphDialogs.Toolbars = shell.Toolbars.get();
+  shell.ParagraphDialogs.Toolbars = &shell.Toolbars->Manager();
   shell.ParagraphDialogs.Symbols = shell.SymbolHost.get();
   made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
   made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, *shell.PrintHost));
-  made.Register(SetLangItemSources, &made.Make(shell.LangItems, *shell.Toolbars));
-  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, *shell.Toolbars, shell.Find->Host());
+  made.Register(SetLangItemSources, &made.Make(shell.LangItems, shell.Toolbars->Manager()));
+  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, shell.Toolbars->Manager(), shell.Find->Host());
   made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
   made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
 }

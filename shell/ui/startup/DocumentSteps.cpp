@@ -21,6 +21,8 @@
 #include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipLibrary.h"
 #include "window/DocForm.h"
@@ -30,7 +32,7 @@
 
 void MakeDocuments(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   TMdiDocArea& area = made.Make(shell.DocArea, form.MdiArea());
   TShellDispatcherHost& host = made.Make(shell.DispatcherHost, form, shell.Dispatcher);
   shell.EditingHosts = &made.Group();
@@ -66,17 +68,14 @@ void MakeDocuments(TShell& shell) {
     AddDocFormToArea(mdiArea, doc, maximise);
     return DocFormWidgetOf(doc);
   };
-  made.Link(shell.WindowServices.Documents, &documents);
-  shell.WindowServices.Dispatcher = &shell.Dispatcher;
-  shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
-  made.Link(shell.WindowServices.Form, &form);
-  shell.WindowServices.Clipboard = &shell.Clipboard;
+  TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
+  made.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &documents);
   made.Link(shell.StateSource.Documents, &documents);
   made.Link(shell.Environment.Documents, &documents);
-  shell.ToolbarHost->Documents = &documents;
-  shell.ToolbarHost->Clipboard = &shell.Clipboard;
-  shell.ToolbarHost->InsertFile = host.InsertFile;
-  shell.Toolbars->BuildToolbars();
+  shell.Toolbars->Host().Documents = &documents;
+  shell.Toolbars->Host().Clipboard = &shell.Clipboard;
+  shell.Toolbars->Host().InsertFile = host.InsertFile;
+  shell.Toolbars->Manager().BuildToolbars();
 }
 
 // The hosts are freed after the documents, whose windows call them as they close; spelling goes
@@ -84,7 +83,7 @@ void MakeDocuments(TShell& shell) {
 void MakeEditing(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TTeardown& hosts = *shell.EditingHosts;
-  TMainForm& form = *shell.Form;
+  TMainForm& form = shell.MainWindow->Form();
   TDocDispatcher& documents = *shell.Docs;
   // Documents ask the dispatcher and the option store.
   hosts.Register(RegisterDocHost, &hosts.Make(shell.DocHost, documents));
@@ -102,7 +101,7 @@ void MakeEditing(TShell& shell) {
   made.Register(RegisterTypingHelpers, &spelling);
   // The clip chooser's folder pictures, and the clip library it searches.
   spelling.ToolbarPicture = [&shell](int32_t id) {
-    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    TToolbarButtonImages& images = shell.Toolbars->Manager().GetButtonImages();
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   };
@@ -164,20 +163,28 @@ TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, 
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
 }
 
-void MakeDocumentBar(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TDocBarLink& bar = made.Make(shell.DocBar, *shell.Form, *shell.Docs, shell.Dispatcher,
-                                     shell.Toolbars->GetButtonImages());
-  made.Link(shell.DispatcherHost->OnDocListsChanged, [&shell, &bar] {
+TDocumentBarSubsystem::TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents,
+                                             TCommandDispatcher& commands, TToolbarSubsystem& toolbars,
+                                             TShellDispatcherHost& documentHost, TSpellingLink& spelling,
+                                             TGoToSubsystem& goTo) {
+  TDocBarLink& bar = FMade.Make(FBar, mainWindow.Form(), documents, commands, toolbars.Manager().GetButtonImages());
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  FMade.Register([&windowShell](TDocBarLink* provided) { windowShell.ProvideDocBar(provided); }, &bar);
+  FMade.Link(documentHost.OnDocListsChanged, [&bar, &spelling, &goTo] {
     bar.Sync();
-    shell.Spelling->ActiveDocChanged();
-    if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
+    spelling.ActiveDocChanged();
+    goTo.Host().DocumentsChanged();
   });
-  // Without a document the find, symbol and overused-words windows have nothing to work on.
-  made.Link(shell.DispatcherHost->OnLastDocumentClosed, [&shell] {
-    if (shell.Find) shell.Find->Host().SetWindowVisible(false);
+}
+
+TDocumentBarSubsystem::~TDocumentBarSubsystem() = default;
+
+TDocumentlessWindows::TDocumentlessWindows(TShellDispatcherHost& documentHost, TFindReplaceSubsystem& find,
+                                           TGoToSubsystem& goTo, TOverusedWordsLink& overusedWords) {
+  FMade.Link(documentHost.OnLastDocumentClosed, [&find, &goTo, &overusedWords] {
+    find.Host().SetWindowVisible(false);
     if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
-    if (shell.Tools && shell.Tools->OverusedWords().Form()) shell.Tools->OverusedWords().Form()->hide();
-    if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
+    if (overusedWords.Form()) overusedWords.Form()->hide();
+    goTo.Host().DocumentsChanged();
   });
 }

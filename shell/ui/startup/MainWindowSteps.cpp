@@ -26,24 +26,37 @@
 #include "dialogs/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
 #include "shell/ui/FirstPaintProbe.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/FloatingToolbar.h"
+#include "shell/ui/hosts/BulletPictureFolders.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/MessageShell.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/UiKitServices.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/Shell.h"
 #include "document/Doc.h"
 #include "window/ClipLibrary.h"
 #include "shell/commands/CommandSounds.h"
 #include "window/DocForm.h"
+#include "window/DocFormServices.h"
 #include "window/Ruler.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
-void MakeMainWindow(TShell& shell) {
-  TTeardown& made = shell.Teardown;
+TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellCommandEnvironment& environment,
+                                           const TClipboardManager& clipboard) {
   // The rulers' fonts and marker pictures, made by the first ruler painted, go after the last
   // document window.
-  made.Then(ReleaseRulerResources);
-  TMainForm& form = made.Make(shell.Form, shell.Dispatcher, shell.Environment);
-  made.Link(shell.Environment.FForm, &form);
-  made.Register(SetMainFormWidget, &form);
-  made.Register(SetMessageShell, &made.Make(shell.MessageShell, form));
+  FMade.Then(ReleaseRulerResources);
+  TMainForm& form = FMade.Make(FForm, commands, environment);
+  FMade.Link(environment.FForm, &form);
+  FMade.Register(SetMainFormWidget, &form);
+  FMade.Register(SetMessageShell, &FMade.Make(FMessageShell, form));
   form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
   form.SetPrintMode(HasSwitch(swPrintTo));
   // The customised main menu and whether menus show key texts.
@@ -54,43 +67,48 @@ void MakeMainWindow(TShell& shell) {
   form.SetShowHotKeys(Options().Internal.ShowHotKeys);
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
-  made.Register(TDocFormWidget::SetPopupMenuSource, [&form](const char* name) { return form.GetPopupMenu(name); });
+  FMade.Register(TDocFormWidget::SetPopupMenuSource, [&form](const char* name) { return form.GetPopupMenu(name); });
   form.GetPopupMenu("STATBAR");
+  // Document windows are made from here on.
+  FMade.Register(RegisterWindowShell,
+                 &FMade.Make(FWindowShell, commands, environment.Hyperlinks, clipboard, form));
 }
 
-void MakeToolbars(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
+TMainWindowSubsystem::~TMainWindowSubsystem() = default;
+
+TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help,
+                                     TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
+                                     TShellCommandStateSource& states, TShellOptionsHost& optionsHost) {
   TSettingsStorage* storage = HasSwitch(swDontLoadSettings) ? nullptr : &OptionsHolder().GetStorage();
-  TMainFormToolbarHost& host = made.Make(shell.ToolbarHost, form);
+  TMainFormToolbarHost& host = FMade.Make(FHost, form);
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
-  made.Register(SetFormatPaletteStorage, storage);
-  TShellBulletPictureFolders& bulletPictures = made.Make(shell.BulletPictures, ClipLibrary());
-  made.Link(bulletPictures.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
-  made.Register(SetBulletPictureFolders, &bulletPictures);
-  made.Register(SetBulletPictureDialog, &shell.BulletPictureDialog);
-  made.Then([] {
+  FMade.Register(SetFormatPaletteStorage, storage);
+  TShellBulletPictureFolders& bulletPictures = FMade.Make(FBulletPictures, ClipLibrary());
+  FMade.Link(bulletPictures.Rescanned, [&clipLibrary] { clipLibrary.ClipLibraryChanged(); });
+  FMade.Register(SetBulletPictureFolders, &bulletPictures);
+  FMade.Register(SetBulletPictureDialog, &FBulletPictureDialog);
+  FMade.Then([] {
     FreeFormatPalette();
     FreeListGallery();
   });
-  TToolbarManager& toolbars = made.Make(shell.Toolbars, shell.Dispatcher, form.ToolbarArea(), host);
+  TToolbarManager& toolbars = FMade.Make(FToolbars, commands, form.ToolbarArea(), host);
   toolbars.LoadSettings(storage);
-  toolbars.RegisterCommands(shell.Dispatcher);
+  toolbars.RegisterCommands(commands);
   // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
-  made.Link(form.MenuPicture, [&toolbars](int32_t command) {
+  FMade.Link(form.MenuPicture, [&toolbars](int32_t command) {
     const TToolbarButtonImages& images = toolbars.GetButtonImages();
     const int32_t index = images.ImageIndexOf(command);
     return index > 0 ? images.Icon(index, false) : QIcon();
   });
   form.RebuildMenus();
-  made.Then([&shell, &toolbars] { shell.Dispatcher.UnregisterExecutor(&toolbars); });
-  made.Link(shell.Environment.Toolbars, &toolbars);
-  made.Link(shell.StateSource.Toolbars, &toolbars);
-  made.Link(shell.OptionsHost.Toolbars, &toolbars);
+  FMade.Then([&commands, &toolbars] { commands.UnregisterExecutor(&toolbars); });
+  FMade.Link(environment.Toolbars, &toolbars);
+  FMade.Link(states.Toolbars, &toolbars);
+  FMade.Link(optionsHost.Toolbars, &toolbars);
   // A right click on the status bar's language panel offers the recent languages for the
   // selection, as the toolbar's language button does.
-  made.Link(form.LanguageMenu, [&toolbars, &form]() -> QMenu* {
+  FMade.Link(form.LanguageMenu, [&toolbars, &form]() -> QMenu* {
     auto* menu = new QMenu(&form);
     menu->setObjectName(QStringLiteral("StatusBarLanguageMenu"));
     // Freed once it has gone (after a chosen item has run).
@@ -98,33 +116,38 @@ void MakeToolbars(TShell& shell) {
     toolbars.DropDownPopup(*menu, 12440, nullptr);
     return menu;
   });
-  made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
+  FMade.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
   // The document windows' view and step buttons word their hints as the toolbars do.
-  made.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
+  FMade.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
     return ToolbarHint(CommandManager().GetCommandHint(command, toolbars.Settings.ShowHotKeys, false, false));
   });
-  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, *shell.Help));
+  FMade.Register(SetUiKitServices, &FMade.Make(FUiKit, form, toolbars, help));
 }
 
-void MakeFloatingToolbars(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TMainForm& form = *shell.Form;
-  TDocDispatcher& documents = *shell.Docs;
-  TFloatingToolbars& bars = made.Make(shell.FloatingBars, shell.Dispatcher, shell.Toolbars->GetButtonImages(), form);
-  bars.Register(shell.Dispatcher);
-  made.Then([&shell, &bars] { shell.Dispatcher.UnregisterExecutor(&bars); });
+TToolbarSubsystem::~TToolbarSubsystem() = default;
+
+TFloatingToolbarSubsystem::TFloatingToolbarSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
+                                                     TToolbarSubsystem& toolbars, TDocDispatcher& documents,
+                                                     TGoToSubsystem& goTo) {
+  TMainForm& form = mainWindow.Form();
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  TToolbarManager& manager = toolbars.Manager();
+  TFloatingToolbars& bars = FMade.Make(FBars, commands, manager.GetButtonImages(), form);
+  bars.Register(commands);
+  FMade.Then([&commands, &bars] { commands.UnregisterExecutor(&bars); });
   // The bullets bar is bullet mode's own, beside the active document's picked labels.
-  bars.MakeBar = [&shell, &documents](int kind, QWidget* parent) -> TFloatingToolbar* {
+  bars.MakeBar = [&commands, &manager, &documents](int kind, QWidget* parent) -> TFloatingToolbar* {
     if (kind != ftkBullets) return nullptr;
-    auto* bar = new TBulletModeForm(shell.Dispatcher, shell.Toolbars->GetButtonImages(), parent);
+    auto* bar = new TBulletModeForm(commands, manager.GetButtonImages(), parent);
     bar->ActiveWindow = [&documents]() -> TDocFormWidget* {
       TDoc* doc = documents.ActiveDoc();
       return doc ? DocFormWidgetOf(*doc) : nullptr;
     };
     return bar;
   };
-  made.Link(shell.WindowServices.FloatingBars, &bars);
-  bars.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+  FMade.Register([&windowShell](TFloatingToolbars* provided) { windowShell.ProvideFloatingBars(provided); }, &bars);
+  TMainFormToolbarHost& toolbarHost = toolbars.Host();
+  bars.FocusDocument = [&toolbarHost] { toolbarHost.FocusDocument(); };
   bars.ForwardWheel = [&documents](QWheelEvent& event) {
     TDoc* doc = documents.ActiveDoc();
     TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
@@ -143,13 +166,15 @@ void MakeFloatingToolbars(TShell& shell) {
         return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
     return {};
   };
-  made.Link(form.OnCommandStatesUpdated, [&shell] {
-    shell.Toolbars->UpdateStates();
-    shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
+  FMade.Link(form.OnCommandStatesUpdated, [&manager, &bars, &documents, &goTo] {
+    manager.UpdateStates();
+    bars.Refresh(documents.Flags & dfSideBySide);
     // Header/footer editing started by the mouse hides the Go To window too.
-    if (shell.GoTo) shell.GoTo->Host().DocumentsChanged();
+    goTo.Host().DocumentsChanged();
   });
 }
+
+TFloatingToolbarSubsystem::~TFloatingToolbarSubsystem() = default;
 
 TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& documents,
                                              TShellCommandEnvironment& environment, TToolbarManager& toolbars,

@@ -1,23 +1,97 @@
 #pragma once
 // Start-up steps of the main window: the window with its menus, its toolbars, what it hands to
 // the documents, and its showing once everything stands.
+#include <memory>
+
+#include "shell/ui/hosts/BulletPictureDialog.h"
 #include "shell/ui/startup/Teardown.h"
 
+class TClipboardManager;
 class TCommandDispatcher;
 class TDesktopSubsystem;
 class TDocDispatcher;
 class THelpCommandExecutor;
 class TMainForm;
 class TShellCommandEnvironment;
+class TShellBulletPictureFolders;
+class TShellClipLibraryHost;
+class TShellCommandStateSource;
+class TShellMessageShell;
+class TShellOptionsHost;
+class TShellUiKitServices;
+class TFloatingToolbars;
+class TGoToSubsystem;
+class THelpManager;
+class TShellWindowShell;
+class TMainFormToolbarHost;
 class TToolbarManager;
 struct TShell;
 
-// The main window, the message facility's view of it, its menus and pop-up menus.
-void MakeMainWindow(TShell& shell);
-// The toolbars, with the settings stored beside the options.
-void MakeToolbars(TShell& shell);
-// The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh.
-void MakeFloatingToolbars(TShell& shell);
+// The main window, the message facility's view of it, its menus and pop-up menus, and the shell
+// the document windows see. The window asks the command dispatcher for its menus' states and the
+// environment for the commands' data; the document windows follow links through the environment's
+// hyperlinks and ask the clipboard which document is the Vavuro Ruze.
+class TMainWindowSubsystem {
+public:
+  TMainWindowSubsystem(TCommandDispatcher& commands, TShellCommandEnvironment& environment,
+                       const TClipboardManager& clipboard);
+  ~TMainWindowSubsystem();
+  TMainWindowSubsystem(const TMainWindowSubsystem&) = delete;
+  TMainWindowSubsystem& operator=(const TMainWindowSubsystem&) = delete;
+
+  TMainForm& Form() { return *FForm; }
+  // Later subsystems provide what the document windows ask of them here.
+  TShellWindowShell& WindowShell() { return *FWindowShell; }
+
+private:
+  std::unique_ptr<TMainForm> FForm;
+  std::unique_ptr<TShellMessageShell> FMessageShell;
+  std::unique_ptr<TShellWindowShell> FWindowShell;
+  // Made and registered in its order; undone first, before the window goes.
+  TTeardown FMade;
+};
+// The toolbars, with the settings stored beside the options, and what they lend the main window:
+// the menus' pictures and the status bar's language menu. The bullet pictures are the clip
+// library's; the toolbars' help goes through the help manager.
+class TToolbarSubsystem {
+public:
+  TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help,
+                    TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
+                    TShellCommandStateSource& states, TShellOptionsHost& optionsHost);
+  ~TToolbarSubsystem();
+  TToolbarSubsystem(const TToolbarSubsystem&) = delete;
+  TToolbarSubsystem& operator=(const TToolbarSubsystem&) = delete;
+
+  TToolbarManager& Manager() { return *FToolbars; }
+  // The toolbars' and the format palette's view of the main window.
+  TMainFormToolbarHost& Host() { return *FHost; }
+
+private:
+  std::unique_ptr<TMainFormToolbarHost> FHost;
+  // The clip library's folders the list gallery and the bullet picture chooser take pictures from.
+  std::unique_ptr<TShellBulletPictureFolders> FBulletPictures;
+  TShellBulletPictureDialog FBulletPictureDialog;
+  std::unique_ptr<TToolbarManager> FToolbars;
+  std::unique_ptr<TShellUiKitServices> FUiKit;
+  TTeardown FMade;
+};
+// The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh, when
+// the toolbars and the Go To window follow too (the side panel follows by its own subscription);
+// the bullets bar works on the active document's window, which the document windows open it from.
+class TFloatingToolbarSubsystem {
+public:
+  TFloatingToolbarSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands, TToolbarSubsystem& toolbars,
+                            TDocDispatcher& documents, TGoToSubsystem& goTo);
+  ~TFloatingToolbarSubsystem();
+  TFloatingToolbarSubsystem(const TFloatingToolbarSubsystem&) = delete;
+  TFloatingToolbarSubsystem& operator=(const TFloatingToolbarSubsystem&) = delete;
+
+  TFloatingToolbars& Bars() { return *FBars; }
+
+private:
+  std::unique_ptr<TFloatingToolbars> FBars;
+  TTeardown FMade;
+};
 // What the main window opens, drops and follows goes to the documents; links in the text open in
 // the program; after start-up the new commands are shown (with the toolbars' pictures) and a tip
 // waits for a run that names no documents.

@@ -85,7 +85,6 @@ void MakeDocumentWindows(TShell& shell) {
   made.Register(RegisterDragRunner, &shell.DragRunner);
   made.Register(RegisterScratchCopy, &shell.ScratchCopy);
   RegisterVavuroRuzeAction();
-  made.Register(RegisterWindowShell, &shell.WindowServices);
   made.Register(RegisterPageNumberDialog, &shell.PageNumberDialog);
   made.Register(RegisterHyphenationOptionsDialog, &shell.HyphenationDialogs);
   made.Register(RegisterManualHyphenationDialog, &shell.HyphenationDialogs);

@@ -132,24 +132,17 @@ struct TShell {
   TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
-  TShellWindowShell WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
   // The word counts' words and phrases and the languages' unwanted words.
   TLanguageWordLists WordLists;
   std::unique_ptr<TStoredWordUsage> WordUsage;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
-  std::unique_ptr<TMainForm> Form;
-  std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
-  // The clip library's folders the list gallery and the bullet picture chooser take pictures from.
-  std::unique_ptr<TShellBulletPictureFolders> BulletPictures;
-  TShellBulletPictureDialog BulletPictureDialog;
+  std::unique_ptr<TMainWindowSubsystem> MainWindow;
   // The Format Palette page, made when first asked for.
   std::unique_ptr<TFormatPalManager> PalettePage;
-  std::unique_ptr<TToolbarManager> Toolbars;
-  std::unique_ptr<TShellUiKitServices> UiKit;
-  std::unique_ptr<TFloatingToolbars> FloatingBars;
-  std::unique_ptr<TShellMessageShell> MessageShell;
+  std::unique_ptr<TToolbarSubsystem> Toolbars;
+  std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
   std::unique_ptr<TMdiDocArea> DocArea;
@@ -179,7 +172,7 @@ struct TShell {
   std::unique_ptr<TEditCommandExecutor> EditCommands;
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
   std::unique_ptr<TFontCommandExecutor> FontCommands;
-  std::unique_ptr<TDocBarLink> DocBar;
+  std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;
   TShellClipLibraryHost ClipLibrary;
   // Page 6 of the side panel.
@@ -204,6 +197,7 @@ struct TShell {
   std::unique_ptr<TSpellingLink> Spelling;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
+  std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
   std::unique_ptr<TStartupDocuments> StartupDocuments;

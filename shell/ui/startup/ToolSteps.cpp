@@ -20,6 +20,7 @@
 #include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/ViewSteps.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"
@@ -35,12 +36,15 @@ void UpdateButtonHints(TDocDispatcher& documents) {
 
 }  // namespace
 
-TToolSubsystem::TToolSubsystem(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands,
-                               TToolbarManager& toolbars, TMainFormToolbarHost& toolbarHost,
-                               TShellOptionsHost& optionsHost, TOverusedWordsStore& wordUsage, TViewSubsystem& view,
-                               TSpellingLink& spelling, TShellSymbolHost& symbols, TFindReplaceSubsystem& find,
-                               TGoToSubsystem& goTo, TShellHelpCommandHost& helpHost, TIdleWork& idle,
-                               const TToolStepLinks& links) {
+TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
+                               TToolbarSubsystem& toolbarSubsystem, TShellOptionsHost& optionsHost,
+                               TOverusedWordsStore& wordUsage, TViewSubsystem& view, TSpellingLink& spelling,
+                               TShellSymbolHost& symbols, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
+                               TShellHelpCommandHost& helpHost, TIdleWork& idle, const TToolStepLinks& links) {
+  TMainForm& form = mainWindow.Form();
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  TToolbarManager& toolbars = toolbarSubsystem.Manager();
+  TMainFormToolbarHost& toolbarHost = toolbarSubsystem.Host();
   TOverusedWordsLink& overused = FMade.Make(FOverusedWords, wordUsage, documents, form, &toolbars);
   TShellOptionsEditorHost& optionsEditor =
       FMade.Make(FOptionsEditorHost, form, toolbars, optionsHost, commands, view.FullScreen(), documents);
@@ -74,7 +78,7 @@ TToolSubsystem::TToolSubsystem(TMainForm& form, TDocDispatcher& documents, TComm
   FMade.Then([&commands, &customize] { commands.UnregisterExecutor(&customize); });
   TToolCommandExecutor& tools = FMade.Make(FToolCommands, commands, toolHost);
   tools.Register();
-  FMade.Link(links.WindowServices.Tools, &tools);
+  FMade.Register([&windowShell](const TToolCommandExecutor* provided) { windowShell.ProvideTools(provided); }, &tools);
   FMade.Link(links.States.Tools, &tools);
   FMade.Link(toolbarHost.Brush, &tools.FormatBrush());
   FMade.Link(links.Environment.Brush, &tools.FormatBrush());

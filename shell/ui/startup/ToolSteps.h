@@ -29,6 +29,7 @@ class TGoToSubsystem;
 class TIdleWork;
 class TMainForm;
 class TMainFormToolbarHost;
+class TMainWindowSubsystem;
 class TOverusedWordsStore;
 class TShellClipLibraryHost;
 class TShellClipLibraryView;
@@ -37,18 +38,17 @@ class TShellCommandStateSource;
 class TShellEditingHost;
 class TShellHelpCommandHost;
 class TShellOptionsHost;
-class TShellWindowShell;
 class TSpellingLink;
 class TToolbarManager;
+class TToolbarSubsystem;
 class TViewSubsystem;
 
-// What the tool step links itself to: the command environment and state source, the window
-// services and the editing host, which ask the tools; the clip library's host, page and view,
+// What the tool step links itself to: the command environment and state source and the editing
+// host, which ask the tools; the clip library's host, page and view,
 // which the clip commands show.
 struct TToolStepLinks {
   TShellCommandEnvironment& Environment;
   TShellCommandStateSource& States;
-  TShellWindowShell& WindowServices;
   TShellEditingHost& Editing;
   TShellClipLibraryHost& ClipLibrary;
   TClipLibraryBoardPage& ClipPage;
@@ -60,8 +60,8 @@ struct TToolStepLinks {
 // view step, the background work and spelling, each of which it registers with or links to.
 class TToolSubsystem {
 public:
-  TToolSubsystem(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands, TToolbarManager& toolbars,
-                 TMainFormToolbarHost& toolbarHost, TShellOptionsHost& optionsHost, TOverusedWordsStore& wordUsage,
+  TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
+                 TToolbarSubsystem& toolbars, TShellOptionsHost& optionsHost, TOverusedWordsStore& wordUsage,
                  TViewSubsystem& view,
                  TSpellingLink& spelling, TShellSymbolHost& symbols, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
                  TShellHelpCommandHost& helpHost, TIdleWork& idle, const TToolStepLinks& links);

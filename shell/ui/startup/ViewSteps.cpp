@@ -1,6 +1,8 @@
 #include "shell/ui/startup/ViewSteps.h"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
@@ -18,37 +20,45 @@
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/startup/MainWindowSteps.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormCursorImages.h"
 #include "window/ui/DocFormPlacement.h"
 
-TViewSubsystem::TViewSubsystem(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands,
-                               TToolbarManager& toolbars, TMainFormToolbarHost& toolbarHost, TDocBarLink& docBar,
-                               TMdiDocArea& docArea, TClipLibraryBoardPage& clipPage, const TViewStepLinks& links)
-    : FForm(form),
+TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
+                               TToolbarSubsystem& toolbars, TDocBarLink& docBar, TMdiDocArea& docArea,
+                               TClipLibraryBoardPage& clipPage, const TViewStepLinks& links)
+    : FForm(mainWindow.Form()),
       FCommands(commands),
-      FToolbars(toolbars),
-      FToolbarHost(toolbarHost),
+      FToolbars(toolbars.Manager()),
+      FToolbarHost(toolbars.Host()),
       FClipPage(clipPage),
       FStyleKeys(HotKeyManager()),
-      FHost(form, documents, docBar, toolbars, [this] { return MakeBoard(); }),
+      FHost(FForm, documents, docBar, FToolbars, [this] { return MakeBoard(); }),
       FBoardHost(commands),
       FViewCommands(commands, documents, FHost),
-      FWindowArea(form.MdiArea(), docArea, documents),
+      FWindowArea(FForm.MdiArea(), docArea, documents),
       FWindowCommands(commands, documents, FWindowArea),
-      FFullScreenHost(form, FHost, toolbars, documents),
+      FFullScreenHost(FForm, FHost, FToolbars, documents),
       FFullScreen(commands, documents, FWindowArea, FWindowCommands, FFullScreenHost) {
+  TMainForm& form = FForm;
+  TMainFormToolbarHost& toolbarHost = FToolbarHost;
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([this](TFullScreen* screen) { FHost.ProvideFullScreen(screen); }, &FFullScreen);
   // The side panel follows the command states; a wheel turn over the shown document map scrolls it.
   const int following = form.SubscribeCommandStates([this] { FHost.UpdateSidePanel(); });
   FMade.Then([&form, following] { form.UnsubscribeCommandStates(following); });
-  FMade.Link(links.WindowServices.SidePanelWheel, [this](QPoint screenPoint, const TWheelMessage& message) {
-    return FHost.DocumentMapTakesWheel(screenPoint, message);
-  });
+  FMade.Register(
+      [&windowShell](std::function<bool(QPoint, const TWheelMessage&)> wheel) {
+        windowShell.ProvideSidePanelWheel(std::move(wheel));
+      },
+      [this](QPoint screenPoint, const TWheelMessage& message) {
+        return FHost.DocumentMapTakesWheel(screenPoint, message);
+      });
   // The menus and toolbars show the keys a style took from a command.
-  FStyleKeys.KeysChanged = [&form, &toolbars] {
-    form.RebuildMenus();
-    toolbars.RefreshToolbars();
+  FStyleKeys.KeysChanged = [this] {
+    FForm.RebuildMenus();
+    FToolbars.RefreshToolbars();
   };
   TShellParagraphCommandDialogs& paragraphDialogs = links.ParagraphDialogs;
   TShellSymbolHost& symbols = links.Symbols;
@@ -145,12 +155,11 @@ TViewSubsystem::TViewSubsystem(TMainForm& form, TDocDispatcher& documents, TComm
   FMade.Link(environment.MapCanShift, [this](int32_t delta) {
     return FHost.DocumentMap && FHost.DocumentMap->CanShiftLevels(delta);
   });
-  FMade.Link(links.WindowServices.DocBar, &docBar);
   FViewCommands.Register();
   FWindowCommands.Register();
   FMade.Link(environment.WindowCommands, &FWindowCommands);
   FMade.Link(links.States.Screen, &FFullScreen);
-  FMade.Link(links.WindowServices.Screen, &FFullScreen);
+  FMade.Register([&windowShell](const TFullScreen* screen) { windowShell.ProvideFullScreen(screen); }, &FFullScreen);
   // The program closes in its normal placement: the one that is remembered.
   FMade.Link(form.OnCloseAccepted, [this] {
     if (FFullScreen.Active()) FCommands.ExecuteCommand(7000);

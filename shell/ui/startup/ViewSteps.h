@@ -23,6 +23,7 @@ class TDocBarLink;
 class TDocDispatcher;
 class TMainForm;
 class TMainFormToolbarHost;
+class TMainWindowSubsystem;
 class TMdiDocArea;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
@@ -30,16 +31,15 @@ class TShellFileCommandDialogs;
 class TShellNavigationCommandDialogs;
 class TShellParagraphCommandDialogs;
 class TShellSymbolHost;
-class TShellWindowShell;
 class TToolCommandExecutor;
 class TToolbarManager;
+class TToolbarSubsystem;
 
 // What the view step links itself to: the command families made before it, whose dialogs and
-// environment ask the side panel's pages, and the window services.
+// environment ask the side panel's pages.
 struct TViewStepLinks {
   TShellCommandEnvironment& Environment;
   TShellCommandStateSource& States;
-  TShellWindowShell& WindowServices;
   TShellParagraphCommandDialogs& ParagraphDialogs;
   TShellSymbolHost& Symbols;
   TShellFileCommandDialogs& FileDialogs;
@@ -50,9 +50,9 @@ struct TViewStepLinks {
 // The side panel is made on first need and freed with this step, before its pages go.
 class TViewSubsystem {
 public:
-  TViewSubsystem(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands, TToolbarManager& toolbars,
-                 TMainFormToolbarHost& toolbarHost, TDocBarLink& docBar, TMdiDocArea& docArea,
-                 TClipLibraryBoardPage& clipPage, const TViewStepLinks& links);
+  TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
+                 TToolbarSubsystem& toolbars, TDocBarLink& docBar, TMdiDocArea& docArea, TClipLibraryBoardPage& clipPage,
+                 const TViewStepLinks& links);
   ~TViewSubsystem();
   TViewSubsystem(const TViewSubsystem&) = delete;
   TViewSubsystem& operator=(const TViewSubsystem&) = delete;

@@ -31,6 +31,13 @@
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "window/ClipboardManager.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/SpellingLink.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
@@ -188,6 +195,48 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
+// The main window asks the dispatcher for its menus' states and the environment for the commands'
+// data; the toolbars stand in it and lend it their pictures, and the floating bars and the
+// document bar follow the documents, the toolbars and the Go To window they are made with.
+static_assert(std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, TShellCommandEnvironment&,
+                                      const TClipboardManager&>);
+static_assert(!std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&, const TClipboardManager&>,
+              "made without the environment");
+static_assert(!std::is_copy_constructible_v<TMainWindowSubsystem>);
+static_assert(std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, THelpManager&,
+                                      TShellClipLibraryHost&, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                      TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, TShellClipLibraryHost&,
+                                       TShellCommandEnvironment&, TShellCommandStateSource&, TShellOptionsHost&>,
+              "made without the help manager");
+static_assert(!std::is_copy_constructible_v<TToolbarSubsystem>);
+static_assert(std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TDocDispatcher&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TDocDispatcher&>,
+              "made without the Go To window");
+static_assert(!std::is_copy_constructible_v<TFloatingToolbarSubsystem>);
+static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocDispatcher&,
+                                      TCommandDispatcher&, TToolbarSubsystem&, TShellDispatcherHost&, TSpellingLink&,
+                                      TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TShellDispatcherHost&, TGoToSubsystem&>,
+              "made without spelling as you type");
+static_assert(!std::is_copy_constructible_v<TDocumentBarSubsystem>);
+// The shell the document windows see answers through the dispatcher, the hyperlinks, the clipboard
+// and the main window it is made with; the rest is provided by the subsystems that make it.
+static_assert(std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                      const TClipboardManager&, TMainForm&>);
+static_assert(!std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, THyperlinkServices&,
+                                       const TClipboardManager&>,
+              "made without the main window");
+static_assert(!std::is_default_constructible_v<TShellWindowShell>);
+// The windows that hide without a document are the ones it is made with.
+static_assert(std::is_constructible_v<TDocumentlessWindows, TShellDispatcherHost&, TFindReplaceSubsystem&,
+                                      TGoToSubsystem&, TOverusedWordsLink&>);
+static_assert(!std::is_constructible_v<TDocumentlessWindows, TShellDispatcherHost&, TFindReplaceSubsystem&,
+                                       TGoToSubsystem&>,
+              "made without the overused-words window");
 // The view step: the furniture the view commands switch belongs to the main window, the documents,
 // the document bar and the toolbars the host is made with, and the side panel is made by what it is
 // handed; full screen registers with it from the same step. The side panel runs its commands
@@ -199,43 +248,41 @@ static_assert(!std::is_constructible_v<TShellViewCommandHost, TMainForm&, TDocDi
               "made without the document bar");
 static_assert(!std::is_default_constructible_v<TShellViewCommandHost>);
 static_assert(!std::is_default_constructible_v<TShellControlBoardHost>, "made without the dispatcher");
-static_assert(std::is_constructible_v<TViewSubsystem, TMainForm&, TDocDispatcher&, TCommandDispatcher&, TToolbarManager&,
-                                      TMainFormToolbarHost&, TDocBarLink&, TMdiDocArea&, TClipLibraryBoardPage&,
+static_assert(std::is_constructible_v<TViewSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TDocBarLink&, TMdiDocArea&, TClipLibraryBoardPage&,
                                       const TViewStepLinks&>);
-static_assert(!std::is_constructible_v<TViewSubsystem, TMainForm&, TDocDispatcher&, TCommandDispatcher&, TToolbarManager&,
-                                       TMainFormToolbarHost&, TMdiDocArea&, TClipLibraryBoardPage&, const TViewStepLinks&>,
+static_assert(!std::is_constructible_v<TViewSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TMdiDocArea&, TClipLibraryBoardPage&, const TViewStepLinks&>,
               "made without the document bar");
-static_assert(!std::is_constructible_v<TViewSubsystem, TMainForm&, TDocDispatcher&, TCommandDispatcher&, TToolbarManager&,
-                                       TMainFormToolbarHost&, TDocBarLink&, TMdiDocArea&, TClipLibraryBoardPage&>,
+static_assert(!std::is_constructible_v<TViewSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TDocBarLink&, TMdiDocArea&, TClipLibraryBoardPage&>,
               "made without the command families it links itself to");
 static_assert(!std::is_copy_constructible_v<TViewSubsystem>);
 // Each of the links the view step takes is needed to make them.
 static_assert(std::is_constructible_v<TViewStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
-                                      TShellWindowShell&, TShellParagraphCommandDialogs&, TShellSymbolHost&,
-                                      TShellFileCommandDialogs&>);
+                                      TShellParagraphCommandDialogs&, TShellSymbolHost&, TShellFileCommandDialogs&>);
 static_assert(!std::is_constructible_v<TViewStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
-                                       TShellWindowShell&, TShellParagraphCommandDialogs&, TShellSymbolHost&>,
+                                       TShellParagraphCommandDialogs&, TShellSymbolHost&>,
               "made without the file dialogs");
 // The tool step registers its tools, bookmark list and note options with the view step it is made
 // with, and its help commands with the idle work (the tip of the day).
-static_assert(std::is_constructible_v<TToolSubsystem, TMainForm&, TDocDispatcher&, TCommandDispatcher&, TToolbarManager&,
-                                      TMainFormToolbarHost&, TShellOptionsHost&, TOverusedWordsStore&, TViewSubsystem&,
+static_assert(std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TShellOptionsHost&, TOverusedWordsStore&, TViewSubsystem&,
                                       TSpellingLink&, TShellSymbolHost&, TFindReplaceSubsystem&, TGoToSubsystem&,
                                       TShellHelpCommandHost&, TIdleWork&, const TToolStepLinks&>);
-static_assert(!std::is_constructible_v<TToolSubsystem, TMainForm&, TDocDispatcher&, TCommandDispatcher&, TToolbarManager&,
-                                       TMainFormToolbarHost&, TShellOptionsHost&, TOverusedWordsStore&, TSpellingLink&,
+static_assert(!std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TShellOptionsHost&, TOverusedWordsStore&, TSpellingLink&,
                                        TShellSymbolHost&, TFindReplaceSubsystem&, TGoToSubsystem&, TShellHelpCommandHost&,
                                        TIdleWork&, const TToolStepLinks&>,
               "made without the view step");
-static_assert(!std::is_constructible_v<TToolSubsystem, TMainForm&, TDocDispatcher&, TCommandDispatcher&, TToolbarManager&,
-                                       TMainFormToolbarHost&, TShellOptionsHost&, TOverusedWordsStore&, TViewSubsystem&,
+static_assert(!std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TShellOptionsHost&, TOverusedWordsStore&, TViewSubsystem&,
                                        TSpellingLink&, TShellSymbolHost&, TFindReplaceSubsystem&, TGoToSubsystem&,
                                        TShellHelpCommandHost&, const TToolStepLinks&>,
               "made without the idle work");
 static_assert(!std::is_copy_constructible_v<TToolSubsystem>);
 static_assert(!std::is_constructible_v<TToolStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
-                                       TShellWindowShell&, TShellEditingHost&, TShellClipLibraryHost&,
-                                       TClipLibraryBoardPage&>,
+                                       TShellEditingHost&, TShellClipLibraryHost&, TClipLibraryBoardPage&>,
               "made without the clip chooser's view of the library");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
@@ -256,7 +303,7 @@ TEST(StartupSubsystemsTest, TheSoundManagersBeepIsTheSystemSoundsItWasMadeWith) 
 }
 
 // The side panel asks the mouse tool of the tool commands only once they registered: asked
-// before, it says what is missing rather than answering "no tool".
+// before, or after they withdrew, it says what is missing rather than answering "no tool".
 TEST(StartupSubsystemsTest, TheSidePanelsMouseToolNeedsRegisteredToolCommands) {
   TCommandDispatcher commands;
   TShellControlBoardHost host(commands);
