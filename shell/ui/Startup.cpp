@@ -58,33 +58,34 @@ bool Startup(const std::vector<std::string>& args) {
   TMainForm& form = mainWindow.Form();
   made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.ClipLibrary, shell.Environment, shell.StateSource,
             shell.OptionsHost);
-  MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, form, shell.ParagraphDialogs);
-  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, form, shell.Environment);
-  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, *shell.Docs, *shell.GoTo);
+  TDocumentSubsystem& documents =
+      made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,
+                shell.EditingDialogs, shell.StateSource, *shell.Toolbars);
+  made.Make(shell.Find, documents.Dispatcher(), form, shell.ParagraphDialogs);
+  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, shell.Environment);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
-  made.Make(shell.DocBar, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.DispatcherHost, *shell.Spelling,
+  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, *shell.Spelling,
             *shell.GoTo);
-  TViewSubsystem& view =
-      made.Make(shell.View, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, shell.DocBar->Bar(), *shell.DocArea,
-                shell.ClipPage,
-                TViewStepLinks{shell.Environment, shell.StateSource, shell.ParagraphDialogs, *shell.SymbolHost,
-                               *shell.FileDialogs});
+  TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars,
+                                   shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
+                                   TViewStepLinks{shell.Environment, shell.StateSource, shell.ParagraphDialogs,
+                                                  *shell.SymbolHost, *shell.FileDialogs});
   MakeBackgroundWork(shell);
   TToolSubsystem& tools =
-      made.Make(shell.Tools, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
+      made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
                 *shell.OptionsHost.WordUsage, view, *shell.Spelling, *shell.SymbolHost, *shell.Find, *shell.GoTo,
                 *shell.HelpHost, *shell.Idle,
-                TToolStepLinks{shell.Environment, shell.StateSource, *shell.EditingHost, shell.ClipLibrary, shell.ClipPage,
-                               shell.ClipLibraryView});
-  made.Make(shell.DocumentlessWindows, *shell.DispatcherHost, *shell.Find, *shell.GoTo, tools.OverusedWords());
-  made.Make(shell.MainWindowLinks, form, *shell.Docs, shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
+                TToolStepLinks{shell.Environment, shell.StateSource, documents.EditingHost(), shell.ClipLibrary,
+                               shell.ClipPage, shell.ClipLibraryView});
+  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
-  made.Make(shell.Closing, form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  made.Make(shell.StartupDocuments, form, *shell.Docs, shell.Dispatcher, desktop);
+  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
+  made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, form);
   return true;
 }

@@ -43,7 +43,7 @@ void MakeCommands(TShell& shell) {
 
 void MakeFileCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   made.Link(shell.OptionsHost.Documents, &documents);
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
@@ -53,12 +53,12 @@ void MakeFileCommands(TShell& shell) {
   made.Link(shell.SavingDialogs.Files, &files);
   TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
   made.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
-  made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
+  shell.Documents->Host().ProvideSaving([&files](TDoc& doc) { return files.Save(doc) == srSaved; }, made);
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
   made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
+                &made.Make(shell.KeyHost, *shell.KeyFilter, shell.Documents->Area(), shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
   made.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
   TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, shell.MainWindow->Form(), shell.Clipboard);
   TShellPrintHost& printHost = made.Make(shell.PrintHost, shell.MainWindow->Form());
@@ -70,7 +70,7 @@ void MakeFileCommands(TShell& shell) {
 
 void MakeEditCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   TShellEditCommandDialogs& editDialogs =
       made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, shell.Find->Host());
   made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);

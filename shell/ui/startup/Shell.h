@@ -145,10 +145,7 @@ struct TShell {
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
-  std::unique_ptr<TMdiDocArea> DocArea;
-  std::unique_ptr<TShellDispatcherHost> DispatcherHost;
-  std::unique_ptr<TDocDispatcher> Docs;
-  std::unique_ptr<TLoadingFileReader> InsertedFiles;
+  std::unique_ptr<TDocumentSubsystem> Documents;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
@@ -192,8 +189,6 @@ struct TShell {
   TShellHelpBrowser HelpBrowser;
   std::unique_ptr<THelpManager> Help;
   std::unique_ptr<TShellHelpCommandHost> HelpHost;
-  std::unique_ptr<TShellDocHost> DocHost;
-  std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
   TStatusBarValues StatusBar;
   QTimer CountsTimer;  // a refresh for the counts held back
@@ -202,9 +197,6 @@ struct TShell {
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
   std::unique_ptr<TStartupDocuments> StartupDocuments;
   std::unique_ptr<TInstanceSubsystem> Instances;
-  // Freed with the documents rather than at their own place: their windows call these hosts as
-  // they close.
-  TTeardown* EditingHosts = nullptr;
   // What the start-up steps made and wired; undone first, the last step first.
   TTeardown Teardown;
 };

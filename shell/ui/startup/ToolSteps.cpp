@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "shell/CommandDispatcher.h"
 #include "shell/desktop/IdleWork.h"
@@ -82,7 +83,9 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   FMade.Link(links.States.Tools, &tools);
   FMade.Link(toolbarHost.Brush, &tools.FormatBrush());
   FMade.Link(links.Environment.Brush, &tools.FormatBrush());
-  FMade.Link(links.Editing.MouseTool, [&tools] { return tools.MouseTool(); });
+  TShellEditingHost& editing = links.Editing;
+  FMade.Register([&editing](std::function<int32_t()> tool) { editing.ProvideMouseTool(std::move(tool)); },
+                 [&tools] { return tools.MouseTool(); });
   FMade.Register([&view](const TToolCommandExecutor* provided) { view.Provide(provided); }, &tools);
   TBookmarkPanel& bookmarks = FMade.Make(FBookmarks, commands, view.BookmarkHost());
   bookmarks.Register();
