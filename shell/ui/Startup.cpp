@@ -66,9 +66,9 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
-  MakeEditing(shell);
+  made.Make(shell.Editing, documents, form, shell.Dispatcher, *shell.Toolbars, shell.Clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
-  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, *shell.Spelling,
+  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
   TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars,
                                    shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
@@ -77,7 +77,7 @@ bool Startup(const std::vector<std::string>& args) {
   MakeBackgroundWork(shell);
   TToolSubsystem& tools =
       made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
-                *shell.OptionsHost.WordUsage, view, *shell.Spelling, *shell.SymbolHost, *shell.Find, *shell.GoTo,
+                *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), *shell.SymbolHost, *shell.Find, *shell.GoTo,
                 *shell.HelpHost, *shell.Idle,
                 TToolStepLinks{shell.Environment, shell.StateSource, documents.EditingHost(), shell.ClipLibrary,
                                shell.ClipPage, shell.ClipLibraryView});

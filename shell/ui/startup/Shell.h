@@ -146,6 +146,7 @@ struct TShell {
   TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
   std::unique_ptr<TDocumentSubsystem> Documents;
+  std::unique_ptr<TEditingSubsystem> Editing;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
@@ -176,7 +177,6 @@ struct TShell {
   TClipLibraryBoardPage ClipPage;
   // The clip chooser's search of the clip library.
   TShellClipLibraryView ClipLibraryView;
-  std::unique_ptr<TClipLibrarySearch> ClipSearch;
   std::unique_ptr<TShellIdleHost> IdleHost;
   std::unique_ptr<TShellEmergencyHost> EmergencyHost;
   std::unique_ptr<TEmergencyClose> Emergency;
@@ -189,9 +189,6 @@ struct TShell {
   TShellHelpBrowser HelpBrowser;
   std::unique_ptr<THelpManager> Help;
   std::unique_ptr<TShellHelpCommandHost> HelpHost;
-  std::unique_ptr<TSpellingLink> Spelling;
-  TStatusBarValues StatusBar;
-  QTimer CountsTimer;  // a refresh for the counts held back
   std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
