@@ -74,17 +74,19 @@ bool Startup(const std::vector<std::string>& args) {
                                    shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
                                    TViewStepLinks{shell.Environment, shell.StateSource, shell.ParagraphDialogs,
                                                   *shell.SymbolHost, *shell.FileDialogs});
-  MakeBackgroundWork(shell);
+  TBackgroundWorkSubsystem& background =
+      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, *shell.FileCommands, shell.Clipboard,
+                shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
   TToolSubsystem& tools =
       made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
                 *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), *shell.SymbolHost, *shell.Find, *shell.GoTo,
-                *shell.HelpHost, *shell.Idle,
+                *shell.HelpHost, background.Idle(),
                 TToolStepLinks{shell.Environment, shell.StateSource, documents.EditingHost(), shell.ClipLibrary,
                                shell.ClipPage, shell.ClipLibraryView});
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
   made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
-  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
+  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, background.Idle());
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, form);
   return true;

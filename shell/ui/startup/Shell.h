@@ -134,9 +134,6 @@ struct TShell {
   TDocFormFactory DocWindows;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
-  // The word counts' words and phrases and the languages' unwanted words.
-  TLanguageWordLists WordLists;
-  std::unique_ptr<TStoredWordUsage> WordUsage;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
   // The Format Palette page, made when first asked for.
@@ -177,11 +174,7 @@ struct TShell {
   TClipLibraryBoardPage ClipPage;
   // The clip chooser's search of the clip library.
   TShellClipLibraryView ClipLibraryView;
-  std::unique_ptr<TShellIdleHost> IdleHost;
-  std::unique_ptr<TShellEmergencyHost> EmergencyHost;
-  std::unique_ptr<TEmergencyClose> Emergency;
-  std::unique_ptr<TIdleWork> Idle;
-  std::unique_ptr<TIdleDriver> IdleDriver;
+  std::unique_ptr<TBackgroundWorkSubsystem> Background;
   std::unique_ptr<TClosingSubsystem> Closing;
   std::unique_ptr<TFindReplaceSubsystem> Find;
   std::unique_ptr<TGoToSubsystem> GoTo;
