@@ -61,25 +61,34 @@ bool Startup(const std::vector<std::string>& args) {
                                           environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
       made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, shell.Clipboard, shell.PictureDownloader,
-                shell.EditingDialogs, commands.States(), toolbars, shell.ViewHost);
+                shell.EditingDialogs, commands.States(), toolbars);
   TFindReplaceSubsystem& find = made.Make(shell.Find, documents.Dispatcher(), form);
   made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, environment);
-  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, toolbars, documents.Dispatcher(), shell.ViewHost, *shell.GoTo);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);
   TFileCommandSubsystem& files =
       made.Make(shell.Files, documents.Dispatcher(), shell.Dispatcher, commands, mainWindow, documents.Area(), toolbars,
                 shell.Clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
-  made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
+  TEditCommandSubsystem& edits =
+      made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
   made.Make(shell.Editing, documents, form, shell.Dispatcher, toolbars, shell.Clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
   made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
-  MakeViewCommands(shell);
+  TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars,
+                                   shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
+                                   TViewStepLinks{environment, commands.States(), edits.ParagraphDialogs(),
+                                                  files.Symbols(), files.Dialogs()});
   TBackgroundWorkSubsystem& background =
       made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, files.Commands(), shell.Clipboard,
-                shell.DocBar->Bar(), *shell.FullScreen, *shell.WindowCommands, shell.OptionsHost);
-  MakeToolCommands(shell);
-  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, *shell.OverusedWords);
-  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), *shell.HelpCommands,
+                shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
+  TToolSubsystem& tools =
+      made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
+                *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), files.Symbols(), *shell.Find, *shell.GoTo,
+                commands.HelpHost(), background.Idle(),
+                TToolStepLinks{environment, commands.States(), documents.EditingHost(), shell.ClipLibrary,
+                               shell.ClipPage, shell.ClipLibraryView});
+  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
   made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, background.Idle());
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);

@@ -41,7 +41,6 @@ class TToolbarSubsystem;
 class TClipboardPasteState;
 class TShellHelpCommandHost;
 class TShellScanPolling;
-struct TShell;
 
 // Commands run through the dispatcher, which answers in the command environment made here; the
 // command manager asks the state source made here for their states from here on (the main window,
@@ -140,7 +139,3 @@ private:
   std::unique_ptr<TFontCommandExecutor> FFontCommands;
   TTeardown FMade;
 };
-// The view and window commands, and full screen.
-void MakeViewCommands(TShell& shell);
-// The tools, navigation, clip, field list, object, help and mail families.
-void MakeToolCommands(TShell& shell);
