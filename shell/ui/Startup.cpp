@@ -86,7 +86,7 @@ bool Startup(const std::vector<std::string>& args) {
                 *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), files.Symbols(), *shell.Find, *shell.GoTo,
                 commands.HelpHost(), background.Idle(),
                 TToolStepLinks{environment, commands.States(), documents.EditingHost(), shell.ClipLibrary,
-                               shell.ClipPage, shell.ClipLibraryView});
+                               shell.ClipPage});
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
   made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
