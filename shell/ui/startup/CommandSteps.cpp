@@ -298,7 +298,8 @@ void MakeToolCommands(TShell& shell) {
   made.Register([&shell](const TToolCommandExecutor* provided) { shell.MainWindow->WindowShell().ProvideTools(provided); },
                 &tools);
   made.Link(shell.StateSource.Tools, &tools);
-  made.Link(shell.Toolbars->Host().Brush, &tools.FormatBrush());
+  TMainFormToolbarHost& toolbarHost = shell.Toolbars->Host();
+  made.Register([&toolbarHost](TFormatBrush* provided) { toolbarHost.ProvideBrush(provided); }, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
   made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });

@@ -79,9 +79,8 @@ void MakeDocuments(TShell& shell) {
       });
   made.Link(shell.StateSource.Documents, &documents);
   made.Link(shell.Environment.Documents, &documents);
-  shell.Toolbars->Host().Documents = &documents;
-  shell.Toolbars->Host().Clipboard = &shell.Clipboard;
-  shell.Toolbars->Host().InsertFile = host.InsertFile;
+  TMainFormToolbarHost& toolbarHost = shell.Toolbars->Host();
+  made.Register([&toolbarHost](const TDocDispatcher* provided) { toolbarHost.ProvideDocuments(provided); }, &documents);
   shell.Toolbars->Manager().BuildToolbars();
 }
 

@@ -77,10 +77,10 @@ TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellC
 TMainWindowSubsystem::~TMainWindowSubsystem() = default;
 
 TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help,
-                                     TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
+                                     TClipboardManager& clipboard, TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
                                      TShellCommandStateSource& states, TShellOptionsHost& optionsHost) {
   TSettingsStorage* storage = HasSwitch(swDontLoadSettings) ? nullptr : &OptionsHolder().GetStorage();
-  TMainFormToolbarHost& host = FMade.Make(FHost, form);
+  TMainFormToolbarHost& host = FMade.Make(FHost, form, clipboard);
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   FMade.Register(SetFormatPaletteStorage, storage);

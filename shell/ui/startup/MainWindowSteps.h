@@ -56,7 +56,7 @@ private:
 // library's; the toolbars' help goes through the help manager.
 class TToolbarSubsystem {
 public:
-  TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help,
+  TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help, TClipboardManager& clipboard,
                     TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
                     TShellCommandStateSource& states, TShellOptionsHost& optionsHost);
   ~TToolbarSubsystem();
