@@ -1,6 +1,7 @@
 #include "shell/documents/ShellDocHost.h"
 
 #include <chrono>
+#include <stdexcept>
 
 #include "core/DataLocations.h"
 #include "core/Options.h"
@@ -87,10 +88,8 @@ void TShellDocHost::UpdateCommandStates() { FDocuments.Host().UpdateCommandState
 bool TShellDocHost::IsActiveDoc(const TDoc& doc) const { return FDocuments.ActiveDoc() == &doc; }
 
 void TShellDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
-  if (Emergency)
-    Emergency->OperationFailed(doc, message);
-  else
-    TDocHost::SensitiveOperationFailed(doc, message);
+  if (!FEmergency) throw std::logic_error("a sensitive operation failed before the emergency close was registered");
+  FEmergency->OperationFailed(doc, message);
 }
 
 TDoc* TShellDocHost::SyncScrollPartner(const TDoc& doc) const { return FDocuments.SideBySidePartner(doc); }

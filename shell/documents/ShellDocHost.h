@@ -37,8 +37,11 @@ public:
   // The other document shown side by side.
   TDoc* SyncScrollPartner(const TDoc& doc) const override;
 
-  TEmergencyClose* Emergency = nullptr;
+  // The emergency close registers itself while it stands (nullptr: it is gone); a failed
+  // operation before that is an error that names it.
+  void ProvideEmergencyClose(TEmergencyClose* emergency) { FEmergency = emergency; }
 
 private:
   TDocDispatcher& FDocuments;
+  TEmergencyClose* FEmergency = nullptr;
 };

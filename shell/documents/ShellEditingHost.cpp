@@ -40,8 +40,8 @@ void TShellEditingHost::EndProgress() {
 }
 
 void TShellEditingHost::ActivateDocument(TDoc& doc) {
-  if (ActivateLater)
-    ActivateLater(doc);
+  if (FActivateLater)
+    FActivateLater(doc);
   else
     FDocuments.ActivateDoc(doc);
 }
@@ -97,11 +97,13 @@ void TShellEditingHost::InsertDroppedFiles(TDoc& doc, const std::vector<std::fil
 bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMode(); }
 
 void TShellEditingHost::RestartSpellChecking(TDoc& doc) {
-  if (RestartSpelling) RestartSpelling(doc);
+  if (!FRestartSpelling) throw std::logic_error("spelling as you type is restarted before it was registered");
+  FRestartSpelling(doc);
 }
 
 TPointerTool TShellEditingHost::PointerTool() const {
-  switch (MouseTool ? MouseTool() : 0) {
+  if (!FMouseTool) throw std::logic_error("the pointer tool is asked for before the tool commands were registered");
+  switch (FMouseTool()) {
     case 2: return ptFormatBrush;
     case 4: return ptHighlight;
     case 5: return ptFontColor;

@@ -40,19 +40,23 @@ public:
   TClipLibraryInsertion ClipLibraryInsertion() const override { return ClipInsertion; }
   TClipLibraryInsertion ClipInsertion;
 
-  // After a linked undo or redo the document is activated by the next idle pass (set by the
-  // program; without it at once).
-  std::function<void(TDoc&)> ActivateLater;
-  // Spelling as you type starts its pass again (set by the program once the language tools are
-  // there).
-  std::function<void(TDoc&)> RestartSpelling;
-  // The main window's mouse tool (700 + n selects tool n); none: the text tool.
-  std::function<int32_t()> MouseTool;
+  // What later parts of the program provide, each registering itself while it stands (an empty
+  // routine: it is gone).
+  // After a linked undo or redo the idle work activates the document at its next pass; without
+  // it, at once.
+  void ProvideActivation(std::function<void(TDoc&)> later) { FActivateLater = std::move(later); }
+  // Spelling as you type starts its pass again.
+  void ProvideSpellingRestart(std::function<void(TDoc&)> restart) { FRestartSpelling = std::move(restart); }
+  // The main window's mouse tool (700 + n selects tool n), from the tool commands.
+  void ProvideMouseTool(std::function<int32_t()> tool) { FMouseTool = std::move(tool); }
 
 private:
   TDocDispatcher& FDocuments;
   TLoadUi& FProgress;
   ICommandEnvironment& FEnvironment;
   std::function<void(TDoc&)> FCloseFindWindows;
+  std::function<void(TDoc&)> FActivateLater;
+  std::function<void(TDoc&)> FRestartSpelling;
+  std::function<int32_t()> FMouseTool;
   bool FShowing = false;
 };

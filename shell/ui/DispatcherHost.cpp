@@ -2,20 +2,58 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Messages.h"
+#include "core/CodePages.h"
 #include "core/OptionsHolder.h"
 #include "core/RichMessage.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/EncPswdForSavingForm.h"
 #include "document/Doc.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/InsertFile.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocProjects.h"
 #include "shell/desktop/FileAssociations.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/startup/Teardown.h"
+#include "window/ClipboardManager.h"
+#include "window/VavuroRuze.h"
 #include "window/DocForm.h"
+
+template <class TEvent, class... TArgs>
+void TShellDispatcherHost::Tell(TEvent TDocEvents::*event, TArgs&... args) {
+  // A follower may stop following while it is told: the ones still following are told after it.
+  std::vector<uint64_t> ids;
+  for (const TFollower& follower : FFollowers) ids.push_back(follower.Id);
+  for (const uint64_t id : ids) {
+    auto it = std::find_if(FFollowers.begin(), FFollowers.end(), [id](const TFollower& f) { return f.Id == id; });
+    if (it == FFollowers.end()) continue;
+    const TEvent handler = it->Events.*event;
+    if (handler) handler(args...);
+  }
+}
+
+void TShellDispatcherHost::Follow(TDocEvents events, TTeardown& made) {
+  const uint64_t id = FNextFollower++;
+  FFollowers.push_back({id, std::move(events)});
+  made.Then([this, id] {
+    std::erase_if(FFollowers, [id](const TFollower& follower) { return follower.Id == id; });
+  });
+}
+
+void TShellDispatcherHost::ProvideSaving(std::function<bool(TDoc&)> save, TTeardown& made) {
+  if (!save) throw std::invalid_argument("saving is provided without a routine that saves");
+  if (FSave) throw std::logic_error("saving is provided twice");
+  FSave = std::move(save);
+  made.Then([this] { FSave = nullptr; });
+}
+
+void TShellDispatcherHost::MainTextLeft(TDoc& doc) { Tell(&TDocEvents::MainTextLeft, doc); }
 
 TLoadUi& TShellDispatcherHost::LoadUi() { return FForm; }
 
@@ -26,25 +64,27 @@ void TShellDispatcherHost::UpdateCommandStates() { FForm.UpdateCommandStates(); 
 void TShellDispatcherHost::DocListsChanged() {
   std::vector<AnsiString> recent = OptionsHolder().RecentDocs.Paths();
   FForm.SetRecentDocuments(std::move(recent));
-  if (Dispatcher == nullptr) return;
   std::vector<AnsiString> captions;
   int active = -1;
-  for (const auto& entry : Dispatcher->Docs()) {
-    if (entry->Doc.get() == Dispatcher->ActiveDoc()) active = static_cast<int>(captions.size());
-    captions.push_back(Dispatcher->CaptionOf(*entry));
+  for (const auto& entry : FDocuments.Docs()) {
+    if (entry->Doc.get() == FDocuments.ActiveDoc()) active = static_cast<int>(captions.size());
+    captions.push_back(FDocuments.CaptionOf(*entry));
   }
   FForm.SetOpenWindows(std::move(captions), active);
-  if (OnDocListsChanged) OnDocListsChanged();
+  Tell(&TDocEvents::ListsChanged);
 }
 
 bool TShellDispatcherHost::InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) {
-  if (!InsertFile) throw std::logic_error("inserting a file needs the editing subsystem's paste action");
-  return InsertFile(doc, file);
+  return InsertFile(doc, file, kFormatDetect);
 }
 
+// A file dropped as a link becomes a hyperlink to it at the caret (its name typed when nothing
+// is selected).
 bool TShellDispatcherHost::InsertHyperlinkToFile(TDoc& doc, const std::filesystem::path& file) {
-  if (!InsertHyperlink) throw std::logic_error("inserting a hyperlink needs the editing subsystem's field action");
-  return InsertHyperlink(doc, file);
+  TInsertHyperlinkArgs args;
+  Utf8ToWide(file.string(), args.Target);
+  ::ExecuteCommand(doc, args);
+  return true;
 }
 
 void TShellDispatcherHost::CentreForPicture(TDoc&) {
@@ -56,21 +96,13 @@ bool TShellDispatcherHost::AskPasswordForSaving(std::string& password) { return 
 
 bool TShellDispatcherHost::EditDocProperties(TDocProperties& properties) { return ::EditDocProperties(properties); }
 
-void TShellDispatcherHost::DocOpened(TDoc& doc) {
-  if (OnDocOpened) OnDocOpened(doc);
-}
+void TShellDispatcherHost::DocOpened(TDoc& doc) { Tell(&TDocEvents::Opened, doc); }
 
-void TShellDispatcherHost::LastDocumentClosed() {
-  if (OnLastDocumentClosed) OnLastDocumentClosed();
-}
+void TShellDispatcherHost::LastDocumentClosed() { Tell(&TDocEvents::LastClosed); }
 
-void TShellDispatcherHost::DocClosing(TDoc& doc) {
-  if (OnDocClosing) OnDocClosing(doc);
-}
+void TShellDispatcherHost::DocClosing(TDoc& doc) { Tell(&TDocEvents::Closing, doc); }
 
-TDoc& TShellDispatcherHost::VavuroRuzeDocument() {
-  return VavuroRuze ? VavuroRuze() : IDocDispatcherHost::VavuroRuzeDocument();
-}
+TDoc& TShellDispatcherHost::VavuroRuzeDocument() { return FClipboard.GetVavuroRuze().Document(); }
 
 bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   // A document in a window asks through its window.
@@ -84,16 +116,16 @@ bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   if (answer == mrCancel) return false;
   // Yes saves the document asked about, whichever document is active.
   if (answer == mrYes) {
-    if (!SaveDocument) throw std::logic_error("no file commands are registered to save the document before it closes");
-    return SaveDocument(doc);
+    if (!FSave) throw std::logic_error("no file commands are registered to save the document before it closes");
+    return FSave(doc);
   }
   return true;
 }
 
 void TShellDispatcherHost::ProjectChanged() {
   const QString base = QStringLiteral("Quillora Word Processor");
-  if (Dispatcher != nullptr && Dispatcher->Project) {
-    const std::string name = std::filesystem::path(Dispatcher->Project->FileName).stem().string();
+  if (FDocuments.Project) {
+    const std::string name = std::filesystem::path(FDocuments.Project->FileName).stem().string();
     FForm.setWindowTitle(QStringLiteral("%1 - [Project \"%2\"]").arg(base, QString::fromStdString(name)));
   } else {
     FForm.setWindowTitle(base);

@@ -1,31 +1,48 @@
 #pragma once
 // The document dispatcher's host in the program: the main window (status bar, menus, caption),
-// the command dispatcher, the password dialog and the edit actions, which the editing
-// subsystem provides (a missing one is an error that names it).
+// the command dispatcher, the password dialog, the clipboard's Vavuro Ruze and the edit actions
+// of dropped files. What follows the documents subscribes; the file commands provide saving.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "shell/documents/DocDispatcher.h"
 
+class TClipboardManager;
 class TCommandDispatcher;
 class TMainForm;
+class TTeardown;
+
+// What a follower of the open documents is told; an event it leaves empty is not its concern.
+struct TDocEvents {
+  // A document joined the open ones / is about to be freed.
+  std::function<void(TDoc&)> Opened, Closing;
+  // After the menus' lists of documents changed.
+  std::function<void()> ListsChanged;
+  // The last document closed.
+  std::function<void()> LastClosed;
+  // Editing of a document's headers and footers begins: what works on the main text stops.
+  std::function<void(TDoc&)> MainTextLeft;
+};
 
 class TShellDispatcherHost final : public IDocDispatcherHost {
 public:
-  TShellDispatcherHost(TMainForm& form, TCommandDispatcher& commands) : FForm(form), FCommands(commands) {}
-  // The dispatcher whose lists the menus show (set once it exists).
-  TDocDispatcher* Dispatcher = nullptr;
-  // The edit actions of the editing subsystem.
-  std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile, InsertHyperlink;
-  // After the menus' lists: the document bar follows the list.
-  std::function<void()> OnDocListsChanged;
-  std::function<void()> OnLastDocumentClosed;
-  // A document joined the open ones / is about to be freed (spelling as you type follows).
-  std::function<void(TDoc&)> OnDocOpened, OnDocClosing;
-  // The Vavuro Ruze's document, from the clipboard manager.
-  std::function<TDoc&()> VavuroRuze;
-  // Save for that document (the file commands); true when it was saved.
-  std::function<bool(TDoc&)> SaveDocument;
+  // The dispatcher may still be in the making: it is asked only once documents come and go.
+  TShellDispatcherHost(TMainForm& form, TCommandDispatcher& commands, TDocDispatcher& documents,
+                       TClipboardManager& clipboard)
+      : FForm(form), FCommands(commands), FDocuments(documents), FClipboard(clipboard) {}
+  TShellDispatcherHost(const TShellDispatcherHost&) = delete;
+  TShellDispatcherHost& operator=(const TShellDispatcherHost&) = delete;
+
+  // The follower is told of the documents from now until the teardown reaches this point; the
+  // followers are told in the order they began to follow.
+  void Follow(TDocEvents events, TTeardown& made);
+  // The file commands save a document the user chose to save as it closes, until the teardown
+  // reaches this point; asked before, the question is an error that names them.
+  void ProvideSaving(std::function<bool(TDoc&)> save, TTeardown& made);
+  // Tells the followers that header/footer editing of the document begins.
+  void MainTextLeft(TDoc& doc);
 
   TLoadUi& LoadUi() override;
   void InvalidateCommandStates() override;
@@ -47,6 +64,20 @@ public:
   TDoc& VavuroRuzeDocument() override;
 
 private:
+  struct TFollower {
+    uint64_t Id;
+    TDocEvents Events;
+  };
+  // Tells every follower that has the event, in order; one that stops following meanwhile is
+  // not told.
+  template <class TEvent, class... TArgs>
+  void Tell(TEvent TDocEvents::*event, TArgs&... args);
+
   TMainForm& FForm;
   TCommandDispatcher& FCommands;
+  TDocDispatcher& FDocuments;
+  TClipboardManager& FClipboard;
+  std::vector<TFollower> FFollowers;
+  uint64_t FNextFollower = 1;
+  std::function<bool(TDoc&)> FSave;
 };

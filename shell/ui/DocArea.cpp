@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-TMdiDocArea::TMdiDocArea(QMdiArea& area) : FArea(area) {
+TMdiDocArea::TMdiDocArea(QMdiArea& area, IDocAreaOwner& owner) : FArea(area), FOwner(owner) {
   connect(&FArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-    if (FAdding || !OnActivated) return;
-    if (TDoc* doc = DocOf(window)) OnActivated(doc);
+    if (FAdding) return;
+    if (TDoc* doc = DocOf(window)) FOwner.Activated(*doc);
   });
 }
 
@@ -36,7 +36,7 @@ TDoc* TMdiDocArea::DocOf(const QMdiSubWindow* window) const {
 
 void TMdiDocArea::AddDocWindow(TDoc& doc, bool maximise) {
   FAdding = true;
-  QMdiSubWindow* window = PlaceWindow ? PlaceWindow(FArea, doc, maximise) : nullptr;
+  QMdiSubWindow* window = FOwner.PlaceWindow(FArea, doc, maximise);
   if (window == nullptr) {
     auto* placeholder = new QLabel;
     placeholder->setObjectName(QStringLiteral("DocPlaceholder"));
@@ -126,8 +126,8 @@ bool TMdiDocArea::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {
     if (TDoc* doc = DocOf(qobject_cast<QMdiSubWindow*>(watched))) {
       event->ignore();
-      if (OnCloseRequested) QMetaObject::invokeMethod(this, [this, doc] {
-          if (DocOf(SubWindowOf(*doc)) == doc) OnCloseRequested(*doc);
+      QMetaObject::invokeMethod(this, [this, doc] {
+          if (DocOf(SubWindowOf(*doc)) == doc) FOwner.CloseRequested(*doc);
         }, Qt::QueuedConnection);
       return true;
     }

@@ -58,24 +58,26 @@ bool Startup(const std::vector<std::string>& args) {
   TMainForm& form = mainWindow.Form();
   made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.Clipboard, shell.ClipLibrary, shell.Environment, shell.StateSource,
             shell.OptionsHost);
-  MakeDocuments(shell);
-  made.Make(shell.Find, *shell.Docs, form, shell.ParagraphDialogs);
-  made.Make(shell.GoTo, *shell.Docs, shell.Dispatcher, form, shell.Environment);
-  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, *shell.Docs, shell.ViewHost, *shell.GoTo);
+  TDocumentSubsystem& documents =
+      made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,
+                shell.EditingDialogs, shell.StateSource, *shell.Toolbars, shell.ViewHost);
+  made.Make(shell.Find, documents.Dispatcher(), form, shell.ParagraphDialogs);
+  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, shell.Environment);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), shell.ViewHost, *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   MakeEditing(shell);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
-  made.Make(shell.DocBar, mainWindow, *shell.Docs, shell.Dispatcher, *shell.Toolbars, *shell.DispatcherHost, *shell.Spelling,
+  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, *shell.Spelling,
             *shell.GoTo);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);
   MakeToolCommands(shell);
-  made.Make(shell.DocumentlessWindows, *shell.DispatcherHost, *shell.Find, *shell.GoTo, *shell.OverusedWords);
-  made.Make(shell.MainWindowLinks, form, *shell.Docs, shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
+  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, *shell.OverusedWords);
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
             desktop);
-  made.Make(shell.Closing, form, *shell.Docs, *shell.DispatcherHost, shell.Clipboard, *shell.Idle);
-  made.Make(shell.StartupDocuments, form, *shell.Docs, shell.Dispatcher, desktop);
+  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
+  made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, form);
   return true;
 }

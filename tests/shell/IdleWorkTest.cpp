@@ -525,7 +525,7 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass
                         {false, false, mbkYes, 1, false},
                         {true, true, mbkYes, 1, false}};
   TShellDocHost host(dispatcher);
-  host.Emergency = &emergency;
+  host.ProvideEmergencyClose(&emergency);
   RegisterDocHost(&host);
   int n = 0;
   for (const Case& c : cases) {
@@ -565,7 +565,7 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass
 // window hidden, its object freed) without offering a save.
 TEST_F(IdleWorkTest, AFailedSensitiveOperationInTheVavuroRuzeFreesIt) {
   TShellDocHost host(dispatcher);
-  host.Emergency = &emergency;
+  host.ProvideEmergencyClose(&emergency);
   RegisterDocHost(&host);
   auto held = std::make_unique<TDoc>(true);
   held->InitNew();
@@ -589,7 +589,7 @@ TEST_F(IdleWorkTest, TheEmergencyMessageQuotesErrorAndDocumentAsTheyStand) {
   const std::pair<const char*, const char*> cases[] = {
       {"no room for \"a^b.rtf\"", "plain.rtf"}, {"broken", "x^p%s.rtf"}, {"%s at ^^", "y^b.rtf"}};
   TShellDocHost host(dispatcher);
-  host.Emergency = &emergency;
+  host.ProvideEmergencyClose(&emergency);
   RegisterDocHost(&host);
   for (const auto& [error, name] : cases) {
     SCOPED_TRACE(name);

@@ -22,6 +22,9 @@ class ShellEditingHostTest : public ShellDocumentsTest {
 protected:
   void SetUp() override {
     ShellDocumentsTest::SetUp();
+    // Spelling as you type and the tool commands register as the program makes them.
+    editingHost.ProvideSpellingRestart([this](TDoc& doc) { spellingRestartedFor.push_back(&doc); });
+    editingHost.ProvideMouseTool([this] { return mouseTool; });
     RegisterEditingHost(&editingHost);
   }
   void TearDown() override {
@@ -31,6 +34,8 @@ protected:
   testsupport::TScriptedLoadUi progress;
   TNoProgramEnvironment environment;  // the main window's insert/overwrite switch
   std::vector<TDoc*> findWindowsClosedFor;
+  std::vector<TDoc*> spellingRestartedFor;
+  int32_t mouseTool = 0;
   TShellEditingHost editingHost{dispatcher, progress, environment,
                                 [this](TDoc& doc) { findWindowsClosedFor.push_back(&doc); }};
 };
@@ -107,6 +112,50 @@ TEST_F(ShellEditingHostTest, ModeCommandsRunOnTheirDocumentThroughTheCommandMana
   EditingHost().RunModeCommand(loose, kModeHeaderFooter);
   EXPECT_FALSE(loose.IsEditingHeaderFooter());
   EXPECT_EQ(findWindowsClosedFor.size(), 1u) << "leaving it does not";
+}
+
+// After a linked undo or redo the idle work activates the document later, once it registered;
+// without it the document is activated at once.
+TEST_F(ShellEditingHostTest, ActivationWaitsForTheIdleWorkWhileItIsRegistered) {
+  ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 Alpha\\par}").string()));
+  ASSERT_TRUE(dispatcher.OpenPath(Write("b.rtf", "{\\rtf1 Beta\\par}").string()));
+  TDoc& first = *dispatcher.Docs()[0]->Doc;
+  TDoc& second = *dispatcher.Docs()[1]->Doc;
+  ASSERT_EQ(dispatcher.ActiveDoc(), &second);
+  std::vector<TDoc*> later;
+  editingHost.ProvideActivation([&later](TDoc& doc) { later.push_back(&doc); });
+  EditingHost().ActivateDocument(first);
+  EXPECT_EQ(later, std::vector<TDoc*>{&first});
+  EXPECT_EQ(dispatcher.ActiveDoc(), &second) << "the idle work activates it, not the request";
+  editingHost.ProvideActivation(nullptr);
+  EditingHost().ActivateDocument(first);
+  EXPECT_EQ(dispatcher.ActiveDoc(), &first);
+  EXPECT_EQ(later.size(), 1u);
+}
+
+// Spelling as you type and the tool commands register with the host while they stand; a request
+// after they withdrew is an error that names what is missing, never a silent answer.
+TEST_F(ShellEditingHostTest, SpellingAndThePointerToolAreAskedOfWhatRegistered) {
+  TDoc doc(true);
+  doc.InitNew();
+  spellingRestartedFor.clear();
+  EditingHost().RestartSpellChecking(doc);
+  EXPECT_EQ(spellingRestartedFor, std::vector<TDoc*>{&doc});
+
+  const struct {
+    int32_t Tool;
+    TPointerTool Expected;
+  } cases[] = {{0, ptNormal}, {1, ptNormal}, {2, ptFormatBrush}, {3, ptNormal},
+               {4, ptHighlight}, {5, ptFontColor}, {6, ptNormal}};
+  for (const auto& c : cases) {
+    mouseTool = c.Tool;
+    EXPECT_EQ(EditingHost().PointerTool(), c.Expected) << "mouse tool " << c.Tool;
+  }
+
+  editingHost.ProvideSpellingRestart(nullptr);
+  editingHost.ProvideMouseTool(nullptr);
+  EXPECT_THROW(EditingHost().RestartSpellChecking(doc), std::logic_error);
+  EXPECT_THROW(EditingHost().PointerTool(), std::logic_error);
 }
 
 TEST_F(ShellEditingHostTest, AHostWithoutTheRoutineThatClosesTheFindWindowsIsRefused) {

@@ -19,10 +19,12 @@
 void MakeBackgroundWork(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TMainForm& form = shell.MainWindow->Form();
-  TDocDispatcher& documents = *shell.Docs;
+  TDocumentSubsystem& documentSubsystem = *shell.Documents;
+  TDocDispatcher& documents = documentSubsystem.Dispatcher();
   TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
   TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
-  made.Link(shell.DocHost->Emergency, &emergency);
+  made.Register([&documentSubsystem](TEmergencyClose* close) { documentSubsystem.DocHost().ProvideEmergencyClose(close); },
+                &emergency);
   made.Link(form.Emergency, &emergency);
   made.Link(shell.Dispatcher.OnException, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
@@ -62,7 +64,9 @@ void MakeBackgroundWork(TShell& shell) {
       shell.Dispatcher.OnException(message);
   });
   made.Then([&idleHost] { idleHost.SetEnding(); });
-  made.Link(shell.EditingHost->ActivateLater, [&idle](TDoc& doc) { idle.RequestActivation(doc); });
+  made.Register([&documentSubsystem](std::function<void(TDoc&)> later) {
+    documentSubsystem.EditingHost().ProvideActivation(std::move(later));
+  }, [&idle](TDoc& doc) { idle.RequestActivation(doc); });
   // The wrong-language check runs on the commands' clock; its counts may ask the question once.
   TWrongLanguageClock languageClock;
   languageClock.Now = [&shell] { return shell.Dispatcher.Ticks(); };

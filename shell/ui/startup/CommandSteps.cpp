@@ -54,7 +54,7 @@ void MakeCommands(TShell& shell) {
 
 void MakeFileCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   made.Link(shell.OptionsHost.Documents, &documents);
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
@@ -64,12 +64,12 @@ void MakeFileCommands(TShell& shell) {
   made.Link(shell.SavingDialogs.Files, &files);
   TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
   made.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
-  made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
+  shell.Documents->Host().ProvideSaving([&files](TDoc& doc) { return files.Save(doc) == srSaved; }, made);
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
   made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                &made.Make(shell.KeyHost, *shell.KeyFilter, *shell.DocArea, shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
+                &made.Make(shell.KeyHost, *shell.KeyFilter, shell.Documents->Area(), shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
   made.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
   TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, shell.MainWindow->Form(), shell.Clipboard);
   TShellPrintHost& printHost = made.Make(shell.PrintHost, shell.MainWindow->Form());
@@ -81,7 +81,7 @@ void MakeFileCommands(TShell& shell) {
 
 void MakeEditCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   TShellEditCommandDialogs& editDialogs =
       made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, shell.Find->Host());
   made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
@@ -101,7 +101,7 @@ void MakeEditCommands(TShell& shell) {
 
 void MakeViewCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   TMainForm& form = shell.MainWindow->Form();
   made.Link(shell.ViewHost.FForm, &form);
   made.Link(shell.ViewHost.Documents, &documents);
@@ -147,7 +147,7 @@ void MakeViewCommands(TShell& shell) {
     // Without the page a new style and an import still reach the document.
     int32_t highlighted = -1;
     RunStyleSheetCommand(doc, command, highlighted, StyleDialogEnvironment(doc, shell.StyleKeys.get(), shell.SymbolHost.get()),
-                         [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(*shell.Docs, sheet, chosen); });
+                         [&shell](TStyleSheetEdit& sheet, int32_t& chosen) { return ImportStylesInto(shell.Documents->Dispatcher(), sheet, chosen); });
   });
   made.Link(shell.Environment.StylePageHighlight, [&shell](TDoc& doc) {
     TStylePanel* panel = shell.StylesPage.ShownPanel();
@@ -193,7 +193,7 @@ void MakeViewCommands(TShell& shell) {
     panel.ExecuteCommand = [&shell](int32_t command) { shell.Dispatcher.ExecuteCommand(command); };
     panel.RefreshCommandStates = [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); };
     panel.ImportStyles = [&shell](TStyleSheetEdit& sheet, int32_t& highlighted) {
-      return ImportStylesInto(*shell.Docs, sheet, highlighted);
+      return ImportStylesInto(shell.Documents->Dispatcher(), sheet, highlighted);
     };
   });
   // The Sections page: the section it highlights is the one the section commands act on.
@@ -234,7 +234,7 @@ void MakeViewCommands(TShell& shell) {
     return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
   });
   made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
-  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea, documents);
+  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), shell.Documents->Area(), documents);
   TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
   windows.Register();
   made.Link(shell.Environment.WindowCommands, &windows);
@@ -258,7 +258,7 @@ void MakeViewCommands(TShell& shell) {
 void MakeToolCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TMainForm& form = shell.MainWindow->Form();
-  TDocDispatcher& documents = *shell.Docs;
+  TDocDispatcher& documents = shell.Documents->Dispatcher();
   TToolbarManager& toolbars = shell.Toolbars->Manager();
   TOverusedWordsLink& overused =
       made.Make(shell.OverusedWords, *shell.OptionsHost.WordUsage, documents, form, &toolbars);
@@ -289,7 +289,7 @@ void MakeToolCommands(TShell& shell) {
   made.Link(customize.Toolbars, &shell.Toolbars->Manager());
   made.Link(customize.SettingsApplied, std::function<void()>([&shell] {
     if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
-    UpdateButtonHints(*shell.Docs);
+    UpdateButtonHints(shell.Documents->Dispatcher());
   }));
   shell.Dispatcher.RegisterExecutor(6220, 6220, &customize);
   made.Then([&shell, &customize] { shell.Dispatcher.UnregisterExecutor(&customize); });
@@ -301,7 +301,8 @@ void MakeToolCommands(TShell& shell) {
   TMainFormToolbarHost& toolbarHost = shell.Toolbars->Host();
   made.Register([&toolbarHost](TFormatBrush* provided) { toolbarHost.ProvideBrush(provided); }, &tools.FormatBrush());
   made.Link(shell.Environment.Brush, &tools.FormatBrush());
-  made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
+  made.Register([&shell](std::function<int32_t()> tool) { shell.Documents->EditingHost().ProvideMouseTool(std::move(tool)); },
+                [&tools] { return tools.MouseTool(); });
   made.Link(shell.BookmarkHost.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
   TBookmarkPanel& bookmarks = made.Make(shell.Bookmarks, shell.Dispatcher, shell.BookmarkHost);
   bookmarks.Register();
@@ -319,8 +320,8 @@ void MakeToolCommands(TShell& shell) {
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
   made.Link(shell.ClipLibrary.Page, &shell.ClipPage);
-  made.Link(shell.ClipLibrary.Editing, shell.EditingHost.get());
-  made.Link(shell.ClipLibrary.Documents, shell.Docs.get());
+  made.Link(shell.ClipLibrary.Editing, &shell.Documents->EditingHost());
+  made.Link(shell.ClipLibrary.Documents, &shell.Documents->Dispatcher());
   made.Link(shell.ClipLibrary.InvalidateCommandStates, [&shell] { shell.MainWindow->Form().InvalidateCommandStates(); });
   made.Link(shell.ClipLibrary.FocusDocumentWindow, [&shell] { shell.Toolbars->Host().FocusDocument(); });
   made.Link(shell.Environment.ClipChosen, [&shell] { return !shell.ClipLibrary.SelectedClip().empty(); });
@@ -331,11 +332,11 @@ void MakeToolCommands(TShell& shell) {
   made.Link(shell.ClipLibraryView.Rescanned, [&shell] { shell.ClipLibrary.ClipLibraryChanged(); });
   made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
   made.Make(shell.FieldLists, shell.Dispatcher, shell.Environment.Hyperlinks);
-  made.Make(shell.FieldDialogs, shell.Dispatcher, *shell.Docs);
-  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, *shell.Docs, shell.SectionsPage, shell.Toolbars->Host());
+  made.Make(shell.FieldDialogs, shell.Dispatcher, shell.Documents->Dispatcher());
+  TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, shell.Documents->Dispatcher(), shell.SectionsPage, shell.Toolbars->Host());
   made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
   made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.ZipWriter, shell.MainWindow->Form());
-  made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
+  made.Make(shell.SendCommands, shell.Dispatcher, shell.Documents->Dispatcher(), shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
 }

@@ -30,78 +30,68 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
-void MakeDocuments(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TMainForm& form = shell.MainWindow->Form();
-  TMdiDocArea& area = made.Make(shell.DocArea, form.MdiArea());
-  TShellDispatcherHost& host = made.Make(shell.DispatcherHost, form, shell.Dispatcher);
-  shell.EditingHosts = &made.Group();
-  TDocDispatcher& documents = made.Make(shell.Docs, host, area);
+TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
+                                       TShellCommandEnvironment& environment, TClipboardManager& clipboard,
+                                       TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
+                                       TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars,
+                                       TShellViewCommandHost& viewHost)
+    : FArea(mainWindow.Form().MdiArea(), *this),
+      FHost(mainWindow.Form(), commands, FDocuments, clipboard),
+      FDocuments(FHost, FArea),
+      // Inserted and dropped files are read with the dispatcher's loading services.
+      FInsertedFiles(FDocuments.LoadServices()) {
+  // Documents ask the dispatcher and the option store; editing asks the editing host, which
+  // shows its progress in the main window and activates documents through the dispatcher.
+  // Header/footer editing closes the windows that work on the main text.
+  FHostsMade.Register(RegisterDocHost, &FDocHost.emplace(FDocuments));
+  FHostsMade.Register(RegisterEditingHost, &FEditingHost.emplace(FDocuments, mainWindow.Form(), environment,
+                                                                  [this](TDoc& doc) { FHost.MainTextLeft(doc); }));
+  FHostsMade.Register(RegisterEditingDialogs, &editingDialogs);
   // Decoded pictures of all documents share a sixteenth of the physical memory.
   PictureMemory().Limit = GetTotalPhysicalMemory() / 16;
-  made.Register(SetDocDispatcherInstance, &documents);
-  host.Dispatcher = &documents;
-  host.VavuroRuze = [&shell]() -> TDoc& { return shell.Clipboard.GetVavuroRuze().Document(); };
-  documents.Downloader = &shell.PictureDownloader;
-  // Inserted and dropped files are read with the dispatcher's loading services.
-  made.Register(RegisterInsertedFileReader, &made.Make(shell.InsertedFiles, documents.LoadServices()));
-  host.InsertFile = [](TDoc& doc, const std::filesystem::path& file) { return InsertFile(doc, file, kFormatDetect); };
-  // A file dropped as a link becomes a hyperlink to it at the caret (its name typed when nothing
-  // is selected).
-  host.InsertHyperlink = [](TDoc& doc, const std::filesystem::path& file) {
-    TInsertHyperlinkArgs args;
-    Utf8ToWide(file.string(), args.Target);
-    ExecuteCommand(doc, args);
-    return true;
-  };
-  area.OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
-  area.OnCloseRequested = [&host, &documents](TDoc& doc) {
-    if (!host.QueryCloseDoc(doc)) return;
-    if (auto* window = dynamic_cast<TDocForm*>(doc.Window()))
-      window->FormClose();
-    else
-      documents.CloseDocument(doc);
-  };
-  // Document windows enter the area as the window subsystem places them.
-  area.PlaceWindow = [](QMdiArea& mdiArea, TDoc& doc, bool maximise) -> QMdiSubWindow* {
-    if (DocFormWidgetOf(doc) == nullptr) return nullptr;
-    AddDocFormToArea(mdiArea, doc, maximise);
-    return DocFormWidgetOf(doc);
-  };
-  TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
-  made.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &documents);
-  made.Register(
+  FMade.Register(SetDocDispatcherInstance, &FDocuments);
+  FDocuments.Downloader = &downloader;
+  FMade.Register(RegisterInsertedFileReader, &FInsertedFiles);
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  FMade.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &FDocuments);
+  FMade.Register(
       [&windowShell](std::function<bool(QPoint, const TWheelMessage&)> wheel) {
         windowShell.ProvideSidePanelWheel(std::move(wheel));
       },
-      [&shell](QPoint screenPoint, const TWheelMessage& message) {
-        return shell.ViewHost.DocumentMapTakesWheel(screenPoint, message);
+      [&viewHost](QPoint screenPoint, const TWheelMessage& message) {
+        return viewHost.DocumentMapTakesWheel(screenPoint, message);
       });
-  made.Link(shell.StateSource.Documents, &documents);
-  made.Link(shell.Environment.Documents, &documents);
-  TMainFormToolbarHost& toolbarHost = shell.Toolbars->Host();
-  made.Register([&toolbarHost](const TDocDispatcher* provided) { toolbarHost.ProvideDocuments(provided); }, &documents);
-  shell.Toolbars->Manager().BuildToolbars();
+  FMade.Link(stateSource.Documents, &FDocuments);
+  FMade.Link(environment.Documents, &FDocuments);
+  TMainFormToolbarHost& toolbarHost = toolbars.Host();
+  FMade.Register([&toolbarHost](const TDocDispatcher* provided) { toolbarHost.ProvideDocuments(provided); },
+                 &FDocuments);
+  toolbars.Manager().BuildToolbars();
 }
 
-// The hosts are freed after the documents, whose windows call them as they close; spelling goes
-// before them.
+// Document windows enter the area as the window subsystem places them.
+QMdiSubWindow* TDocumentSubsystem::PlaceWindow(QMdiArea& area, TDoc& doc, bool maximise) {
+  if (DocFormWidgetOf(doc) == nullptr) return nullptr;
+  AddDocFormToArea(area, doc, maximise);
+  return DocFormWidgetOf(doc);
+}
+
+void TDocumentSubsystem::Activated(TDoc& doc) { FDocuments.SetActiveDoc(&doc); }
+
+void TDocumentSubsystem::CloseRequested(TDoc& doc) {
+  if (!FHost.QueryCloseDoc(doc)) return;
+  if (auto* window = dynamic_cast<TDocForm*>(doc.Window()))
+    window->FormClose();
+  else
+    FDocuments.CloseDocument(doc);
+}
+
+// Spelling goes before the documents, the hosts they call after them.
 void MakeEditing(TShell& shell) {
   TTeardown& made = shell.Teardown;
-  TTeardown& hosts = *shell.EditingHosts;
   TMainForm& form = shell.MainWindow->Form();
-  TDocDispatcher& documents = *shell.Docs;
-  // Documents ask the dispatcher and the option store.
-  hosts.Register(RegisterDocHost, &hosts.Make(shell.DocHost, documents));
-  // Editing shows its progress in the main window and activates documents through the dispatcher.
-  // Header/footer editing closes the Go To and overused-words windows, which work on the main text.
-  auto closeFindWindows = [&shell](TDoc&) {
-    if (shell.GoTo) shell.GoTo->Host().HideWindow();
-    if (shell.OverusedWords && shell.OverusedWords->Form()) shell.OverusedWords->Form()->hide();
-  };
-  hosts.Register(RegisterEditingHost,
-                 &hosts.Make(shell.EditingHost, documents, form, shell.Environment, closeFindWindows));
-  hosts.Register(RegisterEditingDialogs, &shell.EditingDialogs);
+  TDocumentSubsystem& documentSubsystem = *shell.Documents;
+  TDocDispatcher& documents = documentSubsystem.Dispatcher();
   // Spelling as you type follows the open documents, the typed characters and every edit.
   TSpellingLink& spelling = made.Make(shell.Spelling, documents);
   made.Register(RegisterTypingHelpers, &spelling);
@@ -116,11 +106,13 @@ void MakeEditing(TShell& shell) {
   made.Then([] { RegisterSpeedButtonPictures(nullptr); });
   spelling.SetClipLibrary(&made.Make(shell.ClipSearch, ClipLibrary(), shell.ClipLibraryView));
   made.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
-  made.Link(shell.DispatcherHost->OnDocOpened, [&spelling](TDoc& doc) { spelling.DocOpened(doc); });
-  made.Link(shell.DispatcherHost->OnDocClosing, [&shell, &spelling](TDoc& doc) {
+  TDocEvents followed;
+  followed.Opened = [&spelling](TDoc& doc) { spelling.DocOpened(doc); };
+  followed.Closing = [&shell, &spelling](TDoc& doc) {
     spelling.DocClosing(doc);
     shell.StatusBar.Forget();
-  });
+  };
+  documentSubsystem.Host().Follow(std::move(followed), made);
   // The status bar shows the active document's values.
   shell.CountsTimer.setSingleShot(true);
   shell.CountsTimer.setInterval(1000);
@@ -142,7 +134,9 @@ void MakeEditing(TShell& shell) {
     if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
     return values;
   });
-  made.Link(shell.EditingHost->RestartSpelling, [&spelling](TDoc& doc) { spelling.Restart(doc); });
+  made.Register([&documentSubsystem](std::function<void(TDoc&)> restart) {
+    documentSubsystem.EditingHost().ProvideSpellingRestart(std::move(restart));
+  }, [&spelling](TDoc& doc) { spelling.Restart(doc); });
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
@@ -169,28 +163,36 @@ TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, 
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
 }
 
-TDocumentBarSubsystem::TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents,
+TDocumentBarSubsystem::TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocumentSubsystem& documents,
                                              TCommandDispatcher& commands, TToolbarSubsystem& toolbars,
-                                             TShellDispatcherHost& documentHost, TSpellingLink& spelling,
-                                             TGoToSubsystem& goTo) {
-  TDocBarLink& bar = FMade.Make(FBar, mainWindow.Form(), documents, commands, toolbars.Manager().GetButtonImages());
+                                             TSpellingLink& spelling, TGoToSubsystem& goTo) {
+  TDocBarLink& bar =
+      FMade.Make(FBar, mainWindow.Form(), documents.Dispatcher(), commands, toolbars.Manager().GetButtonImages());
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([&windowShell](TDocBarLink* provided) { windowShell.ProvideDocBar(provided); }, &bar);
-  FMade.Link(documentHost.OnDocListsChanged, [&bar, &spelling, &goTo] {
+  TDocEvents followed;
+  followed.ListsChanged = [&bar, &spelling, &goTo] {
     bar.Sync();
     spelling.ActiveDocChanged();
     goTo.Host().DocumentsChanged();
-  });
+  };
+  documents.Host().Follow(std::move(followed), FMade);
 }
 
 TDocumentBarSubsystem::~TDocumentBarSubsystem() = default;
 
-TDocumentlessWindows::TDocumentlessWindows(TShellDispatcherHost& documentHost, TFindReplaceSubsystem& find,
+TDocumentlessWindows::TDocumentlessWindows(TDocumentSubsystem& documents, TFindReplaceSubsystem& find,
                                            TGoToSubsystem& goTo, TOverusedWordsLink& overusedWords) {
-  FMade.Link(documentHost.OnLastDocumentClosed, [&find, &goTo, &overusedWords] {
+  TDocEvents followed;
+  followed.LastClosed = [&find, &goTo, &overusedWords] {
     find.Host().SetWindowVisible(false);
     if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->hide();
     if (overusedWords.Form()) overusedWords.Form()->hide();
     goTo.Host().DocumentsChanged();
-  });
+  };
+  followed.MainTextLeft = [&goTo, &overusedWords](TDoc&) {
+    goTo.Host().HideWindow();
+    if (overusedWords.Form()) overusedWords.Form()->hide();
+  };
+  documents.Host().Follow(std::move(followed), FMade);
 }

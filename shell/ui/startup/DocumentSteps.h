@@ -2,25 +2,73 @@
 // Start-up steps of the documents: the dispatcher that opens and closes them in the main window's
 // area, the hosts editing calls, the options that name what to reopen and the document bar.
 #include <memory>
+#include <optional>
 
+#include "files/InsertedFileReading.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/documents/ShellDocHost.h"
+#include "shell/documents/ShellEditingHost.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/DocArea.h"
 #include "shell/ui/startup/Teardown.h"
 
+class TClipboardManager;
 class TCommandDispatcher;
 class TDocBarLink;
-class TDocDispatcher;
 class TFindReplaceSubsystem;
 class TGoToSubsystem;
 class TMainWindowSubsystem;
 class TOverusedWordsLink;
-class TShellDispatcherHost;
+class TPictureDownloader;
+class TShellCommandEnvironment;
+class TShellCommandStateSource;
+class TShellEditingDialogs;
+class TShellViewCommandHost;
 class TSpellingLink;
 class TToolbarSubsystem;
 class TMainForm;
 class TShellOptionsHost;
 struct TShell;
 
-// The document dispatcher, with the main window's document area.
-void MakeDocuments(TShell& shell);
+// The document dispatcher in the main window's document area, its host, and the hosts documents
+// and editing call. Those hosts are registered here and freed after the documents, whose windows
+// call them as they close; what they need of later parts (the idle work, spelling, the tools,
+// the emergency close) is provided by those parts as they are made. The toolbars are built once
+// the documents stand.
+class TDocumentSubsystem final : private IDocAreaOwner {
+public:
+  TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
+                     TShellCommandEnvironment& environment, TClipboardManager& clipboard,
+                     TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
+                     TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars,
+                     TShellViewCommandHost& viewHost);
+  TDocumentSubsystem(const TDocumentSubsystem&) = delete;
+  TDocumentSubsystem& operator=(const TDocumentSubsystem&) = delete;
+
+  TDocDispatcher& Dispatcher() { return FDocuments; }
+  TMdiDocArea& Area() { return FArea; }
+  // Followers of the documents subscribe here; the file commands provide saving.
+  TShellDispatcherHost& Host() { return FHost; }
+  TShellDocHost& DocHost() { return *FDocHost; }
+  TShellEditingHost& EditingHost() { return *FEditingHost; }
+
+private:
+  QMdiSubWindow* PlaceWindow(QMdiArea& area, TDoc& doc, bool maximise) override;
+  void Activated(TDoc& doc) override;
+  void CloseRequested(TDoc& doc) override;
+
+  // In the order they are freed last to first: the hosts outlive the documents.
+  TMdiDocArea FArea;
+  TShellDispatcherHost FHost;
+  std::optional<TShellDocHost> FDocHost;
+  std::optional<TShellEditingHost> FEditingHost;
+  // The hosts' registrations, undone once the documents are gone.
+  TTeardown FHostsMade;
+  TDocDispatcher FDocuments;
+  TLoadingFileReader FInsertedFiles;
+  // Registrations and links, undone first, while the documents stand.
+  TTeardown FMade;
+};
 // The hosts documents and editing call, spelling as you type and the status bar's values.
 void MakeEditing(TShell& shell);
 // All options are loaded; the option store's host reaches the main window while it stands, the
@@ -39,9 +87,8 @@ private:
 // hovering over the tabs reaches them through the main window's shell.
 class TDocumentBarSubsystem {
 public:
-  TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
-                        TToolbarSubsystem& toolbars, TShellDispatcherHost& documentHost, TSpellingLink& spelling,
-                        TGoToSubsystem& goTo);
+  TDocumentBarSubsystem(TMainWindowSubsystem& mainWindow, TDocumentSubsystem& documents, TCommandDispatcher& commands,
+                        TToolbarSubsystem& toolbars, TSpellingLink& spelling, TGoToSubsystem& goTo);
   ~TDocumentBarSubsystem();
   TDocumentBarSubsystem(const TDocumentBarSubsystem&) = delete;
   TDocumentBarSubsystem& operator=(const TDocumentBarSubsystem&) = delete;
@@ -53,10 +100,11 @@ private:
   TTeardown FMade;
 };
 // Without a document the find, symbol, Go To and overused-words windows have nothing to work on:
-// they hide when the last document closes.
+// they hide when the last document closes. The Go To and overused-words windows work on the main
+// text: they hide when header/footer editing begins.
 class TDocumentlessWindows {
 public:
-  TDocumentlessWindows(TShellDispatcherHost& documentHost, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
+  TDocumentlessWindows(TDocumentSubsystem& documents, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
                        TOverusedWordsLink& overusedWords);
   TDocumentlessWindows(const TDocumentlessWindows&) = delete;
   TDocumentlessWindows& operator=(const TDocumentlessWindows&) = delete;

@@ -140,10 +140,7 @@ struct TShell {
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
-  std::unique_ptr<TMdiDocArea> DocArea;
-  std::unique_ptr<TShellDispatcherHost> DispatcherHost;
-  std::unique_ptr<TDocDispatcher> Docs;
-  std::unique_ptr<TLoadingFileReader> InsertedFiles;
+  std::unique_ptr<TDocumentSubsystem> Documents;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
@@ -217,8 +214,6 @@ struct TShell {
   std::optional<TZipArchiveWriter> ZipWriter;
   TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
-  std::unique_ptr<TShellDocHost> DocHost;
-  std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
   TStatusBarValues StatusBar;
@@ -228,9 +223,6 @@ struct TShell {
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;
   std::unique_ptr<TStartupDocuments> StartupDocuments;
   std::unique_ptr<TInstanceSubsystem> Instances;
-  // Freed with the documents rather than at their own place: their windows call these hosts as
-  // they close.
-  TTeardown* EditingHosts = nullptr;
   // What the start-up steps made and wired; undone first, the last step first.
   TTeardown Teardown;
 };

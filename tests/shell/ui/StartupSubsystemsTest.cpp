@@ -217,11 +217,10 @@ static_assert(!std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSub
                                        TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&>,
               "made without the Go To window");
 static_assert(!std::is_copy_constructible_v<TFloatingToolbarSubsystem>);
-static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocDispatcher&,
-                                      TCommandDispatcher&, TToolbarSubsystem&, TShellDispatcherHost&, TSpellingLink&,
-                                      TGoToSubsystem&>);
-static_assert(!std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
-                                       TToolbarSubsystem&, TShellDispatcherHost&, TGoToSubsystem&>,
+static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
+                                      TCommandDispatcher&, TToolbarSubsystem&, TSpellingLink&, TGoToSubsystem&>);
+static_assert(!std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
+                                       TCommandDispatcher&, TToolbarSubsystem&, TGoToSubsystem&>,
               "made without spelling as you type");
 static_assert(!std::is_copy_constructible_v<TDocumentBarSubsystem>);
 // The shell the document windows see answers through the dispatcher, the hyperlinks, the clipboard
@@ -240,12 +239,35 @@ static_assert(!std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManag
                                        TShellCommandStateSource&>,
               "made without the paste state");
 static_assert(!std::is_copy_constructible_v<TDocumentWindowSubsystem>);
-// The windows that hide without a document are the ones it is made with.
-static_assert(std::is_constructible_v<TDocumentlessWindows, TShellDispatcherHost&, TFindReplaceSubsystem&,
+// The windows that hide without a document (or in header/footer editing) are the ones it is made
+// with; they follow the documents of the subsystem they are made with.
+static_assert(std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
                                       TGoToSubsystem&, TOverusedWordsLink&>);
-static_assert(!std::is_constructible_v<TDocumentlessWindows, TShellDispatcherHost&, TFindReplaceSubsystem&,
+static_assert(!std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
                                        TGoToSubsystem&>,
               "made without the overused-words window");
+// The documents stand in the main window's area with the commands, the clipboard's Vavuro Ruze and
+// the editing dialogs their hosts answer from; the toolbars are built once they stand.
+static_assert(std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                      TShellCommandEnvironment&, TClipboardManager&, TPictureDownloader&,
+                                      TShellEditingDialogs&, TShellCommandStateSource&, TToolbarSubsystem&,
+                                      TShellViewCommandHost&>);
+static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
+                                       TShellCommandEnvironment&, TPictureDownloader&, TShellEditingDialogs&,
+                                       TShellCommandStateSource&, TToolbarSubsystem&, TShellViewCommandHost&>,
+              "made without the clipboard");
+static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
+// The dispatcher's host answers from the main window, the commands, the dispatcher and the
+// clipboard it is made with; followers and saving register, nothing is set on it from outside.
+static_assert(std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&,
+                                      TClipboardManager&>);
+static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&>,
+              "made without the clipboard's Vavuro Ruze");
+static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&>,
+              "made without the dispatcher");
+// The document area answers to its owner, which it is made with.
+static_assert(std::is_constructible_v<TMdiDocArea, QMdiArea&, IDocAreaOwner&>);
+static_assert(!std::is_constructible_v<TMdiDocArea, QMdiArea&>, "made without its owner");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
