@@ -25,7 +25,7 @@ void MakeBackgroundWork(TShell& shell) {
   TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
   made.Register([&documentSubsystem](TEmergencyClose* close) { documentSubsystem.DocHost().ProvideEmergencyClose(close); },
                 &emergency);
-  made.Link(form.Emergency, &emergency);
+  made.Register([&form](const TEmergencyClose* provided) { form.ProvideEmergency(provided); }, &emergency);
   made.Link(shell.Dispatcher.OnException, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
       emergency.OperationFailed(*documents.SensitiveDoc(), message);

@@ -156,7 +156,7 @@ void MakeEditing(TShell& shell) {
 }
 
 TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, TFindReplaceSubsystem& find) {
-  FMade.Link(optionsHost.Form, &form);
+  FMade.Register([&optionsHost](TMainForm* provided) { optionsHost.ProvideForm(provided); }, &form);
   OptionsHolder().LoadSettings();
   // The find window, made before the options, keeps its history and choices with them.
   find.LoadOptions();
