@@ -149,6 +149,103 @@ void Place(TBox* flow, TLine* line, int32_t top) {
 
 bool HasNotes(const TDoc& doc) { return doc.StoryCount(stFootnotes) > 0 || doc.StoryCount(stEndnotes) > 0; }
 
+// A line of the range refers to a footnote or an endnote.
+bool LinesReferToNotes(const TPar& par, int32_t first, int32_t last) {
+  for (int32_t i = first; i <= last; ++i) {
+    const TLine& line = *par.Lines[static_cast<size_t>(i)];
+    if (line.LastFootnoteRef() || line.LastEndnoteRef()) return true;
+  }
+  return false;
+}
+
+// The rectangles of a box and its ancestors, from the box up to the page: placing lines that
+// refer to no notes changes no other geometry of the page than these (the boxes grow).
+class TChainRects {
+public:
+  // False when the chain is longer than the record holds.
+  bool Take(const TBox& from) {
+    int32_t n = 0;
+    const TBox* box = &from;
+    for (; box && n < kBoxes; box = box->Parent) {
+      int32_t* to = FRects + 4 * n++;
+      to[0] = box->Rect.Left;
+      to[1] = box->Rect.Top;
+      to[2] = box->Rect.Right;
+      to[3] = box->Rect.Bottom;
+    }
+    FBoxes = n;
+    return box == nullptr;
+  }
+  void Restore(TBox& from) const {
+    int32_t n = 0;
+    for (TBox* box = &from; box && n < FBoxes; box = box->Parent) {
+      const int32_t* rect = FRects + 4 * n++;
+      box->Rect = {rect[0], rect[1], rect[2], rect[3]};
+    }
+  }
+
+private:
+  static constexpr int32_t kBoxes = 16;
+  int32_t FBoxes = 0;
+  // Left, top, right, bottom of each box recorded; only those are ever read, so none is
+  // cleared when a record is made.
+  int32_t FRects[4 * kBoxes];
+};
+
+// Where the widow and orphan rules may take a paragraph's lines back to. Placing lines that
+// refer to no notes changes only the flow box's lines and fill height and the bottoms of the
+// box and its ancestors (growing them), so a mark of those is enough and costs far less than a
+// saved layout state of the whole page: it puts back what that state would. Lines with notes,
+// or a box deeper than the mark holds, take a saved state of the page.
+class TLinesMark {
+public:
+  bool IsSet() const { return FDepth >= 0 || FLight; }
+
+  void Take(TPage& page, TBox& flow, bool light) {
+    if (light && FRects.Take(flow)) {
+      FLight = true;
+      FLineCount = flow.LineCount();
+      FFillHeight = flow.FillHeight;
+      return;
+    }
+    FDepth = page.LayoutStateDepth();
+    page.PushLayoutState();
+  }
+
+  // Puts the mark's state back; a saved state stays on the page's stack, as RestoreLayoutState
+  // leaves it, with the newer ones dropped.
+  void Restore(TPage& page, TBox& flow) const {
+    if (FLight) {
+      for (int32_t i = FLineCount; i < flow.LineCount(); ++i)
+        if (TLine* line = flow.Lines[static_cast<size_t>(i)]; line && line->Box.Raw() == &flow) line->Box = nullptr;
+      if (flow.LineCount() > FLineCount) flow.Lines.resize(static_cast<size_t>(FLineCount));
+      flow.FillHeight = FFillHeight;
+      FRects.Restore(flow);
+      return;
+    }
+    while (page.LayoutStateDepth() > FDepth + 1) page.DropLastLayoutState();
+    page.RestoreLayoutState();
+  }
+
+  void Drop(TPage& page) const {
+    if (FDepth >= 0 && FDepth < page.LayoutStateDepth()) page.DropLayoutState(FDepth);
+  }
+
+private:
+  int32_t FDepth = -1;  // a saved layout state of the page
+  bool FLight = false;
+  int32_t FLineCount = 0;
+  int32_t FFillHeight = 0;
+  TChainRects FRects;
+};
+
+// The paragraph's lines are built and none refers to a note: placing them changes only the
+// lines' flow box and the bottoms of the boxes above it (its lines, when built again for
+// another width or spacing, come from the same text and refer to no note either).
+bool BuiltLinesReferToNoNotes(const TPar& par) {
+  return (par.Flags & pfLinesValid) && par.LineCount() > 0 && !LinesReferToNotes(par, 0, par.LineCount() - 1);
+}
+
 }  // namespace
 
 // ---- marks ------------------------------------------------------------------------------------------
@@ -302,9 +399,16 @@ int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
     // A row's chain belongs to the table block; inside a cell a chain would roll the cell back
     // to nothing when it splits, and the row would count as complete without its text.
     if (!box->IsCellBox()) flow.CheckKeepChain();
+    // A new flow box goes again when not even a line fits in it. When its paragraph's lines
+    // refer to no notes, the box and the bottoms above it are all that placing them changes, so
+    // they are what is kept to go back to instead of a saved state of the whole page.
     TBox* flowBox = box->LastChild();
+    bool newBoxMarked = false;
+    TChainRects beforeNewBox;
+    int32_t resultBeforeNewBox = result;
     if (!flowBox || !flowBox->IsFlowBox()) {
-      flow.Marks.Mark(ftFlowBox, result);
+      newBoxMarked = BuiltLinesReferToNoNotes(*par) && beforeNewBox.Take(*box);
+      if (!newBoxMarked) flow.Marks.Mark(ftFlowBox, result);
       flowBox = box->NewChild(bfFlow, box->Story);
     }
     // The paragraph's part of the range.
@@ -315,7 +419,13 @@ int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
     if (range.Start.Par == p && range.Start.Char >= par->CharCount()) MakeDocPos(p + 1, 0, range.Start);
     result |= placed & kBreakBits;
     if (placed & lrFull) {
-      result = flow.Marks.RollBack(ftFlowBox, result);
+      if (newBoxMarked) {
+        box->RemoveChild(flowBox);
+        beforeNewBox.Restore(*box);
+        result = resultBeforeNewBox;
+      } else {
+        result = flow.Marks.RollBack(ftFlowBox, result);
+      }
       if (flow.Chain.Active) flow.ResolveFailedChain();
       if (!(result & lrInside)) result |= lrFull;
       break;
@@ -476,7 +586,8 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   const bool widowRules = pageLayout && story <= stEndnotes && count > 1;
   const bool widowControl = par->Format[psWidowControl] != 0;
   const bool keepTogether = par->Format[psKeepTogether] != 0;
-  int32_t orphanMark = -1, widowMark = -1;
+  TLinesMark orphanMark, widowMark;
+  const bool lightMarks = widowRules && (widowControl || keepTogether) && !LinesReferToNotes(*par, first, last);
   int32_t breakBits = 0;
   bool stoppedEarly = false;
   bool notesDeferred = false;
@@ -493,14 +604,9 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
     }
     const bool atTop = flow->IsAtColumnTop();
     if (widowRules) {
-      if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) {
-        orphanMark = page->LayoutStateDepth();
-        page->PushLayoutState();
-      }
-      if (i == count - 2 && widowControl && !keepTogether && i >= 2 && i != first && last == count - 1) {
-        widowMark = page->LayoutStateDepth();
-        page->PushLayoutState();
-      }
+      if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) orphanMark.Take(*page, *flow, lightMarks);
+      if (i == count - 2 && widowControl && !keepTogether && i >= 2 && i != first && last == count - 1)
+        widowMark.Take(*page, *flow, lightMarks);
     }
     int32_t noteMark = -1;
     if (pageLayout && line->LastFootnoteRef()) {
@@ -594,22 +700,20 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   // 6. Widows and orphans: lines left over pull their predecessors along.
   if (stoppedEarly && !breakBits) {
     const bool leftOver = ComparePositions(range.Start, range.End) < 0 && range.Start.Par == p;
-    if (widowMark >= 0 && leftOver) {
-      while (page->LayoutStateDepth() > widowMark + 1) page->DropLastLayoutState();
-      page->RestoreLayoutState();
+    if (widowMark.IsSet() && leftOver) {
+      widowMark.Restore(*page, *flow);
       const TLine& secondLast = *par->Lines[static_cast<size_t>(count - 2)];
       range.Start.Char = secondLast.FirstChar;
       placedCount = count - 2 - first;
     }
-    if (orphanMark >= 0 && (placedCount <= 1 || (keepTogether && range.Start.Par == p))) {
-      while (page->LayoutStateDepth() > orphanMark + 1) page->DropLastLayoutState();
-      page->RestoreLayoutState();
+    if (orphanMark.IsSet() && (placedCount <= 1 || (keepTogether && range.Start.Par == p))) {
+      orphanMark.Restore(*page, *flow);
       range.Start.Char = 0;
       range.Start.Par = p;
     }
   }
-  if (widowMark >= 0 && widowMark < page->LayoutStateDepth()) page->DropLayoutState(widowMark);
-  if (orphanMark >= 0 && orphanMark < page->LayoutStateDepth()) page->DropLayoutState(orphanMark);
+  widowMark.Drop(*page);
+  orphanMark.Drop(*page);
 
   // 7. Result.
   int32_t result = breakBits;

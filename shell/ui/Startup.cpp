@@ -66,9 +66,9 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), shell.ViewHost, *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
-  MakeEditing(shell);
+  made.Make(shell.Editing, documents, form, shell.Dispatcher, *shell.Toolbars, shell.Clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
-  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, *shell.Spelling,
+  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);

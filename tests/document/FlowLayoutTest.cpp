@@ -1,6 +1,7 @@
 // Flow layout: widows and orphans, keep-with-next chains, space before at a column top and
 // footnotes that move with their lines.
 #include "PaginationFixture.h"
+#include "document/layout/LayoutDump.h"
 
 namespace pagination {
 namespace {
@@ -9,6 +10,15 @@ TParFormat With(std::initializer_list<std::pair<int, int32_t>> slots) {
   TParFormat format = DefaultParFormat;
   for (auto [slot, value] : slots) format[slot] = value;
   return format;
+}
+
+// The boxes of the first page, with every line's first characters.
+std::string FirstPageDump(const TDoc& doc) {
+  const std::string dump = DumpLayout(doc, 4);
+  const size_t start = dump.find("page 0 ");
+  const size_t end = dump.find("\npage 1 ");
+  if (start == std::string::npos) return std::string();
+  return dump.substr(start, end == std::string::npos ? end : end + 1 - start);
 }
 
 // Pages of ten lines; a filler paragraph of some lines, then the paragraph under test.
@@ -31,9 +41,10 @@ TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
       {"kept together and fitting stays", 5, 4, false, true, 4},
   };
   for (const Case& c : cases) {
+    const TParFormat format = With({{psWidowControl, c.widowControl}, {psKeepTogether, c.keepTogether}});
     FreshDoc();
     Lines(c.filler);
-    TPar* par = Lines(c.lines, With({{psWidowControl, c.widowControl}, {psKeepTogether, c.keepTogether}}), 'k');
+    TPar* par = Lines(c.lines, format, 'k');
     PaginateAll();
     int32_t first = 0;
     for (int32_t i = 0; i < par->LineCount(); ++i) {
@@ -42,6 +53,14 @@ TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
     }
     EXPECT_EQ(first, c.onFirstPage) << c.name;
     EXPECT_EQ(PageOfLine(par, par->LineCount() - 1), first == par->LineCount() ? 0 : 1) << c.name;
+    // Lines taken back to the next page leave no trace on the first: its boxes are those of a
+    // page that only ever held the lines that stayed.
+    const std::string firstPage = FirstPageDump(*Doc);
+    FreshDoc();
+    Lines(c.filler);
+    if (c.onFirstPage > 0) Lines(c.onFirstPage, format, 'k');
+    PaginateAll();
+    EXPECT_EQ(firstPage, FirstPageDump(*Doc)) << c.name;
   }
 }
 
@@ -422,6 +441,45 @@ TEST_F(PaginationTest, AFootnoteKeptTogetherByItsChainMovesWithItsLine) {
     for (const auto& child : box->Children) stack.push_back(child.get());
   }
   EXPECT_TRUE(regions.empty());
+}
+
+// Chapters on pages of ten lines: a heading kept with the next paragraph, paragraphs under
+// widow control, a table row and a paragraph after it, so that lines, chains, rows and the
+// paragraphs after tables meet the page ends in many ways. Each edit makes a paragraph longer
+// or shorter and repaginates from it as typing does; the pages laid out after it, with the
+// lines of the later paragraphs already built, are those of the whole document laid out again.
+TEST_F(PaginationTest, EditsLeaveTheLayoutOfAWholeRelayout) {
+  const TParFormat heading = With({{psKeepNext, 1}});
+  const TParFormat body = With({{psWidowControl, 1}});
+  std::vector<TPar*> bodies;
+  for (int32_t chapter = 0; chapter < 12; ++chapter) {
+    Par("Chapter " + std::to_string(chapter), heading);
+    for (int32_t i = 0; i < 3; ++i) bodies.push_back(Lines(2 + (chapter + i) % 5, body, static_cast<char>('a' + i)));
+    Row({{"cell"}, {"a cell of two lines of text here"}}, {1200, 2400});
+    bodies.push_back(Lines(1 + chapter % 3, body, 'x'));
+  }
+  PaginateAll();
+  const auto expectWholeLayout = [this](const std::string& what) {
+    PaginateAll();
+    const std::string kept = DumpLayout(*Doc);
+    Doc->ReformatAllPars();
+    PaginateAll();
+    EXPECT_EQ(kept, DumpLayout(*Doc)) << what;
+  };
+  // The text of n lines, as Lines makes it.
+  const auto setLines = [this](TPar* par, int32_t n) {
+    std::string text;
+    for (int32_t i = 0; i < n * 4; ++i) text += (text.empty() ? "" : " ") + std::string(4, static_cast<char>('q' + i / 4 % 10));
+    par->DeleteStream(0, par->Stream.Size());
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    Doc->RepaginateFrom(Doc->RelayoutParagraph(par->Index));
+  };
+  const int32_t edits[][2] = {{0, 6}, {5, 1}, {9, 7}, {14, 2}, {22, 5}, {30, 3}, {41, 8}, {3, 4}};
+  for (const auto& edit : edits) {
+    setLines(bodies[static_cast<size_t>(edit[0])], edit[1]);
+    expectWholeLayout("paragraph " + std::to_string(edit[0]) + " made " + std::to_string(edit[1]) + " lines");
+  }
 }
 
 }  // namespace

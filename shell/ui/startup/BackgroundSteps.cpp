@@ -55,7 +55,10 @@ void MakeBackgroundWork(TShell& shell) {
     if (!store.Requested()) return std::vector<AnsiString>();
     return CompletionFamilyForms(store.GetOverusedWordsLangData(static_cast<uint32_t>(language)), word);
   }));
-  made.Link(shell.StatusBar.KeptCounts, [&idle](const TDoc& doc) { return idle.KeptCounts(doc); });
+  // The status bar shows the idle work's spelling animation and takes the counts it keeps; the
+  // wrong-language check offers its verdict through it.
+  TEditingSubsystem& editing = *shell.Editing;
+  made.Register([&editing](TIdleWork* provided) { editing.ProvideIdleWork(provided); }, &idle);
   // An error escaping the idle pass is taken as one escaping an event.
   made.Make(shell.IdleDriver, idle, &form, [&shell](const std::string& message) {
     if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
@@ -67,17 +70,6 @@ void MakeBackgroundWork(TShell& shell) {
   made.Register([&documentSubsystem](std::function<void(TDoc&)> later) {
     documentSubsystem.EditingHost().ProvideActivation(std::move(later));
   }, [&idle](TDoc& doc) { idle.RequestActivation(doc); });
-  // The wrong-language check runs on the commands' clock; its counts may ask the question once.
-  TWrongLanguageClock languageClock;
-  languageClock.Now = [&shell] { return shell.Dispatcher.Ticks(); };
-  languageClock.UserIdleFor = [&shell](uint32_t milliseconds) { return shell.Dispatcher.UserIdleFor(milliseconds); };
-  languageClock.MarkUserAction = [&shell] { shell.Dispatcher.MarkUserAction(); };
-  shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
-    if (!shell.Idle || !WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters)) return;
-    const AnsiString name = LangManager().GetLangName(static_cast<uint32_t>(counts.Language));
-    // Yes changes the language, which checks the text again in it (the old marks go at once).
-    shell.Idle->OfferLanguage(doc, counts.Language, name);
-  });
 }
 
 TClosingSubsystem::TClosingSubsystem(TMainForm& form, TDocDispatcher& documents, TShellDispatcherHost& documentHost,

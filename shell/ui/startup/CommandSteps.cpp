@@ -265,14 +265,14 @@ void MakeToolCommands(TShell& shell) {
   TShellOptionsEditorHost& optionsEditor = made.Make(shell.OptionsEditorHost, form, toolbars, shell.OptionsHost,
                                                      shell.Dispatcher, *shell.FullScreen, documents);
   TShellToolCommandHost& toolHost =
-      made.Make(shell.ToolHost, form, documents, toolbars, *shell.Spelling, overused, optionsEditor, *shell.SymbolHost,
+      made.Make(shell.ToolHost, form, documents, toolbars, shell.Editing->Spelling(), overused, optionsEditor, *shell.SymbolHost,
                 [&shell, &form, &toolbars, &documents] {
                   form.RebuildMenus();
                   toolbars.RefreshToolbars();
                   if (shell.ViewHost.Board) shell.ViewHost.Board->UpdateCommandHints();
                   UpdateButtonHints(documents);
                 });
-  made.Link(shell.Spelling->AutocorrectPopup().OnOptions,
+  made.Link(shell.Editing->Spelling().AutocorrectPopup().OnOptions,
             std::function<void(int32_t, const AnsiString&)>([&form, &toolHost](int32_t language, const AnsiString& word) {
               // The run's progress message comes back after the options, whatever they showed.
               form.SaveStatus();

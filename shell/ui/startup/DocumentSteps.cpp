@@ -5,6 +5,7 @@
 #include "core/CodePages.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
+#include "core/LangManager.h"
 #include "core/OptionsHolder.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
@@ -18,6 +19,7 @@
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "language/ui/OverusedWordsForm.h"
 #include "language/ui/SpeedButtonPictures.h"
+#include "shell/desktop/IdleWork.h"
 #include "shell/ui/OverusedWordsLink.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
@@ -87,56 +89,59 @@ void TDocumentSubsystem::CloseRequested(TDoc& doc) {
 }
 
 // Spelling goes before the documents, the hosts they call after them.
-void MakeEditing(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TMainForm& form = shell.MainWindow->Form();
-  TDocumentSubsystem& documentSubsystem = *shell.Documents;
-  TDocDispatcher& documents = documentSubsystem.Dispatcher();
+TEditingSubsystem::TEditingSubsystem(TDocumentSubsystem& documentSubsystem, TMainForm& form,
+                                     TCommandDispatcher& commands, TToolbarSubsystem& toolbars,
+                                     TClipboardManager& clipboard, TShellClipLibraryView& clipLibraryView)
+    : FDocuments(documentSubsystem.Dispatcher()),
+      FClipboard(clipboard),
+      FSpelling(FDocuments),
+      FClipSearch(ClipLibrary(), clipLibraryView) {
+  TDocDispatcher& documents = FDocuments;
+  TSpellingLink& spelling = FSpelling;
   // Spelling as you type follows the open documents, the typed characters and every edit.
-  TSpellingLink& spelling = made.Make(shell.Spelling, documents);
-  made.Register(RegisterTypingHelpers, &spelling);
+  FMade.Register(RegisterTypingHelpers, &spelling);
   // The clip chooser's folder pictures, and the clip library it searches.
-  spelling.ToolbarPicture = [&shell](int32_t id) {
-    TToolbarButtonImages& images = shell.Toolbars->Manager().GetButtonImages();
+  TToolbarManager& manager = toolbars.Manager();
+  spelling.ToolbarPicture = [&manager](int32_t id) {
+    TToolbarButtonImages& images = manager.GetButtonImages();
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   };
   // The language dialogs' speed buttons show the same pictures.
   RegisterSpeedButtonPictures(spelling.ToolbarPicture);
-  made.Then([] { RegisterSpeedButtonPictures(nullptr); });
-  spelling.SetClipLibrary(&made.Make(shell.ClipSearch, ClipLibrary(), shell.ClipLibraryView));
-  made.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
+  FMade.Then([] { RegisterSpeedButtonPictures(nullptr); });
+  spelling.SetClipLibrary(&FClipSearch);
+  FMade.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
   TDocEvents followed;
   followed.Opened = [&spelling](TDoc& doc) { spelling.DocOpened(doc); };
-  followed.Closing = [&shell, &spelling](TDoc& doc) {
-    spelling.DocClosing(doc);
-    shell.StatusBar.Forget();
+  followed.Closing = [this](TDoc& doc) {
+    FSpelling.DocClosing(doc);
+    FStatusBar.Forget();
   };
-  documentSubsystem.Host().Follow(std::move(followed), made);
+  documentSubsystem.Host().Follow(std::move(followed), FMade);
   // The status bar shows the active document's values.
-  shell.CountsTimer.setSingleShot(true);
-  shell.CountsTimer.setInterval(1000);
-  QObject::connect(&shell.CountsTimer, &QTimer::timeout, &form, [&form] { form.InvalidateCommandStates(); });
-  made.Then([&shell] { shell.CountsTimer.stop(); });
-  made.Link(form.StatusValues, [&shell, &documents] {
-    TDoc* doc = documents.ActiveDoc();
-    if (!doc) return TStatusValues();
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-    TOpenDoc* entry = documents.Entry(*doc);
-    TStatusValues values = entry ? shell.StatusBar.ValuesOf(*entry, !EditingHost().OverwriteMode(), now)
-                                 : shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
-    values.SpellingAnimation = shell.Idle ? shell.Idle->SpellingAnimation() : 0;
-    // The Vavuro Ruze is never shown as modified.
-    values.IsVavuroRuzeDoc = shell.Clipboard.IsVavuroRuze(*doc);
-    // Counts held back while the document keeps changing come with a later refresh.
-    if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
-    return values;
-  });
-  made.Register([&documentSubsystem](std::function<void(TDoc&)> restart) {
+  FStatusBar.KeptCounts = [this](const TDoc& doc) -> const TTextCounts* {
+    return FIdle ? FIdle->KeptCounts(doc) : nullptr;
+  };
+  FCountsTimer.setSingleShot(true);
+  FCountsTimer.setInterval(1000);
+  QObject::connect(&FCountsTimer, &QTimer::timeout, &form, [&form] { form.InvalidateCommandStates(); });
+  FMade.Then([this] { FCountsTimer.stop(); });
+  FMade.Link(form.StatusValues, [this] { return StatusValues(); });
+  FMade.Register([&documentSubsystem](std::function<void(TDoc&)> restart) {
     documentSubsystem.EditingHost().ProvideSpellingRestart(std::move(restart));
   }, [&spelling](TDoc& doc) { spelling.Restart(doc); });
+  // The wrong-language check runs on the commands' clock; its counts may ask the question once.
+  TWrongLanguageClock languageClock;
+  languageClock.Now = [&commands] { return commands.Ticks(); };
+  languageClock.UserIdleFor = [&commands](uint32_t milliseconds) { return commands.UserIdleFor(milliseconds); };
+  languageClock.MarkUserAction = [&commands] { commands.MarkUserAction(); };
+  spelling.StartLanguageChecks(languageClock, [this](TDoc& doc, const TWrongLanguageCounts& counts) {
+    if (!FIdle || !WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters)) return;
+    const AnsiString name = LangManager().GetLangName(static_cast<uint32_t>(counts.Language));
+    // Yes changes the language, which checks the text again in it (the old marks go at once).
+    FIdle->OfferLanguage(doc, counts.Language, name);
+  });
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
@@ -145,14 +150,31 @@ void MakeEditing(TShell& shell) {
     FontManager->UpdateSymbolFontList = [] {
       if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->UpdateFontList();
     };
-  made.Link(form.OnSystemColorsChanged, [] {
+  FMade.Link(form.OnSystemColorsChanged, [] {
     if (ColorManager) ColorManager->SchemeChanged();
   });
-  made.Then([] {
+  FMade.Then([] {
     if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
     if (FontManager) FontManager->RelayoutAllDocs = nullptr;
     if (FontManager) FontManager->UpdateSymbolFontList = nullptr;
   });
+}
+
+TStatusValues TEditingSubsystem::StatusValues() {
+  TDoc* doc = FDocuments.ActiveDoc();
+  if (!doc) return TStatusValues();
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  TOpenDoc* entry = FDocuments.Entry(*doc);
+  TStatusValues values = entry ? FStatusBar.ValuesOf(*entry, !EditingHost().OverwriteMode(), now)
+                               : FStatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
+  values.SpellingAnimation = FIdle ? FIdle->SpellingAnimation() : 0;
+  // The Vavuro Ruze is never shown as modified.
+  values.IsVavuroRuzeDoc = FClipboard.IsVavuroRuze(*doc);
+  // Counts held back while the document keeps changing come with a later refresh.
+  if (FStatusBar.CountsPending() && !FCountsTimer.isActive()) FCountsTimer.start();
+  return values;
 }
 
 TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, TFindReplaceSubsystem& find) {

@@ -4,12 +4,17 @@
 #include <memory>
 #include <optional>
 
+#include <QTimer>
+
 #include "files/InsertedFileReading.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/ShellDocHost.h"
 #include "shell/documents/ShellEditingHost.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/StatusBarValues.h"
 #include "shell/ui/DocArea.h"
+#include "shell/ui/SpellingLink.h"
+#include "window/ClipLibrarySearch.h"
 #include "shell/ui/startup/Teardown.h"
 
 class TClipboardManager;
@@ -20,6 +25,8 @@ class TGoToSubsystem;
 class TMainWindowSubsystem;
 class TOverusedWordsLink;
 class TPictureDownloader;
+class TIdleWork;
+class TShellClipLibraryView;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
 class TShellEditingDialogs;
@@ -69,8 +76,35 @@ private:
   // Registrations and links, undone first, while the documents stand.
   TTeardown FMade;
 };
-// The hosts documents and editing call, spelling as you type and the status bar's values.
-void MakeEditing(TShell& shell);
+// Spelling as you type, with the clip chooser's search of the clip library and the wrong-language
+// check on the commands' clock; the status bar's values of the active document; scheme and font
+// changes reaching every document. The idle work registers itself while it stands: the status bar
+// then shows its spelling animation and takes the counts it keeps, and a suspected wrong language
+// is offered through it (before it, none is).
+class TEditingSubsystem {
+public:
+  TEditingSubsystem(TDocumentSubsystem& documents, TMainForm& form, TCommandDispatcher& commands,
+                    TToolbarSubsystem& toolbars, TClipboardManager& clipboard, TShellClipLibraryView& clipLibraryView);
+  TEditingSubsystem(const TEditingSubsystem&) = delete;
+  TEditingSubsystem& operator=(const TEditingSubsystem&) = delete;
+
+  TSpellingLink& Spelling() { return FSpelling; }
+  // nullptr: the idle work is gone.
+  void ProvideIdleWork(TIdleWork* idle) { FIdle = idle; }
+
+private:
+  TStatusValues StatusValues();
+
+  TDocDispatcher& FDocuments;
+  TClipboardManager& FClipboard;
+  TSpellingLink FSpelling;
+  TClipLibrarySearch FClipSearch;
+  TStatusBarValues FStatusBar;
+  QTimer FCountsTimer;  // a refresh for the counts held back
+  TIdleWork* FIdle = nullptr;
+  // Registrations and links, undone before what they name goes.
+  TTeardown FMade;
+};
 // All options are loaded; the option store's host reaches the main window while it stands, the
 // find window takes its history and choices and the main window its status-bar panels.
 class TLoadedOptions {

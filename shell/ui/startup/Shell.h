@@ -141,6 +141,7 @@ struct TShell {
   TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
   std::unique_ptr<TDocumentSubsystem> Documents;
+  std::unique_ptr<TEditingSubsystem> Editing;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
@@ -184,7 +185,6 @@ struct TShell {
   TClipLibraryBoardPage ClipPage;
   // The clip chooser's search of the clip library.
   TShellClipLibraryView ClipLibraryView;
-  std::unique_ptr<TClipLibrarySearch> ClipSearch;
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   std::unique_ptr<TFieldDialogCommands> FieldDialogs;
@@ -214,10 +214,7 @@ struct TShell {
   std::optional<TZipArchiveWriter> ZipWriter;
   TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
-  std::unique_ptr<TSpellingLink> Spelling;
   std::unique_ptr<TOverusedWordsLink> OverusedWords;
-  TStatusBarValues StatusBar;
-  QTimer CountsTimer;  // a refresh for the counts held back
   std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;

@@ -257,6 +257,17 @@ static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&
                                        TShellCommandStateSource&, TToolbarSubsystem&, TShellViewCommandHost&>,
               "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
+// Spelling as you type follows the documents it is made with, its chooser searches the clip
+// library through the view it is made with, and its pictures are the toolbars'.
+static_assert(std::is_constructible_v<TEditingSubsystem, TDocumentSubsystem&, TMainForm&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TClipboardManager&, TShellClipLibraryView&>);
+static_assert(!std::is_constructible_v<TEditingSubsystem, TDocumentSubsystem&, TMainForm&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TClipboardManager&>,
+              "made without the clip library's view");
+static_assert(!std::is_constructible_v<TEditingSubsystem, TDocDispatcher&, TMainForm&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TClipboardManager&, TShellClipLibraryView&>,
+              "made with the dispatcher alone, it could not follow the documents");
+static_assert(!std::is_copy_constructible_v<TEditingSubsystem>);
 // The dispatcher's host answers from the main window, the commands, the dispatcher and the
 // clipboard it is made with; followers and saving register, nothing is set on it from outside.
 static_assert(std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&,
