@@ -596,13 +596,15 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   const bool parentForced = flow->Parent && (flow->Parent->Flags & (bfRowEnd | bfFiller));
   for (int32_t i = first; i <= last; ++i) {
     TLine* line = par->Lines[static_cast<size_t>(i)];
-    const bool fitted = line->FittedObjectOnPage(flow);
+    const bool fitted = line->HasFittedObject && line->FittedObjectOnPage(flow);
     if (pageLayout && flow->LineCount() > 0 && fitted) {
       breakBits |= lrPageBreak;
       stoppedEarly = true;
       break;
     }
-    const bool atTop = flow->IsAtColumnTop();
+    // A box whose last slot holds a line is not empty, so not at the column top: asked
+    // once a line, that answer needs no walk.
+    const bool atTop = !(flow->LineCount() > 0 && flow->Lines.back()) && flow->IsAtColumnTop();
     if (widowRules) {
       if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) orphanMark.Take(*page, *flow, lightMarks);
       if (i == count - 2 && widowControl && !keepTogether && i >= 2 && i != first && last == count - 1)

@@ -40,11 +40,15 @@ struct TTableRows {
   std::vector<TTableRow*> Rows;
   std::vector<TDocRange> Ranges;
   TDocRange Table;
-  std::unordered_map<const TTableRow*, int32_t> Index;  // the first place of each row record
+  // The first place of each row record, for a table of more than kIndexedRows rows (a shorter
+  // one is searched).
+  std::unordered_map<const TTableRow*, int32_t> Index;
   int32_t PreparedWidth = -1;  // during a run: the width the rows were last prepared for
 };
 
 namespace {
+
+constexpr size_t kIndexedRows = 16;
 
 TTableRows CollectRows(TDoc& doc, int32_t par) {
   TTableRows out;
@@ -55,16 +59,21 @@ TTableRows CollectRows(TDoc& doc, int32_t par) {
     if (TTableRow* row = doc.GetTableRow(p)) {
       TDocRange range;
       MakeDocRange(start, 0, p, doc.ParAt(p)->CharCount(), range);
-      out.Index.emplace(row, static_cast<int32_t>(out.Rows.size()));
       out.Rows.push_back(row);
       out.Ranges.push_back(range);
     }
     start = p + 1;
   }
+  if (out.Rows.size() > kIndexedRows)
+    for (size_t i = 0; i < out.Rows.size(); ++i) out.Index.emplace(out.Rows[i], static_cast<int32_t>(i));
   return out;
 }
 
 int32_t RowIndexOf(const TTableRows& rows, const TTableRow* row) {
+  if (rows.Rows.size() <= kIndexedRows) {
+    const auto found = std::find(rows.Rows.begin(), rows.Rows.end(), row);
+    return found == rows.Rows.end() ? -1 : static_cast<int32_t>(found - rows.Rows.begin());
+  }
   const auto found = rows.Index.find(row);
   return found == rows.Index.end() ? -1 : found->second;
 }
@@ -386,16 +395,19 @@ bool CellsComplete(const std::vector<TCellBox*>& boxes, bool ignoreContinuingMer
   int32_t n = 0;
   for (const TCellBox* box : boxes)
     if (box->Row) n = std::max(n, box->Row->RowNumber);
-  std::vector<TCellBox*> checked;
-  for (TCellBox* box : boxes) {
-    if (ignoreContinuingMerges && box->Cell && box->Cell->Merged && box->MergeEnd > n) continue;
+  // A merge going on below is not looked at; the others are marked complete only when all are.
+  const auto skipped = [ignoreContinuingMerges, n](const TCellBox* box) {
+    return ignoreContinuingMerges && box->Cell && box->Cell->Merged && box->MergeEnd > n;
+  };
+  for (const TCellBox* box : boxes) {
+    if (skipped(box)) continue;
     const TLine* line = LastLineOf(box);
     if (line) {
       if (!line->Par || line->Par->Index != box->CellRange.End.Par || !LineEndsItsParagraph(*line)) return false;
     }
-    checked.push_back(box);
   }
-  for (TCellBox* box : checked) box->Flags |= bfCellComplete;
+  for (TCellBox* box : boxes)
+    if (!skipped(box)) box->Flags |= bfCellComplete;
   return true;
 }
 

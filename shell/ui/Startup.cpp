@@ -71,12 +71,14 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
   MakeViewCommands(shell);
-  MakeBackgroundWork(shell);
+  TBackgroundWorkSubsystem& background =
+      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, *shell.FileCommands, shell.Clipboard,
+                shell.DocBar->Bar(), *shell.FullScreen, *shell.WindowCommands, shell.OptionsHost);
   MakeToolCommands(shell);
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, *shell.OverusedWords);
   made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
             desktop);
-  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, *shell.Idle);
+  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, background.Idle());
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, form);
   return true;

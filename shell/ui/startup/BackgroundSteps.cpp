@@ -14,19 +14,27 @@
 #include "shell/documents/DocProjects.h"
 #include "shell/ui/CheckUpdateForm.h"
 #include "shell/ui/GuardedApplication.h"
-#include "shell/ui/startup/Shell.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/startup/DocumentSteps.h"
+#include "window/ClipboardManager.h"
 
-void MakeBackgroundWork(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TMainForm& form = shell.MainWindow->Form();
-  TDocumentSubsystem& documentSubsystem = *shell.Documents;
+TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandDispatcher& commands,
+                                                   TDocumentSubsystem& documentSubsystem, TEditingSubsystem& editing,
+                                                   TFileCommandExecutor& files, TClipboardManager& clipboard,
+                                                   TDocBarLink& docBar, const TFullScreen& fullScreen,
+                                                   TWindowCommandExecutor& windowCommands,
+                                                   TShellOptionsHost& optionsHost) {
+  TTeardown& made = FMade;
   TDocDispatcher& documents = documentSubsystem.Dispatcher();
-  TShellEmergencyHost& emergencyHost = made.Make(shell.EmergencyHost, form, documents, *shell.FileCommands, shell.Clipboard);
-  TEmergencyClose& emergency = made.Make(shell.Emergency, documents, emergencyHost);
+  TShellEmergencyHost& emergencyHost = made.Make(FEmergencyHost, form, documents, files, clipboard);
+  TEmergencyClose& emergency = made.Make(FEmergency, documents, emergencyHost);
   made.Register([&documentSubsystem](TEmergencyClose* close) { documentSubsystem.DocHost().ProvideEmergencyClose(close); },
                 &emergency);
   made.Register([&form](const TEmergencyClose* provided) { form.ProvideEmergency(provided); }, &emergency);
-  made.Link(shell.Dispatcher.OnException, [&emergency, &documents](const std::string& message) {
+  made.Link(commands.OnException, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
     else
@@ -39,32 +47,31 @@ void MakeBackgroundWork(TShell& shell) {
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
       return true;
     });
-  TShellIdleHost& idleHost = made.Make(shell.IdleHost, form, shell.Clipboard, documents, shell.DocBar->Bar(), *shell.FullScreen);
-  TIdleWork& idle = made.Make(shell.Idle, shell.Dispatcher, documents, idleHost);
+  TShellIdleHost& idleHost = made.Make(FIdleHost, form, clipboard, documents, docBar, fullScreen);
+  TIdleWork& idle = made.Make(FIdle, commands, documents, idleHost);
   idle.SetEmergencyClose(&emergency);
-  idle.SetWindowCommands(shell.WindowCommands.get());
+  idle.SetWindowCommands(&windowCommands);
   // The word usage data lives as long as the options, which save it.
-  shell.OptionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
-  idle.SetWordUsageData(shell.OptionsHost.WordUsage.get());
-  made.Make(shell.WordUsage, *shell.OptionsHost.WordUsage);
-  made.Register(RegisterWordListBuilder, &shell.WordLists);
-  made.Register(RegisterWordUsageData, shell.WordUsage.get());
+  optionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
+  TOverusedWordsStore& store = *optionsHost.WordUsage;
+  idle.SetWordUsageData(&store);
+  TStoredWordUsage& wordUsage = made.Make(FWordUsage, store);
+  made.Register(RegisterWordListBuilder, &FWordLists);
+  made.Register(RegisterWordUsageData, &wordUsage);
   // Completions are grouped by word family once the word-usage data was asked for in this run.
-  made.Register(RegisterCompletionFamilies, TCompletionFamilies([&shell](int32_t language, const AnsiString& word) {
-    TOverusedWordsStore& store = *shell.OptionsHost.WordUsage;
+  made.Register(RegisterCompletionFamilies, TCompletionFamilies([&store](int32_t language, const AnsiString& word) {
     if (!store.Requested()) return std::vector<AnsiString>();
     return CompletionFamilyForms(store.GetOverusedWordsLangData(static_cast<uint32_t>(language)), word);
   }));
   // The status bar shows the idle work's spelling animation and takes the counts it keeps; the
   // wrong-language check offers its verdict through it.
-  TEditingSubsystem& editing = *shell.Editing;
   made.Register([&editing](TIdleWork* provided) { editing.ProvideIdleWork(provided); }, &idle);
   // An error escaping the idle pass is taken as one escaping an event.
-  made.Make(shell.IdleDriver, idle, &form, [&shell](const std::string& message) {
+  made.Make(FIdleDriver, idle, &form, [&commands](const std::string& message) {
     if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
       application->HandleError(message);
     else
-      shell.Dispatcher.OnException(message);
+      commands.OnException(message);
   });
   made.Then([&idleHost] { idleHost.SetEnding(); });
   made.Register([&documentSubsystem](std::function<void(TDoc&)> later) {

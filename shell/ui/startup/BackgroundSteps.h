@@ -1,18 +1,58 @@
 #pragma once
 // Start-up steps of the work that runs beside the commands: the idle passes, the emergency close
 // of a document whose sensitive operation failed, and the program's closing.
+#include <memory>
+
+#include "shell/desktop/EmergencyClose.h"
+#include "shell/desktop/IdleWork.h"
+#include "shell/ui/IdleDriver.h"
 #include "shell/ui/ProgramClosing.h"
+#include "shell/ui/WordUsageLink.h"
+#include "shell/ui/hosts/EmergencyHost.h"
+#include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/startup/Teardown.h"
 
 class TClipboardManager;
+class TCommandDispatcher;
+class TDocBarLink;
 class TDocDispatcher;
-class TIdleWork;
+class TDocumentSubsystem;
+class TEditingSubsystem;
+class TFileCommandExecutor;
+class TFullScreen;
 class TMainForm;
 class TShellDispatcherHost;
-struct TShell;
+class TShellOptionsHost;
+class TWindowCommandExecutor;
 
-// The emergency close, the idle work and its driver, word usage and the wrong-language check.
-void MakeBackgroundWork(TShell& shell);
+// The emergency close of a document whose sensitive operation failed (the documents' host, the
+// main window, the commands and an error escaping an event reach it), the idle work and its
+// driver, and word usage. The idle work registers with editing (the status bar and the
+// wrong-language question) and the editing host (activation after a linked undo); the help
+// commands, made later, register with it (Idle()).
+class TBackgroundWorkSubsystem {
+public:
+  TBackgroundWorkSubsystem(TMainForm& form, TCommandDispatcher& commands, TDocumentSubsystem& documents,
+                           TEditingSubsystem& editing, TFileCommandExecutor& files, TClipboardManager& clipboard,
+                           TDocBarLink& docBar, const TFullScreen& fullScreen, TWindowCommandExecutor& windowCommands,
+                           TShellOptionsHost& optionsHost);
+  TBackgroundWorkSubsystem(const TBackgroundWorkSubsystem&) = delete;
+  TBackgroundWorkSubsystem& operator=(const TBackgroundWorkSubsystem&) = delete;
+
+  TIdleWork& Idle() { return *FIdle; }
+
+private:
+  // The word counts' words and phrases and the languages' unwanted words.
+  TLanguageWordLists FWordLists;
+  // What is made, in its order; the teardown frees it in the reverse order.
+  std::unique_ptr<TShellEmergencyHost> FEmergencyHost;
+  std::unique_ptr<TEmergencyClose> FEmergency;
+  std::unique_ptr<TShellIdleHost> FIdleHost;
+  std::unique_ptr<TIdleWork> FIdle;
+  std::unique_ptr<TStoredWordUsage> FWordUsage;
+  std::unique_ptr<TIdleDriver> FIdleDriver;
+  TTeardown FMade;
+};
 
 // How the program ends: the close questions, the session's end, SIGTERM. The clipboard may hold
 // plain text copied from an encrypted document: asked before closing (not when told to shut down

@@ -336,7 +336,7 @@ void MakeToolCommands(TShell& shell) {
   TShellObjectCommandDialogs& objectHost = made.Make(shell.ObjectHost, shell.Documents->Dispatcher(), shell.SectionsPage, shell.Toolbars->Host());
   made.Make(shell.ObjectCommands, shell.Dispatcher, objectHost, tools.FormatBrush()).Register();
   made.Make(shell.HelpCommands, shell.Dispatcher, *shell.HelpHost).Register();
-  made.Register([&shell](THelpCommandExecutor* help) { shell.Idle->SetHelpCommands(help); }, shell.HelpCommands.get());
+  made.Register([&shell](THelpCommandExecutor* help) { shell.Background->Idle().SetHelpCommands(help); }, shell.HelpCommands.get());
   made.Make(shell.ZipWriter, shell.MainWindow->Form());
   made.Make(shell.SendCommands, shell.Dispatcher, shell.Documents->Dispatcher(), shell.Mail, *shell.ZipWriter, shell.SendHost).Register();
 }

@@ -129,9 +129,6 @@ struct TShell {
   TWebPictureDownloader PictureDownloader;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
-  // The word counts' words and phrases and the languages' unwanted words.
-  TLanguageWordLists WordLists;
-  std::unique_ptr<TStoredWordUsage> WordUsage;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
   // The Format Palette page, made when first asked for.
@@ -188,11 +185,7 @@ struct TShell {
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
   std::unique_ptr<TFieldListCommands> FieldLists;
   std::unique_ptr<TFieldDialogCommands> FieldDialogs;
-  std::unique_ptr<TShellIdleHost> IdleHost;
-  std::unique_ptr<TShellEmergencyHost> EmergencyHost;
-  std::unique_ptr<TEmergencyClose> Emergency;
-  std::unique_ptr<TIdleWork> Idle;
-  std::unique_ptr<TIdleDriver> IdleDriver;
+  std::unique_ptr<TBackgroundWorkSubsystem> Background;
   std::unique_ptr<TClosingSubsystem> Closing;
   std::unique_ptr<TShellToolCommandHost> ToolHost;
   TToolbarCustomizeHost ToolbarCustomizeHost;

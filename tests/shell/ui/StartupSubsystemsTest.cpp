@@ -268,6 +268,20 @@ static_assert(!std::is_constructible_v<TEditingSubsystem, TDocDispatcher&, TMain
                                        TToolbarSubsystem&, TClipboardManager&, TShellClipLibraryView&>,
               "made with the dispatcher alone, it could not follow the documents");
 static_assert(!std::is_copy_constructible_v<TEditingSubsystem>);
+// The background work closes documents through the save commands it is made with, shows its state
+// in the document bar and full screen it is made with, and registers with editing.
+static_assert(std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
+                                      TEditingSubsystem&, TFileCommandExecutor&, TClipboardManager&, TDocBarLink&,
+                                      const TFullScreen&, TWindowCommandExecutor&, TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
+                                       TFileCommandExecutor&, TClipboardManager&, TDocBarLink&, const TFullScreen&,
+                                       TWindowCommandExecutor&, TShellOptionsHost&>,
+              "made without editing, which shows the idle work's state");
+static_assert(!std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
+                                       TEditingSubsystem&, TFileCommandExecutor&, TClipboardManager&, TDocBarLink&,
+                                       const TFullScreen&, TShellOptionsHost&>,
+              "made without the window commands");
+static_assert(!std::is_copy_constructible_v<TBackgroundWorkSubsystem>);
 // The dispatcher's host answers from the main window, the commands, the dispatcher and the
 // clipboard it is made with; followers and saving register, nothing is set on it from outside.
 static_assert(std::is_constructible_v<TShellDispatcherHost, TMainForm&, TCommandDispatcher&, TDocDispatcher&,
