@@ -68,12 +68,10 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
                }
                form.RestoreStatus();
              }));
-  TToolbarCustomizeHost& customize = FToolbarCustomizeHost;
-  customize.Toolbars = &toolbars;
-  customize.SettingsApplied = [&view, &documents] {
+  TToolbarCustomizeHost& customize = FMade.Make(FToolbarCustomizeHost, toolbars, [&view, &documents] {
     view.UpdateCommandHints();
     UpdateButtonHints(documents);
-  };
+  });
   commands.RegisterExecutor(6220, 6220, &customize);
   FMade.Then([&commands, &customize] { commands.UnregisterExecutor(&customize); });
   TToolCommandExecutor& tools = FMade.Make(FToolCommands, commands, toolHost);

@@ -48,6 +48,8 @@
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
+#include "shell/ui/hosts/BookmarkPanelHost.h"
+#include "shell/ui/hosts/ToolbarCustomizeHost.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/ClipLibraryView.h"
@@ -351,6 +353,12 @@ static_assert(!std::is_constructible_v<TToolStepLinks, TShellCommandEnvironment&
 static_assert(!std::is_default_constructible_v<TShellClipLibraryHost>, "made without the clip page");
 static_assert(std::is_constructible_v<TShellClipLibraryView, TShellClipLibraryHost&, TClipLibraryBoardPage&>);
 static_assert(!std::is_constructible_v<TShellClipLibraryView, TClipLibraryBoardPage&>, "made without the library");
+// The Toolbars dialog applies its settings to the toolbars it is made with and tells what else
+// shows them; the bookmark list gives the focus back through the toolbars' host.
+static_assert(std::is_constructible_v<TToolbarCustomizeHost, TToolbarManager&, std::function<void()>>);
+static_assert(!std::is_default_constructible_v<TToolbarCustomizeHost>, "made without the toolbars");
+static_assert(std::is_constructible_v<TShellBookmarkPanelHost, TMainFormToolbarHost&>);
+static_assert(!std::is_default_constructible_v<TShellBookmarkPanelHost>, "made without the document focus");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
