@@ -52,13 +52,13 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.Sound, desktop, options);
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
-  MakeDocumentWindows(shell);
+  made.Make(shell.DocumentWindows, shell.Clipboard);
   TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, shell.Clipboard, shell.PasteState);
   TShellCommandEnvironment& environment = commands.Environment();
   TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, environment, shell.Clipboard);
   TMainForm& form = mainWindow.Form();
-  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), shell.ClipLibrary,
-                                          environment, commands.States(), shell.OptionsHost);
+  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), shell.Clipboard,
+                                          shell.ClipLibrary, environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
       made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, shell.Clipboard, shell.PictureDownloader,
                 shell.EditingDialogs, commands.States(), toolbars);

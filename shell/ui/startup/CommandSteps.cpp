@@ -71,7 +71,8 @@ TFileCommandSubsystem::TFileCommandSubsystem(TDocDispatcher& documents, TCommand
                                              TShellOptionsHost& optionsHost) {
   TMainForm& form = mainWindow.Form();
   TShellWindowShell& windowShell = mainWindow.WindowShell();
-  FMade.Link(optionsHost.Documents, &documents);
+  FMade.Register([&optionsHost](const TDocDispatcher* provided) { optionsHost.ProvideDocuments(provided); },
+                 &documents);
   FSaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   TFileCommandExecutor& files = FMade.Make(FCommands, documents, FSaveDialog);
   files.ClipLibrary = &clipLibrary;

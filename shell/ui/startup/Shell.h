@@ -122,16 +122,13 @@ struct TShell {
   std::unique_ptr<TSoundSubsystem> Sound;
   std::unique_ptr<TDocumentServiceSubsystem> DocumentServices;
   std::unique_ptr<TLanguageSubsystem> Language;
-  THyphUserWordsHost HyphUserWords;
+  std::unique_ptr<TDocumentWindowSubsystem> DocumentWindows;
   TCommandDispatcher Dispatcher;
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TClipboardPasteState PasteState{Clipboard};
-  TQtDragRunner DragRunner;
-  TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
-  TDocFormFactory DocWindows;
   std::unique_ptr<TCommandSubsystem> Commands;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
   // The Format Palette page, made when first asked for.
@@ -143,8 +140,6 @@ struct TShell {
   std::unique_ptr<TFileCommandSubsystem> Files;
   // The edit, paragraph and font commands.
   std::unique_ptr<TEditCommandSubsystem> Edit;
-  TPageNumFormDialog PageNumberDialog;
-  THyphenationForms HyphenationDialogs;
   TShellEditingDialogs EditingDialogs;
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;

@@ -79,7 +79,7 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   FMade.Register([&windowShell](const TToolCommandExecutor* provided) { windowShell.ProvideTools(provided); }, &tools);
   TShellCommandStateSource& states = links.States;
   FMade.Register([&states](const TToolCommandExecutor* provided) { states.ProvideTools(provided); }, &tools);
-  FMade.Link(toolbarHost.Brush, &tools.FormatBrush());
+  FMade.Register([&toolbarHost](TFormatBrush* provided) { toolbarHost.ProvideBrush(provided); }, &tools.FormatBrush());
   TShellCommandEnvironment& environment = links.Environment;
   FMade.Register([&environment](TFormatBrush* provided) { environment.ProvideFormatBrush(provided); },
                  &tools.FormatBrush());
