@@ -318,6 +318,25 @@ void TMainForm::UpdateCommandStates() {
   }
   RefreshStatusBar();
   if (OnCommandStatesUpdated) OnCommandStatesUpdated();
+  // A follower may withdraw another (or itself) while it runs: each is looked up afresh.
+  std::vector<int> subscriptions;
+  for (const auto& entry : FStateFollowers) subscriptions.push_back(entry.first);
+  for (const int subscription : subscriptions) {
+    const auto found = std::find_if(FStateFollowers.begin(), FStateFollowers.end(),
+                                    [subscription](const auto& entry) { return entry.first == subscription; });
+    if (found == FStateFollowers.end()) continue;
+    const std::function<void()> follower = found->second;
+    follower();
+  }
+}
+
+int TMainForm::SubscribeCommandStates(std::function<void()> follower) {
+  FStateFollowers.emplace_back(++FNextStateFollower, std::move(follower));
+  return FNextStateFollower;
+}
+
+void TMainForm::UnsubscribeCommandStates(int subscription) {
+  std::erase_if(FStateFollowers, [subscription](const auto& entry) { return entry.first == subscription; });
 }
 
 void TMainForm::InvalidateCommandStates() {

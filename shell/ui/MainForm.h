@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/MenuData.h"
@@ -70,6 +71,10 @@ public:
   void InvalidateCommandStates();
   // Called at the end of every refresh (the toolbars follow).
   std::function<void()> OnCommandStatesUpdated;
+  // What else follows every refresh, after OnCommandStatesUpdated: each follower subscribes once
+  // it stands and withdraws, by the number it got, before it goes.
+  int SubscribeCommandStates(std::function<void()> follower);
+  void UnsubscribeCommandStates(int subscription);
   bool CommandStatesInvalid() const { return FCommandStatesInvalid; }
   // The generated lists after their placeholders: recent documents (their paths) and open windows
   // (captions, the active one's index); each item is fitted to 300 pixels when the list is built.
@@ -163,6 +168,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  std::vector<std::pair<int, std::function<void()>>> FStateFollowers;
+  int FNextStateFollower = 0;
+
   void BuildStatusBar();
   void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
                         const std::vector<bool>& checked);

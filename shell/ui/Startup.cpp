@@ -60,23 +60,31 @@ bool Startup(const std::vector<std::string>& args) {
             shell.OptionsHost);
   TDocumentSubsystem& documents =
       made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,
-                shell.EditingDialogs, shell.StateSource, *shell.Toolbars, shell.ViewHost);
+                shell.EditingDialogs, shell.StateSource, *shell.Toolbars);
   made.Make(shell.Find, documents.Dispatcher(), form, shell.ParagraphDialogs);
   made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, shell.Environment);
-  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), shell.ViewHost, *shell.GoTo);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), *shell.GoTo);
   MakeFileCommands(shell);
   MakeEditCommands(shell);
   made.Make(shell.Editing, documents, form, shell.Dispatcher, *shell.Toolbars, shell.Clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
   made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
-  MakeViewCommands(shell);
+  TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars,
+                                   shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
+                                   TViewStepLinks{shell.Environment, shell.StateSource, shell.ParagraphDialogs,
+                                                  *shell.SymbolHost, *shell.FileDialogs});
   TBackgroundWorkSubsystem& background =
       made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, *shell.FileCommands, shell.Clipboard,
-                shell.DocBar->Bar(), *shell.FullScreen, *shell.WindowCommands, shell.OptionsHost);
-  MakeToolCommands(shell);
-  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, *shell.OverusedWords);
-  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), *shell.HelpCommands,
+                shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
+  TToolSubsystem& tools =
+      made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
+                *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), *shell.SymbolHost, *shell.Find, *shell.GoTo,
+                *shell.HelpHost, background.Idle(),
+                TToolStepLinks{shell.Environment, shell.StateSource, documents.EditingHost(), shell.ClipLibrary,
+                               shell.ClipPage, shell.ClipLibraryView});
+  made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
   made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, background.Idle());
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);

@@ -5,17 +5,18 @@
 #include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/ui/BookmarkListBox.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/hosts/BookmarkPanelHost.h"
 #include "shell/ui/FormatPalManager.h"
 
-int32_t TShellControlBoardHost::MouseTool() { return Tool ? Tool() : 0; }
-
-void TShellControlBoardHost::ExecuteCommand(int32_t command) {
-  if (!Dispatcher) throw std::logic_error("no command dispatcher is registered for the side panel");
-  Dispatcher->ExecuteCommand(command);
+int32_t TShellControlBoardHost::MouseTool() {
+  if (!FTools) throw std::logic_error("no tool commands are registered for the side panel's mouse tool");
+  return FTools->MouseTool();
 }
+
+void TShellControlBoardHost::ExecuteCommand(int32_t command) { FCommands.ExecuteCommand(command); }
 
 QWidget* TDocumentMapBoardPage::CreatePageContent(QWidget& sheet) {
   if (!Map) throw std::logic_error("no place for the side panel's document map");

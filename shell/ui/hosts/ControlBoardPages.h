@@ -16,13 +16,20 @@ class TDocumentMapPanel;
 class TFormatPalManager;
 class TListManager;
 class TStylePanel;
+class TToolCommandExecutor;
 
 class TShellControlBoardHost final : public IControlBoardHost {
 public:
+  explicit TShellControlBoardHost(TCommandDispatcher& commands) : FCommands(commands) {}
+  // The tool commands' mouse tool, once they registered.
   int32_t MouseTool() override;
   void ExecuteCommand(int32_t command) override;
-  std::function<int32_t()> Tool;
-  TCommandDispatcher* Dispatcher = nullptr;
+  // The tool commands register once they stand (nullptr withdraws them).
+  void ProvideTools(const TToolCommandExecutor* tools) { FTools = tools; }
+
+private:
+  TCommandDispatcher& FCommands;
+  const TToolCommandExecutor* FTools = nullptr;
 };
 
 // Page 0: the document map, made on its sheet; the view commands reach it through the pointer

@@ -24,7 +24,7 @@ void TShellFullScreenHost::SetMainWindowFullScreen(bool on) {
 
 void TShellFullScreenHost::FurnitureChanged() {
   FForm.statusBar()->setVisible(FView.StatusBarShown());
-  if (FView.DocBar) FView.DocBar->Bar().setVisible(Options().View.DocBar && FView.FullScreenKeeps(0x20));
+  FView.DocBar().Bar().setVisible(Options().View.DocBar && FView.FullScreenKeeps(0x20));
   FToolbars.BuildToolbars();
   // The document windows' rulers and scroll bars follow "FS_GUI".
   FDocuments.UpdateDocWindows();

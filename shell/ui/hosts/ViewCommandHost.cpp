@@ -1,6 +1,7 @@
 #include "shell/ui/hosts/ViewCommandHost.h"
 
 #include <stdexcept>
+#include <utility>
 #include <QStatusBar>
 
 #include "core/Options.h"
@@ -15,36 +16,38 @@
 #include "window/DocForm.h"
 #include "window/VavuroRuze.h"
 
+TShellViewCommandHost::TShellViewCommandHost(TMainForm& form, TDocDispatcher& documents, TDocBarLink& docBar,
+                                             TToolbarManager& toolbars, std::function<TControlBoard*()> makeBoard)
+    : FForm(form), FDocuments(documents), FDocBar(docBar), FToolbars(toolbars), FMakeBoard(std::move(makeBoard)) {}
+
+TFullScreen& TShellViewCommandHost::Screen() const {
+  if (!FScreen) throw std::logic_error("no full screen is registered with the view commands");
+  return *FScreen;
+}
+
 void TShellViewCommandHost::DocBarChanged() {
-  if (DocBar) {
-    DocBar->ApplyOptions();
-    DocBar->Sync();
-  }
+  FDocBar.ApplyOptions();
+  FDocBar.Sync();
 }
 
-void TShellViewCommandHost::StatusBarChanged() {
-  if (FForm) FForm->statusBar()->setVisible(StatusBarShown());
-}
+void TShellViewCommandHost::StatusBarChanged() { FForm.statusBar()->setVisible(StatusBarShown()); }
 
-void TShellViewCommandHost::ToggleFullScreen() {
-  if (Screen) Screen->Toggle();
-}
+void TShellViewCommandHost::ToggleFullScreen() { Screen().Toggle(); }
 
 void TShellViewCommandHost::ToggleVavuroRuze() {
-  if (!Documents) throw std::logic_error("no document dispatcher is registered to show the Vavuro Ruze");
-  if (TDoc* shown = Documents->ShownVavuroRuze())
-    Documents->CloseDocument(*shown);
+  if (TDoc* shown = FDocuments.ShownVavuroRuze())
+    FDocuments.CloseDocument(*shown);
   else
-    Documents->OpenDocumentFile(kVavuroRuzePath, kFormatDetect, omOrdinary);
+    FDocuments.OpenDocumentFile(kVavuroRuzePath, kFormatDetect, omOrdinary);
 }
 
 void TShellViewCommandHost::DropDownZoomBox() {
   constexpr int32_t kZoomBox = 206100;
-  if (Toolbars) Toolbars->OpenCommandControl(kZoomBox);
+  FToolbars.OpenCommandControl(kZoomBox);
 }
 
 bool TShellViewCommandHost::FullScreenKeeps(int32_t bit) const {
-  return !Screen || !Screen->Active() || (Options().View.FS_GUI & bit);
+  return !Screen().Active() || (Options().View.FS_GUI & bit);
 }
 
 bool TShellViewCommandHost::StatusBarShown() const { return Options().MainView.StatusBar && FullScreenKeeps(0x40); }
@@ -52,27 +55,25 @@ bool TShellViewCommandHost::StatusBarShown() const { return Options().MainView.S
 void TShellViewCommandHost::SidePanelChanged() { UpdateSidePanel(); }
 
 void TShellViewCommandHost::UpdateSidePanel() {
-  if (!FForm) return;
-  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  TDoc* doc = FDocuments.ActiveDoc();
   // Not over a print preview, whose pages its commands do not act on.
   const bool shown = Options().View.ControlBoard && doc && !doc->PrintPreview && FullScreenKeeps(0x10);
-  if (shown && !Board) {
-    if (!MakeBoard) throw std::logic_error("no side panel is registered");
-    Board = MakeBoard();
-    FForm->SetSidePanel(Board);
-    Board->setVisible(true);
-    FForm->SetSidePanelWidth(Board->Model().Width());
-    Board->SetPage(Board->Model().Page());
+  if (shown && !FBoard) {
+    FBoard = FMakeBoard();
+    FForm.SetSidePanel(FBoard);
+    FBoard->setVisible(true);
+    FForm.SetSidePanelWidth(FBoard->Model().Width());
+    FBoard->SetPage(FBoard->Model().Page());
   }
-  if (!Board) return;
-  const bool wasShown = Board->isVisible();
-  Board->setVisible(shown);
+  if (!FBoard) return;
+  const bool wasShown = FBoard->isVisible();
+  FBoard->setVisible(shown);
   if (shown) {
     if (!wasShown) {
-      FForm->SetSidePanelWidth(Board->Model().Width());
-      Board->UpdateCommandHints();
+      FForm.SetSidePanelWidth(FBoard->Model().Width());
+      FBoard->UpdateCommandHints();
     }
-    Board->UpdateButtons(doc);
+    FBoard->UpdateButtons(doc);
   } else if (DocumentMap) {
     DocumentMap->Refresh(nullptr);
   }
@@ -88,6 +89,12 @@ void TShellViewCommandHost::RunDocumentMapCommand(int32_t command) {
 
 bool TShellViewCommandHost::DocumentMapHasEntries() const {
   return DocumentMap && DocumentMap->isVisible() && DocumentMap->HasEntries();
+}
+
+void TShellViewCommandHost::FreeSidePanel() {
+  DocumentMap = nullptr;
+  delete FBoard;
+  FBoard = nullptr;
 }
 
 bool TShellViewCommandHost::DocumentMapTakesWheel(QPoint screenPoint, const TWheelMessage& message) {

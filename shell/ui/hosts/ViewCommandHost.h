@@ -17,6 +17,14 @@ struct TWheelMessage;
 // The window furniture the view commands switch.
 class TShellViewCommandHost final : public IViewCommandHost {
 public:
+  // The side panel is made by makeBoard on first need; the main window owns it.
+  TShellViewCommandHost(TMainForm& form, TDocDispatcher& documents, TDocBarLink& docBar, TToolbarManager& toolbars,
+                        std::function<TControlBoard*()> makeBoard);
+  TShellViewCommandHost(const TShellViewCommandHost&) = delete;
+  TShellViewCommandHost& operator=(const TShellViewCommandHost&) = delete;
+  // Full screen, made with a host over this one, registers once it stands (nullptr withdraws it);
+  // the furniture is not asked about before.
+  void ProvideFullScreen(TFullScreen* screen) { FScreen = screen; }
   void DocBarChanged() override;
   void StatusBarChanged() override;
   void ToggleFullScreen() override;
@@ -40,12 +48,21 @@ public:
   // A wheel turn a document window got with the pointer over the shown map (the bookmark panel
   // is not built).
   bool DocumentMapTakesWheel(QPoint screenPoint, const TWheelMessage& message);
-  TMainForm* FForm = nullptr;
-  TDocBarLink* DocBar = nullptr;
-  TFullScreen* Screen = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TDocumentMapPanel* DocumentMap = nullptr;  // the board's page 0, made on first need
-  TControlBoard* Board = nullptr;            // owned by the main window
-  std::function<TControlBoard*()> MakeBoard;
+  TDocBarLink& DocBar() const { return FDocBar; }
+  // The side panel once made (owned by the main window), else nullptr.
+  TControlBoard* Board() const { return FBoard; }
+  // The side panel and its pages go now, before what its pages show.
+  void FreeSidePanel();
+  TDocumentMapPanel* DocumentMap = nullptr;  // the board's page 0, filled by the page when it is made
+
+private:
+  TFullScreen& Screen() const;
+
+  TMainForm& FForm;
+  TDocDispatcher& FDocuments;
+  TDocBarLink& FDocBar;
+  TToolbarManager& FToolbars;
+  std::function<TControlBoard*()> FMakeBoard;
+  TFullScreen* FScreen = nullptr;
+  TControlBoard* FBoard = nullptr;
 };

@@ -10,7 +10,3 @@ void MakeCommands(TShell& shell);
 void MakeFileCommands(TShell& shell);
 // The edit, paragraph and font commands.
 void MakeEditCommands(TShell& shell);
-// The view and window commands, and full screen.
-void MakeViewCommands(TShell& shell);
-// The tools, navigation, clip, field list, object, help and mail families.
-void MakeToolCommands(TShell& shell);

@@ -35,8 +35,7 @@
 TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                                        TShellCommandEnvironment& environment, TClipboardManager& clipboard,
                                        TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
-                                       TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars,
-                                       TShellViewCommandHost& viewHost)
+                                       TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars)
     : FArea(mainWindow.Form().MdiArea(), *this),
       FHost(mainWindow.Form(), commands, FDocuments, clipboard),
       FDocuments(FHost, FArea),
@@ -56,13 +55,6 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
   FMade.Register(RegisterInsertedFileReader, &FInsertedFiles);
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &FDocuments);
-  FMade.Register(
-      [&windowShell](std::function<bool(QPoint, const TWheelMessage&)> wheel) {
-        windowShell.ProvideSidePanelWheel(std::move(wheel));
-      },
-      [&viewHost](QPoint screenPoint, const TWheelMessage& message) {
-        return viewHost.DocumentMapTakesWheel(screenPoint, message);
-      });
   FMade.Link(stateSource.Documents, &FDocuments);
   FMade.Link(environment.Documents, &FDocuments);
   toolbars.Host().Documents = &FDocuments;

@@ -30,7 +30,6 @@ class TShellClipLibraryView;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
 class TShellEditingDialogs;
-class TShellViewCommandHost;
 class TSpellingLink;
 class TToolbarSubsystem;
 class TMainForm;
@@ -47,8 +46,7 @@ public:
   TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                      TShellCommandEnvironment& environment, TClipboardManager& clipboard,
                      TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
-                     TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars,
-                     TShellViewCommandHost& viewHost);
+                     TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars);
   TDocumentSubsystem(const TDocumentSubsystem&) = delete;
   TDocumentSubsystem& operator=(const TDocumentSubsystem&) = delete;
 

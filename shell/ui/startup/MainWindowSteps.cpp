@@ -128,7 +128,7 @@ TToolbarSubsystem::~TToolbarSubsystem() = default;
 
 TFloatingToolbarSubsystem::TFloatingToolbarSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                                                      TToolbarSubsystem& toolbars, TDocDispatcher& documents,
-                                                     TShellViewCommandHost& view, TGoToSubsystem& goTo) {
+                                                     TGoToSubsystem& goTo) {
   TMainForm& form = mainWindow.Form();
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   TToolbarManager& manager = toolbars.Manager();
@@ -166,9 +166,8 @@ TFloatingToolbarSubsystem::TFloatingToolbarSubsystem(TMainWindowSubsystem& mainW
         return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
     return {};
   };
-  FMade.Link(form.OnCommandStatesUpdated, [&manager, &view, &bars, &documents, &goTo] {
+  FMade.Link(form.OnCommandStatesUpdated, [&manager, &bars, &documents, &goTo] {
     manager.UpdateStates();
-    view.UpdateSidePanel();
     bars.Refresh(documents.Flags & dfSideBySide);
     // Header/footer editing started by the mouse hides the Go To window too.
     goTo.Host().DocumentsChanged();

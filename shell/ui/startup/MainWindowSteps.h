@@ -22,7 +22,6 @@ class TShellUiKitServices;
 class TFloatingToolbars;
 class TGoToSubsystem;
 class THelpManager;
-class TShellViewCommandHost;
 class TShellWindowShell;
 class TMainFormToolbarHost;
 class TToolbarManager;
@@ -77,12 +76,12 @@ private:
   TTeardown FMade;
 };
 // The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh, when
-// the toolbars, the side panel and the Go To window follow too; the bullets bar works on the
-// active document's window, which the document windows open it from.
+// the toolbars and the Go To window follow too (the side panel follows by its own subscription);
+// the bullets bar works on the active document's window, which the document windows open it from.
 class TFloatingToolbarSubsystem {
 public:
   TFloatingToolbarSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands, TToolbarSubsystem& toolbars,
-                            TDocDispatcher& documents, TShellViewCommandHost& view, TGoToSubsystem& goTo);
+                            TDocDispatcher& documents, TGoToSubsystem& goTo);
   ~TFloatingToolbarSubsystem();
   TFloatingToolbarSubsystem(const TFloatingToolbarSubsystem&) = delete;
   TFloatingToolbarSubsystem& operator=(const TFloatingToolbarSubsystem&) = delete;

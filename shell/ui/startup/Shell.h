@@ -104,6 +104,8 @@
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/ui/startup/ServiceSteps.h"
 #include "shell/ui/startup/Teardown.h"
+#include "shell/ui/startup/ToolSteps.h"
+#include "shell/ui/startup/ViewSteps.h"
 #include "window/ClipboardManager.h"
 #include "window/VavuroRuze.h"
 #include "window/ui/DocFormDragDrop.h"
@@ -166,53 +168,20 @@ struct TShell {
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
   std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
-  TShellViewCommandHost ViewHost;
-  // The side panel's host and the program's pages of it.
-  TShellControlBoardHost BoardHost;
-  TDocumentMapBoardPage MapPage;
-  TShellBookmarkPanelHost BookmarkHost;
-  TBookmarksBoardPage BookmarksPage;
-  TStylesBoardPage StylesPage;
-  TListsBoardPage ListsPage;
-  std::unique_ptr<TShellStyleHotKeyOwners> StyleKeys;
-  TFormatPaletteBoardPage PaletteBoardPage;
-  TSectionsBoardPage SectionsPage;
-  std::unique_ptr<TViewCommandExecutor> ViewCommands;
-  std::unique_ptr<TMdiWindowArea> WindowArea;
-  std::unique_ptr<TWindowCommandExecutor> WindowCommands;
-  std::unique_ptr<TShellFullScreenHost> FullScreenHost;
-  std::unique_ptr<TFullScreen> FullScreen;
+  std::unique_ptr<TViewSubsystem> View;
   TShellClipLibraryHost ClipLibrary;
   // Page 6 of the side panel.
   TClipLibraryBoardPage ClipPage;
   // The clip chooser's search of the clip library.
   TShellClipLibraryView ClipLibraryView;
-  std::unique_ptr<TClipCommandExecutor> ClipCommands;
-  std::unique_ptr<TFieldListCommands> FieldLists;
-  std::unique_ptr<TFieldDialogCommands> FieldDialogs;
   std::unique_ptr<TBackgroundWorkSubsystem> Background;
   std::unique_ptr<TClosingSubsystem> Closing;
-  std::unique_ptr<TShellToolCommandHost> ToolHost;
-  TToolbarCustomizeHost ToolbarCustomizeHost;
-  std::unique_ptr<TShellOptionsEditorHost> OptionsEditorHost;
-  std::unique_ptr<TToolCommandExecutor> ToolCommands;
   std::unique_ptr<TFindReplaceSubsystem> Find;
   std::unique_ptr<TGoToSubsystem> GoTo;
-  std::unique_ptr<TShellNavigationCommandDialogs> NavigationHost;
-  std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
-  // The Bookmarks page's list and its commands (4530, 4532, 4533, 4536).
-  std::unique_ptr<TBookmarkPanel> Bookmarks;
-  std::unique_ptr<TShellObjectCommandDialogs> ObjectHost;
-  std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
+  std::unique_ptr<TToolSubsystem> Tools;
   TShellHelpBrowser HelpBrowser;
   std::unique_ptr<THelpManager> Help;
   std::unique_ptr<TShellHelpCommandHost> HelpHost;
-  std::unique_ptr<THelpCommandExecutor> HelpCommands;
-  TXdgMailLauncher Mail;
-  std::optional<TZipArchiveWriter> ZipWriter;
-  TShellSendCommandDialogs SendHost;
-  std::unique_ptr<TSendCommandExecutor> SendCommands;
-  std::unique_ptr<TOverusedWordsLink> OverusedWords;
   std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;

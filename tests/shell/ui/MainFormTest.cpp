@@ -164,6 +164,29 @@ TEST_F(MainWindowTest, TheAfterStartUpWorkRunsFromTheEventLoop) {
   EXPECT_TRUE(MainForm().StartUpDone());
 }
 
+// Followers of the command states run after every refresh, in the order they subscribed, until
+// they withdraw; one may withdraw another (or itself) while the refresh runs.
+TEST_F(MainWindowTest, CommandStateFollowersRunAfterEveryRefreshUntilTheyWithdraw) {
+  ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));
+  TMainForm& form = MainForm();
+  std::string ran;
+  int third = 0;
+  const int first = form.SubscribeCommandStates([&ran] { ran += 'a'; });
+  const int second = form.SubscribeCommandStates([&] {
+    ran += 'b';
+    form.UnsubscribeCommandStates(third);
+  });
+  third = form.SubscribeCommandStates([&ran] { ran += 'c'; });
+  form.UpdateCommandStates();
+  EXPECT_EQ(ran, "ab") << "the third withdrew during the refresh";
+  form.UnsubscribeCommandStates(first);
+  form.UpdateCommandStates();
+  EXPECT_EQ(ran, "abb");
+  form.UnsubscribeCommandStates(second);
+  form.UpdateCommandStates();
+  EXPECT_EQ(ran, "abb") << "no follower is left";
+}
+
 TEST_F(MainWindowTest, HotKeyTextsFollowShowHotKeys) {
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
   TMainForm& form = MainForm();

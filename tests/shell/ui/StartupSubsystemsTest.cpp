@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,9 @@
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
+#include "shell/ui/startup/ToolSteps.h"
+#include "shell/ui/startup/ViewSteps.h"
+#include "support/ScriptedToolCommandHost.h"
 
 namespace {
 
@@ -207,9 +211,9 @@ static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDi
               "made without the help manager");
 static_assert(!std::is_copy_constructible_v<TToolbarSubsystem>);
 static_assert(std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
-                                      TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&, TGoToSubsystem&>);
+                                      TToolbarSubsystem&, TDocDispatcher&, TGoToSubsystem&>);
 static_assert(!std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
-                                       TToolbarSubsystem&, TDocDispatcher&, TShellViewCommandHost&>,
+                                       TToolbarSubsystem&, TDocDispatcher&>,
               "made without the Go To window");
 static_assert(!std::is_copy_constructible_v<TFloatingToolbarSubsystem>);
 static_assert(std::is_constructible_v<TDocumentBarSubsystem, TMainWindowSubsystem&, TDocumentSubsystem&,
@@ -237,11 +241,10 @@ static_assert(!std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&
 // the editing dialogs their hosts answer from; the toolbars are built once they stand.
 static_assert(std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
                                       TShellCommandEnvironment&, TClipboardManager&, TPictureDownloader&,
-                                      TShellEditingDialogs&, TShellCommandStateSource&, TToolbarSubsystem&,
-                                      TShellViewCommandHost&>);
+                                      TShellEditingDialogs&, TShellCommandStateSource&, TToolbarSubsystem&>);
 static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
                                        TShellCommandEnvironment&, TPictureDownloader&, TShellEditingDialogs&,
-                                       TShellCommandStateSource&, TToolbarSubsystem&, TShellViewCommandHost&>,
+                                       TShellCommandStateSource&, TToolbarSubsystem&>,
               "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
 // Spelling as you type follows the documents it is made with, its chooser searches the clip
@@ -283,6 +286,53 @@ static_assert(!std::is_constructible_v<TShellDispatcherHost, TMainForm&, TComman
 // The document area answers to its owner, which it is made with.
 static_assert(std::is_constructible_v<TMdiDocArea, QMdiArea&, IDocAreaOwner&>);
 static_assert(!std::is_constructible_v<TMdiDocArea, QMdiArea&>, "made without its owner");
+// The view step: the furniture the view commands switch belongs to the main window, the documents,
+// the document bar and the toolbars the host is made with, and the side panel is made by what it is
+// handed; full screen registers with it from the same step. The side panel runs its commands
+// through the dispatcher it is made with.
+static_assert(std::is_constructible_v<TShellViewCommandHost, TMainForm&, TDocDispatcher&, TDocBarLink&, TToolbarManager&,
+                                      std::function<TControlBoard*()>>);
+static_assert(!std::is_constructible_v<TShellViewCommandHost, TMainForm&, TDocDispatcher&, TToolbarManager&,
+                                       std::function<TControlBoard*()>>,
+              "made without the document bar");
+static_assert(!std::is_default_constructible_v<TShellViewCommandHost>);
+static_assert(!std::is_default_constructible_v<TShellControlBoardHost>, "made without the dispatcher");
+static_assert(std::is_constructible_v<TViewSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TDocBarLink&, TMdiDocArea&, TClipLibraryBoardPage&,
+                                      const TViewStepLinks&>);
+static_assert(!std::is_constructible_v<TViewSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TMdiDocArea&, TClipLibraryBoardPage&, const TViewStepLinks&>,
+              "made without the document bar");
+static_assert(!std::is_constructible_v<TViewSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TDocBarLink&, TMdiDocArea&, TClipLibraryBoardPage&>,
+              "made without the command families it links itself to");
+static_assert(!std::is_copy_constructible_v<TViewSubsystem>);
+// Each of the links the view step takes is needed to make them.
+static_assert(std::is_constructible_v<TViewStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                      TShellParagraphCommandDialogs&, TShellSymbolHost&, TShellFileCommandDialogs&>);
+static_assert(!std::is_constructible_v<TViewStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                       TShellParagraphCommandDialogs&, TShellSymbolHost&>,
+              "made without the file dialogs");
+// The tool step registers its tools, bookmark list and note options with the view step it is made
+// with, and its help commands with the idle work (the tip of the day).
+static_assert(std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                      TToolbarSubsystem&, TShellOptionsHost&, TOverusedWordsStore&, TViewSubsystem&,
+                                      TSpellingLink&, TShellSymbolHost&, TFindReplaceSubsystem&, TGoToSubsystem&,
+                                      TShellHelpCommandHost&, TIdleWork&, const TToolStepLinks&>);
+static_assert(!std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TShellOptionsHost&, TOverusedWordsStore&, TSpellingLink&,
+                                       TShellSymbolHost&, TFindReplaceSubsystem&, TGoToSubsystem&, TShellHelpCommandHost&,
+                                       TIdleWork&, const TToolStepLinks&>,
+              "made without the view step");
+static_assert(!std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TDocDispatcher&, TCommandDispatcher&,
+                                       TToolbarSubsystem&, TShellOptionsHost&, TOverusedWordsStore&, TViewSubsystem&,
+                                       TSpellingLink&, TShellSymbolHost&, TFindReplaceSubsystem&, TGoToSubsystem&,
+                                       TShellHelpCommandHost&, const TToolStepLinks&>,
+              "made without the idle work");
+static_assert(!std::is_copy_constructible_v<TToolSubsystem>);
+static_assert(!std::is_constructible_v<TToolStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                       TShellEditingHost&, TShellClipLibraryHost&, TClipLibraryBoardPage&>,
+              "made without the clip chooser's view of the library");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
@@ -299,6 +349,28 @@ TEST(StartupSubsystemsTest, TheSoundManagersBeepIsTheSystemSoundsItWasMadeWith) 
   host.MessageBeep(0x30);
   host.MessageBeep(0x10);
   EXPECT_EQ(systemSounds.Beeps, (std::vector<int>{0x30, 0x10}));
+}
+
+// The side panel asks the mouse tool of the tool commands only once they registered: asked
+// before, or after they withdrew, it says what is missing rather than answering "no tool".
+TEST(StartupSubsystemsTest, TheSidePanelsMouseToolNeedsRegisteredToolCommands) {
+  TCommandDispatcher commands;
+  TShellControlBoardHost host(commands);
+  const auto expectMissing = [&host](const char* when) {
+    try {
+      host.MouseTool();
+      ADD_FAILURE() << "the side panel answered a mouse tool without tool commands " << when;
+    } catch (const std::logic_error& error) {
+      EXPECT_NE(std::string(error.what()).find("tool commands"), std::string::npos) << error.what();
+    }
+  };
+  expectMissing("before they registered");
+  testsupport::TScriptedToolCommandHost toolHost;
+  TToolCommandExecutor tools(commands, toolHost);
+  host.ProvideTools(&tools);
+  EXPECT_EQ(host.MouseTool(), tools.MouseTool());
+  host.ProvideTools(nullptr);
+  expectMissing("after they withdrew");
 }
 
 }  // namespace

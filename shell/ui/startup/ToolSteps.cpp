@@ -1,0 +1,129 @@
+#include "shell/ui/startup/ToolSteps.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "shell/CommandDispatcher.h"
+#include "shell/desktop/IdleWork.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/documents/ShellEditingHost.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/SpellingLink.h"
+#include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/hosts/ClipLibraryBoardPage.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
+#include "shell/ui/hosts/ClipLibraryView.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/HelpCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
+#include "shell/ui/startup/ViewSteps.h"
+#include "window/DocForm.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+// Every open document window's view and step buttons take their hints afresh.
+void UpdateButtonHints(TDocDispatcher& documents) {
+  for (const auto& entry : documents.Docs())
+    if (entry && entry->Doc)
+      if (TDocFormWidget* window = DocFormWidgetOf(*entry->Doc)) window->UpdateButtonHints();
+}
+
+}  // namespace
+
+TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
+                               TToolbarSubsystem& toolbarSubsystem, TShellOptionsHost& optionsHost,
+                               TOverusedWordsStore& wordUsage, TViewSubsystem& view, TSpellingLink& spelling,
+                               TShellSymbolHost& symbols, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
+                               TShellHelpCommandHost& helpHost, TIdleWork& idle, const TToolStepLinks& links) {
+  TMainForm& form = mainWindow.Form();
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  TToolbarManager& toolbars = toolbarSubsystem.Manager();
+  TMainFormToolbarHost& toolbarHost = toolbarSubsystem.Host();
+  TOverusedWordsLink& overused = FMade.Make(FOverusedWords, wordUsage, documents, form, &toolbars);
+  TShellOptionsEditorHost& optionsEditor =
+      FMade.Make(FOptionsEditorHost, form, toolbars, optionsHost, commands, view.FullScreen(), documents);
+  TShellToolCommandHost& toolHost =
+      FMade.Make(FToolHost, form, documents, toolbars, spelling, overused, optionsEditor, symbols,
+                 [&view, &form, &toolbars, &documents] {
+                   form.RebuildMenus();
+                   toolbars.RefreshToolbars();
+                   view.UpdateCommandHints();
+                   UpdateButtonHints(documents);
+                 });
+  FMade.Link(spelling.AutocorrectPopup().OnOptions,
+             std::function<void(int32_t, const AnsiString&)>([&form, &toolHost](int32_t language, const AnsiString& word) {
+               // The run's progress message comes back after the options, whatever they showed.
+               form.SaveStatus();
+               try {
+                 toolHost.ShowAutocorrectOptions(language, word);
+               } catch (...) {
+                 form.RestoreStatus();
+                 throw;
+               }
+               form.RestoreStatus();
+             }));
+  TToolbarCustomizeHost& customize = FToolbarCustomizeHost;
+  customize.Toolbars = &toolbars;
+  customize.SettingsApplied = [&view, &documents] {
+    view.UpdateCommandHints();
+    UpdateButtonHints(documents);
+  };
+  commands.RegisterExecutor(6220, 6220, &customize);
+  FMade.Then([&commands, &customize] { commands.UnregisterExecutor(&customize); });
+  TToolCommandExecutor& tools = FMade.Make(FToolCommands, commands, toolHost);
+  tools.Register();
+  FMade.Register([&windowShell](const TToolCommandExecutor* provided) { windowShell.ProvideTools(provided); }, &tools);
+  FMade.Link(links.States.Tools, &tools);
+  FMade.Link(toolbarHost.Brush, &tools.FormatBrush());
+  FMade.Link(links.Environment.Brush, &tools.FormatBrush());
+  TShellEditingHost& editing = links.Editing;
+  FMade.Register([&editing](std::function<int32_t()> tool) { editing.ProvideMouseTool(std::move(tool)); },
+                 [&tools] { return tools.MouseTool(); });
+  FMade.Register([&view](const TToolCommandExecutor* provided) { view.Provide(provided); }, &tools);
+  TBookmarkPanel& bookmarks = FMade.Make(FBookmarks, commands, view.BookmarkHost());
+  bookmarks.Register();
+  FMade.Register([&view](TBookmarkPanel* provided) { view.Provide(provided); }, &bookmarks);
+  TShellNavigationCommandDialogs& navigationHost =
+      FMade.Make(FNavigationHost, symbols, overused, find.Host(), goTo.Host(), bookmarks);
+  FMade.Register([&view](TShellNavigationCommandDialogs* provided) { view.Provide(provided); }, &navigationHost);
+  FMade.Make(FNavigationCommands, commands, navigationHost).Register();
+  // The clip library page and the clip commands: the page's current clip is the chosen one.
+  TClipLibraryBoardPage& clipPage = links.ClipPage;
+  TShellClipLibraryHost& clipLibrary = links.ClipLibrary;
+  FMade.Link(clipPage.Dispatcher, &commands);
+  FMade.Link(clipPage.RefreshCommandStates, [&form] { form.UpdateCommandStates(); });
+  FMade.Link(clipPage.Picture, [&toolbars](int32_t id) {
+    TToolbarButtonImages& images = toolbars.GetButtonImages();
+    const int32_t index = images.ImageIndexOf(id);
+    return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
+  });
+  FMade.Link(clipLibrary.Page, &clipPage);
+  FMade.Link(clipLibrary.Editing, &links.Editing);
+  FMade.Link(clipLibrary.Documents, &documents);
+  FMade.Link(clipLibrary.InvalidateCommandStates, [&form] { form.InvalidateCommandStates(); });
+  FMade.Link(clipLibrary.FocusDocumentWindow, [&toolbarHost] { toolbarHost.FocusDocument(); });
+  FMade.Link(links.Environment.ClipChosen, [&clipLibrary] { return !clipLibrary.SelectedClip().empty(); });
+  TShellClipLibraryView& clipView = links.ClipLibraryView;
+  FMade.Link(clipView.PageFolder, [&clipPage] { return clipPage.Panel ? clipPage.Panel->CurrentFolder() : std::string(); });
+  FMade.Link(clipView.PageVisible, [&clipPage] { return clipPage.ShownPanel() != nullptr; });
+  FMade.Link(clipView.Rescanned, [&clipLibrary] { clipLibrary.ClipLibraryChanged(); });
+  FMade.Make(FClipCommands, commands, clipLibrary).Register();
+  FMade.Make(FFieldLists, commands, links.Environment.Hyperlinks);
+  FMade.Make(FFieldDialogs, commands, documents);
+  TShellObjectCommandDialogs& objectHost = FMade.Make(FObjectHost, documents, view.SectionsPage(), toolbarHost);
+  FMade.Make(FObjectCommands, commands, objectHost, tools.FormatBrush()).Register();
+  THelpCommandExecutor& help = FMade.Make(FHelpCommands, commands, helpHost);
+  help.Register();
+  FMade.Register([&idle](THelpCommandExecutor* provided) { idle.SetHelpCommands(provided); }, &help);
+  FMade.Make(FZipWriter, form);
+  FMade.Make(FSendCommands, commands, documents, FMail, *FZipWriter, FSendHost).Register();
+}
+
+TToolSubsystem::~TToolSubsystem() { FMade.Unwind(); }
