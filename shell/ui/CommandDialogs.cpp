@@ -456,9 +456,7 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
   if (!std::filesystem::is_regular_file(clip, error)) return;
   FClipLibrary.SelectClip(clip);
   FClipLibrary.ClipLibraryChanged();
-  if (FClipLibrary.Page) {
-    if (TClipLibPanel* panel = FClipLibrary.Page->ShownPanel()) panel->List().setFocus();
-  }
+  if (TClipLibPanel* panel = FClipLibrary.Page().ShownPanel()) panel->List().setFocus();
 }
 
 const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }

@@ -82,7 +82,7 @@ bool Startup(const std::vector<std::string>& args) {
                 *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), *shell.SymbolHost, *shell.Find, *shell.GoTo,
                 *shell.HelpHost, background.Idle(),
                 TToolStepLinks{shell.Environment, shell.StateSource, documents.EditingHost(), shell.ClipLibrary,
-                               shell.ClipPage, shell.ClipLibraryView});
+                               shell.ClipPage});
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
   made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);

@@ -11,6 +11,8 @@
 #include "shell/documents/DocDispatcher.h"
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/documents/ShellEditingHost.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "window/ClipLibrary.h"
 #include "window/ClipboardManager.h"
@@ -28,9 +30,15 @@ void TShellClipLibraryHost::SelectClip(const std::filesystem::path& clip) {
   Options().ClipLib.RecentClip = clip.empty() ? std::string() : ShortenStoredPath(clip.string());
 }
 
+const TClipLibraryWindows& TShellClipLibraryHost::Windows() const {
+  if (!FWindows) throw std::logic_error("the clip library's windows are not registered");
+  return *FWindows;
+}
+
 void TShellClipLibraryHost::ClipLibraryChanged() {
-  if (Page) Page->MarkChanged();
-  if (InvalidateCommandStates) InvalidateCommandStates();
+  FPage.MarkChanged();
+  // Before the windows stand no command state shows the library; the first refresh reads it.
+  if (FWindows) FWindows->Form.InvalidateCommandStates();
 }
 
 bool TShellClipLibraryHost::AskString(const char* caption, AnsiString& text, int maxLength,
@@ -49,29 +57,25 @@ bool TShellClipLibraryHost::KeepFormattingHeld() {
 }
 
 void TShellClipLibraryHost::SetClipInsertion(const TClipLibraryInsertion& insertion) {
-  if (!Editing) throw std::logic_error("inserting a clip needs the program's editing host");
-  Editing->ClipInsertion = insertion;
+  Windows().Editing.ClipInsertion = insertion;
 }
 
-void TShellClipLibraryHost::FocusDocument() {
-  if (FocusDocumentWindow) FocusDocumentWindow();
-}
+void TShellClipLibraryHost::FocusDocument() { Windows().Focus.FocusDocument(); }
 
 void TShellClipLibraryHost::ShowClipLibraryOptions() { ShowOrganizeClipLibForm(ClipLibrary().Folder()); }
 
 void TShellClipLibraryHost::SetCopyWithoutRichText(bool on) { ClipboardManager().CopyWithoutRichText = on; }
 
 bool TShellClipLibraryHost::ActivateOpenClip(const std::filesystem::path& clip) {
-  if (!Documents) throw std::logic_error("editing a clip needs the document dispatcher");
-  TDoc* open = Documents->FindDocByName(clip.string(), true);
+  TDocDispatcher& documents = Windows().Documents;
+  TDoc* open = documents.FindDocByName(clip.string(), true);
   if (!open) return false;
-  Documents->ActivateDoc(*open);
+  documents.ActivateDoc(*open);
   return true;
 }
 
 void TShellClipLibraryHost::OpenClipDocument(const std::filesystem::path& clip) {
-  if (!Documents) throw std::logic_error("editing a clip needs the document dispatcher");
-  Documents->OpenPath(clip.string());
+  Windows().Documents.OpenPath(clip.string());
 }
 
 bool TShellClipLibraryHost::OpenClipInPictureEditor(const std::filesystem::path& clip) { return OpenFileOnDesktop(clip); }

@@ -5,13 +5,34 @@
 
 class TClipLibraryBoardPage;
 class TDocDispatcher;
+class TMainForm;
+class TMainFormToolbarHost;
 class TShellEditingHost;
+
+// The program's side of the clip commands: the documents a clip is edited in, the editing host a
+// clip is inserted through, the main window whose command states follow a change, and the focus
+// given back to the document window.
+struct TClipLibraryWindows {
+  TDocDispatcher& Documents;
+  TShellEditingHost& Editing;
+  TMainForm& Form;
+  TMainFormToolbarHost& Focus;
+};
 
 // The clip commands' view of the clip library in the program: the chosen clip is the current
 // clip of the settings ("RecentClip"), which the side panel's clip page keeps at its highlighted
 // clip and the clip chooser sets while it inserts; a change marks the page for a rescan.
 class TShellClipLibraryHost final : public IClipLibraryHost {
 public:
+  explicit TShellClipLibraryHost(TClipLibraryBoardPage& page) : FPage(page) {}
+  TShellClipLibraryHost(const TShellClipLibraryHost&) = delete;
+  TShellClipLibraryHost& operator=(const TShellClipLibraryHost&) = delete;
+  // The step that makes the clip commands provides the windows once they stand (nullptr
+  // withdraws them); what needs them throws before.
+  void ProvideWindows(const TClipLibraryWindows* windows) { FWindows = windows; }
+  // The side panel's clip page, which a change marks for a rescan.
+  const TClipLibraryBoardPage& Page() const { return FPage; }
+
   std::filesystem::path SelectedClip() override;
   void SelectClip(const std::filesystem::path& clip) override;
   void ClipLibraryChanged() override;
@@ -28,10 +49,9 @@ public:
   void OpenClipDocument(const std::filesystem::path& clip) override;
   bool OpenClipInPictureEditor(const std::filesystem::path& clip) override;
 
-  TClipLibraryBoardPage* Page = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TShellEditingHost* Editing = nullptr;
-  // The command states are brought up to date later; the focus goes to the document window.
-  std::function<void()> InvalidateCommandStates;
-  std::function<void()> FocusDocumentWindow;
+private:
+  const TClipLibraryWindows& Windows() const;
+
+  TClipLibraryBoardPage& FPage;
+  const TClipLibraryWindows* FWindows = nullptr;
 };

@@ -6,17 +6,22 @@
 
 #include "window/ClipLibrarySearch.h"
 
+class IClipLibraryHost;
+class TClipLibraryBoardPage;
+
 class TShellClipLibraryView final : public IClipLibraryView {
 public:
+  TShellClipLibraryView(IClipLibraryHost& library, const TClipLibraryBoardPage& page) : FLibrary(library), FPage(page) {}
+  // The clip page's folder and whether it is on screen: no folder and not shown until the side
+  // panel makes its clip page.
   std::string ShownFolder() override;
   bool PageShown() override;
+  // The clip views follow a rescan later: the library marks them changed.
   void LibraryRescanned() override;
   // "RecentClip" of the clip library settings, expanded to a full path.
   std::string RecentClip() override;
-  // The clip page's folder and whether it is on screen; unset until the side panel makes its
-  // clip page (no folder, not shown).
-  std::function<std::string()> PageFolder;
-  std::function<bool()> PageVisible;
-  // The clip views follow a rescan later (the main window's clip-library-changed flag).
-  std::function<void()> Rescanned;
+
+private:
+  IClipLibraryHost& FLibrary;
+  const TClipLibraryBoardPage& FPage;
 };

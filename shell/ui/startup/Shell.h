@@ -169,11 +169,11 @@ struct TShell {
   std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;
-  TShellClipLibraryHost ClipLibrary;
-  // Page 6 of the side panel.
+  // Page 6 of the side panel, which the clip library's host marks changed.
   TClipLibraryBoardPage ClipPage;
-  // The clip chooser's search of the clip library.
-  TShellClipLibraryView ClipLibraryView;
+  TShellClipLibraryHost ClipLibrary{ClipPage};
+  // The clip chooser's search of the clip library, which shows through the clip page.
+  TShellClipLibraryView ClipLibraryView{ClipLibrary, ClipPage};
   std::unique_ptr<TBackgroundWorkSubsystem> Background;
   std::unique_ptr<TClosingSubsystem> Closing;
   std::unique_ptr<TFindReplaceSubsystem> Find;

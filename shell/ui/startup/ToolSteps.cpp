@@ -15,7 +15,6 @@
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
-#include "shell/ui/hosts/ClipLibraryView.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
@@ -104,16 +103,10 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
     const int32_t index = images.ImageIndexOf(id);
     return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
   });
-  FMade.Link(clipLibrary.Page, &clipPage);
-  FMade.Link(clipLibrary.Editing, &links.Editing);
-  FMade.Link(clipLibrary.Documents, &documents);
-  FMade.Link(clipLibrary.InvalidateCommandStates, [&form] { form.InvalidateCommandStates(); });
-  FMade.Link(clipLibrary.FocusDocumentWindow, [&toolbarHost] { toolbarHost.FocusDocument(); });
+  FClipWindows.emplace(TClipLibraryWindows{documents, links.Editing, form, toolbarHost});
+  FMade.Register([&clipLibrary](const TClipLibraryWindows* provided) { clipLibrary.ProvideWindows(provided); },
+                 &*FClipWindows);
   FMade.Link(links.Environment.ClipChosen, [&clipLibrary] { return !clipLibrary.SelectedClip().empty(); });
-  TShellClipLibraryView& clipView = links.ClipLibraryView;
-  FMade.Link(clipView.PageFolder, [&clipPage] { return clipPage.Panel ? clipPage.Panel->CurrentFolder() : std::string(); });
-  FMade.Link(clipView.PageVisible, [&clipPage] { return clipPage.ShownPanel() != nullptr; });
-  FMade.Link(clipView.Rescanned, [&clipLibrary] { clipLibrary.ClipLibraryChanged(); });
   FMade.Make(FClipCommands, commands, clipLibrary).Register();
   FMade.Make(FFieldLists, commands, links.Environment.Hyperlinks);
   FMade.Make(FFieldDialogs, commands, documents);

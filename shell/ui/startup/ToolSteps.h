@@ -16,6 +16,7 @@
 #include "shell/ui/FieldListCommands.h"
 #include "shell/ui/MailLauncher.h"
 #include "shell/ui/OverusedWordsLink.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/OptionsEditorHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
 #include "shell/ui/hosts/ToolbarCustomizeHost.h"
@@ -32,7 +33,6 @@ class TMainFormToolbarHost;
 class TMainWindowSubsystem;
 class TOverusedWordsStore;
 class TShellClipLibraryHost;
-class TShellClipLibraryView;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
 class TShellEditingHost;
@@ -44,15 +44,13 @@ class TToolbarSubsystem;
 class TViewSubsystem;
 
 // What the tool step links itself to: the command environment and state source and the editing
-// host, which ask the tools; the clip library's host, page and view,
-// which the clip commands show.
+// host, which ask the tools; the clip library's host and page, which the clip commands show.
 struct TToolStepLinks {
   TShellCommandEnvironment& Environment;
   TShellCommandStateSource& States;
   TShellEditingHost& Editing;
   TShellClipLibraryHost& ClipLibrary;
   TClipLibraryBoardPage& ClipPage;
-  TShellClipLibraryView& ClipLibraryView;
 };
 
 // The tools (mouse tools, Format Brush, options, toolbars dialog), navigation with the Bookmarks
@@ -92,6 +90,8 @@ private:
   TXdgMailLauncher FMail;
   std::optional<TZipArchiveWriter> FZipWriter;
   TShellSendCommandDialogs FSendHost;
+  // What the clip library's host reaches of the program's windows.
+  std::optional<TClipLibraryWindows> FClipWindows;
   std::unique_ptr<TSendCommandExecutor> FSendCommands;
   // What it made, linked and registered, undone in the reverse order before the members go.
   TTeardown FMade;

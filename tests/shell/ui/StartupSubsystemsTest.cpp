@@ -47,6 +47,9 @@
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
+#include "shell/ui/hosts/ClipLibraryBoardPage.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
+#include "shell/ui/hosts/ClipLibraryView.h"
 #include "shell/ui/startup/ToolSteps.h"
 #include "shell/ui/startup/ViewSteps.h"
 #include "support/ScriptedToolCommandHost.h"
@@ -331,8 +334,13 @@ static_assert(!std::is_constructible_v<TToolSubsystem, TMainWindowSubsystem&, TD
               "made without the idle work");
 static_assert(!std::is_copy_constructible_v<TToolSubsystem>);
 static_assert(!std::is_constructible_v<TToolStepLinks, TShellCommandEnvironment&, TShellCommandStateSource&,
-                                       TShellEditingHost&, TShellClipLibraryHost&, TClipLibraryBoardPage&>,
-              "made without the clip chooser's view of the library");
+                                       TShellEditingHost&, TShellClipLibraryHost&>,
+              "made without the clip page");
+// The clip library's host marks the clip page it is made with; the clip chooser's view shows the
+// library through the same page and host.
+static_assert(!std::is_default_constructible_v<TShellClipLibraryHost>, "made without the clip page");
+static_assert(std::is_constructible_v<TShellClipLibraryView, TShellClipLibraryHost&, TClipLibraryBoardPage&>);
+static_assert(!std::is_constructible_v<TShellClipLibraryView, TClipLibraryBoardPage&>, "made without the library");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
@@ -371,6 +379,22 @@ TEST(StartupSubsystemsTest, TheSidePanelsMouseToolNeedsRegisteredToolCommands) {
   EXPECT_EQ(host.MouseTool(), tools.MouseTool());
   host.ProvideTools(nullptr);
   expectMissing("after they withdrew");
+}
+
+// Before the tool step provides the windows, what opens a clip or gives back the focus says what is
+// missing; a change of the library only marks the page, as no command state shows it yet. The
+// clip chooser sees no page folder until the side panel makes the page.
+TEST(StartupSubsystemsTest, TheClipLibraryHostNeedsItsWindowsForWhatOpensAClip) {
+  TClipLibraryBoardPage page;
+  TShellClipLibraryHost host(page);
+  EXPECT_NO_THROW(host.ClipLibraryChanged());
+  EXPECT_THROW(host.FocusDocument(), std::logic_error);
+  EXPECT_THROW(host.OpenClipDocument("clip.rtf"), std::logic_error);
+  EXPECT_THROW(host.ActivateOpenClip("clip.rtf"), std::logic_error);
+  TShellClipLibraryView view(host, page);
+  EXPECT_EQ(view.ShownFolder(), "");
+  EXPECT_FALSE(view.PageShown());
+  EXPECT_NO_THROW(view.LibraryRescanned());
 }
 
 }  // namespace
