@@ -1,9 +1,8 @@
 #include "shell/ui/hosts/BookmarkPanelHost.h"
 
-#include <stdexcept>
-
 #include "dialogs/ui/StrEditForm.h"
 #include "shell/ui/BookmarkListBox.h"
+#include "shell/ui/MainFormToolbarHost.h"
 
 namespace {
 
@@ -27,7 +26,4 @@ void TShellBookmarkPanelHost::FocusBoard() {
   sheet->setFocus();
 }
 
-void TShellBookmarkPanelHost::FocusDocument() {
-  if (!FocusDocumentWindow) throw std::logic_error("no document window focus is registered for the bookmark list");
-  FocusDocumentWindow();
-}
+void TShellBookmarkPanelHost::FocusDocument() { FFocus.FocusDocument(); }

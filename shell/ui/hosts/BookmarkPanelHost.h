@@ -6,9 +6,12 @@
 #include "shell/commands/BookmarkPanel.h"
 
 class TBookmarkListBox;
+class TMainFormToolbarHost;
 
 class TShellBookmarkPanelHost final : public IBookmarkPanelHost {
 public:
+  // The focus goes back to the document window through the toolbars' host.
+  explicit TShellBookmarkPanelHost(TMainFormToolbarHost& focus) : FFocus(focus) {}
   int32_t VisibleRows() override;
   bool AskString(const char* caption, AnsiString& text, int maxLength,
                  const std::function<bool(const AnsiString&)>& validate) override;
@@ -17,5 +20,7 @@ public:
 
   // The list once its page was shown (nullptr before).
   TBookmarkListBox* List = nullptr;
-  std::function<void()> FocusDocumentWindow;
+
+private:
+  TMainFormToolbarHost& FFocus;
 };

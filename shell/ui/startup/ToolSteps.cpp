@@ -68,19 +68,17 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
                }
                form.RestoreStatus();
              }));
-  TToolbarCustomizeHost& customize = FToolbarCustomizeHost;
-  customize.Toolbars = &toolbars;
-  customize.SettingsApplied = [&view, &documents] {
+  TToolbarCustomizeHost& customize = FMade.Make(FToolbarCustomizeHost, toolbars, [&view, &documents] {
     view.UpdateCommandHints();
     UpdateButtonHints(documents);
-  };
+  });
   commands.RegisterExecutor(6220, 6220, &customize);
   FMade.Then([&commands, &customize] { commands.UnregisterExecutor(&customize); });
   TToolCommandExecutor& tools = FMade.Make(FToolCommands, commands, toolHost);
   tools.Register();
   FMade.Register([&windowShell](const TToolCommandExecutor* provided) { windowShell.ProvideTools(provided); }, &tools);
   FMade.Link(links.States.Tools, &tools);
-  FMade.Link(toolbarHost.Brush, &tools.FormatBrush());
+  FMade.Register([&toolbarHost](TFormatBrush* provided) { toolbarHost.ProvideBrush(provided); }, &tools.FormatBrush());
   FMade.Link(links.Environment.Brush, &tools.FormatBrush());
   TShellEditingHost& editing = links.Editing;
   FMade.Register([&editing](std::function<int32_t()> tool) { editing.ProvideMouseTool(std::move(tool)); },

@@ -75,7 +75,7 @@ private:
   std::unique_ptr<TShellOptionsEditorHost> FOptionsEditorHost;
   std::unique_ptr<TShellToolCommandHost> FToolHost;
   // Command 6220, the "Toolbars" dialog.
-  TToolbarCustomizeHost FToolbarCustomizeHost;
+  std::unique_ptr<TToolbarCustomizeHost> FToolbarCustomizeHost;
   std::unique_ptr<TToolCommandExecutor> FToolCommands;
   // The Bookmarks page's list and its commands (4530, 4532, 4533, 4536).
   std::unique_ptr<TBookmarkPanel> FBookmarks;

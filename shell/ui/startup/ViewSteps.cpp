@@ -36,13 +36,13 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
       FStyleKeys(HotKeyManager()),
       FHost(FForm, documents, docBar, FToolbars, [this] { return MakeBoard(); }),
       FBoardHost(commands),
+      FBookmarkHost(FToolbarHost),
       FViewCommands(commands, documents, FHost),
       FWindowArea(FForm.MdiArea(), docArea, documents),
       FWindowCommands(commands, documents, FWindowArea),
       FFullScreenHost(FForm, FHost, FToolbars, documents),
       FFullScreen(commands, documents, FWindowArea, FWindowCommands, FFullScreenHost) {
   TMainForm& form = FForm;
-  TMainFormToolbarHost& toolbarHost = FToolbarHost;
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([this](TFullScreen* screen) { FHost.ProvideFullScreen(screen); }, &FFullScreen);
   // The side panel follows the command states; a wheel turn over the shown document map scrolls it.
@@ -94,7 +94,6 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
     CommandManager().PopCommandDoc();
   };
   FPalettePage.Page = []() -> TFormatPalManager& { return FormatPalettePageWidget(); };
-  FBookmarkHost.FocusDocumentWindow = [&toolbarHost] { toolbarHost.FocusDocument(); };
   FBookmarksPage.Host = &FBookmarkHost;
   // The Lists page: its highlighted list is the one the list commands act on; 9330 selects its
   // paragraphs.
