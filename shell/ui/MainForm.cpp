@@ -214,7 +214,7 @@ void TMainForm::WireMenu(QMenu& menu) {
     const int32_t tag = TagOf(action);
     if (tag == 0 || action.isSeparator()) return;
     if (!IsOrdinaryMenuTag(tag)) action.setVisible(false);
-    if (MenuPicture) action.setIcon(MenuPicture(tag));
+    if (FToolbarServices) action.setIcon(FToolbarServices->MenuPicture(tag));
     if (action.menu()) return;
     action.setText(MenuCaptionText(WiredCaption(MenuCaptionBytes(action.text()), tag, FShowHotKeys, KeyText)));
     if (!action.property("Wired").toBool()) {
@@ -276,7 +276,7 @@ void TMainForm::UpdateMenu(QMenu& menu, bool mainMenu) {
 }
 
 void TMainForm::UpdateCommandStates() {
-  if (FEnding || (Emergency && Emergency->Running())) return;
+  if (FEnding || (FEmergency && FEmergency->Running())) return;
   FCommandStatesInvalid = false;
   for (QMenu* menu : FTopMenus) UpdateMenu(*menu, true);
   // Top-level access letters are made unique from the last menu to the second.
@@ -500,8 +500,8 @@ void TMainForm::BuildStatusBar() {
     if (ShowBookmarkList(kind, bar->mapToGlobal(point))) return;
     const QPoint at = bar->mapToGlobal(point);
     if (kind == 5 && CommandManager().StateSource().ActiveDoc()) {
-      if (!LanguageMenu) throw std::logic_error("the language panel's menu is not registered");
-      if (QMenu* menu = LanguageMenu()) {
+      if (!FToolbarServices) throw std::logic_error("the language panel's menu is not registered");
+      if (QMenu* menu = FToolbarServices->LanguageMenu()) {
         PopupMenuAt(*menu, at.x(), at.y(), bar);
         return;
       }
@@ -732,7 +732,7 @@ void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {
 // ---------------------------------------------------------------------------- other instances
 
 int TMainForm::HandleInstanceRequest(int code, const std::string& path) {
-  if (FEnding || FPrintMode || (Emergency && Emergency->Running())) return 0;
+  if (FEnding || FPrintMode || (FEmergency && FEmergency->Running())) return 0;
   switch (code) {
     case 0:
       if (isMinimized()) showNormal();

@@ -29,6 +29,20 @@ class IMenuStateSource;
 
 inline constexpr int kStatusPanelCount = 13;
 
+// What the toolbars lend the main window.
+class IMainFormToolbarServices {
+public:
+  // The picture an item of the command shows left of its caption (its toolbar picture, greyed
+  // while the item is disabled); a null icon for a command without one.
+  virtual QIcon MenuPicture(int32_t command) = 0;
+  // The menu a right click on the language panel opens instead of the panel's own (the recent
+  // languages, for the selection), freed once it has gone.
+  virtual QMenu* LanguageMenu() = 0;
+
+protected:
+  ~IMainFormToolbarServices() = default;
+};
+
 class TMainForm : public QMainWindow, public TLoadUi {
 public:
   TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuStates);
@@ -56,17 +70,18 @@ public:
   void WireMainMenu();
   // After the hot keys changed: every menu is wired again, so its key texts follow.
   void RebuildMenus();
-  // The picture an item of the command shows left of its caption (its toolbar picture, greyed
-  // while the item is disabled); a null icon for a command without one. Linked once the toolbar
-  // pictures exist; the menus are wired again then.
-  std::function<QIcon(int32_t command)> MenuPicture;
+  // The toolbars provide the menus' pictures and the language panel's menu once they stand, and
+  // withdraw (nullptr) before they go; the menus are wired again then. Menus wired before show
+  // no pictures.
+  void ProvideToolbarServices(IMainFormToolbarServices* toolbars) { FToolbarServices = toolbars; }
   // After the user customised the main menu: built again from the layout, without merging.
   void ReloadMainMenu(std::vector<uint8_t>& storedLayout) { BuildMainMenu(storedLayout); }
   void UpdateMenu(QMenu& menu, bool mainMenu);
   // Refreshes menus, lists and the status bar now; nothing while the program ends or an
   // emergency close runs (its document is going: the idle pass refreshes afterwards).
   void UpdateCommandStates();
-  const TEmergencyClose* Emergency = nullptr;
+  // The emergency close, once it stands; withdrawn (nullptr) before it goes.
+  void ProvideEmergency(const TEmergencyClose* emergency) { FEmergency = emergency; }
   // The states are refreshed at the next idle pass.
   void InvalidateCommandStates();
   // Called at the end of every refresh (the toolbars follow).
@@ -114,9 +129,6 @@ public:
   void StatusPanelDoubleClicked(int kind, bool leftHalf);
   // The context menu of a panel (-1: outside the panels); none without an active document.
   QMenu* StatusBarMenu(int kind);
-  // The menu a right click on the language panel opens instead (the recent languages, for the
-  // selection); made by the toolbars, freed once it has gone.
-  std::function<QMenu*()> LanguageMenu;
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;
@@ -179,6 +191,8 @@ private:
 
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
+  IMainFormToolbarServices* FToolbarServices = nullptr;
+  const TEmergencyClose* FEmergency = nullptr;
   QMdiArea* FMdiArea = nullptr;
   QSplitter* FBody = nullptr;
   QWidget* FDocumentPane = nullptr;

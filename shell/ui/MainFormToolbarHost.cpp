@@ -12,6 +12,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
+#include "editing/InsertFile.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/commands/FontCommandExecutor.h"
@@ -26,7 +27,7 @@
 #include "window/ui/DocFormWidget.h"
 
 void TMainFormToolbarHost::FocusDocument() {
-  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  TDoc* doc = FDocuments ? FDocuments->ActiveDoc() : nullptr;
   if (TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr) {
     widget->Surface().setFocus();
     return;
@@ -67,11 +68,11 @@ void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
     return;
   }
   // A recent picture or inserted file goes in at the active document's selection.
-  if ((command == 3600 || command == 3620) && InsertFile) {
+  if (command == 3600 || command == 3620) {
     const std::vector<std::string> files = RecentFiles(command);
-    TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+    TDoc* doc = FDocuments ? FDocuments->ActiveDoc() : nullptr;
     if (!doc || index < 0 || static_cast<size_t>(index) >= files.size()) return;
-    InsertFile(*doc, files[static_cast<size_t>(index)]);
+    ::InsertFile(*doc, files[static_cast<size_t>(index)], kFormatDetect);
     FForm.InvalidateCommandStates();
   }
 }
@@ -100,15 +101,14 @@ void TMainFormToolbarHost::ApplyColumns(const TColumnPreset& preset) { toolbarho
 
 std::vector<WideString> TMainFormToolbarHost::ClipboardHistory() {
   std::vector<WideString> texts;
-  if (!Clipboard) return texts;
-  for (const std::unique_ptr<TClipHistoryItem>& item : Clipboard->History()) texts.push_back(item->DisplayText());
+  for (const std::unique_ptr<TClipHistoryItem>& item : FClipboard.History()) texts.push_back(item->DisplayText());
   return texts;
 }
 
 void TMainFormToolbarHost::PasteHistoryItem(int index) {
-  TDoc* doc = Documents && Clipboard ? Documents->ActiveDoc() : nullptr;
+  TDoc* doc = FDocuments ? FDocuments->ActiveDoc() : nullptr;
   if (!doc) return;
-  Clipboard->PasteHistoryItem(*doc, index);
+  FClipboard.PasteHistoryItem(*doc, index);
 }
 
 std::vector<TFavoriteLink> TMainFormToolbarHost::Favorites() {
@@ -128,11 +128,11 @@ void TMainFormToolbarHost::SetBrushSlot(int slot, int32_t value) {
   TCopiedCharFormat& brush = CopiedCharFormat();
   brush.Attrs[slot] = value;
   brush.Present = true;
-  if (Brush) Brush->CheckStyleName();
+  if (FBrush) FBrush->CheckStyleName();
   FForm.InvalidateCommandStates();
 }
 
-AnsiString TMainFormToolbarHost::BrushStyleName() { return Brush ? Brush->StyleName : AnsiString(); }
+AnsiString TMainFormToolbarHost::BrushStyleName() { return FBrush ? FBrush->StyleName : AnsiString(); }
 
 bool TMainFormToolbarHost::HasSpellchecker(uint32_t language) {
   return SpellcheckManager().HasSpellchecker(static_cast<int32_t>(language));
@@ -172,14 +172,14 @@ AnsiString TMainFormToolbarHost::MatchingPaletteFormat() {
 
 void TMainFormToolbarHost::ApplyFormatPaletteItem(int32_t format) { ::ApplyFormatPaletteItem(FormatPalette(), format, *this); }
 
-TDoc* TMainFormToolbarHost::ActiveDoc() { return Documents ? Documents->ActiveDoc() : nullptr; }
+TDoc* TMainFormToolbarHost::ActiveDoc() { return FDocuments ? FDocuments->ActiveDoc() : nullptr; }
 
 bool TMainFormToolbarHost::FormatBrushOn() { return ::FormatBrushOn(); }
 
 void TMainFormToolbarHost::ExecuteCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }
 
 void TMainFormToolbarHost::AfterApply() {
-  if (Brush) Brush->CheckStyleName();
+  if (FBrush) FBrush->CheckStyleName();
   FForm.UpdateCommandStates();
   FocusDocument();
 }

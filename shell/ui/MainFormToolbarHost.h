@@ -16,7 +16,7 @@ class TMainForm;
 
 class TMainFormToolbarHost final : public IToolbarHost, public IFormatPaletteHost {
 public:
-  explicit TMainFormToolbarHost(TMainForm& form) : FForm(form) {}
+  TMainFormToolbarHost(TMainForm& form, TClipboardManager& clipboard) : FForm(form), FClipboard(clipboard) {}
 
   void FocusDocument() override;
   // The active document or its style names differ from those the style box was last filled
@@ -67,17 +67,20 @@ public:
   void ExecuteCommand(int32_t command) override;
   void AfterApply() override;
 
-  const TDocDispatcher* Documents = nullptr;
-  TClipboardManager* Clipboard = nullptr;
-  // The Format Brush, whose style name goes once the brush carries formats of its own.
-  TFormatBrush* Brush = nullptr;
-  // Inserts a file (a document or a picture, detected) at the document's selection.
-  std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile;
+  // The documents, once their subsystem stands (none before: focus stays with the main window and
+  // nothing is active); withdrawn (nullptr) before they go.
+  void ProvideDocuments(const TDocDispatcher* documents) { FDocuments = documents; }
+  // The Format Brush of the tool commands, whose style name goes once the brush carries formats of
+  // its own; withdrawn (nullptr) before the tool commands go.
+  void ProvideBrush(TFormatBrush* brush) { FBrush = brush; }
 
 private:
   std::vector<AnsiString> ActiveStyleNames();
 
   TMainForm& FForm;
+  TClipboardManager& FClipboard;
+  const TDocDispatcher* FDocuments = nullptr;
+  TFormatBrush* FBrush = nullptr;
   const TDoc* FStyleDoc = nullptr;
   std::vector<AnsiString> FStyleNames;
 };

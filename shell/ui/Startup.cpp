@@ -52,11 +52,11 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.Sound, desktop, options);
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
-  MakeDocumentWindows(shell);
+  made.Make(shell.DocumentWindows, shell.Clipboard, shell.PasteState, shell.Environment, shell.StateSource);
   MakeCommands(shell);
   TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard);
   TMainForm& form = mainWindow.Form();
-  made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.ClipLibrary, shell.Environment, shell.StateSource,
+  made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.Clipboard, shell.ClipLibrary, shell.Environment, shell.StateSource,
             shell.OptionsHost);
   TDocumentSubsystem& documents =
       made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,

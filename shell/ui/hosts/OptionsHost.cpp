@@ -45,17 +45,17 @@ std::optional<std::vector<uint8_t>> TShellOptionsHost::LangCustomData() const {
 }
 
 void TShellOptionsHost::PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) {
-  if (!Form) return;
-  if (cx > 0 && cy > 0) Form->resize(cx, cy);
-  if (x != kUndefined && y != kUndefined) Form->move(x, y);
-  Form->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  if (!FForm) return;
+  if (cx > 0 && cy > 0) FForm->resize(cx, cy);
+  if (x != kUndefined && y != kUndefined) FForm->move(x, y);
+  FForm->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
 std::optional<std::array<int32_t, 5>> TShellOptionsHost::MainWindowPlacement() const {
   // A run that prints keeps the placement of the run before it.
-  if (!Form || HasSwitch(swPrintTo)) return std::nullopt;
-  const QRect bounds = Form->normalGeometry().isValid() ? Form->normalGeometry() : Form->geometry();
-  return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), Form->isMaximized() ? 2 : 0};
+  if (!FForm || HasSwitch(swPrintTo)) return std::nullopt;
+  const QRect bounds = FForm->normalGeometry().isValid() ? FForm->normalGeometry() : FForm->geometry();
+  return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), FForm->isMaximized() ? 2 : 0};
 }
 
 std::optional<AnsiString> TShellOptionsHost::FavouriteSymbols() const {
@@ -79,7 +79,7 @@ void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveS
     ExistingHyphManager()->SaveUserPatterns(
         storage, (OptionsHolder().Flags() & TOptionsHolder::kWritingIni) || HasSwitch(swShutDown));
   if (stage == TOptionsSaveStage::Trailing && SoundManager()) SoundManager()->Settings.Save(storage);
-  if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
+  if (stage == TOptionsSaveStage::Trailing && FToolbars) FToolbars->Settings.Save(storage);
   if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);
 }
 
@@ -90,15 +90,15 @@ void TShellOptionsHost::ApplyColorScheme(const TColorOptions& colors) {
 
 TReloadDocuments TShellOptionsHost::OpenDocuments() const {
   TReloadDocuments reload;
-  if (!Documents) return reload;
-  if (Documents->Project && Documents->DocCount() > 0) reload.ProjectFile = Documents->Project->FileName;
-  for (const auto& entry : Documents->Docs()) {
+  if (!FDocuments) return reload;
+  if (FDocuments->Project && FDocuments->DocCount() > 0) reload.ProjectFile = FDocuments->Project->FileName;
+  for (const auto& entry : FDocuments->Docs()) {
     const TDoc& doc = *entry->Doc;
     if (doc.Flag(dfNewDocument) || doc.FileName.empty() || entry->OpenedAsCopy) continue;
     if (entry->Save.RestoredFromSafeCopy && !std::filesystem::exists(doc.FileName)) continue;
     reload.Files.push_back(doc.FileName.string());
   }
-  if (const TDoc* active = Documents->ActiveDoc()) reload.Active = active->FileName.string();
+  if (const TDoc* active = FDocuments->ActiveDoc()) reload.Active = active->FileName.string();
   return reload;
 }
 
@@ -113,7 +113,7 @@ void TShellOptionsHost::SetFavouriteSymbols(const AnsiString&) {}
 void TShellOptionsHost::SetFileDropTarget(bool) {}
 
 void TShellOptionsHost::ApplyViewOptions(const TViewFlags& flags) {
-  if (Form) Form->statusBar()->setVisible(flags.StatusBar);
+  if (FForm) FForm->statusBar()->setVisible(flags.StatusBar);
 }
 
 void TShellOptionsHost::ApplyOptions(const TOptions&) {}
@@ -132,8 +132,8 @@ std::optional<AnsiString> TShellOptionsHost::FontHistory() const {
 std::optional<int32_t> TShellOptionsHost::FloatingToolbarPos() const { return std::nullopt; }
 
 std::optional<bool> TShellOptionsHost::VavuroRuzeChecked() const {
-  if (!Documents) return std::nullopt;
-  return Documents->ShownVavuroRuze() != nullptr;
+  if (!FDocuments) return std::nullopt;
+  return FDocuments->ShownVavuroRuze() != nullptr;
 }
 
 std::optional<AnsiString> TShellOptionsHost::ListGalleryRtf() const {

@@ -65,8 +65,17 @@ public:
   void ApplyColorScheme(const TColorOptions& colors) override;
   // What the next run reopens: the open project, else the saved documents.
   TReloadDocuments OpenDocuments() const override;
-  TMainForm* Form = nullptr;
-  const TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
   TColorScheme Scheme;
+
+  // What a run provides while it stands and withdraws (nullptr) before it goes: the host outlives
+  // every run. Without the main window nothing is placed and no place is saved; without the
+  // documents nothing is reopened; without the toolbars their settings keep what was stored.
+  void ProvideForm(TMainForm* form) { FForm = form; }
+  void ProvideDocuments(const TDocDispatcher* documents) { FDocuments = documents; }
+  void ProvideToolbars(TToolbarManager* toolbars) { FToolbars = toolbars; }
+
+private:
+  TMainForm* FForm = nullptr;
+  const TDocDispatcher* FDocuments = nullptr;
+  TToolbarManager* FToolbars = nullptr;
 };

@@ -33,7 +33,7 @@ TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandDisp
   TEmergencyClose& emergency = made.Make(FEmergency, documents, emergencyHost);
   made.Register([&documentSubsystem](TEmergencyClose* close) { documentSubsystem.DocHost().ProvideEmergencyClose(close); },
                 &emergency);
-  made.Link(form.Emergency, &emergency);
+  made.Register([&form](const TEmergencyClose* provided) { form.ProvideEmergency(provided); }, &emergency);
   made.Link(commands.OnException, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
       emergency.OperationFailed(*documents.SensitiveDoc(), message);

@@ -44,7 +44,7 @@ void MakeCommands(TShell& shell) {
 void MakeFileCommands(TShell& shell) {
   TTeardown& made = shell.Teardown;
   TDocDispatcher& documents = shell.Documents->Dispatcher();
-  made.Link(shell.OptionsHost.Documents, &documents);
+  made.Register([&shell](const TDocDispatcher* provided) { shell.OptionsHost.ProvideDocuments(provided); }, &documents);
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
   files.ClipLibrary = &shell.ClipLibrary;

@@ -57,11 +57,9 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
   FMade.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &FDocuments);
   FMade.Link(stateSource.Documents, &FDocuments);
   FMade.Link(environment.Documents, &FDocuments);
-  toolbars.Host().Documents = &FDocuments;
-  toolbars.Host().Clipboard = &clipboard;
-  toolbars.Host().InsertFile = [](TDoc& doc, const std::filesystem::path& file) {
-    return InsertFile(doc, file, kFormatDetect);
-  };
+  TMainFormToolbarHost& toolbarHost = toolbars.Host();
+  FMade.Register([&toolbarHost](const TDocDispatcher* provided) { toolbarHost.ProvideDocuments(provided); },
+                 &FDocuments);
   toolbars.Manager().BuildToolbars();
 }
 
@@ -172,7 +170,7 @@ TStatusValues TEditingSubsystem::StatusValues() {
 }
 
 TLoadedOptions::TLoadedOptions(TShellOptionsHost& optionsHost, TMainForm& form, TFindReplaceSubsystem& find) {
-  FMade.Link(optionsHost.Form, &form);
+  FMade.Register([&optionsHost](TMainForm* provided) { optionsHost.ProvideForm(provided); }, &form);
   OptionsHolder().LoadSettings();
   // The find window, made before the options, keeps its history and choices with them.
   find.LoadOptions();

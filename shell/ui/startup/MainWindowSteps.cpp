@@ -77,10 +77,11 @@ TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellC
 TMainWindowSubsystem::~TMainWindowSubsystem() = default;
 
 TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help,
-                                     TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
-                                     TShellCommandStateSource& states, TShellOptionsHost& optionsHost) {
+                                     TClipboardManager& clipboard, TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
+                                     TShellCommandStateSource& states, TShellOptionsHost& optionsHost)
+    : FForm(form) {
   TSettingsStorage* storage = HasSwitch(swDontLoadSettings) ? nullptr : &OptionsHolder().GetStorage();
-  TMainFormToolbarHost& host = FMade.Make(FHost, form);
+  TMainFormToolbarHost& host = FMade.Make(FHost, form, clipboard);
   // The format palette loads from the same storage when it is first used; it was saved with the
   // settings, and it and the list gallery go before the global objects.
   FMade.Register(SetFormatPaletteStorage, storage);
@@ -95,27 +96,14 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
   TToolbarManager& toolbars = FMade.Make(FToolbars, commands, form.ToolbarArea(), host);
   toolbars.LoadSettings(storage);
   toolbars.RegisterCommands(commands);
-  // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
-  FMade.Link(form.MenuPicture, [&toolbars](int32_t command) {
-    const TToolbarButtonImages& images = toolbars.GetButtonImages();
-    const int32_t index = images.ImageIndexOf(command);
-    return index > 0 ? images.Icon(index, false) : QIcon();
-  });
+  // The menus show the toolbars' pictures from here on, and the language panel opens their menu.
+  FMade.Register([&form](IMainFormToolbarServices* provided) { form.ProvideToolbarServices(provided); },
+                 static_cast<IMainFormToolbarServices*>(this));
   form.RebuildMenus();
   FMade.Then([&commands, &toolbars] { commands.UnregisterExecutor(&toolbars); });
   FMade.Link(environment.Toolbars, &toolbars);
   FMade.Link(states.Toolbars, &toolbars);
-  FMade.Link(optionsHost.Toolbars, &toolbars);
-  // A right click on the status bar's language panel offers the recent languages for the
-  // selection, as the toolbar's language button does.
-  FMade.Link(form.LanguageMenu, [&toolbars, &form]() -> QMenu* {
-    auto* menu = new QMenu(&form);
-    menu->setObjectName(QStringLiteral("StatusBarLanguageMenu"));
-    // Freed once it has gone (after a chosen item has run).
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    toolbars.DropDownPopup(*menu, 12440, nullptr);
-    return menu;
-  });
+  FMade.Register([&optionsHost](TToolbarManager* provided) { optionsHost.ProvideToolbars(provided); }, &toolbars);
   FMade.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
   // The document windows' view and step buttons word their hints as the toolbars do.
   FMade.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
@@ -125,6 +113,24 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
 }
 
 TToolbarSubsystem::~TToolbarSubsystem() = default;
+
+// Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
+QIcon TToolbarSubsystem::MenuPicture(int32_t command) {
+  const TToolbarButtonImages& images = FToolbars->GetButtonImages();
+  const int32_t index = images.ImageIndexOf(command);
+  return index > 0 ? images.Icon(index, false) : QIcon();
+}
+
+// A right click on the status bar's language panel offers the recent languages for the
+// selection, as the toolbar's language button does.
+QMenu* TToolbarSubsystem::LanguageMenu() {
+  auto* menu = new QMenu(&FForm);
+  menu->setObjectName(QStringLiteral("StatusBarLanguageMenu"));
+  // Freed once it has gone (after a chosen item has run).
+  QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+  FToolbars->DropDownPopup(*menu, 12440, nullptr);
+  return menu;
+}
 
 TFloatingToolbarSubsystem::TFloatingToolbarSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                                                      TToolbarSubsystem& toolbars, TDocDispatcher& documents,

@@ -3,6 +3,7 @@
 // the documents, and its showing once everything stands.
 #include <memory>
 
+#include "shell/ui/MainForm.h"
 #include "shell/ui/hosts/BulletPictureDialog.h"
 #include "shell/ui/startup/Teardown.h"
 
@@ -53,9 +54,9 @@ private:
 // The toolbars, with the settings stored beside the options, and what they lend the main window:
 // the menus' pictures and the status bar's language menu. The bullet pictures are the clip
 // library's; the toolbars' help goes through the help manager.
-class TToolbarSubsystem {
+class TToolbarSubsystem final : public IMainFormToolbarServices {
 public:
-  TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help,
+  TToolbarSubsystem(TMainForm& form, TCommandDispatcher& commands, THelpManager& help, TClipboardManager& clipboard,
                     TShellClipLibraryHost& clipLibrary, TShellCommandEnvironment& environment,
                     TShellCommandStateSource& states, TShellOptionsHost& optionsHost);
   ~TToolbarSubsystem();
@@ -66,7 +67,11 @@ public:
   // The toolbars' and the format palette's view of the main window.
   TMainFormToolbarHost& Host() { return *FHost; }
 
+  QIcon MenuPicture(int32_t command) override;
+  QMenu* LanguageMenu() override;
+
 private:
+  TMainForm& FForm;
   std::unique_ptr<TMainFormToolbarHost> FHost;
   // The clip library's folders the list gallery and the bullet picture chooser take pictures from.
   std::unique_ptr<TShellBulletPictureFolders> FBulletPictures;

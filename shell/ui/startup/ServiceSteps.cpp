@@ -24,7 +24,9 @@
 #include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/hosts/AutoListGalleryHost.h"
 #include "shell/ui/startup/DesktopSteps.h"
-#include "shell/ui/startup/Shell.h"
+#include "shell/ui/ClipboardPasteState.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"
 #include "window/DocFormServices.h"
@@ -70,23 +72,24 @@ TLanguageSubsystem::TLanguageSubsystem(const TOptionSubsystem& options) {
   FMade.Register(RegisterLanguageChooser, &FLanguageChooser);
 }
 
-void MakeDocumentWindows(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  made.Register(RegisterDocWindowFactory, &shell.DocWindows);
-  made.Register(RegisterClipboardManager, &shell.Clipboard);
+TDocumentWindowSubsystem::TDocumentWindowSubsystem(TClipboardManager& clipboard, TClipboardPasteState& pasteState,
+                                                   TShellCommandEnvironment& environment,
+                                                   TShellCommandStateSource& states) {
+  FMade.Register(RegisterDocWindowFactory, &FDocWindows);
+  FMade.Register(RegisterClipboardManager, &clipboard);
   // Every copy also offers the web page, which other programs paste as formatted text.
-  shell.Clipboard.CopyAsHtml = true;
-  shell.Environment.Clipboard = &shell.Clipboard;
+  clipboard.CopyAsHtml = true;
+  environment.Clipboard = &clipboard;
   // What is not built yet is greyed everywhere, its hint saying so.
   SetNotBuiltTableInForce(true);
-  made.Then([] { SetNotBuiltTableInForce(false); });
-  made.Link(shell.Environment.PasteState, &shell.PasteState);
-  shell.StateSource.Clipboard = &shell.Clipboard;
-  made.Register(RegisterDragRunner, &shell.DragRunner);
-  made.Register(RegisterScratchCopy, &shell.ScratchCopy);
+  FMade.Then([] { SetNotBuiltTableInForce(false); });
+  FMade.Link(environment.PasteState, &pasteState);
+  states.Clipboard = &clipboard;
+  FMade.Register(RegisterDragRunner, &FDragRunner);
+  FMade.Register(RegisterScratchCopy, &FScratchCopy);
   RegisterVavuroRuzeAction();
-  made.Register(RegisterPageNumberDialog, &shell.PageNumberDialog);
-  made.Register(RegisterHyphenationOptionsDialog, &shell.HyphenationDialogs);
-  made.Register(RegisterManualHyphenationDialog, &shell.HyphenationDialogs);
-  made.Register(RegisterHyphUserWordStore, &shell.HyphUserWords);
+  FMade.Register(RegisterPageNumberDialog, &FPageNumberDialog);
+  FMade.Register(RegisterHyphenationOptionsDialog, &FHyphenationDialogs);
+  FMade.Register(RegisterManualHyphenationDialog, &FHyphenationDialogs);
+  FMade.Register(RegisterHyphUserWordStore, &FHyphUserWords);
 }

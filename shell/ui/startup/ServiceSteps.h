@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "core/OptionUrlRules.h"
+#include "dialogs/ui/HyphOptForm.h"
+#include "dialogs/ui/PageNumForm.h"
 #include "language/AutocorrectManager.h"
 #include "language/LanguageServices.h"
 #include "language/ui/AdjustWordCaseForm.h"
@@ -16,14 +18,21 @@
 #include "platform/ui/QtAudioOut.h"
 #include "services/DocumentServices.h"
 #include "shell/sounds/SoundManager.h"
+#include "shell/ui/hosts/HyphUserWords.h"
 #include "shell/ui/hosts/LanguageChooser.h"
 #include "shell/ui/hosts/OptionsHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/startup/Teardown.h"
+#include "window/VavuroRuze.h"
+#include "window/ui/DocFormDragDrop.h"
+#include "window/ui/DocFormPlacement.h"
 
+class TClipboardManager;
+class TClipboardPasteState;
 class TDesktopSubsystem;
+class TShellCommandEnvironment;
+class TShellCommandStateSource;
 class TSettingsStorage;
-struct TShell;
 
 // The option store's host, the colour scheme and the rules that tell addresses in the text.
 class TOptionSubsystem {
@@ -88,5 +97,22 @@ private:
   TTeardown FMade;
 };
 
-// The document windows' factory and shell, the clipboard, dragging and the dialogs editing opens.
-void MakeDocumentWindows(TShell& shell);
+// What document windows are made with: their factory, the one clipboard (its paste state for the
+// commands), dragging, the scratch copy, and the dialogs editing opens (page numbers, hyphenation
+// and its user words). Commands that are not built yet are greyed from here on.
+class TDocumentWindowSubsystem {
+public:
+  TDocumentWindowSubsystem(TClipboardManager& clipboard, TClipboardPasteState& pasteState,
+                           TShellCommandEnvironment& environment, TShellCommandStateSource& states);
+  TDocumentWindowSubsystem(const TDocumentWindowSubsystem&) = delete;
+  TDocumentWindowSubsystem& operator=(const TDocumentWindowSubsystem&) = delete;
+
+private:
+  TDocFormFactory FDocWindows;
+  TQtDragRunner FDragRunner;
+  TVavuroRuzeScratchCopy FScratchCopy;
+  TPageNumFormDialog FPageNumberDialog;
+  THyphenationForms FHyphenationDialogs;
+  THyphUserWordsHost FHyphUserWords;
+  TTeardown FMade;
+};

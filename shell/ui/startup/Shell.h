@@ -121,17 +121,14 @@ struct TShell {
   std::unique_ptr<TSoundSubsystem> Sound;
   std::unique_ptr<TDocumentServiceSubsystem> DocumentServices;
   std::unique_ptr<TLanguageSubsystem> Language;
-  THyphUserWordsHost HyphUserWords;
+  std::unique_ptr<TDocumentWindowSubsystem> DocumentWindows;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TClipboardPasteState PasteState{Clipboard};
-  TQtDragRunner DragRunner;
-  TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
-  TDocFormFactory DocWindows;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
@@ -152,8 +149,6 @@ struct TShell {
   TCommonPictureSaveDialog PictureDialog;
   std::unique_ptr<TShellEditCommandDialogs> EditDialogs;
   std::unique_ptr<TShellSymbolHost> SymbolHost;
-  TPageNumFormDialog PageNumberDialog;
-  THyphenationForms HyphenationDialogs;
   std::unique_ptr<TEnvelopeFormDialog> EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   std::unique_ptr<TShellFontCommandDialogs> FontDialogs;

@@ -78,7 +78,7 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   tools.Register();
   FMade.Register([&windowShell](const TToolCommandExecutor* provided) { windowShell.ProvideTools(provided); }, &tools);
   FMade.Link(links.States.Tools, &tools);
-  FMade.Link(toolbarHost.Brush, &tools.FormatBrush());
+  FMade.Register([&toolbarHost](TFormatBrush* provided) { toolbarHost.ProvideBrush(provided); }, &tools.FormatBrush());
   FMade.Link(links.Environment.Brush, &tools.FormatBrush());
   TShellEditingHost& editing = links.Editing;
   FMade.Register([&editing](std::function<int32_t()> tool) { editing.ProvideMouseTool(std::move(tool)); },

@@ -35,6 +35,7 @@
 #include "shell/ui/hosts/OptionsHost.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
 #include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "window/ClipboardManager.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/SpellingLink.h"
@@ -209,11 +210,15 @@ static_assert(!std::is_constructible_v<TMainWindowSubsystem, TCommandDispatcher&
               "made without the environment");
 static_assert(!std::is_copy_constructible_v<TMainWindowSubsystem>);
 static_assert(std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, THelpManager&,
-                                      TShellClipLibraryHost&, TShellCommandEnvironment&, TShellCommandStateSource&,
-                                      TShellOptionsHost&>);
-static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, TShellClipLibraryHost&,
-                                       TShellCommandEnvironment&, TShellCommandStateSource&, TShellOptionsHost&>,
+                                      TClipboardManager&, TShellClipLibraryHost&, TShellCommandEnvironment&,
+                                      TShellCommandStateSource&, TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TToolbarSubsystem, TMainForm&, TCommandDispatcher&, TClipboardManager&,
+                                       TShellClipLibraryHost&, TShellCommandEnvironment&, TShellCommandStateSource&,
+                                       TShellOptionsHost&>,
               "made without the help manager");
+// The toolbars' clipboard history is the clipboard's the toolbar host is made with.
+static_assert(std::is_constructible_v<TMainFormToolbarHost, TMainForm&, TClipboardManager&>);
+static_assert(!std::is_constructible_v<TMainFormToolbarHost, TMainForm&>, "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TToolbarSubsystem>);
 static_assert(std::is_constructible_v<TFloatingToolbarSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
                                       TToolbarSubsystem&, TDocDispatcher&, TGoToSubsystem&>);
@@ -235,6 +240,14 @@ static_assert(!std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, T
                                        const TClipboardManager&>,
               "made without the main window");
 static_assert(!std::is_default_constructible_v<TShellWindowShell>);
+// Document windows are made with the one clipboard, which the commands ask through the
+// environment and the state source the step is made with.
+static_assert(std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManager&, TClipboardPasteState&,
+                                      TShellCommandEnvironment&, TShellCommandStateSource&>);
+static_assert(!std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManager&, TShellCommandEnvironment&,
+                                       TShellCommandStateSource&>,
+              "made without the paste state");
+static_assert(!std::is_copy_constructible_v<TDocumentWindowSubsystem>);
 // The windows that hide without a document (or in header/footer editing) are the ones it is made
 // with; they follow the documents of the subsystem they are made with.
 static_assert(std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
