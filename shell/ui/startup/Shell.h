@@ -133,8 +133,6 @@ struct TShell {
   std::unique_ptr<TShellScanPolling> ScanPolling;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
-  // The Format Palette page, made when first asked for.
-  std::unique_ptr<TFormatPalManager> PalettePage;
   std::unique_ptr<TToolbarSubsystem> Toolbars;
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   TShellCommandStateSource StateSource;
