@@ -426,6 +426,37 @@ void TBox::PointToDoc(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, nul
 
 // ---- growing ------------------------------------------------------------------------------------
 
+namespace {
+
+// What the parent's height must cover of its content, from its top edge to the bottom of its
+// content area: its insets and the content the child's height counts in (a table's: the
+// child's bottom and a shared bottom border; a column's, a story region's and a page's: all
+// children stacked; any other box's: the child alone, its children standing side by side).
+int64_t HeightToCover(const TBox& parent, const TBox& child, const TDoc* doc) {
+  int64_t content = 0;
+  if (parent.Flags & bfTable) {
+    content = child.Rect.Bottom;
+    if (child.IsOrdinaryCell() && doc && doc->ViewMode() == vmPageLayout) {
+      const auto& cell = static_cast<const TCellBox&>(child);
+      if (cell.Cell) content += cell.Cell->Borders[3].SharedSpace / 2;
+    }
+  } else if ((parent.Flags & (bfColumn | bfStoryRegion)) || !parent.Parent) {
+    for (const auto& c : parent.Children) content += c->Height();
+  } else {
+    content = child.Height();
+  }
+  return content + parent.Rect.Top + parent.Insets.Top + parent.Insets.Bottom;
+}
+
+// A cell of a row of set height: its growth does not follow its content alone.
+bool HasRowHeight(const TBox& box) {
+  if (!box.IsOrdinaryCell()) return false;
+  const auto& cell = static_cast<const TCellBox&>(box);
+  return cell.Row && cell.Row->RowHeight != 0;
+}
+
+}  // namespace
+
 bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted) {
   granted = 0;
   if (!child) return false;
@@ -438,28 +469,14 @@ bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& gra
   }
   if (!parent) return false;
 
-  int64_t content = 0;
-  if (parent->Flags & bfTable) {
-    content = child->Rect.Bottom;
-    if (child->IsOrdinaryCell() && doc && doc->ViewMode() == vmPageLayout) {
-      const auto* cell = static_cast<const TCellBox*>(child);
-      if (cell->Cell) content += cell->Cell->Borders[3].SharedSpace / 2;
-    }
-  } else if ((parent->Flags & (bfColumn | bfStoryRegion)) || !parent->Parent) {
-    for (const auto& c : parent->Children) content += c->Height();
-  } else {
-    content = child->Height();
-  }
-  int64_t need = grant + content + parent->Rect.Top + parent->Insets.Top + parent->Insets.Bottom - parent->Rect.Bottom;
-  if (parent->IsOrdinaryCell()) {
+  int64_t need = grant + HeightToCover(*parent, *child, doc) - parent->Rect.Bottom;
+  if (HasRowHeight(*parent)) {
     const auto* cell = static_cast<const TCellBox*>(parent);
-    if (cell->Row && cell->Row->RowHeight != 0) {
-      const bool empty = cell->IsEmpty();
-      if (cell->Row->RowHeight > 0) {
-        if (empty) need = std::max<int64_t>(need, cell->Row->RowHeight - cell->Height());
-      } else {
-        need = empty ? -static_cast<int64_t>(cell->Row->RowHeight) - cell->Height() : 0;
-      }
+    const bool empty = cell->IsEmpty();
+    if (cell->Row->RowHeight > 0) {
+      if (empty) need = std::max<int64_t>(need, cell->Row->RowHeight - cell->Height());
+    } else {
+      need = empty ? -static_cast<int64_t>(cell->Row->RowHeight) - cell->Height() : 0;
     }
   }
   int32_t got = 0;
@@ -476,6 +493,25 @@ bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& gra
   child->Rect.Bottom += grant;
   granted = grant;
   return force || grant == amount;
+}
+
+namespace {
+
+int64_t RoomToGrow(const TBox& parent, const TBox& child, const TDoc* doc) {
+  const int64_t own = static_cast<int64_t>(child.HeightLimit) - child.Height();
+  if (own <= 0 || HasRowHeight(parent)) return 0;
+  // Up to its free height the parent need not grow; beyond it, it grows by the rest.
+  const int64_t free = parent.Rect.Bottom - HeightToCover(parent, child, doc);
+  if (free >= own) return own;
+  const int64_t above = parent.Parent ? RoomToGrow(*parent.Parent, parent, doc) : 0;
+  return std::max<int64_t>(0, std::min(own, free + above));
+}
+
+}  // namespace
+
+int32_t GrowthRoom(const TBox* parent, const TBox* child) {
+  if (!child || !parent) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(RoomToGrow(*parent, *child, child->Doc()), kNoHeightLimit / 2));
 }
 
 // ---- hit testing --------------------------------------------------------------------------------

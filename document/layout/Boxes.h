@@ -393,6 +393,10 @@ bool FragmentHasRanges(const TCompoundFragment& fragment);
 // the tree as far as the ancestors must grow with it; the page never grows. With force the
 // child gets what there is (up to its limit) and the call succeeds when that is not nothing.
 bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted);
+// The most child may grow by in one GrowBox without force (0 when nothing may be counted on):
+// any amount up to it is granted in full, and so, since growing is additive, are several
+// amounts that add up to no more than it, one after the other or at once.
+int32_t GrowthRoom(const TBox* parent, const TBox* child);
 
 // The number of lines before the line in depth-first order, walking only header/footer boxes
 // when the line is in one and only the other boxes otherwise.

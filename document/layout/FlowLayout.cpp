@@ -192,6 +192,49 @@ private:
   int32_t FRects[4 * kBoxes];
 };
 
+// A flow box's growth for the lines of one paragraph, asked for line by line and handed up the
+// tree at once: growing is additive, so while the amounts add up to no more than the room its
+// ancestors were found to grant (GrowthRoom), they are only added up, and the tree is grown by
+// their sum before anything reads or saves its geometry (Flush). That leaves the boxes as each
+// line's growth would have; the flow box's own height reads as grown (Height) meanwhile.
+class TFlowGrowth {
+public:
+  explicit TFlowGrowth(TBox& flow) : FFlow(flow) {}
+
+  int32_t Pending() const { return FPending; }
+  int32_t Height() const { return FFlow.Height() + FPending; }
+  // The room is found at the first growth asked for (several lines to come make it worth it).
+  bool RoomKnown() const { return FRoom >= 0; }
+
+  // Takes the amount without touching the tree when it is known to be granted.
+  bool Take(int32_t amount) {
+    if (FRoom < 0) FRoom = GrowthRoom(FFlow.Parent, &FFlow);
+    if (amount > FRoom) return false;
+    FRoom -= amount;
+    FPending += amount;
+    return true;
+  }
+
+  // Grows the tree by what was taken; the room left stays known.
+  void Flush() {
+    if (FPending == 0) return;
+    int32_t granted = 0;
+    GrowBox(FFlow.Parent, &FFlow, FPending, false, granted);
+    FPending = 0;
+  }
+
+  // Before the geometry changes otherwise (a growth asked of the tree, notes placed).
+  void Forget() {
+    Flush();
+    FRoom = -1;
+  }
+
+private:
+  TBox& FFlow;
+  int32_t FPending = 0;
+  int32_t FRoom = -1;
+};
+
 // Where the widow and orphan rules may take a paragraph's lines back to. Placing lines that
 // refer to no notes changes only the flow box's lines and fill height and the bottoms of the
 // box and its ancestors (growing them), so a mark of those is enough and costs far less than a
@@ -201,13 +244,17 @@ class TLinesMark {
 public:
   bool IsSet() const { return FDepth >= 0 || FLight; }
 
-  void Take(TPage& page, TBox& flow, bool light) {
+  // The growth not yet handed up is part of the mark: a light mark keeps it beside the
+  // rectangles, a saved state needs the tree grown first.
+  void Take(TPage& page, TBox& flow, bool light, TFlowGrowth& growth) {
     if (light && FRects.Take(flow)) {
       FLight = true;
       FLineCount = flow.LineCount();
       FFillHeight = flow.FillHeight;
+      FPendingGrowth = growth.Pending();
       return;
     }
+    growth.Flush();
     FDepth = page.LayoutStateDepth();
     page.PushLayoutState();
   }
@@ -221,6 +268,10 @@ public:
       if (flow.LineCount() > FLineCount) flow.Lines.resize(static_cast<size_t>(FLineCount));
       flow.FillHeight = FFillHeight;
       FRects.Restore(flow);
+      if (FPendingGrowth > 0) {
+        int32_t granted = 0;
+        GrowBox(flow.Parent, &flow, FPendingGrowth, false, granted);
+      }
       return;
     }
     while (page.LayoutStateDepth() > FDepth + 1) page.DropLastLayoutState();
@@ -236,6 +287,7 @@ private:
   bool FLight = false;
   int32_t FLineCount = 0;
   int32_t FFillHeight = 0;
+  int32_t FPendingGrowth = 0;
   TChainRects FRects;
 };
 
@@ -594,8 +646,10 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   int32_t placedCount = 0;
   const bool boxIsHeaderFooter = story == stHeadersFooters;
   const bool parentForced = flow->Parent && (flow->Parent->Flags & (bfRowEnd | bfFiller));
+  TFlowGrowth growth(*flow);
   for (int32_t i = first; i <= last; ++i) {
     TLine* line = par->Lines[static_cast<size_t>(i)];
+    if (line->HasFittedObject) growth.Flush();
     const bool fitted = line->HasFittedObject && line->FittedObjectOnPage(flow);
     if (pageLayout && flow->LineCount() > 0 && fitted) {
       breakBits |= lrPageBreak;
@@ -606,20 +660,23 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
     // once a line, that answer needs no walk.
     const bool atTop = !(flow->LineCount() > 0 && flow->Lines.back()) && flow->IsAtColumnTop();
     if (widowRules) {
-      if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) orphanMark.Take(*page, *flow, lightMarks);
+      if (i == first && i == 0 && !atTop && (widowControl || keepTogether)) orphanMark.Take(*page, *flow, lightMarks, growth);
       if (i == count - 2 && widowControl && !keepTogether && i >= 2 && i != first && last == count - 1)
-        widowMark.Take(*page, *flow, lightMarks);
+        widowMark.Take(*page, *flow, lightMarks, growth);
     }
     int32_t noteMark = -1;
+    if (line->LastFootnoteRef()) growth.Forget();  // its notes may be placed below
     if (pageLayout && line->LastFootnoteRef()) {
       noteMark = page->LayoutStateDepth();
       page->PushLayoutState();
     }
 
     // Room.
-    const int32_t room = flow->Height() - flow->Insets.Top - flow->Insets.Bottom;
+    const int32_t room = growth.Height() - flow->Insets.Top - flow->Insets.Bottom;
     int32_t need = flow->FillHeight + LineHeightTwips(doc, *line);
-    if (need > room) {
+    // Growth the ancestors are known to grant is the same with force or without.
+    if (need > room && !((growth.RoomKnown() || i < last) && growth.Take(need - room))) {
+      growth.Forget();
       int32_t granted = 0;
       const bool force = (atTop && !run.BalancingColumns) || run.ForcedGrowth;
       bool fits = GrowBox(flow->Parent, flow, need - room, force, granted);
@@ -698,6 +755,8 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
       break;
     }
   }
+
+  growth.Flush();
 
   // 6. Widows and orphans: lines left over pull their predecessors along.
   if (stoppedEarly && !breakBits) {

@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/Line.h"
+#include "document/TableRow.h"
 #include "document/layout/Boxes.h"
 
 namespace {
@@ -109,6 +110,110 @@ TEST_F(BoxesTest, SectionBlocksGrowToTheTallestColumn) {
   EXPECT_EQ(block->Height(), 3000);
   ASSERT_TRUE(GrowBox(flow2->Parent, flow2, 2000, false, granted));
   EXPECT_EQ(block->Height(), 4000);
+}
+
+// The room found for a box's growth is exactly what growing grants without force: one twip more
+// is refused, and the room taken in parts leaves every box as taking it at once does (a cell of
+// a row of set height grows by rules of its own: nothing is counted on there). Each case builds
+// the same tree twice, one grown in parts and one at once.
+TEST(GrowthRoomTest, IsTheMostGrantedWithoutForceAndAddsUpInParts) {
+  struct TTree {
+    TDoc doc{true};
+    TTableCell cell;
+    std::unique_ptr<TPage> page;
+    TBox* block = nullptr;
+    TBox* column = nullptr;
+    TBox* region = nullptr;
+    TBox* flow = nullptr;
+    TTree() {
+      page = std::make_unique<TPage>(&doc, 0);
+      page->Rect = {0, 0, 12000, 10000};
+      page->Insets = {0, 1000, 0, 1000};  // 8000 twips between them
+      block = page->NewChild(bfSectionBlock, kAnyStory);
+      column = block->NewChild(bfColumn, kAnyStory);
+      region = column->NewChild(bfStoryRegion, 0);
+      flow = region->NewChild(bfFlow, 0);
+    }
+    // The bottoms from the flow box up to the page.
+    std::vector<int32_t> Bottoms(const TBox* from) const {
+      std::vector<int32_t> bottoms;
+      for (const TBox* box = from; box; box = box->Parent) bottoms.push_back(box->Rect.Bottom);
+      return bottoms;
+    }
+  };
+  auto grow = [](TBox* box, int32_t amount) {
+    int32_t granted = 0;
+    return GrowBox(box->Parent, box, amount, false, granted);
+  };
+  struct TCase {
+    const char* name;
+    int32_t room;
+    // Builds the case in the tree; answers the box that grows.
+    TBox* (*setUp)(TTree&);
+  };
+  const TCase cases[] = {
+      {"up to the page's inner height", 8000, [](TTree& t) { return t.flow; }},
+      {"up to a limit part way up", 700,
+       [](TTree& t) {
+         t.block->HeightLimit = 700;
+         return t.flow;
+       }},
+      {"the region's free height and the block's limit beyond it", 1500,
+       [](TTree& t) {
+         TBox* other = t.region->NewChild(bfFlow, 0);
+         int32_t granted = 0;
+         GrowBox(t.region, other, 3000, false, granted);
+         other->Rect.Bottom -= 1000;  // 1000 free in the region
+         t.block->HeightLimit = 3500;  // the block may grow by 500 more
+         return t.flow;
+       }},
+      {"a taller column beside it, and the page's limit", 5000,
+       [](TTree& t) {
+         TBox* second = t.block->NewChild(bfColumn, kAnyStory);
+         TBox* flow2 = second->StoryBox(0)->NewChild(bfFlow, 0);
+         int32_t granted = 0;
+         GrowBox(flow2->Parent, flow2, 4000, false, granted);  // the block is 4000 tall
+         t.block->HeightLimit = 5000;
+         return t.flow;
+       }},
+      {"a cell's flow box counting the cell's shared bottom border", 7950,
+       [](TTree& t) {
+         TBox* table = t.region->NewChild(bfTable, 0);
+         auto* cell = static_cast<TCellBox*>(table->NewChild(bfCell | bfStoryRegion, 0));
+         t.cell.Borders[3].SharedSpace = 100;
+         cell->Cell = &t.cell;
+         return cell->NewChild(bfFlow, 0);
+       }},
+      {"a cell of a row of set height: nothing counted on", 0,
+       [](TTree& t) {
+         TBox* table = t.region->NewChild(bfTable, 0);
+         auto* cell = static_cast<TCellBox*>(table->NewChild(bfCell | bfStoryRegion, 0));
+         cell->Row = t.doc.NewTableRow();
+         cell->Row->RowHeight = 500;
+         return cell->NewChild(bfFlow, 0);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTree inParts, atOnce;
+    TBox* box = c.setUp(inParts);
+    TBox* same = c.setUp(atOnce);
+    const int32_t room = GrowthRoom(box->Parent, box);
+    EXPECT_EQ(room, c.room);
+    const std::vector<int32_t> before = inParts.Bottoms(box);
+    if (c.room > 0) {
+      EXPECT_FALSE(grow(box, room + 1));
+      EXPECT_EQ(inParts.Bottoms(box), before);  // refused, nothing changed
+    }
+    if (room <= 0) continue;
+    ASSERT_TRUE(grow(box, room / 3));
+    ASSERT_TRUE(grow(box, room - room / 3 - 1));
+    ASSERT_TRUE(grow(box, 1));
+    ASSERT_TRUE(grow(same, room));
+    EXPECT_EQ(inParts.Bottoms(box), atOnce.Bottoms(same));
+    EXPECT_NE(inParts.Bottoms(box), before);
+    EXPECT_EQ(GrowthRoom(box->Parent, box), 0);
+  }
 }
 
 TEST_F(BoxesTest, StackingPlacesChildrenFromEitherEnd) {
