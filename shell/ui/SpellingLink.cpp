@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "core/CharClasses.h"
@@ -147,7 +148,9 @@ bool AutoCorrectCompletion(TDoc& doc, const TDocPos& start) {
 
 }  // namespace
 
-TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) {
+TSpellingLink::TSpellingLink(TDocDispatcher& documents, std::function<QPixmap(int32_t id)> toolbarPicture)
+    : FDocuments(documents), FToolbarPicture(std::move(toolbarPicture)) {
+  if (!FToolbarPicture) throw std::invalid_argument("spelling as you type needs the toolbars' pictures");
   FTimer.setSingleShot(true);
   FTimer.setInterval(kStepInterval);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
@@ -323,7 +326,7 @@ void TSpellingLink::SetClipLibrary(IClipLibrarySearch* library) {
                      });
   }
   if (FClipChooserForm) {
-    FClipChooserForm->ToolbarPicture = ToolbarPicture;
+    FClipChooserForm->ToolbarPicture = FToolbarPicture;
     FClipChooserForm->Preview = [this](const std::string& clip) { PreviewClip(clip); };
   }
 }

@@ -23,7 +23,8 @@ class TSpellingLink final : public TTypingHelpers {
 public:
   // The pop-up of the whole-document AutoCorrect run.
   TAutocorrectPopupDialog& AutocorrectPopup() { return FAutocorrectPopup; }
-  explicit TSpellingLink(TDocDispatcher& documents);
+  // toolbarPicture: the toolbars' picture of a command, which the clip chooser shows beside folders.
+  TSpellingLink(TDocDispatcher& documents, std::function<QPixmap(int32_t id)> toolbarPicture);
   ~TSpellingLink() override;
   TSpellingLink(const TSpellingLink&) = delete;
   TSpellingLink& operator=(const TSpellingLink&) = delete;
@@ -62,7 +63,7 @@ public:
   // The Zidad Uvud list (nullptr until the first completion is shown).
   TCaretPopupList* CompletionList() const { return FCompletionList.get(); }
   // The toolbar pictures the chooser shows beside folders.
-  std::function<QPixmap(int32_t id)> ToolbarPicture;
+  const std::function<QPixmap(int32_t id)>& ToolbarPicture() const { return FToolbarPicture; }
   void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) override;
 
   // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
@@ -95,6 +96,7 @@ private:
   void AcceptCompletion(TDoc& doc);
 
   TDocDispatcher& FDocuments;
+  std::function<QPixmap(int32_t id)> FToolbarPicture;
   std::unique_ptr<TClipChooser> FClipChooser;
   std::unique_ptr<TClipChooserForm> FClipChooserForm;
   std::unique_ptr<TCaretPopupList> FCompletionList;

@@ -86,22 +86,21 @@ TEditingSubsystem::TEditingSubsystem(TDocumentSubsystem& documentSubsystem, TMai
                                      TClipboardManager& clipboard, TShellClipLibraryView& clipLibraryView)
     : FDocuments(documentSubsystem.Dispatcher()),
       FClipboard(clipboard),
-      FSpelling(FDocuments),
+      // The clip chooser's folder pictures are the toolbars'.
+      FSpelling(FDocuments, [&manager = toolbars.Manager()](int32_t id) {
+        TToolbarButtonImages& images = manager.GetButtonImages();
+        const int32_t index = images.ImageIndexOf(id);
+        return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
+      }),
       FClipSearch(ClipLibrary(), clipLibraryView) {
   TDocDispatcher& documents = FDocuments;
   TSpellingLink& spelling = FSpelling;
   // Spelling as you type follows the open documents, the typed characters and every edit.
   FMade.Register(RegisterTypingHelpers, &spelling);
-  // The clip chooser's folder pictures, and the clip library it searches.
-  TToolbarManager& manager = toolbars.Manager();
-  spelling.ToolbarPicture = [&manager](int32_t id) {
-    TToolbarButtonImages& images = manager.GetButtonImages();
-    const int32_t index = images.ImageIndexOf(id);
-    return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
-  };
-  // The language dialogs' speed buttons show the same pictures.
-  RegisterSpeedButtonPictures(spelling.ToolbarPicture);
+  // The language dialogs' speed buttons show the toolbars' pictures too.
+  RegisterSpeedButtonPictures(spelling.ToolbarPicture());
   FMade.Then([] { RegisterSpeedButtonPictures(nullptr); });
+  // The clip chooser searches the clip library.
   spelling.SetClipLibrary(&FClipSearch);
   FMade.Then([&spelling] { spelling.SetClipLibrary(nullptr); });
   TDocEvents followed;

@@ -276,6 +276,9 @@ static_assert(!std::is_constructible_v<TEditingSubsystem, TDocDispatcher&, TMain
                                        TToolbarSubsystem&, TClipboardManager&, TShellClipLibraryView&>,
               "made with the dispatcher alone, it could not follow the documents");
 static_assert(!std::is_copy_constructible_v<TEditingSubsystem>);
+// Spelling's clip chooser shows the toolbars' pictures it is made with.
+static_assert(std::is_constructible_v<TSpellingLink, TDocDispatcher&, std::function<QPixmap(int32_t)>>);
+static_assert(!std::is_constructible_v<TSpellingLink, TDocDispatcher&>, "made without the toolbars' pictures");
 // The background work closes documents through the save commands it is made with, shows its state
 // in the document bar and full screen it is made with, and registers with editing.
 static_assert(std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
