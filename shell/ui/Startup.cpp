@@ -102,7 +102,7 @@ int RunMessageLoop() { return QApplication::exec(); }
 // it still stands.
 void Shutdown() {
   if (!gShell) return;
-  gShell->PalettePage.reset();
+  if (gShell->Toolbars) gShell->Toolbars->FreePalettePage();
   gShell->Teardown.Unwind();
   gShell.reset();
   // The formats the user copied belong to this run: a program started again in the same process
@@ -160,6 +160,5 @@ const std::vector<std::string>& StartupDocuments() {
 TFormatPalManager& FormatPalettePageWidget() {
   TShell& shell = Shell();
   if (!shell.Toolbars) throw std::logic_error("the toolbars are not made");
-  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(shell.Toolbars->Host());
-  return *shell.PalettePage;
+  return shell.Toolbars->PalettePage();
 }

@@ -28,6 +28,7 @@
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/FloatingToolbar.h"
+#include "shell/ui/FormatPalManager.h"
 #include "shell/ui/hosts/BulletPictureFolders.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
@@ -112,7 +113,15 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
   FMade.Register(SetUiKitServices, &FMade.Make(FUiKit, form, toolbars, help));
 }
 
-TToolbarSubsystem::~TToolbarSubsystem() = default;
+// The palette page is made with the host, which the teardown frees.
+TToolbarSubsystem::~TToolbarSubsystem() { FreePalettePage(); }
+
+TFormatPalManager& TToolbarSubsystem::PalettePage() {
+  if (!FPalettePage) FPalettePage = std::make_unique<TFormatPalManager>(*FHost);
+  return *FPalettePage;
+}
+
+void TToolbarSubsystem::FreePalettePage() { FPalettePage.reset(); }
 
 // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
 QIcon TToolbarSubsystem::MenuPicture(int32_t command) {

@@ -131,8 +131,6 @@ struct TShell {
   TWebPictureDownloader PictureDownloader;
   std::unique_ptr<TCommandSubsystem> Commands;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
-  // The Format Palette page, made when first asked for.
-  std::unique_ptr<TFormatPalManager> PalettePage;
   std::unique_ptr<TToolbarSubsystem> Toolbars;
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   std::unique_ptr<TDocumentSubsystem> Documents;
