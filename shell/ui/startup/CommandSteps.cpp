@@ -2,12 +2,9 @@
 
 #include <QApplication>
 
-#include <stdexcept>
-
 #include "core/OptionsHolder.h"
 #include "core/SettingsStorage.h"
 #include "core/ui/LangItems.h"
-#include "editing/WordFrequencies.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/commands/EditCommandExecutor.h"
@@ -19,15 +16,10 @@
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/HelpManager.h"
 #include "shell/HotKeyManager.h"
-#include "dialogs/ui/ListManager.h"
-#include "dialogs/ui/StylePanel.h"
-#include "shell/ui/ControlBoard.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/ToolbarButtonImages.h"
-#include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/PrintHost.h"
 #include "shell/ui/hosts/FileCommandDesktop.h"
 #include "shell/ui/hosts/HotKeyHost.h"
@@ -38,11 +30,6 @@
 #include "shell/ui/hosts/CommandEnvironment.h"
 #include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
-#include "shell/ui/Startup.h"
-#include "window/DocForm.h"
-#include "window/ui/DocFormCursorImages.h"
-#include "window/ui/DocFormPlacement.h"
-#include "window/ui/DocFormWidget.h"
 
 TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, const TClipboardManager& clipboard,
                                      TClipboardPasteState& pasteState)
