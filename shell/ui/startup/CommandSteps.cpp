@@ -17,6 +17,8 @@
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/Startup.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormCursorImages.h"
