@@ -11,9 +11,17 @@
 #include "window/ui/ClipLibPanel.h"
 
 class TCommandDispatcher;
+struct TClipLibraryWindows;
 
 class TClipLibraryBoardPage final : public IControlBoardPage, public IClipLibPanelHost {
 public:
+  // The page runs its commands through the dispatcher.
+  explicit TClipLibraryBoardPage(TCommandDispatcher& commands) : FCommands(commands) {}
+  TClipLibraryBoardPage(const TClipLibraryBoardPage&) = delete;
+  TClipLibraryBoardPage& operator=(const TClipLibraryBoardPage&) = delete;
+  // The step that makes the clip commands provides the windows (the command states, the toolbar
+  // pictures) once they stand, and withdraws them (nullptr); the page is not made before.
+  void ProvideWindows(const TClipLibraryWindows* windows) { FWindows = windows; }
   QWidget* CreatePageContent(QWidget& sheet) override;
   void RefreshPage(TDoc* doc) override;
   std::vector<int32_t> CommandRow() override;
@@ -31,13 +39,13 @@ public:
   QImage RenderDocumentPage(const std::string& clip) override;
   void ShowLargePreview(const QImage& picture, const std::string& fileName, bool zoomed) override;
 
-  TCommandDispatcher* Dispatcher = nullptr;
-  // The command states brought up to date now; the toolbar pictures by image id.
-  std::function<void()> RefreshCommandStates;
-  std::function<QPixmap(int32_t id)> Picture;
   TClipLibPanel* Panel = nullptr;
 
 private:
+  const TClipLibraryWindows& Windows() const;
+
+  TCommandDispatcher& FCommands;
+  const TClipLibraryWindows* FWindows = nullptr;
   bool FChanged = true;
   bool FReset = true;
 };

@@ -8,15 +8,17 @@ class TDocDispatcher;
 class TMainForm;
 class TMainFormToolbarHost;
 class TShellEditingHost;
+class TToolbarManager;
 
-// The program's side of the clip commands: the documents a clip is edited in, the editing host a
-// clip is inserted through, the main window whose command states follow a change, and the focus
-// given back to the document window.
+// The program's side of the clip commands and the clip page: the documents a clip is edited in,
+// the editing host a clip is inserted through, the main window whose command states follow a
+// change, the focus given back to the document window and the toolbars' pictures the page shows.
 struct TClipLibraryWindows {
   TDocDispatcher& Documents;
   TShellEditingHost& Editing;
   TMainForm& Form;
   TMainFormToolbarHost& Focus;
+  TToolbarManager& Toolbars;
 };
 
 // The clip commands' view of the clip library in the program: the chosen clip is the current

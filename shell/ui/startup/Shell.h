@@ -165,7 +165,7 @@ struct TShell {
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;
   // Page 6 of the side panel, which the clip library's host marks changed.
-  TClipLibraryBoardPage ClipPage;
+  TClipLibraryBoardPage ClipPage{Dispatcher};
   TShellClipLibraryHost ClipLibrary{ClipPage};
   // The clip chooser's search of the clip library, which shows through the clip page.
   TShellClipLibraryView ClipLibraryView{ClipLibrary, ClipPage};

@@ -94,14 +94,8 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   // The clip library page and the clip commands: the page's current clip is the chosen one.
   TClipLibraryBoardPage& clipPage = links.ClipPage;
   TShellClipLibraryHost& clipLibrary = links.ClipLibrary;
-  FMade.Link(clipPage.Dispatcher, &commands);
-  FMade.Link(clipPage.RefreshCommandStates, [&form] { form.UpdateCommandStates(); });
-  FMade.Link(clipPage.Picture, [&toolbars](int32_t id) {
-    TToolbarButtonImages& images = toolbars.GetButtonImages();
-    const int32_t index = images.ImageIndexOf(id);
-    return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
-  });
-  FClipWindows.emplace(TClipLibraryWindows{documents, links.Editing, form, toolbarHost});
+  FClipWindows.emplace(TClipLibraryWindows{documents, links.Editing, form, toolbarHost, toolbars});
+  FMade.Register([&clipPage](const TClipLibraryWindows* provided) { clipPage.ProvideWindows(provided); }, &*FClipWindows);
   FMade.Register([&clipLibrary](const TClipLibraryWindows* provided) { clipLibrary.ProvideWindows(provided); },
                  &*FClipWindows);
   FMade.Link(links.Environment.ClipChosen, [&clipLibrary] { return !clipLibrary.SelectedClip().empty(); });

@@ -354,6 +354,8 @@ static_assert(!std::is_constructible_v<TToolStepLinks, TShellCommandEnvironment&
 // The clip library's host marks the clip page it is made with; the clip chooser's view shows the
 // library through the same page and host.
 static_assert(!std::is_default_constructible_v<TShellClipLibraryHost>, "made without the clip page");
+static_assert(std::is_constructible_v<TClipLibraryBoardPage, TCommandDispatcher&>);
+static_assert(!std::is_default_constructible_v<TClipLibraryBoardPage>, "made without the dispatcher");
 static_assert(std::is_constructible_v<TShellClipLibraryView, TShellClipLibraryHost&, TClipLibraryBoardPage&>);
 static_assert(!std::is_constructible_v<TShellClipLibraryView, TClipLibraryBoardPage&>, "made without the library");
 // The Toolbars dialog applies its settings to the toolbars it is made with and tells what else
@@ -406,12 +408,14 @@ TEST(StartupSubsystemsTest, TheSidePanelsMouseToolNeedsRegisteredToolCommands) {
 // missing; a change of the library only marks the page, as no command state shows it yet. The
 // clip chooser sees no page folder until the side panel makes the page.
 TEST(StartupSubsystemsTest, TheClipLibraryHostNeedsItsWindowsForWhatOpensAClip) {
-  TClipLibraryBoardPage page;
+  TCommandDispatcher commands;
+  TClipLibraryBoardPage page(commands);
   TShellClipLibraryHost host(page);
   EXPECT_NO_THROW(host.ClipLibraryChanged());
   EXPECT_THROW(host.FocusDocument(), std::logic_error);
   EXPECT_THROW(host.OpenClipDocument("clip.rtf"), std::logic_error);
   EXPECT_THROW(host.ActivateOpenClip("clip.rtf"), std::logic_error);
+  EXPECT_THROW(page.UpdateCommandStates(), std::logic_error) << "the page's command states need the main window";
   TShellClipLibraryView view(host, page);
   EXPECT_EQ(view.ShownFolder(), "");
   EXPECT_FALSE(view.PageShown());
