@@ -55,8 +55,10 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
   FMade.Register(RegisterInsertedFileReader, &FInsertedFiles.emplace(FDocuments.LoadServices()));
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &FDocuments);
-  FMade.Link(stateSource.Documents, &FDocuments);
-  FMade.Link(environment.Documents, &FDocuments);
+  FMade.Register([&stateSource](const TDocDispatcher* provided) { stateSource.ProvideDocuments(provided); },
+                 &FDocuments);
+  FMade.Register([&environment](const TDocDispatcher* provided) { environment.ProvideDocuments(provided); },
+                 &FDocuments);
   TMainFormToolbarHost& toolbarHost = toolbars.Host();
   FMade.Register([&toolbarHost](const TDocDispatcher* provided) { toolbarHost.ProvideDocuments(provided); },
                  &FDocuments);

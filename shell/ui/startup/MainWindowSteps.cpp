@@ -28,6 +28,7 @@
 #include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/FloatingToolbar.h"
+#include "shell/ui/FormatPalManager.h"
 #include "shell/ui/hosts/BulletPictureFolders.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
@@ -54,7 +55,7 @@ TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellC
   // document window.
   FMade.Then(ReleaseRulerResources);
   TMainForm& form = FMade.Make(FForm, commands, environment);
-  FMade.Link(environment.FForm, &form);
+  FMade.Register([&environment](TMainForm* provided) { environment.ProvideMainWindow(provided); }, &form);
   FMade.Register(SetMainFormWidget, &form);
   FMade.Register(SetMessageShell, &FMade.Make(FMessageShell, form));
   form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
@@ -101,8 +102,8 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
                  static_cast<IMainFormToolbarServices*>(this));
   form.RebuildMenus();
   FMade.Then([&commands, &toolbars] { commands.UnregisterExecutor(&toolbars); });
-  FMade.Link(environment.Toolbars, &toolbars);
-  FMade.Link(states.Toolbars, &toolbars);
+  FMade.Register([&environment](TToolbarManager* provided) { environment.ProvideToolbars(provided); }, &toolbars);
+  FMade.Register([&states](TToolbarManager* provided) { states.ProvideToolbars(provided); }, &toolbars);
   FMade.Register([&optionsHost](TToolbarManager* provided) { optionsHost.ProvideToolbars(provided); }, &toolbars);
   FMade.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
   // The document windows' view and step buttons word their hints as the toolbars do.
@@ -112,7 +113,15 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
   FMade.Register(SetUiKitServices, &FMade.Make(FUiKit, form, toolbars, help));
 }
 
-TToolbarSubsystem::~TToolbarSubsystem() = default;
+// The palette page is made with the host, which the teardown frees.
+TToolbarSubsystem::~TToolbarSubsystem() { FreePalettePage(); }
+
+TFormatPalManager& TToolbarSubsystem::PalettePage() {
+  if (!FPalettePage) FPalettePage = std::make_unique<TFormatPalManager>(*FHost);
+  return *FPalettePage;
+}
+
+void TToolbarSubsystem::FreePalettePage() { FPalettePage.reset(); }
 
 // Menu items show their commands' toolbar pictures (blank cell 0 is no picture).
 QIcon TToolbarSubsystem::MenuPicture(int32_t command) {

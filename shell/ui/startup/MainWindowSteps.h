@@ -21,6 +21,7 @@ class TShellMessageShell;
 class TShellOptionsHost;
 class TShellUiKitServices;
 class TFloatingToolbars;
+class TFormatPalManager;
 class TGoToSubsystem;
 class THelpManager;
 class TShellWindowShell;
@@ -70,6 +71,11 @@ public:
   QIcon MenuPicture(int32_t command) override;
   QMenu* LanguageMenu() override;
 
+  // The Format Palette page, made with the toolbar host when first asked for.
+  TFormatPalManager& PalettePage();
+  // Freed first of all at shut-down, while the side panel it may stand in is still there.
+  void FreePalettePage();
+
 private:
   TMainForm& FForm;
   std::unique_ptr<TMainFormToolbarHost> FHost;
@@ -78,6 +84,7 @@ private:
   TShellBulletPictureDialog FBulletPictureDialog;
   std::unique_ptr<TToolbarManager> FToolbars;
   std::unique_ptr<TShellUiKitServices> FUiKit;
+  std::unique_ptr<TFormatPalManager> FPalettePage;
   TTeardown FMade;
 };
 // The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh, when
