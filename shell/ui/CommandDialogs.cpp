@@ -224,9 +224,8 @@ bool TShellParagraphCommandDialogs::EditParaFormat(TDoc& doc, TParFormat& format
   return ::EditParaFormat(format, flags, page.TextWidth, page.Height, [this, kind](TParFormatForm& form) {
     if (kind == 3) form.SetHelpTopic(kParFormatBrushHelp);
     form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
-    if (!Documents) return;
     form.OnDefault = [this](const TParFormat& chosen) {
-      ApplyToDefaultTemplate(*Documents,
+      ApplyToDefaultTemplate(FDocuments,
                              "Do you want the current paragraph settings to become the default paragraph settings?",
                              [&chosen](TDoc& templateDoc) {
                                TDocRange whole;
@@ -550,22 +549,20 @@ void TShellFontCommandDialogs::DropDownToolbarBox(int32_t command) { FToolbars.O
 void TShellFontCommandDialogs::ClearLanguageHistory() { LangManager().History.clear(); }
 
 bool TShellParagraphCommandDialogs::EditPatternParaFormat(int32_t pattern) {
-  if (!FindReplace) return false;
-  FindReplace->RunFormatCommand(pattern == 0 ? 9001 : 9002);
+  FFindReplace.RunFormatCommand(pattern == 0 ? 9001 : 9002);
   return true;
 }
 
 void TShellParagraphCommandDialogs::DropDownToolbarBox(int32_t command) {
-  if (Toolbars) Toolbars->OpenCommandControl(command);
+  FToolbars.OpenCommandControl(command);
 }
 
 void TShellParagraphCommandDialogs::FocusDocument() {
-  if (Toolbars) Toolbars->FocusDocument();
+  FToolbars.FocusDocument();
 }
 
 bool TShellParagraphCommandDialogs::ChoosePatternStyle(int32_t pattern) {
-  if (!FindReplace) throw std::logic_error("no Find/Replace window is registered for its style patterns");
-  FindReplace->RunFormatCommand(pattern == 0 ? 9301 : 9302);
+  FFindReplace.RunFormatCommand(pattern == 0 ? 9301 : 9302);
   return true;
 }
 
@@ -614,12 +611,11 @@ bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t
 }
 
 bool TShellParagraphCommandDialogs::EditStyleList(TDoc& doc, int32_t preselected, TFormatStyleListInfo& changes) {
-  if (!Documents) throw std::logic_error("no document dispatcher is registered for the Style dialog");
   TStyleSheetEdit sheet(doc);
   const auto import = [this](TStyleSheetEdit& edited, int32_t& highlighted) {
-    return ImportStylesInto(*Documents, edited, highlighted);
+    return ImportStylesInto(FDocuments, edited, highlighted);
   };
-  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, StyleKeys, Symbols), import)) return false;
+  if (!::EditStyleList(sheet, preselected, StyleDialogEnvironment(doc, FSidePanel.StyleKeys, &FSymbols), import)) return false;
   std::unique_ptr<TFormatStyleListInfo> edited = sheet.Release();
   changes.Styles = std::move(edited->Styles);
   changes.DeletedStyles = std::move(edited->DeletedStyles);
@@ -635,7 +631,7 @@ bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest
                                          (request.ApplyTo ? lffApplyTo : 0) | (request.FixedKind ? lffFixedKind : 0));
   TListFormAnswer answer;
   if (!::EditListFormat(doc, request.Current, level, request.Caption, flags, chosen, CopiedCharFormat(),
-                        BulletSymbolPicker(Symbols), nullptr, &answer))
+                        BulletSymbolPicker(&FSymbols), nullptr, &answer))
     return false;
   request.Chosen = std::move(chosen);
   request.Level = level;
@@ -645,18 +641,18 @@ bool TShellParagraphCommandDialogs::EditListFormat(TDoc& doc, TListDialogRequest
 
 bool TShellParagraphCommandDialogs::ChooseBullet(TDoc& doc, TAutoList& list, int32_t level, bool picture) {
   if (picture) return ChooseBulletPicture(list.Level(level), doc);
-  return ChooseBulletSymbol(list.Level(level), BulletSymbolPicker(Symbols));
+  return ChooseBulletSymbol(list.Level(level), BulletSymbolPicker(&FSymbols));
 }
 
 void TShellParagraphCommandDialogs::ClearListHighlight(TDoc& doc) {
-  if (!ListHighlightCleared) throw std::logic_error("the side panel's Lists page is not wired");
-  ListHighlightCleared(doc);
+  if (!FSidePanel.ListHighlightCleared) throw std::logic_error("the side panel's Lists page is not wired");
+  FSidePanel.ListHighlightCleared(doc);
 }
 
 void TShellParagraphCommandDialogs::RunPanelCommand(TDoc& doc, int32_t command) {
-  if (command >= 9600 && command <= 9625 && StylePageCommand) StylePageCommand(doc, command);
+  if (command >= 9600 && command <= 9625 && FSidePanel.StylePageCommand) FSidePanel.StylePageCommand(doc, command);
   if (command >= 9330 && command <= 9335) {
-    if (!ListPageCommand) throw std::logic_error("the side panel's Lists page is not wired");
-    ListPageCommand(doc, command);
+    if (!FSidePanel.ListPageCommand) throw std::logic_error("the side panel's Lists page is not wired");
+    FSidePanel.ListPageCommand(doc, command);
   }
 }

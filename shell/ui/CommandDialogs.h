@@ -224,8 +224,24 @@ bool ImportStylesInto(TDocDispatcher& documents, TStyleSheetEdit& sheet, int32_t
 // character format, the page at the caret, and the symbol picker of the list dialog.
 TEditStyleEnvironment StyleDialogEnvironment(TDoc& doc, IStyleHotKeyOwners* keys, IInsertSymbolHost* symbols);
 
+// What the side panel gives the paragraph dialogs: the style dialogs' other hot-key holders, the
+// Styles page's commands, and the Lists page's command (9330, the highlighted list's paragraphs
+// selected) and the highlight it keeps per document.
+struct TParagraphSidePanel {
+  IStyleHotKeyOwners* StyleKeys = nullptr;
+  std::function<void(TDoc& doc, int32_t command)> StylePageCommand;
+  std::function<void(TDoc& doc, int32_t command)> ListPageCommand;
+  std::function<void(TDoc& doc)> ListHighlightCleared;
+};
+
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
 public:
+  // The Style dialog and Paragraph Format's default work on the dispatcher's documents; the style
+  // box drops down from the toolbars; the Find/Replace window's patterns open from its host;
+  // bullet symbols come from the symbol picker.
+  TShellParagraphCommandDialogs(TDocDispatcher& documents, TToolbarManager& toolbars, TFindReplaceHost& findReplace,
+                                IInsertSymbolHost& symbols)
+      : FDocuments(documents), FToolbars(toolbars), FFindReplace(findReplace), FSymbols(symbols) {}
   // Paragraph Format on the record, bounded by the caret section's page; kind 0 plain, 2 every
   // paragraph a heading (the outline level stays), 3 the Format Brush (patterns too).
   bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) override;
@@ -250,18 +266,17 @@ public:
   void ClearListHighlight(TDoc& doc) override;
   void RunPanelCommand(TDoc& doc, int32_t command) override;
 
-  TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TFindReplaceHost* FindReplace = nullptr;
-  // The symbol picker's host (bullet symbols); nullptr: no symbol can be picked.
-  IInsertSymbolHost* Symbols = nullptr;
-  // What the style dialogs need of the program; the Styles page of the side panel.
-  IStyleHotKeyOwners* StyleKeys = nullptr;
-  std::function<void(TDoc& doc, int32_t command)> StylePageCommand;
-  // The Lists page: its command (9330, the highlighted list's paragraphs selected) and the
-  // highlight it keeps per document.
-  std::function<void(TDoc& doc, int32_t command)> ListPageCommand;
-  std::function<void(TDoc& doc)> ListHighlightCleared;
+  // The side panel, made after the paragraph commands, provides its part while it stands (an
+  // empty one withdraws it). Without it the style dialogs and the Lists page's commands fail,
+  // naming what is missing; the Styles page's commands do nothing.
+  void ProvideSidePanel(TParagraphSidePanel panel) { FSidePanel = std::move(panel); }
+
+private:
+  TParagraphSidePanel FSidePanel;
+  TDocDispatcher& FDocuments;
+  TToolbarManager& FToolbars;
+  TFindReplaceHost& FFindReplace;
+  IInsertSymbolHost& FSymbols;
 };
 
 // What the Symbols & Characters window does in the program: symbols go into the active document

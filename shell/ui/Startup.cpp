@@ -52,39 +52,43 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.Sound, desktop, options);
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
-  made.Make(shell.DocumentWindows, shell.Clipboard, shell.PasteState, shell.Environment, shell.StateSource);
-  MakeCommands(shell);
-  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard);
+  made.Make(shell.DocumentWindows, shell.Clipboard);
+  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, shell.Clipboard, shell.PasteState);
+  TShellCommandEnvironment& environment = commands.Environment();
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, environment, shell.Clipboard);
   TMainForm& form = mainWindow.Form();
-  made.Make(shell.Toolbars, form, shell.Dispatcher, *shell.Help, shell.Clipboard, shell.ClipLibrary, shell.Environment, shell.StateSource,
-            shell.OptionsHost);
+  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), shell.Clipboard,
+                                          shell.ClipLibrary, environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
-      made.Make(shell.Documents, mainWindow, shell.Dispatcher, shell.Environment, shell.Clipboard, shell.PictureDownloader,
-                shell.EditingDialogs, shell.StateSource, *shell.Toolbars);
-  made.Make(shell.Find, documents.Dispatcher(), form, shell.ParagraphDialogs);
-  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, shell.Environment);
-  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, *shell.Toolbars, documents.Dispatcher(), *shell.GoTo);
-  MakeFileCommands(shell);
-  MakeEditCommands(shell);
-  made.Make(shell.Editing, documents, form, shell.Dispatcher, *shell.Toolbars, shell.Clipboard, shell.ClipLibraryView);
+      made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, shell.Clipboard, shell.PictureDownloader,
+                shell.EditingDialogs, commands.States(), toolbars);
+  TFindReplaceSubsystem& find = made.Make(shell.Find, documents.Dispatcher(), form);
+  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, environment);
+  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);
+  TFileCommandSubsystem& files =
+      made.Make(shell.Files, documents.Dispatcher(), shell.Dispatcher, commands, mainWindow, documents.Area(), toolbars,
+                shell.Clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
+  TEditCommandSubsystem& edits =
+      made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
+  made.Make(shell.Editing, documents, form, shell.Dispatcher, toolbars, shell.Clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
   made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
   TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars,
                                    shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
-                                   TViewStepLinks{shell.Environment, shell.StateSource, shell.ParagraphDialogs,
-                                                  *shell.SymbolHost, *shell.FileDialogs});
+                                   TViewStepLinks{environment, commands.States(), edits.ParagraphDialogs(),
+                                                  files.Symbols(), files.Dialogs()});
   TBackgroundWorkSubsystem& background =
-      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, *shell.FileCommands, shell.Clipboard,
+      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, files.Commands(), shell.Clipboard,
                 shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
   TToolSubsystem& tools =
       made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
-                *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), *shell.SymbolHost, *shell.Find, *shell.GoTo,
-                *shell.HelpHost, background.Idle(),
-                TToolStepLinks{shell.Environment, shell.StateSource, documents.EditingHost(), shell.ClipLibrary,
+                *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), files.Symbols(), *shell.Find, *shell.GoTo,
+                commands.HelpHost(), background.Idle(),
+                TToolStepLinks{environment, commands.States(), documents.EditingHost(), shell.ClipLibrary,
                                shell.ClipPage});
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
-  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), shell.Environment, shell.Toolbars->Manager(), tools.HelpCommands(),
+  made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
   made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, background.Idle());
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);

@@ -33,6 +33,7 @@
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ObjectCommands.h"
 #include "shell/ui/ClipboardPasteState.h"
+#include "shell/ui/hosts/GoToHost.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
@@ -43,7 +44,7 @@
 
 void TShellCommandEnvironment::InvalidateCommandStates() {
   if (FForm) FForm->InvalidateCommandStates();
-  if (CommandRan) CommandRan();
+  if (FGoTo) FGoTo->DocumentsChanged();
 }
 
 void TShellCommandEnvironment::UpdateCommandStates() {
@@ -54,9 +55,9 @@ std::filesystem::path TShellCommandEnvironment::FavoritesFolder() { return GetDa
 
 void TShellCommandEnvironment::FollowHyperlink(const AnsiString& target) { ::FollowHyperlink(target, Hyperlinks); }
 
-bool TShellCommandEnvironment::DocumentMapHasEntries() { return MapHasEntries && MapHasEntries(); }
+bool TShellCommandEnvironment::DocumentMapHasEntries() { return FSidePanel.MapHasEntries && FSidePanel.MapHasEntries(); }
 
-bool TShellCommandEnvironment::DocumentMapCanShiftLevels(int32_t delta) { return MapCanShift && MapCanShift(delta); }
+bool TShellCommandEnvironment::DocumentMapCanShiftLevels(int32_t delta) { return FSidePanel.MapCanShift && FSidePanel.MapCanShift(delta); }
 
 void TShellCommandEnvironment::SetPreviewZoom(int32_t percent, int32_t mode) {
   DocPreferences().SetPrintPreviewZoom(percent, mode);
@@ -188,16 +189,16 @@ bool TShellCommandEnvironment::AnyWritingStatistics() {
 }
 
 bool TShellCommandEnvironment::VavuroRuzeHasClips() {
-  return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips();
+  return FClipboard.VavuroRuzeLoaded() && ::VavuroRuzeHasClips();
 }
 
-bool TShellCommandEnvironment::CanPaste() { return PasteState && PasteState->CanPaste(); }
+bool TShellCommandEnvironment::CanPaste() { return FPasteState.CanPaste(); }
 
 void TShellCommandEnvironment::InsertPicturesFrom(TDoc& doc, const AnsiString& folder) {
   InsertPicturesFromDialog(doc, folder);
 }
 
-bool TShellCommandEnvironment::IsVavuroRuzeDoc(TDoc& doc) { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+bool TShellCommandEnvironment::IsVavuroRuzeDoc(TDoc& doc) { return FClipboard.IsVavuroRuze(doc); }
 
 bool TShellCommandEnvironment::CopiedParagraphFormat() { return CopiedParaFormat.Present; }
 
@@ -225,7 +226,7 @@ void TShellCommandEnvironment::CloseCaretPopups() {
 }
 
 void TShellCommandEnvironment::RefreshToolbarStates() {
-  if (Toolbars) Toolbars->CloseCommandPopups();
+  if (FToolbars) FToolbars->CloseCommandPopups();
   if (FForm) FForm->InvalidateCommandStates();
 }
 
@@ -243,29 +244,29 @@ bool TShellCommandEnvironment::UpdateCheckAvailable() { return HttpTransfersAvai
 int32_t TShellCommandEnvironment::FullScreenGui() { return Options().View.FS_GUI; }
 
 bool TShellCommandEnvironment::ListPageShown() {
-  if (!ListPageShowing) throw std::logic_error("the side panel's Lists page is not wired");
-  return ListPageShowing();
+  if (!FSidePanel.ListPageShowing) throw std::logic_error("the side panel's Lists page is not wired");
+  return FSidePanel.ListPageShowing();
 }
 
 TAutoList* TShellCommandEnvironment::HighlightedList(TDoc& doc) {
-  if (!ListPageHighlight) throw std::logic_error("the side panel's Lists page is not wired");
-  return ListPageHighlight(doc);
+  if (!FSidePanel.ListPageHighlight) throw std::logic_error("the side panel's Lists page is not wired");
+  return FSidePanel.ListPageHighlight(doc);
 }
 
-int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return StylePageHighlight ? StylePageHighlight(doc) : -1; }
+int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return FSidePanel.StylePageHighlight ? FSidePanel.StylePageHighlight(doc) : -1; }
 
 int32_t TShellCommandEnvironment::HighlightedSection(TDoc& doc) {
-  return SectionPageHighlight ? SectionPageHighlight(doc) : -1;
+  return FSidePanel.SectionPageHighlight ? FSidePanel.SectionPageHighlight(doc) : -1;
 }
 
 bool TShellCommandEnvironment::ChosenClip() {
-  if (!ClipChosen) throw std::logic_error("the clip commands need the clip library's current clip");
-  return ClipChosen();
+  if (!FClipChosen) throw std::logic_error("the clip commands need the clip library's current clip");
+  return FClipChosen();
 }
 
 void TShellCommandEnvironment::ShowGoTo(int32_t targetKind) {
-  if (!GoTo) throw std::logic_error("Go To needs the program's Go To window");
-  GoTo(targetKind);
+  if (!FGoTo) throw std::logic_error("Go To needs the program's Go To window");
+  FGoTo->ShowGoTo(targetKind);
 }
 
 void TShellCommandEnvironment::EditTabs(TDoc& doc, int32_t tabPosition) {

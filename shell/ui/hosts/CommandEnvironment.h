@@ -9,12 +9,46 @@
 class TClipboardManager;
 class TClipboardPasteState;
 class TMainForm;
+class TShellGoToHost;
 class TToolbarManager;
 
+// What the side panel's pages answer for the commands: whether the document map shows entries and
+// can shift levels, whether the Lists page is shown, and the list, style and section the Lists,
+// Styles and Sections pages highlight in a document.
+struct TSidePanelAnswers {
+  std::function<bool()> MapHasEntries;
+  std::function<bool(int32_t delta)> MapCanShift;
+  std::function<bool()> ListPageShowing;
+  std::function<TAutoList*(TDoc&)> ListPageHighlight;
+  std::function<int32_t(TDoc&)> StylePageHighlight;
+  std::function<int32_t(TDoc&)> SectionPageHighlight;
+};
+
 // The command environment and menu states of a program without documents yet: every answer is
-// the built-in "none"; the document dispatcher answers for documents when it comes.
+// the built-in "none"; the document dispatcher answers for documents when it comes. What is made
+// after the environment (the main window, the toolbars, the documents, the window commands, the
+// tools, the side panel, the clip library, the Go To window) provides itself while it stands and
+// withdraws (nullptr, or an empty answer) before it goes.
 class TShellCommandEnvironment final : public TDocCommandEnvironment, public IMenuStateSource {
 public:
+  // Pasting and the Vavuro Ruze's answers come from the program's one clipboard.
+  TShellCommandEnvironment(const TClipboardManager& clipboard, TClipboardPasteState& pasteState)
+      : FClipboard(clipboard), FPasteState(pasteState) {}
+  TShellCommandEnvironment(const TShellCommandEnvironment&) = delete;
+  TShellCommandEnvironment& operator=(const TShellCommandEnvironment&) = delete;
+
+  void ProvideMainWindow(TMainForm* form) { FForm = form; }
+  void ProvideToolbars(TToolbarManager* toolbars) { FToolbars = toolbars; }
+  void ProvideDocuments(const TDocDispatcher* documents) { Documents = documents; }
+  void ProvideWindowCommands(const TWindowCommandExecutor* windows) { WindowCommands = windows; }
+  void ProvideFormatBrush(TFormatBrush* brush) { Brush = brush; }
+  void ProvideSidePanel(TSidePanelAnswers answers) { FSidePanel = std::move(answers); }
+  // A clip of the clip library is chosen (the clip page's highlighted clip, the current clip).
+  void ProvideClipChoice(std::function<bool()> chosen) { FClipChosen = std::move(chosen); }
+  // The Go To window, which 4500 and 203600 open and which is told after every command (it hides
+  // when it has nothing to work on).
+  void ProvideGoTo(TShellGoToHost* goTo) { FGoTo = goTo; }
+
   void InvalidateCommandStates() override;
   void UpdateCommandStates() override;
   std::filesystem::path FavoritesFolder() override;
@@ -22,10 +56,6 @@ public:
   // The side panel's document map shows entries.
   bool DocumentMapHasEntries() override;
   bool DocumentMapCanShiftLevels(int32_t delta) override;
-  std::function<bool()> MapHasEntries;
-  // A clip of the clip library is chosen (the clip page's highlighted clip, the current clip).
-  std::function<bool()> ClipChosen;
-  std::function<bool(int32_t)> MapCanShift;
   void SetPreviewZoom(int32_t percent, int32_t mode) override;
   bool OverwriteMode() override;
   void ToggleOverwriteMode() override;
@@ -61,9 +91,7 @@ public:
   bool VavuroRuzeHasClips() override;
   bool CanPaste() override;
   void InsertPicturesFrom(TDoc& doc, const AnsiString& folder) override;
-  TClipboardPasteState* PasteState = nullptr;
   bool IsVavuroRuzeDoc(TDoc& doc) override;
-  const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override;
   bool CopiedCharFormat() override;
   bool CanUndo(TDoc& doc) override;
@@ -88,27 +116,27 @@ public:
   int32_t FullScreenGui() override;
   // The side panel's Lists page is shown, and the list it highlights in the document (nullptr:
   // none, or the page is not shown).
-  std::function<bool()> ListPageShowing;
-  std::function<TAutoList*(TDoc&)> ListPageHighlight;
   bool ListPageShown() override;
-  // The style the side panel's Styles page highlights in the document (-1 without the page).
-  std::function<int32_t(TDoc&)> StylePageHighlight;
   TAutoList* HighlightedList(TDoc& doc) override;
+  // The style the side panel's Styles page highlights in the document (-1 without the page).
   int32_t HighlightedStyle(TDoc& doc) override;
   // The section the Sections page highlights in the document (-1 without the page).
-  std::function<int32_t(TDoc&)> SectionPageHighlight;
   int32_t HighlightedSection(TDoc& doc) override;
   bool ChosenClip() override;
   // The Go To window (a kind of -1 keeps the kind chosen last).
   void ShowGoTo(int32_t targetKind) override;
-  std::function<void(int32_t)> GoTo;
-  // Told after every command (the Go To window hides when it has nothing to work on).
-  std::function<void()> CommandRan;
   // The "Tabs" dialog on the selection's tab table (tabPosition: the stop selected first, or
   // undefined); OK applies it as edit action 6.
   void EditTabs(TDoc& doc, int32_t tabPosition) override;
   void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) override;
-  TMainForm* FForm = nullptr;
-  TToolbarManager* Toolbars = nullptr;
   TShellHyperlinkServices Hyperlinks;
+
+private:
+  const TClipboardManager& FClipboard;
+  TClipboardPasteState& FPasteState;
+  TMainForm* FForm = nullptr;
+  TToolbarManager* FToolbars = nullptr;
+  TSidePanelAnswers FSidePanel;
+  std::function<bool()> FClipChosen;
+  TShellGoToHost* FGoTo = nullptr;
 };

@@ -20,7 +20,7 @@
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
 
-TDoc* TShellCommandStateSource::ActiveDoc() { return Documents ? Documents->ActiveDoc() : nullptr; }
+TDoc* TShellCommandStateSource::ActiveDoc() { return FDocuments ? FDocuments->ActiveDoc() : nullptr; }
 
 bool TShellCommandStateSource::HasSelection(TDoc& doc) { return doc.Edit.HasSelection(); }
 
@@ -71,10 +71,10 @@ int32_t TShellCommandStateSource::ZoomPercent(TDoc& doc) {
 int32_t TShellCommandStateSource::ViewMode(TDoc& doc) { return doc.ViewMode(); }
 
 bool TShellCommandStateSource::ToolbarVisible(int32_t toolbar) {
-  return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible;
+  return FToolbars && FToolbars->Settings.Toolbars[toolbar].Visible;
 }
 
-bool TShellCommandStateSource::ToolbarOption(const char* name) { return Toolbars && Toolbars->Option(name); }
+bool TShellCommandStateSource::ToolbarOption(const char* name) { return FToolbars && FToolbars->Option(name); }
 
 void TShellCommandStateSource::ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) {
   std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
@@ -83,7 +83,7 @@ void TShellCommandStateSource::ReadAttributes(TDoc& doc, int32_t* charSlots, int
   std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
 }
 
-int32_t TShellCommandStateSource::MouseMode() { return Tools ? Tools->MouseTool() : 0; }
+int32_t TShellCommandStateSource::MouseMode() { return FTools ? FTools->MouseTool() : 0; }
 
 bool TShellCommandStateSource::ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) {
   if (MouseMode() != mtFormatBrush || !IsBrushCommand(command)) return false;
@@ -93,10 +93,10 @@ bool TShellCommandStateSource::ReadFormatBrush(int32_t command, int32_t* charSlo
   return true;
 }
 
-bool TShellCommandStateSource::FullScreen() { return Screen && Screen->Active(); }
+bool TShellCommandStateSource::FullScreen() { return FScreen && FScreen->Active(); }
 
 bool TShellCommandStateSource::HidesDocumentText(TDoc& doc) { return doc.Flag(dfHeaderFooterBoxesOnly); }
 
-bool TShellCommandStateSource::VavuroRuzeCollects() { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+bool TShellCommandStateSource::VavuroRuzeCollects() { return FClipboard.VavuroRuzeCollecting; }
 
-bool TShellCommandStateSource::VavuroRuzeShown() { return Documents && Documents->ShownVavuroRuze(); }
+bool TShellCommandStateSource::VavuroRuzeShown() { return FDocuments && FDocuments->ShownVavuroRuze(); }

@@ -7,9 +7,21 @@ class TFullScreen;
 class TToolCommandExecutor;
 class TToolbarManager;
 
-// The active document, for the command states.
+// The active document, for the command states. The toolbars, the documents, the tools and full
+// screen provide themselves while they stand (nullptr withdraws); until then their states are the
+// built-in "none".
 class TShellCommandStateSource final : public ICommandStateSource {
 public:
+  // The Vavuro Ruze's states come from the program's one clipboard.
+  explicit TShellCommandStateSource(const TClipboardManager& clipboard) : FClipboard(clipboard) {}
+  TShellCommandStateSource(const TShellCommandStateSource&) = delete;
+  TShellCommandStateSource& operator=(const TShellCommandStateSource&) = delete;
+
+  void ProvideToolbars(TToolbarManager* toolbars) { FToolbars = toolbars; }
+  void ProvideDocuments(const TDocDispatcher* documents) { FDocuments = documents; }
+  void ProvideTools(const TToolCommandExecutor* tools) { FTools = tools; }
+  void ProvideFullScreen(const TFullScreen* screen) { FScreen = screen; }
+
   TDoc* ActiveDoc() override;
   bool InPrintPreview(TDoc& doc) override;
   bool AutoHyphenation(TDoc& doc) override;
@@ -25,7 +37,6 @@ public:
   int32_t ViewMode(TDoc& doc) override;
   bool ToolbarVisible(int32_t toolbar) override;
   bool ToolbarOption(const char* name) override;
-  TToolbarManager* Toolbars = nullptr;
   // The selection's attributes as editing keeps them; without a selection the caret
   // paragraph's format.
   void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override;
@@ -36,8 +47,11 @@ public:
   bool HidesDocumentText(TDoc& doc) override;
   bool VavuroRuzeCollects() override;
   bool VavuroRuzeShown() override;
-  const TClipboardManager* Clipboard = nullptr;
-  const TDocDispatcher* Documents = nullptr;
-  const TToolCommandExecutor* Tools = nullptr;
-  const TFullScreen* Screen = nullptr;
+
+private:
+  const TClipboardManager& FClipboard;
+  TToolbarManager* FToolbars = nullptr;
+  const TDocDispatcher* FDocuments = nullptr;
+  const TToolCommandExecutor* FTools = nullptr;
+  const TFullScreen* FScreen = nullptr;
 };

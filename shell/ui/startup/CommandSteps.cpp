@@ -8,7 +8,16 @@
 #include "core/SettingsStorage.h"
 #include "core/ui/LangItems.h"
 #include "editing/WordFrequencies.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/commands/EditCommandExecutor.h"
+#include "shell/commands/FileFamilyExecutor.h"
+#include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ParagraphCommandExecutor.h"
+#include "printing/ui/EnvelopeFormDialog.h"
+#include "shell/ui/startup/FindSteps.h"
+#include "shell/ui/startup/MainWindowSteps.h"
+#include "shell/HelpManager.h"
 #include "shell/HotKeyManager.h"
 #include "dialogs/ui/ListManager.h"
 #include "dialogs/ui/StylePanel.h"
@@ -16,76 +25,100 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/CommandDialogs.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/PrintHost.h"
+#include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/ScanPolling.h"
+#include "shell/ui/hosts/ClipLibraryHost.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/MainFormToolbarHost.h"
-#include "shell/ui/hosts/WindowShell.h"
-#include "shell/ui/startup/Shell.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormCursorImages.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
-void MakeCommands(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  // The command manager answers through these two from here on: the main window, the toolbars and
-  // the documents made after this ask it for states as they are built.
-  made.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &shell.Dispatcher);
-  made.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &shell.StateSource);
-  shell.Dispatcher.SetEnvironment(&shell.Environment);
+TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, const TClipboardManager& clipboard,
+                                     TClipboardPasteState& pasteState)
+    : FEnvironment(clipboard, pasteState), FStates(clipboard) {
+  FMade.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &dispatcher);
+  FMade.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &FStates);
+  FMade.Register([&dispatcher](ICommandEnvironment* environment) { dispatcher.SetEnvironment(environment); },
+                 &FEnvironment);
   RegisterHotKeyTexts();
-  THotKeyFilter& filter = made.Make(shell.KeyFilter, HotKeyManager());
+  THotKeyFilter& filter = FMade.Make(FKeyFilter, HotKeyManager());
   qApp->installEventFilter(&filter);
-  made.Register(RegisterScanPolling, &made.Make(shell.ScanPolling, filter));
+  FMade.Register(RegisterScanPolling, &FMade.Make(FScanPolling, filter));
   TSettingsStorage& storage = OptionsHolder().GetStorage();
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
-  // Help for the commands and for F1 in every form.
-  made.Make(shell.HelpHost, made.Make(shell.Help, shell.HelpBrowser));
+  FMade.Make(FHelpHost, FMade.Make(FHelp, FHelpBrowser));
 }
 
-void MakeFileCommands(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = shell.Documents->Dispatcher();
-  made.Register([&shell](const TDocDispatcher* provided) { shell.OptionsHost.ProvideDocuments(provided); }, &documents);
-  shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
-  TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
-  files.ClipLibrary = &shell.ClipLibrary;
-  files.Register(shell.Dispatcher);
-  made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
-  made.Link(shell.SavingDialogs.Files, &files);
-  TShellWindowShell& windowShell = shell.MainWindow->WindowShell();
-  made.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
-  shell.Documents->Host().ProvideSaving([&files](TDoc& doc) { return files.Save(doc) == srSaved; }, made);
-  shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
-  TShellSymbolHost& symbols = made.Make(shell.SymbolHost, documents, shell.ClipLibrary);
+TCommandSubsystem::~TCommandSubsystem() = default;
+
+TFileCommandSubsystem::TFileCommandSubsystem(TDocDispatcher& documents, TCommandDispatcher& dispatcher,
+                                             TCommandSubsystem& commands, TMainWindowSubsystem& mainWindow,
+                                             const TMdiDocArea& area, TToolbarSubsystem& toolbars,
+                                             TClipboardManager& clipboard, THyperlinkServices& hyperlinks,
+                                             TShellClipLibraryHost& clipLibrary, TShellDispatcherHost& dispatcherHost,
+                                             TShellOptionsHost& optionsHost) {
+  TMainForm& form = mainWindow.Form();
+  TShellWindowShell& windowShell = mainWindow.WindowShell();
+  FMade.Register([&optionsHost](const TDocDispatcher* provided) { optionsHost.ProvideDocuments(provided); },
+                 &documents);
+  FSaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
+  TFileCommandExecutor& files = FMade.Make(FCommands, documents, FSaveDialog);
+  files.ClipLibrary = &clipLibrary;
+  files.Register(dispatcher);
+  FMade.Then([&dispatcher, &files] { dispatcher.UnregisterExecutor(&files); });
+  FMade.Link(FSavingDialogs.Files, &files);
+  FMade.Register([&windowShell](TFileCommandExecutor* provided) { windowShell.ProvideFileCommands(provided); }, &files);
+  dispatcherHost.ProvideSaving([&files](TDoc& doc) { return files.Save(doc) == srSaved; }, FMade);
+  FSavingDialogs.PictureDialog = &FPictureDialog;
+  TShellSymbolHost& symbols = FMade.Make(FSymbols, documents, clipLibrary);
   // Keys reach the documents, the toolbars, the format palette and the symbols from here on.
-  made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
-                &made.Make(shell.KeyHost, *shell.KeyFilter, shell.Documents->Area(), shell.Toolbars->Manager(), shell.Toolbars->Host(), symbols));
-  made.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
-  TShellFileCommandDesktop& desktop = made.Make(shell.FileDesktop, shell.MainWindow->Form(), shell.Clipboard);
-  TShellPrintHost& printHost = made.Make(shell.PrintHost, shell.MainWindow->Form());
-  TShellFileCommandDialogs& fileDialogs = made.Make(shell.FileDialogs, documents, files, shell.MainWindow->Form(), printHost,
-                                                    shell.Environment.Hyperlinks, OptionsHolder().SaveDocAs_Files);
-  made.Make(shell.FileFamily, documents, files, fileDialogs, desktop).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
+  FMade.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); },
+                 &FMade.Make(FKeyHost, commands.KeyFilter(), area, toolbars.Manager(), toolbars.Host(), symbols));
+  FMade.Register([&windowShell](IInsertSymbolHost* provided) { windowShell.ProvideSymbols(provided); }, &symbols);
+  TShellFileCommandDesktop& desktop = FMade.Make(FDesktop, form, clipboard);
+  TShellPrintHost& printHost = FMade.Make(FPrintHost, form);
+  TShellFileCommandDialogs& fileDialogs =
+      FMade.Make(FDialogs, documents, files, form, printHost, hyperlinks, OptionsHolder().SaveDocAs_Files);
+  TFileFamilyExecutor& family = FMade.Make(FFamily, documents, files, fileDialogs, desktop);
+  family.Register(dispatcher);
+  FMade.Then([&dispatcher, &family] { dispatcher.UnregisterExecutor(&family); });
 }
 
-void MakeEditCommands(TShell& shell) {
-  TTeardown& made = shell.Teardown;
-  TDocDispatcher& documents = shell.Documents->Dispatcher();
+TFileCommandSubsystem::~TFileCommandSubsystem() = default;
+
+TEditCommandSubsystem::TEditCommandSubsystem(TDocDispatcher& documents, TCommandDispatcher& dispatcher,
+                                             TFileCommandSubsystem& files, TClipboardManager& clipboard,
+                                             TToolbarManager& toolbars, TFindReplaceSubsystem& find) {
   TShellEditCommandDialogs& editDialogs =
-      made.Make(shell.EditDialogs, shell.Clipboard, shell.SavingDialogs, *shell.SymbolHost, shell.Find->Host());
-  made.Make(shell.EditCommands, shell.EditClipboard, editDialogs).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.EditCommands.get()); });
-  made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
-  shell.ParagraphDialogs.Documents = &documents;
-  shell.ParagraphDialogs.Toolbars = &shell.Toolbars->Manager();
-  shell.ParagraphDialogs.Symbols = shell.SymbolHost.get();
-  made.Register(RegisterPrinterMinMargins, &shell.PrinterMargins);
-  made.Register(RegisterEnvelopeDialog, &made.Make(shell.EnvelopeDialog, *shell.PrintHost));
-  made.Register(SetLangItemSources, &made.Make(shell.LangItems, shell.Toolbars->Manager()));
-  TShellFontCommandDialogs& fontDialogs = made.Make(shell.FontDialogs, documents, shell.Toolbars->Manager(), shell.Find->Host());
-  made.Make(shell.FontCommands, fontDialogs).Register(shell.Dispatcher);
-  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
+      FMade.Make(FEditDialogs, clipboard, files.SavingDialogs(), files.Symbols(), find.Host());
+  TEditCommandExecutor& edits = FMade.Make(FEditCommands, FEditClipboard, editDialogs);
+  edits.Register(dispatcher);
+  FMade.Then([&dispatcher, &edits] { dispatcher.UnregisterExecutor(&edits); });
+  TShellParagraphCommandDialogs& paragraphDialogs =
+      FMade.Make(FParagraphDialogs, documents, toolbars, find.Host(), files.Symbols());
+  TParagraphCommandExecutor& paragraphs = FMade.Make(FParagraphCommands, paragraphDialogs);
+  paragraphs.Register(dispatcher);
+  FMade.Then([&dispatcher, &paragraphs] { dispatcher.UnregisterExecutor(&paragraphs); });
+  FMade.Register(RegisterPrinterMinMargins, &FPrinterMargins);
+  FMade.Register(RegisterEnvelopeDialog, &FMade.Make(FEnvelopeDialog, files.PrintHost()));
+  FMade.Register(SetLangItemSources, &FMade.Make(FLangItems, toolbars));
+  TShellFontCommandDialogs& fontDialogs = FMade.Make(FFontDialogs, documents, toolbars, find.Host());
+  TFontCommandExecutor& fonts = FMade.Make(FFontCommands, fontDialogs);
+  fonts.Register(dispatcher);
+  FMade.Then([&dispatcher, &fonts] { dispatcher.UnregisterExecutor(&fonts); });
 }
+
+TEditCommandSubsystem::~TEditCommandSubsystem() = default;

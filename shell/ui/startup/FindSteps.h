@@ -10,13 +10,11 @@ class TCommandDispatcher;
 class TDocDispatcher;
 class TMainForm;
 class TShellCommandEnvironment;
-class TShellParagraphCommandDialogs;
 
-// The one Find / Replace window and its host; the paragraph dialogs open its style and paragraph
-// patterns.
+// The one Find / Replace window and its host; the command families' dialogs open its patterns.
 class TFindReplaceSubsystem {
 public:
-  TFindReplaceSubsystem(TDocDispatcher& documents, TMainForm& form, TShellParagraphCommandDialogs& paragraphDialogs);
+  TFindReplaceSubsystem(TDocDispatcher& documents, TMainForm& form);
   TFindReplaceSubsystem(const TFindReplaceSubsystem&) = delete;
   TFindReplaceSubsystem& operator=(const TFindReplaceSubsystem&) = delete;
 
@@ -26,7 +24,6 @@ public:
 
 private:
   TFindReplaceHost FHost;
-  TTeardown FMade;
 };
 
 // The Go To window's host (the window itself is made on first use), wired to 4500 and 203600

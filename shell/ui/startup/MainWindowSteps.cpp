@@ -55,7 +55,7 @@ TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellC
   // document window.
   FMade.Then(ReleaseRulerResources);
   TMainForm& form = FMade.Make(FForm, commands, environment);
-  FMade.Link(environment.FForm, &form);
+  FMade.Register([&environment](TMainForm* provided) { environment.ProvideMainWindow(provided); }, &form);
   FMade.Register(SetMainFormWidget, &form);
   FMade.Register(SetMessageShell, &FMade.Make(FMessageShell, form));
   form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
@@ -102,8 +102,8 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
                  static_cast<IMainFormToolbarServices*>(this));
   form.RebuildMenus();
   FMade.Then([&commands, &toolbars] { commands.UnregisterExecutor(&toolbars); });
-  FMade.Link(environment.Toolbars, &toolbars);
-  FMade.Link(states.Toolbars, &toolbars);
+  FMade.Register([&environment](TToolbarManager* provided) { environment.ProvideToolbars(provided); }, &toolbars);
+  FMade.Register([&states](TToolbarManager* provided) { states.ProvideToolbars(provided); }, &toolbars);
   FMade.Register([&optionsHost](TToolbarManager* provided) { optionsHost.ProvideToolbars(provided); }, &toolbars);
   FMade.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
   // The document windows' view and step buttons word their hints as the toolbars do.

@@ -72,19 +72,14 @@ TLanguageSubsystem::TLanguageSubsystem(const TOptionSubsystem& options) {
   FMade.Register(RegisterLanguageChooser, &FLanguageChooser);
 }
 
-TDocumentWindowSubsystem::TDocumentWindowSubsystem(TClipboardManager& clipboard, TClipboardPasteState& pasteState,
-                                                   TShellCommandEnvironment& environment,
-                                                   TShellCommandStateSource& states) {
+TDocumentWindowSubsystem::TDocumentWindowSubsystem(TClipboardManager& clipboard) {
   FMade.Register(RegisterDocWindowFactory, &FDocWindows);
   FMade.Register(RegisterClipboardManager, &clipboard);
   // Every copy also offers the web page, which other programs paste as formatted text.
   clipboard.CopyAsHtml = true;
-  environment.Clipboard = &clipboard;
   // What is not built yet is greyed everywhere, its hint saying so.
   SetNotBuiltTableInForce(true);
   FMade.Then([] { SetNotBuiltTableInForce(false); });
-  FMade.Link(environment.PasteState, &pasteState);
-  states.Clipboard = &clipboard;
   FMade.Register(RegisterDragRunner, &FDragRunner);
   FMade.Register(RegisterScratchCopy, &FScratchCopy);
   RegisterVavuroRuzeAction();

@@ -97,13 +97,12 @@ private:
   TTeardown FMade;
 };
 
-// What document windows are made with: their factory, the one clipboard (its paste state for the
-// commands), dragging, the scratch copy, and the dialogs editing opens (page numbers, hyphenation
-// and its user words). Commands that are not built yet are greyed from here on.
+// What document windows are made with: their factory, the one clipboard, dragging, the scratch
+// copy, and the dialogs editing opens (page numbers, hyphenation and its user words). Commands that
+// are not built yet are greyed from here on.
 class TDocumentWindowSubsystem {
 public:
-  TDocumentWindowSubsystem(TClipboardManager& clipboard, TClipboardPasteState& pasteState,
-                           TShellCommandEnvironment& environment, TShellCommandStateSource& states);
+  explicit TDocumentWindowSubsystem(TClipboardManager& clipboard);
   TDocumentWindowSubsystem(const TDocumentWindowSubsystem&) = delete;
   TDocumentWindowSubsystem& operator=(const TDocumentWindowSubsystem&) = delete;
 

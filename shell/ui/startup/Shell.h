@@ -86,6 +86,7 @@
 #include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/FindSteps.h"
@@ -108,43 +109,21 @@ struct TShell {
   std::unique_ptr<TLanguageSubsystem> Language;
   std::unique_ptr<TDocumentWindowSubsystem> DocumentWindows;
   TCommandDispatcher Dispatcher;
-  TShellCommandEnvironment Environment;
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TClipboardPasteState PasteState{Clipboard};
   TWebPictureDownloader PictureDownloader;
-  std::unique_ptr<THotKeyFilter> KeyFilter;
-  std::unique_ptr<TShellScanPolling> ScanPolling;
-  std::unique_ptr<TShellHotKeyHost> KeyHost;
+  std::unique_ptr<TCommandSubsystem> Commands;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
   std::unique_ptr<TToolbarSubsystem> Toolbars;
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
-  TShellCommandStateSource StateSource;
-  TExSaveDocDialog SaveDialog;
   std::unique_ptr<TDocumentSubsystem> Documents;
   std::unique_ptr<TEditingSubsystem> Editing;
-  std::unique_ptr<TFileCommandExecutor> FileCommands;
-  // The edit, paragraph and font commands; their clipboard and dialogs answer with the
-  // built-in answers until their subsystems register.
-  TShellEditClipboard EditClipboard;
-  TSavingEditDialogs SavingDialogs;
-  TCommonPictureSaveDialog PictureDialog;
-  std::unique_ptr<TShellEditCommandDialogs> EditDialogs;
-  std::unique_ptr<TShellSymbolHost> SymbolHost;
-  std::unique_ptr<TEnvelopeFormDialog> EnvelopeDialog;
-  TShellParagraphCommandDialogs ParagraphDialogs;
-  std::unique_ptr<TShellFontCommandDialogs> FontDialogs;
-  std::unique_ptr<TShellFileCommandDialogs> FileDialogs;
-  std::unique_ptr<TShellPrintHost> PrintHost;
-  TShellPrinterMinMargins PrinterMargins;
+  std::unique_ptr<TFileCommandSubsystem> Files;
+  // The edit, paragraph and font commands.
+  std::unique_ptr<TEditCommandSubsystem> Edit;
   TShellEditingDialogs EditingDialogs;
-  std::unique_ptr<TShellLangItemSources> LangItems;
-  std::unique_ptr<TShellFileCommandDesktop> FileDesktop;
-  std::unique_ptr<TFileFamilyExecutor> FileFamily;
-  std::unique_ptr<TEditCommandExecutor> EditCommands;
-  std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
-  std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;
   // Page 6 of the side panel, which the clip library's host marks changed.
@@ -157,9 +136,6 @@ struct TShell {
   std::unique_ptr<TFindReplaceSubsystem> Find;
   std::unique_ptr<TGoToSubsystem> GoTo;
   std::unique_ptr<TToolSubsystem> Tools;
-  TShellHelpBrowser HelpBrowser;
-  std::unique_ptr<THelpManager> Help;
-  std::unique_ptr<TShellHelpCommandHost> HelpHost;
   std::unique_ptr<TDocumentlessWindows> DocumentlessWindows;
   std::unique_ptr<TLoadedOptions> LoadedOptions;
   std::unique_ptr<TMainWindowConnection> MainWindowLinks;

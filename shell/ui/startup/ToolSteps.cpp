@@ -77,9 +77,12 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   TToolCommandExecutor& tools = FMade.Make(FToolCommands, commands, toolHost);
   tools.Register();
   FMade.Register([&windowShell](const TToolCommandExecutor* provided) { windowShell.ProvideTools(provided); }, &tools);
-  FMade.Link(links.States.Tools, &tools);
+  TShellCommandStateSource& states = links.States;
+  FMade.Register([&states](const TToolCommandExecutor* provided) { states.ProvideTools(provided); }, &tools);
   FMade.Register([&toolbarHost](TFormatBrush* provided) { toolbarHost.ProvideBrush(provided); }, &tools.FormatBrush());
-  FMade.Link(links.Environment.Brush, &tools.FormatBrush());
+  TShellCommandEnvironment& environment = links.Environment;
+  FMade.Register([&environment](TFormatBrush* provided) { environment.ProvideFormatBrush(provided); },
+                 &tools.FormatBrush());
   TShellEditingHost& editing = links.Editing;
   FMade.Register([&editing](std::function<int32_t()> tool) { editing.ProvideMouseTool(std::move(tool)); },
                  [&tools] { return tools.MouseTool(); });
@@ -98,7 +101,8 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   FMade.Register([&clipPage](const TClipLibraryWindows* provided) { clipPage.ProvideWindows(provided); }, &*FClipWindows);
   FMade.Register([&clipLibrary](const TClipLibraryWindows* provided) { clipLibrary.ProvideWindows(provided); },
                  &*FClipWindows);
-  FMade.Link(links.Environment.ClipChosen, [&clipLibrary] { return !clipLibrary.SelectedClip().empty(); });
+  environment.ProvideClipChoice([&clipLibrary] { return !clipLibrary.SelectedClip().empty(); });
+  FMade.Then([&environment] { environment.ProvideClipChoice(nullptr); });
   FMade.Make(FClipCommands, commands, clipLibrary).Register();
   FMade.Make(FFieldLists, commands, links.Environment.Hyperlinks);
   FMade.Make(FFieldDialogs, commands, documents);

@@ -33,7 +33,12 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
       FToolbars(toolbars.Manager()),
       FToolbarHost(toolbars.Host()),
       FClipPage(clipPage),
-      FStyleKeys(HotKeyManager()),
+      FStyleKeys(HotKeyManager(),
+                 [this] {
+                   // The menus and toolbars show the keys a style took from a command.
+                   FForm.RebuildMenus();
+                   FToolbars.RefreshToolbars();
+                 }),
       FHost(FForm, documents, docBar, FToolbars, [this] { return MakeBoard(); }),
       FBoardHost(commands),
       FBookmarkHost(FToolbarHost),
@@ -55,15 +60,12 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
       [this](QPoint screenPoint, const TWheelMessage& message) {
         return FHost.DocumentMapTakesWheel(screenPoint, message);
       });
-  // The menus and toolbars show the keys a style took from a command.
-  FStyleKeys.KeysChanged = [this] {
-    FForm.RebuildMenus();
-    FToolbars.RefreshToolbars();
-  };
   TShellParagraphCommandDialogs& paragraphDialogs = links.ParagraphDialogs;
   TShellSymbolHost& symbols = links.Symbols;
-  FMade.Link(paragraphDialogs.StyleKeys, &FStyleKeys);
-  FMade.Link(paragraphDialogs.StylePageCommand, [this, &documents, &symbols](TDoc& doc, int32_t command) {
+  // What the paragraph dialogs ask of the side panel, provided once the Lists page's part is here.
+  TParagraphSidePanel paragraphPanel;
+  paragraphPanel.StyleKeys = &FStyleKeys;
+  paragraphPanel.StylePageCommand = [this, &documents, &symbols](TDoc& doc, int32_t command) {
     if (TStylePanel* panel = FStylesPage.ShownPanel()) {
       panel->RunCommand(doc, command);
       return;
@@ -74,12 +76,15 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
                          [&documents](TStyleSheetEdit& sheet, int32_t& chosen) {
                            return ImportStylesInto(documents, sheet, chosen);
                          });
-  });
+  };
+  // What the side panel's pages answer for the commands, provided to the command environment once
+  // the document map's answers are here too.
   TShellCommandEnvironment& environment = links.Environment;
-  FMade.Link(environment.StylePageHighlight, [this](TDoc& doc) {
+  TSidePanelAnswers sidePanel;
+  sidePanel.StylePageHighlight = [this](TDoc& doc) {
     TStylePanel* panel = FStylesPage.ShownPanel();
     return panel && panel->Model().Doc() == &doc ? panel->HighlightedStyle() : -1;
-  });
+  };
   // The document map: its pop-up menu, and header and footer editing ended (7200) from it.
   FMapPage.Map = &FHost.DocumentMap;
   FMapPage.PopupMenu = [&form] { return form.GetPopupMenu("DOCMAP"); };
@@ -97,22 +102,24 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   FBookmarksPage.Host = &FBookmarkHost;
   // The Lists page: its highlighted list is the one the list commands act on; 9330 selects its
   // paragraphs.
-  FMade.Link(environment.ListPageShowing, [this] { return FListsPage.ShownPage() != nullptr; });
-  FMade.Link(environment.ListPageHighlight, [this](TDoc& doc) -> TAutoList* {
+  sidePanel.ListPageShowing = [this] { return FListsPage.ShownPage() != nullptr; };
+  sidePanel.ListPageHighlight = [this](TDoc& doc) -> TAutoList* {
     TListManager* page = FListsPage.ShownPage();
     return page && page->Model().Doc() == &doc ? page->HighlightedList() : nullptr;
-  });
-  FMade.Link(paragraphDialogs.ListPageCommand, [this](TDoc& doc, int32_t command) {
+  };
+  paragraphPanel.ListPageCommand = [this](TDoc& doc, int32_t command) {
     TListManager* page = FListsPage.ShownPage();
     if (command == 9330 && page) page->SelectListParagraphs(doc);
-  });
+  };
   // The places the pages keep per document are the side panel's; a page asks only once it is
   // made, on the panel.
   auto place = [this](TDoc& doc, int32_t page) -> TControlBoardModel::TPlace& {
     if (!FHost.Board()) throw std::logic_error("the side panel is not made");
     return FHost.Board()->Model().PlaceOf(doc.SerialNumber(), page);
   };
-  FMade.Link(paragraphDialogs.ListHighlightCleared, [place](TDoc& doc) { place(doc, cbpLists).Highlighted = -1; });
+  paragraphPanel.ListHighlightCleared = [place](TDoc& doc) { place(doc, cbpLists).Highlighted = -1; };
+  paragraphDialogs.ProvideSidePanel(std::move(paragraphPanel));
+  FMade.Then([&paragraphDialogs] { paragraphDialogs.ProvideSidePanel({}); });
   FListsPage.Prepare = [this, place](TListManager& page) {
     page.RememberedList = [place](TDoc& doc) -> int32_t& { return place(doc, cbpLists).Highlighted; };
     page.RememberedTop = [place](TDoc& doc) -> int32_t& { return place(doc, cbpLists).Top; };
@@ -135,7 +142,7 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
     };
   };
   // The Sections page: the section it highlights is the one the section commands act on.
-  FMade.Link(environment.SectionPageHighlight, [this](TDoc& doc) { return FSectionsPage.HighlightedSection(doc); });
+  sidePanel.SectionPageHighlight = [this](TDoc& doc) { return FSectionsPage.HighlightedSection(doc); };
   FSectionsPage.Place = [place](TDoc& doc) -> TControlBoardModel::TPlace& { return place(doc, cbpSections); };
   FSectionsPage.ExecuteCommand = [this](int32_t command) { FCommands.ExecuteCommand(command); };
   FSectionsPage.RefreshCommandStates = [this] { FForm.InvalidateCommandStates(); };
@@ -150,14 +157,16 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
     if (!FNavigation) throw std::logic_error("the note options are not made");
     return FNavigation->EditSectionNoteOptions(doc, change, kind);
   };
-  FMade.Link(environment.MapHasEntries, [this] { return FHost.DocumentMapHasEntries(); });
-  FMade.Link(environment.MapCanShift, [this](int32_t delta) {
-    return FHost.DocumentMap && FHost.DocumentMap->CanShiftLevels(delta);
-  });
+  sidePanel.MapHasEntries = [this] { return FHost.DocumentMapHasEntries(); };
+  sidePanel.MapCanShift = [this](int32_t delta) { return FHost.DocumentMap && FHost.DocumentMap->CanShiftLevels(delta); };
+  environment.ProvideSidePanel(std::move(sidePanel));
+  FMade.Then([&environment] { environment.ProvideSidePanel({}); });
   FViewCommands.Register();
   FWindowCommands.Register();
-  FMade.Link(environment.WindowCommands, &FWindowCommands);
-  FMade.Link(links.States.Screen, &FFullScreen);
+  FMade.Register([&environment](const TWindowCommandExecutor* windows) { environment.ProvideWindowCommands(windows); },
+                 &FWindowCommands);
+  TShellCommandStateSource& states = links.States;
+  FMade.Register([&states](const TFullScreen* screen) { states.ProvideFullScreen(screen); }, &FFullScreen);
   FMade.Register([&windowShell](const TFullScreen* screen) { windowShell.ProvideFullScreen(screen); }, &FFullScreen);
   // The program closes in its normal placement: the one that is remembered.
   FMade.Link(form.OnCloseAccepted, [this] {

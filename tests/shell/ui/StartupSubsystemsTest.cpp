@@ -37,17 +37,24 @@
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/ClipboardPasteState.h"
 #include "window/ClipboardManager.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
 #include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
 #include "shell/commands/HelpCommands.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/DispatcherHost.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
+#include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/hosts/BookmarkPanelHost.h"
 #include "shell/ui/hosts/ToolbarCustomizeHost.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
@@ -174,11 +181,9 @@ static_assert(!std::is_default_constructible_v<TShellFileCommandDialogs>);
 static_assert(!std::is_default_constructible_v<TShellWebPageDialogs>);
 static_assert(!std::is_default_constructible_v<TShellEbookDialogs>);
 // The find windows' steps: the Find / Replace window is made with the documents and the main
-// window, and the paragraph dialogs open its patterns; Go To is opened through the command
-// environment it is made with.
-static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&, TShellParagraphCommandDialogs&>);
-static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>,
-              "made without the paragraph dialogs");
+// window; Go To is opened through the command environment it is made with.
+static_assert(std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&, TMainForm&>);
+static_assert(!std::is_constructible_v<TFindReplaceSubsystem, TDocDispatcher&>, "made without the main window");
 static_assert(!std::is_copy_constructible_v<TFindReplaceSubsystem>);
 static_assert(std::is_constructible_v<TGoToSubsystem, TDocDispatcher&, TCommandDispatcher&, TMainForm&,
                                       TShellCommandEnvironment&>);
@@ -201,6 +206,60 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
+// The command step registers the dispatcher with the command manager and makes the command
+// environment and the state source, which answer pasting and the Vavuro Ruze from the clipboard
+// and its paste state: it is made with all three.
+static_assert(std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, const TClipboardManager&,
+                                      TClipboardPasteState&>);
+static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, const TClipboardManager&>,
+              "made without the paste state");
+static_assert(!std::is_constructible_v<TCommandSubsystem, const TClipboardManager&, TClipboardPasteState&>,
+              "made without the dispatcher");
+static_assert(!std::is_default_constructible_v<TCommandSubsystem>);
+static_assert(std::is_constructible_v<TShellCommandEnvironment, const TClipboardManager&, TClipboardPasteState&>);
+static_assert(!std::is_constructible_v<TShellCommandEnvironment, const TClipboardManager&>,
+              "made without the paste state");
+static_assert(!std::is_default_constructible_v<TShellCommandEnvironment>);
+static_assert(!std::is_copy_constructible_v<TShellCommandEnvironment>);
+static_assert(std::is_constructible_v<TShellCommandStateSource, const TClipboardManager&>);
+static_assert(!std::is_default_constructible_v<TShellCommandStateSource>, "made without the clipboard");
+static_assert(!std::is_copy_constructible_v<TCommandSubsystem>);
+// The file commands' step: saves are asked for by the document windows and the dispatcher's close
+// questions, tell the clip library about its folder, and the keys it registers reach the document
+// area, the toolbars and the format palette.
+static_assert(std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&, TCommandSubsystem&,
+                                      TMainWindowSubsystem&, const TMdiDocArea&, TToolbarSubsystem&, TClipboardManager&,
+                                      THyperlinkServices&, TShellClipLibraryHost&, TShellDispatcherHost&,
+                                      TShellOptionsHost&>);
+static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TCommandSubsystem&, TMainWindowSubsystem&, const TMdiDocArea&,
+                                       TToolbarSubsystem&, TClipboardManager&, THyperlinkServices&,
+                                       TShellClipLibraryHost&, TShellOptionsHost&>,
+              "made without the dispatcher's host, whose close questions save through it");
+static_assert(!std::is_constructible_v<TFileCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TMainWindowSubsystem&, const TMdiDocArea&, TToolbarSubsystem&,
+                                       TClipboardManager&, THyperlinkServices&, TShellClipLibraryHost&,
+                                       TShellDispatcherHost&, TShellOptionsHost&>,
+              "made without the command step's key filter");
+static_assert(!std::is_copy_constructible_v<TFileCommandSubsystem>);
+// The edit commands' step saves through the file commands' step and opens the Find/Replace
+// window's patterns; its paragraph dialogs are made with every window they open.
+static_assert(std::is_constructible_v<TEditCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                      TFileCommandSubsystem&, TClipboardManager&, TToolbarManager&,
+                                      TFindReplaceSubsystem&>);
+static_assert(!std::is_constructible_v<TEditCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TClipboardManager&, TToolbarManager&, TFindReplaceSubsystem&>,
+              "made without the file commands");
+static_assert(!std::is_constructible_v<TEditCommandSubsystem, TDocDispatcher&, TCommandDispatcher&,
+                                       TFileCommandSubsystem&, TClipboardManager&, TToolbarManager&>,
+              "made without the find window");
+static_assert(!std::is_copy_constructible_v<TEditCommandSubsystem>);
+static_assert(std::is_constructible_v<TShellParagraphCommandDialogs, TDocDispatcher&, TToolbarManager&,
+                                      TFindReplaceHost&, IInsertSymbolHost&>);
+static_assert(!std::is_constructible_v<TShellParagraphCommandDialogs, TDocDispatcher&, TToolbarManager&,
+                                       IInsertSymbolHost&>,
+              "made without the find window");
+static_assert(!std::is_default_constructible_v<TShellParagraphCommandDialogs>);
 // The main window asks the dispatcher for its menus' states and the environment for the commands'
 // data; the toolbars stand in it and lend it their pictures, and the floating bars and the
 // document bar follow the documents, the toolbars and the Go To window they are made with.
@@ -240,13 +299,10 @@ static_assert(!std::is_constructible_v<TShellWindowShell, TCommandDispatcher&, T
                                        const TClipboardManager&>,
               "made without the main window");
 static_assert(!std::is_default_constructible_v<TShellWindowShell>);
-// Document windows are made with the one clipboard, which the commands ask through the
-// environment and the state source the step is made with.
-static_assert(std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManager&, TClipboardPasteState&,
-                                      TShellCommandEnvironment&, TShellCommandStateSource&>);
-static_assert(!std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManager&, TShellCommandEnvironment&,
-                                       TShellCommandStateSource&>,
-              "made without the paste state");
+// Document windows are made with the one clipboard (the command step's environment and state
+// source take it in their own constructors).
+static_assert(std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManager&>);
+static_assert(!std::is_default_constructible_v<TDocumentWindowSubsystem>, "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TDocumentWindowSubsystem>);
 // The windows that hide without a document (or in header/footer editing) are the ones it is made
 // with; they follow the documents of the subsystem they are made with.
@@ -364,6 +420,10 @@ static_assert(std::is_constructible_v<TToolbarCustomizeHost, TToolbarManager&, s
 static_assert(!std::is_default_constructible_v<TToolbarCustomizeHost>, "made without the toolbars");
 static_assert(std::is_constructible_v<TShellBookmarkPanelHost, TMainFormToolbarHost&>);
 static_assert(!std::is_default_constructible_v<TShellBookmarkPanelHost>, "made without the document focus");
+// A style that takes a command's key has the menus and toolbars rebuilt through what the owners
+// are made with.
+static_assert(std::is_constructible_v<TShellStyleHotKeyOwners, THotKeyManager&, std::function<void()>>);
+static_assert(!std::is_constructible_v<TShellStyleHotKeyOwners, THotKeyManager&>, "made without the menus' rebuild");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
