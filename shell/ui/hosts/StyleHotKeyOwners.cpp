@@ -37,7 +37,7 @@ AnsiString TShellStyleHotKeyOwners::OwnerOf(uint32_t key) {
 void TShellStyleHotKeyOwners::Release(uint32_t key) {
   if (const int32_t command = FKeys.CommandOfKey(key); command > 0) {
     FKeys.RemoveKey(command, key);
-    if (KeysChanged) KeysChanged();
+    FKeysChanged();
     return;
   }
   const THotKeyManager::TParamTarget param = FKeys.FindParamOfKey(key);

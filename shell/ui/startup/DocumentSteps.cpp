@@ -25,6 +25,9 @@
 #include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/startup/FindSteps.h"
 #include "shell/ui/startup/MainWindowSteps.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipLibrary.h"
 #include "window/DocForm.h"
@@ -38,9 +41,7 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
                                        TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars)
     : FArea(mainWindow.Form().MdiArea(), *this),
       FHost(mainWindow.Form(), commands, FDocuments, clipboard),
-      FDocuments(FHost, FArea),
-      // Inserted and dropped files are read with the dispatcher's loading services.
-      FInsertedFiles(FDocuments.LoadServices()) {
+      FDocuments(FHost, FArea) {
   // Documents ask the dispatcher and the option store; editing asks the editing host, which
   // shows its progress in the main window and activates documents through the dispatcher.
   // Header/footer editing closes the windows that work on the main text.
@@ -52,7 +53,9 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
   PictureMemory().Limit = GetTotalPhysicalMemory() / 16;
   FMade.Register(SetDocDispatcherInstance, &FDocuments);
   FDocuments.Downloader = &downloader;
-  FMade.Register(RegisterInsertedFileReader, &FInsertedFiles);
+  // Inserted and dropped files are read with the dispatcher's loading services, linked web
+  // pictures fetched by its downloader.
+  FMade.Register(RegisterInsertedFileReader, &FInsertedFiles.emplace(FDocuments.LoadServices()));
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([&windowShell](TDocDispatcher* provided) { windowShell.ProvideDocuments(provided); }, &FDocuments);
   FMade.Register([&stateSource](const TDocDispatcher* provided) { stateSource.ProvideDocuments(provided); },

@@ -70,7 +70,8 @@ private:
   // The hosts' registrations, undone once the documents are gone.
   TTeardown FHostsMade;
   TDocDispatcher FDocuments;
-  TLoadingFileReader FInsertedFiles;
+  // Made once the dispatcher's loading services are complete (its picture downloader set).
+  std::optional<TLoadingFileReader> FInsertedFiles;
   // Registrations and links, undone first, while the documents stand.
   TTeardown FMade;
 };

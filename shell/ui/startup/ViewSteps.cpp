@@ -33,7 +33,12 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
       FToolbars(toolbars.Manager()),
       FToolbarHost(toolbars.Host()),
       FClipPage(clipPage),
-      FStyleKeys(HotKeyManager()),
+      FStyleKeys(HotKeyManager(),
+                 [this] {
+                   // The menus and toolbars show the keys a style took from a command.
+                   FForm.RebuildMenus();
+                   FToolbars.RefreshToolbars();
+                 }),
       FHost(FForm, documents, docBar, FToolbars, [this] { return MakeBoard(); }),
       FBoardHost(commands),
       FBookmarkHost(FToolbarHost),
@@ -55,11 +60,6 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
       [this](QPoint screenPoint, const TWheelMessage& message) {
         return FHost.DocumentMapTakesWheel(screenPoint, message);
       });
-  // The menus and toolbars show the keys a style took from a command.
-  FStyleKeys.KeysChanged = [this] {
-    FForm.RebuildMenus();
-    FToolbars.RefreshToolbars();
-  };
   TShellParagraphCommandDialogs& paragraphDialogs = links.ParagraphDialogs;
   TShellSymbolHost& symbols = links.Symbols;
   // What the paragraph dialogs ask of the side panel, provided once the Lists page's part is here.

@@ -54,6 +54,7 @@
 #include "shell/ui/DispatcherHost.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/startup/ServiceSteps.h"
+#include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/hosts/BookmarkPanelHost.h"
 #include "shell/ui/hosts/ToolbarCustomizeHost.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
@@ -419,6 +420,10 @@ static_assert(std::is_constructible_v<TToolbarCustomizeHost, TToolbarManager&, s
 static_assert(!std::is_default_constructible_v<TToolbarCustomizeHost>, "made without the toolbars");
 static_assert(std::is_constructible_v<TShellBookmarkPanelHost, TMainFormToolbarHost&>);
 static_assert(!std::is_default_constructible_v<TShellBookmarkPanelHost>, "made without the document focus");
+// A style that takes a command's key has the menus and toolbars rebuilt through what the owners
+// are made with.
+static_assert(std::is_constructible_v<TShellStyleHotKeyOwners, THotKeyManager&, std::function<void()>>);
+static_assert(!std::is_constructible_v<TShellStyleHotKeyOwners, THotKeyManager&>, "made without the menus' rebuild");
 // The sound manager's host has no beep of its own.
 static_assert(!std::is_default_constructible_v<TShellSoundManagerHost>);
 
