@@ -52,25 +52,27 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.Sound, desktop, options);
   made.Make(shell.DocumentServices);
   made.Make(shell.Language, options);
-  made.Make(shell.DocumentWindows, shell.Clipboard);
-  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, shell.Clipboard, shell.PasteState);
+  TClipboardSubsystem& clipboards = made.Make(shell.Clipboard);
+  TClipboardManager& clipboard = clipboards.Clipboard();
+  made.Make(shell.DocumentWindows, clipboard);
+  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, clipboard, clipboards.PasteState());
   TShellCommandEnvironment& environment = commands.Environment();
-  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, environment, shell.Clipboard);
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, environment, clipboard);
   TMainForm& form = mainWindow.Form();
-  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), shell.Clipboard,
+  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), clipboard,
                                           shell.ClipLibrary, environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
-      made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, shell.Clipboard, shell.PictureDownloader,
+      made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, clipboard, shell.PictureDownloader,
                 shell.EditingDialogs, commands.States(), toolbars);
   TFindReplaceSubsystem& find = made.Make(shell.Find, documents.Dispatcher(), form);
   made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, environment);
   made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);
   TFileCommandSubsystem& files =
       made.Make(shell.Files, documents.Dispatcher(), shell.Dispatcher, commands, mainWindow, documents.Area(), toolbars,
-                shell.Clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
+                clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
   TEditCommandSubsystem& edits =
-      made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, shell.Clipboard, toolbars.Manager(), find);
-  made.Make(shell.Editing, documents, form, shell.Dispatcher, toolbars, shell.Clipboard, shell.ClipLibraryView);
+      made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, clipboard, toolbars.Manager(), find);
+  made.Make(shell.Editing, documents, form, shell.Dispatcher, toolbars, clipboard, shell.ClipLibraryView);
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
   made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
@@ -79,7 +81,7 @@ bool Startup(const std::vector<std::string>& args) {
                                    TViewStepLinks{environment, commands.States(), edits.ParagraphDialogs(),
                                                   files.Symbols(), files.Dialogs()});
   TBackgroundWorkSubsystem& background =
-      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, files.Commands(), shell.Clipboard,
+      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, files.Commands(), clipboard,
                 shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
   TToolSubsystem& tools =
       made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
@@ -90,7 +92,7 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
   made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
-  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), shell.Clipboard, background.Idle());
+  made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), clipboard, background.Idle());
   made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
   made.Make(shell.Instances, desktop, form);
   return true;

@@ -16,19 +16,20 @@
 #include "language/ui/StringListEditForm.h"
 #include "language/ui/ZidadUvudOptionsPanel.h"
 #include "platform/ui/QtAudioOut.h"
+#include "platform/ui/QtClipboard.h"
 #include "services/DocumentServices.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "shell/sounds/SoundManager.h"
 #include "shell/ui/hosts/HyphUserWords.h"
 #include "shell/ui/hosts/LanguageChooser.h"
 #include "shell/ui/hosts/OptionsHost.h"
 #include "shell/ui/hosts/SoundManagerHost.h"
 #include "shell/ui/startup/Teardown.h"
+#include "window/ClipboardManager.h"
 #include "window/VavuroRuze.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 
-class TClipboardManager;
-class TClipboardPasteState;
 class TDesktopSubsystem;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
@@ -95,6 +96,24 @@ private:
   TAdjustWordCaseQuestion FWordCaseQuestion;
   TSpellcheckFormDialog FSpellcheckDialog;
   TTeardown FMade;
+};
+
+// The system clipboard, the program's one clipboard manager over it and what pasting offers from
+// it. Made before the document windows, which copy and paste through it, and freed after
+// everything made later.
+class TClipboardSubsystem {
+public:
+  TClipboardSubsystem() = default;
+  TClipboardSubsystem(const TClipboardSubsystem&) = delete;
+  TClipboardSubsystem& operator=(const TClipboardSubsystem&) = delete;
+
+  TClipboardManager& Clipboard() { return FClipboard; }
+  TClipboardPasteState& PasteState() { return FPasteState; }
+
+private:
+  TQtClipboard FSystemClipboard;
+  TClipboardManager FClipboard{FSystemClipboard};
+  TClipboardPasteState FPasteState{FClipboard};
 };
 
 // What document windows are made with: their factory, the one clipboard, dragging, the scratch

@@ -107,12 +107,9 @@ struct TShell {
   std::unique_ptr<TSoundSubsystem> Sound;
   std::unique_ptr<TDocumentServiceSubsystem> DocumentServices;
   std::unique_ptr<TLanguageSubsystem> Language;
+  std::unique_ptr<TClipboardSubsystem> Clipboard;
   std::unique_ptr<TDocumentWindowSubsystem> DocumentWindows;
   TCommandDispatcher Dispatcher;
-  // The system clipboard and its one manager, freed after the main window.
-  TQtClipboard SystemClipboard;
-  TClipboardManager Clipboard{SystemClipboard};
-  TClipboardPasteState PasteState{Clipboard};
   TWebPictureDownloader PictureDownloader;
   std::unique_ptr<TCommandSubsystem> Commands;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;

@@ -304,6 +304,8 @@ static_assert(!std::is_default_constructible_v<TShellWindowShell>);
 static_assert(std::is_constructible_v<TDocumentWindowSubsystem, TClipboardManager&>);
 static_assert(!std::is_default_constructible_v<TDocumentWindowSubsystem>, "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TDocumentWindowSubsystem>);
+// The one clipboard manager stands over the system clipboard its subsystem owns; handed on by reference.
+static_assert(!std::is_copy_constructible_v<TClipboardSubsystem>);
 // The windows that hide without a document (or in header/footer editing) are the ones it is made
 // with; they follow the documents of the subsystem they are made with.
 static_assert(std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
