@@ -147,6 +147,16 @@ private:
 // The process-wide manager.
 TCommandManager& CommandManager();
 
+// Makes the commands run while it stands act on one document: pushed on the manager's stack of
+// command documents when made, popped when it goes, whatever the commands throw.
+class TCommandDocScope {
+public:
+  explicit TCommandDocScope(TDoc& doc) { CommandManager().PushCommandDoc(&doc); }
+  ~TCommandDocScope() { CommandManager().PopCommandDoc(); }
+  TCommandDocScope(const TCommandDocScope&) = delete;
+  TCommandDocScope& operator=(const TCommandDocScope&) = delete;
+};
+
 // Flags bit set while the format brush applies its format (the click then keeps the selection).
 inline constexpr uint32_t cmfBrushApplying = 0x800;
 // Flags bits set while the selection is copied to the clipboard, copied as HTML, or saved as a

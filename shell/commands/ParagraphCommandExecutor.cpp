@@ -593,12 +593,6 @@ void TParagraphCommandExecutor::SendBulletPicture(TDoc& doc) {
   ::ExecuteCommand(scratch, insert);
   scratch.Edit.Caret = TDocPos{0, 1, 0, 0};
   SetSelection(scratch, 0, 0, 0, 1, 0);
-  CommandManager().PushCommandDoc(&scratch);
-  try {
-    CommandManager().Executor().ExecuteCommand(3340);
-  } catch (...) {
-    CommandManager().PopCommandDoc();
-    throw;
-  }
-  CommandManager().PopCommandDoc();
+  TCommandDocScope commandDoc(scratch);
+  CommandManager().Executor().ExecuteCommand(3340);
 }

@@ -197,14 +197,8 @@ void TWindowCommandExecutor::Zoom(TDoc& doc, int32_t percent, int32_t mode) {
   TZoomRecord zoom;
   zoom.Percent = static_cast<int16_t>(percent);
   zoom.Mode = static_cast<uint8_t>(mode);
-  CommandManager().PushCommandDoc(&doc);
-  try {
-    FCommands.ExecuteCommandWithData(206100, TCommandData(zoom));
-  } catch (...) {
-    CommandManager().PopCommandDoc();
-    throw;
-  }
-  CommandManager().PopCommandDoc();
+  TCommandDocScope commandDoc(doc);
+  FCommands.ExecuteCommandWithData(206100, TCommandData(zoom));
 }
 
 void TWindowCommandExecutor::SideBySide(TDoc* first, TDoc* second) {

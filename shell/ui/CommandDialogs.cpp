@@ -428,14 +428,8 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
   doc.InitNew();
   UpdateCurrentFormat(doc);
   if (specialCommand) {
-    CommandManager().PushCommandDoc(&doc);
-    try {
-      CommandManager().Executor().ExecuteCommand(specialCommand);
-    } catch (...) {
-      CommandManager().PopCommandDoc();
-      throw;
-    }
-    CommandManager().PopCommandDoc();
+    TCommandDocScope commandDoc(doc);
+    CommandManager().Executor().ExecuteCommand(specialCommand);
   } else {
     TInsertSymbolArgs args = SymbolArgs(code, font);
     ::ExecuteCommand(doc, args);

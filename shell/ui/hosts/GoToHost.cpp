@@ -36,14 +36,8 @@ void TShellGoToHost::BookmarksChanged() {
 TDoc* TShellGoToHost::ActiveDocument() { return FDocuments.ActiveDoc(); }
 
 void TShellGoToHost::LeaveHeaderFooter(TDoc& doc) {
-  CommandManager().PushCommandDoc(&doc);
-  try {
-    FCommands.ExecuteCommand(7200);
-  } catch (...) {
-    CommandManager().PopCommandDoc();
-    throw;
-  }
-  CommandManager().PopCommandDoc();
+  TCommandDocScope commandDoc(doc);
+  FCommands.ExecuteCommand(7200);
 }
 
 void TShellGoToHost::BookmarkSortChanged() { FCommands.ExecuteCommand(Options().Internal.BkmkSort == 1 ? 4535 : 4534); }

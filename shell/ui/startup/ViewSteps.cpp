@@ -89,14 +89,8 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   FMapPage.Map = &FHost.DocumentMap;
   FMapPage.PopupMenu = [&form] { return form.GetPopupMenu("DOCMAP"); };
   FMapPage.LeaveHeaderFooter = [&commands](TDoc& doc) {
-    CommandManager().PushCommandDoc(&doc);
-    try {
-      commands.ExecuteCommand(7200);
-    } catch (...) {
-      CommandManager().PopCommandDoc();
-      throw;
-    }
-    CommandManager().PopCommandDoc();
+    TCommandDocScope commandDoc(doc);
+    commands.ExecuteCommand(7200);
   };
   FPalettePage.Page = []() -> TFormatPalManager& { return FormatPalettePageWidget(); };
   FBookmarksPage.Host = &FBookmarkHost;
