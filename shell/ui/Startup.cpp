@@ -64,8 +64,8 @@ bool Startup(const std::vector<std::string>& args) {
   TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, dispatcher, commands.Help(), clipboard,
                                           clips.Library(), environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
-      made.Make(shell.Documents, mainWindow, dispatcher, environment, clipboard, shell.PictureDownloader,
-                shell.EditingDialogs, commands.States(), toolbars);
+      made.Make(shell.Documents, mainWindow, dispatcher, environment, clipboard, commands.States(),
+                toolbars);
   TFindReplaceSubsystem& find = made.Make(shell.Find, documents.Dispatcher(), form);
   made.Make(shell.GoTo, documents.Dispatcher(), dispatcher, form, environment);
   made.Make(shell.FloatingBars, mainWindow, dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);

@@ -37,7 +37,6 @@
 
 TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                                        TShellCommandEnvironment& environment, TClipboardManager& clipboard,
-                                       TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
                                        TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars)
     : FArea(mainWindow.Form().MdiArea(), *this),
       FHost(mainWindow.Form(), commands, FDocuments, clipboard),
@@ -48,11 +47,11 @@ TDocumentSubsystem::TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TComman
   FHostsMade.Register(RegisterDocHost, &FDocHost.emplace(FDocuments));
   FHostsMade.Register(RegisterEditingHost, &FEditingHost.emplace(FDocuments, mainWindow.Form(), environment,
                                                                   [this](TDoc& doc) { FHost.MainTextLeft(doc); }));
-  FHostsMade.Register(RegisterEditingDialogs, &editingDialogs);
+  FHostsMade.Register(RegisterEditingDialogs, &FEditingDialogs);
   // Decoded pictures of all documents share a sixteenth of the physical memory.
   PictureMemory().Limit = GetTotalPhysicalMemory() / 16;
   FMade.Register(SetDocDispatcherInstance, &FDocuments);
-  FDocuments.Downloader = &downloader;
+  FDocuments.Downloader = &FDownloader;
   // Inserted and dropped files are read with the dispatcher's loading services, linked web
   // pictures fetched by its downloader.
   FMade.Register(RegisterInsertedFileReader, &FInsertedFiles.emplace(FDocuments.LoadServices()));

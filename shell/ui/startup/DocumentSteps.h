@@ -10,6 +10,8 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/ShellDocHost.h"
 #include "shell/documents/ShellEditingHost.h"
+#include "shell/documents/WebPictureDownloader.h"
+#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/StatusBarValues.h"
 #include "shell/ui/DocArea.h"
@@ -24,12 +26,10 @@ class TFindReplaceSubsystem;
 class TGoToSubsystem;
 class TMainWindowSubsystem;
 class TOverusedWordsLink;
-class TPictureDownloader;
 class TIdleWork;
 class TShellClipLibraryView;
 class TShellCommandEnvironment;
 class TShellCommandStateSource;
-class TShellEditingDialogs;
 class TSpellingLink;
 class TToolbarSubsystem;
 class TMainForm;
@@ -45,7 +45,6 @@ class TDocumentSubsystem final : private IDocAreaOwner {
 public:
   TDocumentSubsystem(TMainWindowSubsystem& mainWindow, TCommandDispatcher& commands,
                      TShellCommandEnvironment& environment, TClipboardManager& clipboard,
-                     TPictureDownloader& downloader, TShellEditingDialogs& editingDialogs,
                      TShellCommandStateSource& stateSource, TToolbarSubsystem& toolbars);
   TDocumentSubsystem(const TDocumentSubsystem&) = delete;
   TDocumentSubsystem& operator=(const TDocumentSubsystem&) = delete;
@@ -63,6 +62,9 @@ private:
   void CloseRequested(TDoc& doc) override;
 
   // In the order they are freed last to first: the hosts outlive the documents.
+  // What fetches the web pictures documents link to, and the dialogs editing opens.
+  TWebPictureDownloader FDownloader;
+  TShellEditingDialogs FEditingDialogs;
   TMdiDocArea FArea;
   TShellDispatcherHost FHost;
   std::optional<TShellDocHost> FDocHost;

@@ -110,7 +110,6 @@ struct TShell {
   std::unique_ptr<TLanguageSubsystem> Language;
   std::unique_ptr<TClipboardSubsystem> Clipboard;
   std::unique_ptr<TDocumentWindowSubsystem> DocumentWindows;
-  TWebPictureDownloader PictureDownloader;
   std::unique_ptr<TCommandSubsystem> Commands;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
   std::unique_ptr<TClipLibrarySubsystem> ClipLibrary;
@@ -121,7 +120,6 @@ struct TShell {
   std::unique_ptr<TFileCommandSubsystem> Files;
   // The edit, paragraph and font commands.
   std::unique_ptr<TEditCommandSubsystem> Edit;
-  TShellEditingDialogs EditingDialogs;
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;
   std::unique_ptr<TBackgroundWorkSubsystem> Background;

@@ -311,14 +311,14 @@ static_assert(std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&,
 static_assert(!std::is_constructible_v<TDocumentlessWindows, TDocumentSubsystem&, TFindReplaceSubsystem&,
                                        TGoToSubsystem&>,
               "made without the overused-words window");
-// The documents stand in the main window's area with the commands, the clipboard's Vavuro Ruze and
-// the editing dialogs their hosts answer from; the toolbars are built once they stand.
+// The documents stand in the main window's area with the commands and the clipboard's Vavuro Ruze
+// their hosts answer from (the picture downloader and the editing dialogs are their own); the
+// toolbars are built once they stand.
 static_assert(std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
-                                      TShellCommandEnvironment&, TClipboardManager&, TPictureDownloader&,
-                                      TShellEditingDialogs&, TShellCommandStateSource&, TToolbarSubsystem&>);
+                                      TShellCommandEnvironment&, TClipboardManager&, TShellCommandStateSource&,
+                                      TToolbarSubsystem&>);
 static_assert(!std::is_constructible_v<TDocumentSubsystem, TMainWindowSubsystem&, TCommandDispatcher&,
-                                       TShellCommandEnvironment&, TPictureDownloader&, TShellEditingDialogs&,
-                                       TShellCommandStateSource&, TToolbarSubsystem&>,
+                                       TShellCommandEnvironment&, TShellCommandStateSource&, TToolbarSubsystem&>,
               "made without the clipboard");
 static_assert(!std::is_copy_constructible_v<TDocumentSubsystem>);
 // Spelling as you type follows the documents it is made with, its chooser searches the clip
