@@ -55,45 +55,47 @@ bool Startup(const std::vector<std::string>& args) {
   TClipboardSubsystem& clipboards = made.Make(shell.Clipboard);
   TClipboardManager& clipboard = clipboards.Clipboard();
   made.Make(shell.DocumentWindows, clipboard);
-  TCommandSubsystem& commands = made.Make(shell.Commands, shell.Dispatcher, clipboard, clipboards.PasteState());
+  TCommandSubsystem& commands = made.Make(shell.Commands, clipboard, clipboards.PasteState());
+  TCommandDispatcher& dispatcher = commands.Dispatcher();
   TShellCommandEnvironment& environment = commands.Environment();
-  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, shell.Dispatcher, environment, clipboard);
+  TMainWindowSubsystem& mainWindow = made.Make(shell.MainWindow, dispatcher, environment, clipboard);
   TMainForm& form = mainWindow.Form();
-  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, shell.Dispatcher, commands.Help(), clipboard,
-                                          shell.ClipLibrary, environment, commands.States(), shell.OptionsHost);
+  TClipLibrarySubsystem& clips = made.Make(shell.ClipLibrary, dispatcher);
+  TToolbarSubsystem& toolbars = made.Make(shell.Toolbars, form, dispatcher, commands.Help(), clipboard,
+                                          clips.Library(), environment, commands.States(), shell.OptionsHost);
   TDocumentSubsystem& documents =
-      made.Make(shell.Documents, mainWindow, shell.Dispatcher, environment, clipboard, shell.PictureDownloader,
+      made.Make(shell.Documents, mainWindow, dispatcher, environment, clipboard, shell.PictureDownloader,
                 shell.EditingDialogs, commands.States(), toolbars);
   TFindReplaceSubsystem& find = made.Make(shell.Find, documents.Dispatcher(), form);
-  made.Make(shell.GoTo, documents.Dispatcher(), shell.Dispatcher, form, environment);
-  made.Make(shell.FloatingBars, mainWindow, shell.Dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);
+  made.Make(shell.GoTo, documents.Dispatcher(), dispatcher, form, environment);
+  made.Make(shell.FloatingBars, mainWindow, dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);
   TFileCommandSubsystem& files =
-      made.Make(shell.Files, documents.Dispatcher(), shell.Dispatcher, commands, mainWindow, documents.Area(), toolbars,
-                clipboard, environment.Hyperlinks, shell.ClipLibrary, documents.Host(), shell.OptionsHost);
+      made.Make(shell.Files, documents.Dispatcher(), dispatcher, commands, mainWindow, documents.Area(), toolbars,
+                clipboard, environment.Hyperlinks, clips.Library(), documents.Host(), shell.OptionsHost);
   TEditCommandSubsystem& edits =
-      made.Make(shell.Edit, documents.Dispatcher(), shell.Dispatcher, files, clipboard, toolbars.Manager(), find);
-  made.Make(shell.Editing, documents, form, shell.Dispatcher, toolbars, clipboard, shell.ClipLibraryView);
+      made.Make(shell.Edit, documents.Dispatcher(), dispatcher, files, clipboard, toolbars.Manager(), find);
+  made.Make(shell.Editing, documents, form, dispatcher, toolbars, clipboard, clips.View());
   made.Make(shell.LoadedOptions, shell.OptionsHost, form, *shell.Find);
-  made.Make(shell.DocBar, mainWindow, documents, shell.Dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
+  made.Make(shell.DocBar, mainWindow, documents, dispatcher, *shell.Toolbars, shell.Editing->Spelling(),
             *shell.GoTo);
-  TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars,
-                                   shell.DocBar->Bar(), documents.Area(), shell.ClipPage,
+  TViewSubsystem& view = made.Make(shell.View, mainWindow, documents.Dispatcher(), dispatcher, *shell.Toolbars,
+                                   shell.DocBar->Bar(), documents.Area(), clips.Page(),
                                    TViewStepLinks{environment, commands.States(), edits.ParagraphDialogs(),
                                                   files.Symbols(), files.Dialogs()});
   TBackgroundWorkSubsystem& background =
-      made.Make(shell.Background, form, shell.Dispatcher, documents, *shell.Editing, files.Commands(), clipboard,
+      made.Make(shell.Background, form, commands, documents, *shell.Editing, files.Commands(), clipboard,
                 shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
   TToolSubsystem& tools =
-      made.Make(shell.Tools, mainWindow, documents.Dispatcher(), shell.Dispatcher, *shell.Toolbars, shell.OptionsHost,
+      made.Make(shell.Tools, mainWindow, documents.Dispatcher(), dispatcher, *shell.Toolbars, shell.OptionsHost,
                 *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), files.Symbols(), *shell.Find, *shell.GoTo,
                 commands.HelpHost(), background.Idle(),
-                TToolStepLinks{environment, commands.States(), documents.EditingHost(), shell.ClipLibrary,
-                               shell.ClipPage});
+                TToolStepLinks{environment, commands.States(), documents.EditingHost(), clips.Library(),
+                               clips.Page()});
   made.Make(shell.DocumentlessWindows, documents, *shell.Find, *shell.GoTo, tools.OverusedWords());
   made.Make(shell.MainWindowLinks, form, documents.Dispatcher(), environment, shell.Toolbars->Manager(), tools.HelpCommands(),
             desktop);
   made.Make(shell.Closing, form, documents.Dispatcher(), documents.Host(), clipboard, background.Idle());
-  made.Make(shell.StartupDocuments, form, documents.Dispatcher(), shell.Dispatcher, desktop);
+  made.Make(shell.StartupDocuments, form, documents.Dispatcher(), dispatcher, desktop);
   made.Make(shell.Instances, desktop, form);
   return true;
 }
@@ -132,7 +134,10 @@ TMainForm& MainForm() {
   return Shell().MainWindow->Form();
 }
 
-TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+TCommandDispatcher& CommandDispatcher() {
+  if (!Shell().Commands) throw std::logic_error("the commands are not made");
+  return Shell().Commands->Dispatcher();
+}
 
 TProgramClosing& ProgramClosing() {
   if (!Shell().Closing) throw std::logic_error("the program's closing is not made");

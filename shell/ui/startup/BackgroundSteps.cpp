@@ -18,23 +18,27 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
 #include "window/ClipboardManager.h"
 
-TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandDispatcher& commands,
+TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandSubsystem& commandSubsystem,
                                                    TDocumentSubsystem& documentSubsystem, TEditingSubsystem& editing,
                                                    TFileCommandExecutor& files, TClipboardManager& clipboard,
                                                    TDocBarLink& docBar, const TFullScreen& fullScreen,
                                                    TWindowCommandExecutor& windowCommands,
                                                    TShellOptionsHost& optionsHost) {
   TTeardown& made = FMade;
+  TCommandDispatcher& commands = commandSubsystem.Dispatcher();
   TDocDispatcher& documents = documentSubsystem.Dispatcher();
   TShellEmergencyHost& emergencyHost = made.Make(FEmergencyHost, form, documents, files, clipboard);
   TEmergencyClose& emergency = made.Make(FEmergency, documents, emergencyHost);
   made.Register([&documentSubsystem](TEmergencyClose* close) { documentSubsystem.DocHost().ProvideEmergencyClose(close); },
                 &emergency);
   made.Register([&form](const TEmergencyClose* provided) { form.ProvideEmergency(provided); }, &emergency);
-  made.Link(commands.OnException, [&emergency, &documents](const std::string& message) {
+  made.Register([&commandSubsystem](TCommandSubsystem::TExceptionHandler handler) {
+    commandSubsystem.ProvideExceptionHandler(std::move(handler));
+  }, [&emergency, &documents](const std::string& message) {
     if (documents.InSensitiveOperation() && documents.SensitiveDoc())
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
     else

@@ -13,6 +13,7 @@
 #include "shell/ui/startup/Teardown.h"
 
 class TClipboardManager;
+class TCommandSubsystem;
 class TCommandDispatcher;
 class TDocBarLink;
 class TDocDispatcher;
@@ -32,7 +33,7 @@ class TWindowCommandExecutor;
 // commands, made later, register with it (Idle()).
 class TBackgroundWorkSubsystem {
 public:
-  TBackgroundWorkSubsystem(TMainForm& form, TCommandDispatcher& commands, TDocumentSubsystem& documents,
+  TBackgroundWorkSubsystem(TMainForm& form, TCommandSubsystem& commands, TDocumentSubsystem& documents,
                            TEditingSubsystem& editing, TFileCommandExecutor& files, TClipboardManager& clipboard,
                            TDocBarLink& docBar, const TFullScreen& fullScreen, TWindowCommandExecutor& windowCommands,
                            TShellOptionsHost& optionsHost);

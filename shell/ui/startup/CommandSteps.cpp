@@ -1,5 +1,7 @@
 #include "shell/ui/startup/CommandSteps.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 
 #include "core/OptionsHolder.h"
@@ -31,9 +33,15 @@
 #include "shell/ui/hosts/CommandStateSource.h"
 #include "shell/ui/hosts/HelpCommandHost.h"
 
-TCommandSubsystem::TCommandSubsystem(TCommandDispatcher& dispatcher, const TClipboardManager& clipboard,
-                                     TClipboardPasteState& pasteState)
+TCommandSubsystem::TCommandSubsystem(const TClipboardManager& clipboard, TClipboardPasteState& pasteState)
     : FEnvironment(clipboard, pasteState), FStates(clipboard) {
+  TCommandDispatcher& dispatcher = FDispatcher;
+  FMade.Link(dispatcher.OnException, [this](const std::string& message) {
+    if (!FExceptionHandler)
+      throw std::logic_error("an error escaped a command, but nothing reports it (the background work is not made): " +
+                             message);
+    FExceptionHandler(message);
+  });
   FMade.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &dispatcher);
   FMade.Register([](ICommandStateSource* source) { CommandManager().SetStateSource(source); }, &FStates);
   FMade.Register([&dispatcher](ICommandEnvironment* environment) { dispatcher.SetEnvironment(environment); },

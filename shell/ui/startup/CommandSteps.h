@@ -1,9 +1,12 @@
 #pragma once
 // Start-up steps of the numbered commands: the dispatcher every command runs through, the keys
 // that start them and the families of executors behind them.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "files/PictureSaving.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/PrinterMinMargins.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
@@ -15,7 +18,6 @@
 #include "shell/ui/startup/Teardown.h"
 
 class TClipboardManager;
-class TCommandDispatcher;
 class TDocDispatcher;
 class TEditCommandExecutor;
 class TEnvelopeFormDialog;
@@ -46,14 +48,21 @@ class TShellScanPolling;
 // command manager asks the state source made here for their states from here on (the main window,
 // the toolbars and the documents made next ask while they are built). Both answer pasting and the
 // Vavuro Ruze from the clipboard; what is made later provides itself to them. Keys go through the
-// hot-key manager, with the key tables stored with the options; F1 opens help in every form.
+// hot-key manager, with the key tables stored with the options; F1 opens help in every form. The
+// dispatcher is owned here and outlives every later step; an error escaping a command goes to the
+// handler the background work provides (a command failing before or after it stands is a fault).
 class TCommandSubsystem {
 public:
-  TCommandSubsystem(TCommandDispatcher& dispatcher, const TClipboardManager& clipboard,
-                    TClipboardPasteState& pasteState);
+  using TExceptionHandler = std::function<void(const std::string& message)>;
+
+  TCommandSubsystem(const TClipboardManager& clipboard, TClipboardPasteState& pasteState);
   ~TCommandSubsystem();
   TCommandSubsystem(const TCommandSubsystem&) = delete;
   TCommandSubsystem& operator=(const TCommandSubsystem&) = delete;
+
+  TCommandDispatcher& Dispatcher() { return FDispatcher; }
+  // What reports an error escaping a command; an empty handler withdraws it.
+  void ProvideExceptionHandler(TExceptionHandler handler) { FExceptionHandler = std::move(handler); }
 
   TShellCommandEnvironment& Environment() { return FEnvironment; }
   TShellCommandStateSource& States() { return FStates; }
@@ -64,6 +73,9 @@ public:
   TShellHelpCommandHost& HelpHost() { return *FHelpHost; }
 
 private:
+  // Declared first: everything below and every later step runs commands through it.
+  TCommandDispatcher FDispatcher;
+  TExceptionHandler FExceptionHandler;
   TShellCommandEnvironment FEnvironment;
   TShellCommandStateSource FStates;
   TShellHelpBrowser FHelpBrowser;

@@ -86,6 +86,7 @@
 #include "shell/ui/hosts/SectionsBoardPage.h"
 #include "shell/ui/hosts/StyleHotKeyOwners.h"
 #include "shell/ui/startup/BackgroundSteps.h"
+#include "shell/ui/startup/ClipLibrarySteps.h"
 #include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"
 #include "shell/ui/startup/DocumentSteps.h"
@@ -109,10 +110,10 @@ struct TShell {
   std::unique_ptr<TLanguageSubsystem> Language;
   std::unique_ptr<TClipboardSubsystem> Clipboard;
   std::unique_ptr<TDocumentWindowSubsystem> DocumentWindows;
-  TCommandDispatcher Dispatcher;
   TWebPictureDownloader PictureDownloader;
   std::unique_ptr<TCommandSubsystem> Commands;
   std::unique_ptr<TMainWindowSubsystem> MainWindow;
+  std::unique_ptr<TClipLibrarySubsystem> ClipLibrary;
   std::unique_ptr<TToolbarSubsystem> Toolbars;
   std::unique_ptr<TFloatingToolbarSubsystem> FloatingBars;
   std::unique_ptr<TDocumentSubsystem> Documents;
@@ -123,11 +124,6 @@ struct TShell {
   TShellEditingDialogs EditingDialogs;
   std::unique_ptr<TDocumentBarSubsystem> DocBar;
   std::unique_ptr<TViewSubsystem> View;
-  // Page 6 of the side panel, which the clip library's host marks changed.
-  TClipLibraryBoardPage ClipPage{Dispatcher};
-  TShellClipLibraryHost ClipLibrary{ClipPage};
-  // The clip chooser's search of the clip library, which shows through the clip page.
-  TShellClipLibraryView ClipLibraryView{ClipLibrary, ClipPage};
   std::unique_ptr<TBackgroundWorkSubsystem> Background;
   std::unique_ptr<TClosingSubsystem> Closing;
   std::unique_ptr<TFindReplaceSubsystem> Find;

@@ -60,6 +60,7 @@
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/ClipLibraryView.h"
+#include "shell/ui/startup/ClipLibrarySteps.h"
 #include "shell/ui/startup/ToolSteps.h"
 #include "shell/ui/startup/ViewSteps.h"
 #include "support/ScriptedToolCommandHost.h"
@@ -206,15 +207,12 @@ static_assert(!std::is_copy_constructible_v<TStartupDocuments>);
 // The options are loaded once the find window stands, which takes its history from them.
 static_assert(std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&, TFindReplaceSubsystem&>);
 static_assert(!std::is_constructible_v<TLoadedOptions, TShellOptionsHost&, TMainForm&>, "made without the find window");
-// The command step registers the dispatcher with the command manager and makes the command
+// The command step owns the dispatcher, registers it with the command manager and makes the command
 // environment and the state source, which answer pasting and the Vavuro Ruze from the clipboard
-// and its paste state: it is made with all three.
-static_assert(std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, const TClipboardManager&,
-                                      TClipboardPasteState&>);
-static_assert(!std::is_constructible_v<TCommandSubsystem, TCommandDispatcher&, const TClipboardManager&>,
-              "made without the paste state");
-static_assert(!std::is_constructible_v<TCommandSubsystem, const TClipboardManager&, TClipboardPasteState&>,
-              "made without the dispatcher");
+// and its paste state: it is made with both.
+static_assert(std::is_constructible_v<TCommandSubsystem, const TClipboardManager&, TClipboardPasteState&>);
+static_assert(!std::is_constructible_v<TCommandSubsystem, const TClipboardManager&>, "made without the paste state");
+static_assert(!std::is_constructible_v<TCommandSubsystem, TClipboardPasteState&>, "made without the clipboard");
 static_assert(!std::is_default_constructible_v<TCommandSubsystem>);
 static_assert(std::is_constructible_v<TShellCommandEnvironment, const TClipboardManager&, TClipboardPasteState&>);
 static_assert(!std::is_constructible_v<TShellCommandEnvironment, const TClipboardManager&>,
@@ -339,14 +337,14 @@ static_assert(std::is_constructible_v<TSpellingLink, TDocDispatcher&, std::funct
 static_assert(!std::is_constructible_v<TSpellingLink, TDocDispatcher&>, "made without the toolbars' pictures");
 // The background work closes documents through the save commands it is made with, shows its state
 // in the document bar and full screen it is made with, and registers with editing.
-static_assert(std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
+static_assert(std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandSubsystem&, TDocumentSubsystem&,
                                       TEditingSubsystem&, TFileCommandExecutor&, TClipboardManager&, TDocBarLink&,
                                       const TFullScreen&, TWindowCommandExecutor&, TShellOptionsHost&>);
-static_assert(!std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
+static_assert(!std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandSubsystem&, TDocumentSubsystem&,
                                        TFileCommandExecutor&, TClipboardManager&, TDocBarLink&, const TFullScreen&,
                                        TWindowCommandExecutor&, TShellOptionsHost&>,
               "made without editing, which shows the idle work's state");
-static_assert(!std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandDispatcher&, TDocumentSubsystem&,
+static_assert(!std::is_constructible_v<TBackgroundWorkSubsystem, TMainForm&, TCommandSubsystem&, TDocumentSubsystem&,
                                        TEditingSubsystem&, TFileCommandExecutor&, TClipboardManager&, TDocBarLink&,
                                        const TFullScreen&, TShellOptionsHost&>,
               "made without the window commands");
@@ -413,6 +411,11 @@ static_assert(!std::is_constructible_v<TToolStepLinks, TShellCommandEnvironment&
 // library through the same page and host.
 static_assert(!std::is_default_constructible_v<TShellClipLibraryHost>, "made without the clip page");
 static_assert(std::is_constructible_v<TClipLibraryBoardPage, TCommandDispatcher&>);
+// The clip library's step makes the page, the host and the view with the dispatcher the page runs
+// its commands through.
+static_assert(std::is_constructible_v<TClipLibrarySubsystem, TCommandDispatcher&>);
+static_assert(!std::is_default_constructible_v<TClipLibrarySubsystem>, "made without the dispatcher");
+static_assert(!std::is_copy_constructible_v<TClipLibrarySubsystem>);
 static_assert(!std::is_default_constructible_v<TClipLibraryBoardPage>, "made without the dispatcher");
 static_assert(std::is_constructible_v<TShellClipLibraryView, TShellClipLibraryHost&, TClipLibraryBoardPage&>);
 static_assert(!std::is_constructible_v<TShellClipLibraryView, TClipLibraryBoardPage&>, "made without the library");

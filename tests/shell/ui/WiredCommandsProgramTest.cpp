@@ -16,7 +16,9 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -28,6 +30,7 @@
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -201,6 +204,27 @@ TEST_F(WiredCommandsProgramTest, CascadeKeepsTheWindowsLargeAndStepped) {
   }
   EXPECT_GT(windows[1]->y(), windows[0]->y());
   EXPECT_GT(windows[1]->x(), windows[0]->x());
+}
+
+// An error escaping a command reaches the program's error handler, which shows it, and the program
+// goes on: the command after it runs. Commands outside every family are always enabled.
+TEST_F(WiredCommandsProgramTest, AnErrorEscapingACommandIsShownAndTheNextCommandRuns) {
+  constexpr int32_t kFailing = 199990, kNext = 199991;
+  struct TFailingFamily : testsupport::TRecordingCommandFamily {
+    void ExecuteCommand(int32_t command) override {
+      TRecordingCommandFamily::ExecuteCommand(command);
+      if (command == kFailing) throw std::runtime_error("the page table is damaged");
+    }
+  } family;
+  CommandDispatcher().RegisterExecutor(kFailing, kNext, &family);
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(kFailing));
+  presenter.Shown.clear();
+  EXPECT_NO_THROW(CommandDispatcher().ExecuteCommand(kFailing));
+  EXPECT_NO_THROW(CommandDispatcher().ExecuteCommand(kNext));
+  CommandDispatcher().UnregisterExecutor(&family);
+  EXPECT_EQ(family.Ran, (std::vector<int32_t>{kFailing, kNext}));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("the page table is damaged"), std::string::npos) << presenter.Shown[0].Text;
 }
 
 }  // namespace
