@@ -235,12 +235,12 @@ void TMainForm::WireMenu(QMenu& menu) {
 void TMainForm::CommandClick(QAction& action) {
   const int32_t tag = TagOf(action);
   if (tag <= 0 && action.property("Recent").toBool()) {
-    if (OnRecentClick) OnRecentClick(-tag);
+    OpenRecent(-tag);
     return;
   }
   if (tag <= 0 && action.property("Favorite").toBool()) {
     const size_t index = static_cast<size_t>(-static_cast<int64_t>(tag));
-    if (index < FFavorites.size() && OpenPath && OpenPath(FFavorites[index].Target.string())) PlayCommandSound(kSoundOpened);
+    if (index < FFavorites.size() && OpenPath(FFavorites[index].Target.string())) PlayCommandSound(kSoundOpened);
     return;
   }
   // Items of a context menu tell their command where they came from.
@@ -742,14 +742,14 @@ int TMainForm::HandleInstanceRequest(int code, const std::string& path) {
     case 1: {
       // Not while a modal dialog holds the program (Qt leaves the main window enabled then) or
       // the active document follows the mouse.
-      const int open = OpenDocumentCount ? OpenDocumentCount() : 0;
-      const bool tracking = ActiveDocumentTracksMouse && ActiveDocumentTracksMouse();
+      const int open = Documents().OpenDocumentCount();
+      const bool tracking = Documents().ActiveDocumentTracksMouse();
       return isEnabled() && !QApplication::activeModalWidget() && open < 100 && !tracking ? 1 : 0;
     }
     case 2:
     case 3: {
       if (path.empty() || path.size() > 4096) return 0;
-      const bool opened = OpenPath && OpenPath(path);
+      const bool opened = OpenPath(path);
       if (opened && code == 3) {
         FDispatcher.ExecuteCommand(280);
         FDispatcher.ExecuteCommand(140);
@@ -788,13 +788,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+IMainFormDocuments& TMainForm::Documents() {
+  if (!FDocuments) throw std::logic_error("no documents are registered with the main window");
+  return *FDocuments;
+}
+
 void TMainForm::dropEvent(QDropEvent* event) {
   std::vector<std::string> files;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
-  if (DropFiles)
-    DropFiles(files, 0);
-  else if (OpenPath)
-    for (const std::string& file : files) OpenPath(file);
+  Documents().DropFiles(files, 0);
   event->acceptProposedAction();
 }

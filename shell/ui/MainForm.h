@@ -43,6 +43,23 @@ protected:
   ~IMainFormToolbarServices() = default;
 };
 
+// What the main window asks of the open documents: opening a path (a recent document, a favourite
+// link, another instance's request), dropped files, how many are open, and whether the active one
+// follows the mouse.
+class IMainFormDocuments {
+public:
+  virtual bool OpenPath(const std::string& path) = 0;
+  // Mode 0 opens them.
+  virtual void DropFiles(const std::vector<std::string>& files, int mode) = 0;
+  // The recent-documents list's item (0 the newest); nothing for an index outside it.
+  virtual void OpenRecent(int index) = 0;
+  virtual int OpenDocumentCount() = 0;
+  virtual bool ActiveDocumentTracksMouse() = 0;
+
+protected:
+  ~IMainFormDocuments() = default;
+};
+
 class TMainForm : public QMainWindow, public TLoadUi {
 public:
   TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuStates);
@@ -101,7 +118,8 @@ public:
   QAction* FindMenuAction(int32_t tag) const;
   // Runs the item's command; recent-document items go to the recent handler.
   void CommandClick(QAction& action);
-  std::function<void(int index)> OnRecentClick;
+  // The recent-documents list's item, opened by the documents provided.
+  void OpenRecent(int index) { Documents().OpenRecent(index); }
   // Where the favourite links are; their items open the links' targets with OpenPath.
   std::filesystem::path FavoritesFolder;
 
@@ -146,13 +164,11 @@ public:
   void RestoreStatus();
 
   // ---- other instances and the desktop
-  // Opens a path handed over (requests 2 and 3, drops); the document dispatcher answers.
-  std::function<bool(const std::string& path)> OpenPath;
-  // Files dropped on the window (mode 0 opens them); without it each goes to OpenPath.
-  std::function<void(const std::vector<std::string>& files, int mode)> DropFiles;
-  std::function<int()> OpenDocumentCount;
-  // The active document's window follows the mouse (a drag or a selection under way).
-  std::function<bool()> ActiveDocumentTracksMouse;
+  // The open documents, once they stand; withdrawn (nullptr) before they go. Asking them before
+  // is an error.
+  void ProvideDocuments(IMainFormDocuments* documents) { FDocuments = documents; }
+  // Opens a path handed over (requests 2 and 3, favourite links); the documents provided answer.
+  bool OpenPath(const std::string& path) { return Documents().OpenPath(path); }
   // Requests 0-6 of another instance; 0 while ending, in print mode, during an emergency close,
   // and for other codes.
   int HandleInstanceRequest(int code, const std::string& path);
@@ -192,6 +208,8 @@ private:
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
   IMainFormToolbarServices* FToolbarServices = nullptr;
+  IMainFormDocuments* FDocuments = nullptr;
+  IMainFormDocuments& Documents();
   const TEmergencyClose* FEmergency = nullptr;
   QMdiArea* FMdiArea = nullptr;
   QSplitter* FBody = nullptr;

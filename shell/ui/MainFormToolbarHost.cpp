@@ -63,8 +63,8 @@ QMenu* TMainFormToolbarHost::ContextMenu() { return FForm.GetPopupMenu("TLBAR");
 void TMainFormToolbarHost::UpdateMenuStates(QMenu& menu) { FForm.UpdateMenu(menu, false); }
 
 void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
-  if (command == 120 && FForm.OnRecentClick) {
-    FForm.OnRecentClick(index);
+  if (command == 120) {
+    FForm.OpenRecent(index);
     return;
   }
   // A recent picture or inserted file goes in at the active document's selection.
@@ -117,10 +117,6 @@ std::vector<TFavoriteLink> TMainFormToolbarHost::Favorites() {
 }
 
 void TMainFormToolbarHost::OpenFavorite(const std::filesystem::path& target) {
-  if (!FForm.OpenPath) {
-    ShowErrorMsg("The favourite cannot be opened from the toolbar: no document provider is registered.");
-    return;
-  }
   FForm.OpenPath(target.string());
 }
 

@@ -193,26 +193,17 @@ TFloatingToolbarSubsystem::~TFloatingToolbarSubsystem() = default;
 
 TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& documents,
                                              TShellCommandEnvironment& environment, TToolbarManager& toolbars,
-                                             THelpCommandExecutor& help, const TDesktopSubsystem& desktop) {
+                                             THelpCommandExecutor& help, const TDesktopSubsystem& desktop)
+    : FDocuments(documents) {
   form.FavoritesFolder = environment.FavoritesFolder();
-  form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
-  form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
-  form.ActiveDocumentTracksMouse = [&documents] {
-    TDoc* doc = documents.ActiveDoc();
-    const auto* window = doc ? dynamic_cast<const TDocForm*>(doc->Window()) : nullptr;
-    return window && window->IsTrackingMouse();
-  };
-  form.DropFiles = [&documents](const std::vector<std::string>& files, int mode) { documents.DropFiles(files, mode); };
-  form.OnRecentClick = [&documents](int index) {
-    const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
-    if (index >= 0 && index < static_cast<int>(recent.size()) && documents.OpenPath(recent[index])) PlayCommandSound(kSoundOpened);
-  };
+  FMade.Register([&form](IMainFormDocuments* provided) { form.ProvideDocuments(provided); },
+                 static_cast<IMainFormDocuments*>(this));
   if (Options().LoadSave.ReloadDocs) {
     documents.DocsToReload = Options().LoadSave.DocsToReload;
     documents.DocToActivate = Options().LoadSave.ReloadDoc_ToActivate;
   }
   environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
-    return form.OpenPath && form.OpenPath(file.string());
+    return form.OpenPath(file.string());
   };
   FMade.Link(environment.Hyperlinks.ActivateInProgram, [&documents](const std::filesystem::path& file) {
     TDoc* doc = documents.FindDocByName(file.string(), true);
@@ -239,6 +230,26 @@ TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& do
     if (Options().Internal.AdviseAtStartUp && desktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5)
       help.TipsAtStartUp = true;
   };
+}
+
+bool TMainWindowConnection::OpenPath(const std::string& path) { return FDocuments.OpenPath(path); }
+
+void TMainWindowConnection::DropFiles(const std::vector<std::string>& files, int mode) {
+  FDocuments.DropFiles(files, mode);
+}
+
+void TMainWindowConnection::OpenRecent(int index) {
+  const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
+  if (index >= 0 && index < static_cast<int>(recent.size()) && FDocuments.OpenPath(recent[index]))
+    PlayCommandSound(kSoundOpened);
+}
+
+int TMainWindowConnection::OpenDocumentCount() { return FDocuments.DocCount(); }
+
+bool TMainWindowConnection::ActiveDocumentTracksMouse() {
+  TDoc* doc = FDocuments.ActiveDoc();
+  const auto* window = doc ? dynamic_cast<const TDocForm*>(doc->Window()) : nullptr;
+  return window && window->IsTrackingMouse();
 }
 
 TStartupDocuments::TStartupDocuments(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands,

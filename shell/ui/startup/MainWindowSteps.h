@@ -107,7 +107,7 @@ private:
 // What the main window opens, drops and follows goes to the documents; links in the text open in
 // the program; after start-up the new commands are shown (with the toolbars' pictures) and a tip
 // waits for a run that names no documents.
-class TMainWindowConnection {
+class TMainWindowConnection final : private IMainFormDocuments {
 public:
   TMainWindowConnection(TMainForm& form, TDocDispatcher& documents, TShellCommandEnvironment& environment,
                         TToolbarManager& toolbars, THelpCommandExecutor& help, const TDesktopSubsystem& desktop);
@@ -115,6 +115,14 @@ public:
   TMainWindowConnection& operator=(const TMainWindowConnection&) = delete;
 
 private:
+  // What the main window asks of the documents.
+  bool OpenPath(const std::string& path) override;
+  void DropFiles(const std::vector<std::string>& files, int mode) override;
+  void OpenRecent(int index) override;
+  int OpenDocumentCount() override;
+  bool ActiveDocumentTracksMouse() override;
+
+  TDocDispatcher& FDocuments;
   TTeardown FMade;
 };
 

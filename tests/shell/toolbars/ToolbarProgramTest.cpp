@@ -106,7 +106,7 @@ protected:
   TDoc& OpenText(const std::string& name, const std::string& rtf) {
     const std::filesystem::path path = home / name;
     std::ofstream(path, std::ios::binary) << rtf;
-    EXPECT_TRUE(MainForm().OpenPath && MainForm().OpenPath(path.string()));
+    EXPECT_TRUE(MainForm().OpenPath(path.string()));
     QApplication::processEvents();
     auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
     if (!widget) widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().value(0));

@@ -75,16 +75,29 @@ protected:
   // Starts the program; the paths it is asked to open are collected in opened.
   void StartRecordingOpens() {
     ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    MainForm().OpenPath = [this](const std::string& path) {
-      opened.push_back(path);
-      return true;
-    };
-    MainForm().DropFiles = nullptr;  // drops go to OpenPath one by one
+    MainForm().ProvideDocuments(&recorded);
   }
 
   testsupport::TempDir home;
   std::unique_ptr<QApplication> app;
-  std::vector<std::string> opened;
+  // Stands in for the open documents: the paths the window asks to open (drops one by one), with
+  // the count of open documents and the mouse-following state the test sets.
+  struct TRecordedDocuments final : IMainFormDocuments {
+    std::vector<std::string> Opened;
+    int Count = 0;
+    bool Tracking = false;
+    bool OpenPath(const std::string& path) override {
+      Opened.push_back(path);
+      return true;
+    }
+    void DropFiles(const std::vector<std::string>& files, int) override {
+      for (const std::string& file : files) OpenPath(file);
+    }
+    void OpenRecent(int) override { ADD_FAILURE() << "no recent document is opened here"; }
+    int OpenDocumentCount() override { return Count; }
+    bool ActiveDocumentTracksMouse() override { return Tracking; }
+  } recorded;
+  std::vector<std::string>& opened = recorded.Opened;
 };
 
 TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
@@ -333,11 +346,25 @@ TEST_F(MainWindowTest, AProgressStepWithoutAStartedProgressShowsNothing) {
   form.EndProgress(true);
 }
 
+// The documents are what the window's recent items, favourites, drops and other instances open
+// through; asked while none are registered, the window says so instead of opening nothing.
+TEST_F(MainWindowTest, WithoutItsDocumentsTheWindowsOpeningRequestsAreAnError) {
+  StartRecordingOpens();
+  TMainForm& form = MainForm();
+  EXPECT_TRUE(form.OpenPath("/tmp/a.rtf"));
+  form.ProvideDocuments(nullptr);
+  EXPECT_THROW(form.OpenPath("/tmp/b.rtf"), std::logic_error);
+  EXPECT_THROW(form.OpenRecent(0), std::logic_error);
+  EXPECT_THROW(form.HandleInstanceRequest(1, {}), std::logic_error);
+  form.ProvideDocuments(&recorded);
+  EXPECT_EQ(form.HandleInstanceRequest(2, "/tmp/c.rtf"), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/a.rtf", "/tmp/c.rtf"}));
+}
+
 TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
   StartRecordingOpens();
   TMainForm& form = MainForm();
-  int documents = 0;
-  form.OpenDocumentCount = [&] { return documents; };
+  int& documents = recorded.Count;
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
   // Not while a modal dialog is up, nor while the active document follows the mouse.
   {
@@ -349,8 +376,8 @@ TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
   }
   QApplication::processEvents();
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
-  bool tracking = true;
-  form.ActiveDocumentTracksMouse = [&] { return tracking; };
+  bool& tracking = recorded.Tracking;
+  tracking = true;
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0) << "the document follows the mouse";
   tracking = false;
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
@@ -648,8 +675,7 @@ int RunSecondInstance(const QStringList& args, const std::filesystem::path& fold
 TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
   StartRecordingOpens();
   TMainForm& form = MainForm();
-  int documents = 0;
-  form.OpenDocumentCount = [&] { return documents; };
+  int& documents = recorded.Count;
   // No -sd: a child that made its own window would not end.
   EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "a.rtf"}, home.Path()), 0);
   EXPECT_EQ(opened, std::vector<std::string>{(home / "a.rtf").string()});

@@ -99,7 +99,7 @@ protected:
     const fs::path path = home / "ten-pages.rtf";
     fs::copy_file(testsupport::SourceDir() / "tests" / "data" / "printing" / "ten-pages.rtf", path,
                   fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(MainForm().OpenPath && MainForm().OpenPath(path.string()));
+    EXPECT_TRUE(MainForm().OpenPath(path.string()));
     QApplication::processEvents();
     auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
     EXPECT_NE(widget, nullptr);
@@ -164,7 +164,7 @@ TEST_F(PrintingProgramTest, HiddenWhiteSpacePrintsWholePagesWithTheirHeaders) {
   std::ofstream(path) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
                          "\\sectd{\\header \\pard\\plain\\fs24 Running head\\par}"
                          "\\pard\\plain\\fs24 Page 1\\par\\page Page 2\\par}";
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(path.string()));
+  ASSERT_TRUE(MainForm().OpenPath(path.string()));
   QApplication::processEvents();
   auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
   ASSERT_NE(widget, nullptr);

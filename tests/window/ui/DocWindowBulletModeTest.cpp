@@ -57,7 +57,7 @@ QPoint LinePoint(TDocFormWidget& widget, TPar& par, int32_t dx) {
 TEST_F(BulletModeProgramTest, ALabelClickShowsTheBulletsBarBesideItAndClosingItEndsBulletMode) {
   const std::filesystem::path copy = home / "list.rtf";
   std::filesystem::copy_file(testsupport::DataDir() / "rtf" / "lists.rtf", copy);
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
+  ASSERT_TRUE(MainForm().OpenPath(copy.string()));
   QApplication::processEvents();
   ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
   auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());

@@ -191,7 +191,7 @@ TEST_F(DocWindowMouseTest, DoubleClicksEnterAndLeaveTheEditingOfAHeader) {
   testsupport::WriteFileBytes(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header\\pard\\f0 Running header of the pages\\par}"
                                     "\\pard\\f0 Body text with several longer words in it\\par\\pard\\f0 And a second paragraph\\par}");
   // Opened as the user opens it: the program's active document.
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(file.string()));
+  ASSERT_TRUE(MainForm().OpenPath(file.string()));
   QApplication::processEvents();
   ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
   auto* opened = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());

@@ -231,7 +231,7 @@ TEST_F(DocWindowTest, TableKeysMoveThroughCellsAndAddRows) {
 // Opens a copy of headings.rtf of tests/data at the path through the program's open path and gives its window.
 void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDocFormWidget*& widget) {
   std::filesystem::copy_file(testsupport::DataDir() / "rtf" / "headings.rtf", copy);
-  ASSERT_TRUE(form.OpenPath && form.OpenPath(copy.string()));
+  ASSERT_TRUE(form.OpenPath(copy.string()));
   QApplication::processEvents();
   ASSERT_EQ(form.MdiArea().subWindowList().size(), 1);
   widget = dynamic_cast<TDocFormWidget*>(form.MdiArea().subWindowList().front());
@@ -381,7 +381,7 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
 TEST_F(DocWindowTest, TheMisspellingsOfAnOpenedDocumentAreUnderlinedAfterItsFirstPaint) {
   const std::filesystem::path file = home / "misspelt.rtf";
   testsupport::WriteFileBytes(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\lang1033 The teh house\\par}");
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(file.string()));
+  ASSERT_TRUE(MainForm().OpenPath(file.string()));
   QApplication::processEvents();
   ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
   auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
