@@ -42,9 +42,7 @@ struct TDocuments {
 class DispatcherHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    testsupport::UseAsHome(home);
     TProgramLocation location;
     location.ProgramFileName = (home / "bin/quillora").string();
     location.ProgramFolder = (home / "bin/").string();
