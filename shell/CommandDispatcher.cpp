@@ -178,15 +178,13 @@ void TCommandDispatcher::RunParameterised(int32_t command, const TCommandData& d
                                                                                       : environment.SideBySidePartner(*doc);
         if (partner) {
           FZoomingPartner = true;
-          CommandManager().PushCommandDoc(partner);
           try {
+            TCommandDocScope commandDoc(*partner);
             RunParameterised(command, data);
           } catch (...) {
-            CommandManager().PopCommandDoc();
             FZoomingPartner = false;
             throw;
           }
-          CommandManager().PopCommandDoc();
           FZoomingPartner = false;
           Options().Internal.SideBySide_Zoom = percent;
           Options().Internal.SideBySide_ZoomKind = zoom->Mode;

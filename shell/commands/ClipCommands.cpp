@@ -97,13 +97,10 @@ void TClipCommandExecutor::CopyClip(const fs::path& clip) {
   const int32_t end = par->CharCount() > 0 && IsParEndCharCode(par->LastCharCode()) ? par->CharCount() - 1 : par->CharCount();
   SetSelection(copy, 0, 0, 0, end, last);
   FHost.SetCopyWithoutRichText(read.IsPicture || copy.FormatId > kFormatWrite);
-  CommandManager().PushCommandDoc(&copy);
+  TCommandDocScope commandDoc(copy);
   struct TRestore {
     IClipLibraryHost& Host;
-    ~TRestore() {
-      CommandManager().PopCommandDoc();
-      Host.SetCopyWithoutRichText(false);
-    }
+    ~TRestore() { Host.SetCopyWithoutRichText(false); }
   } restore{FHost};
   FCommands.ExecuteCommand(3340);
   FHost.FocusDocument();
