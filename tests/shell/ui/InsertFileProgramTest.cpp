@@ -1,6 +1,7 @@
 // Insert > File in the real program: the chosen document goes in at the caret, the pictures it
-// links on the web fetched by the program's own downloader; a file that cannot be read is named
-// in a message and leaves the document as it was.
+// links on the web fetched by the program's own downloader, and the file joins the Insert File
+// button's list; a file that cannot be read is named in a message and leaves the document as it
+// was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/documents/DocDispatcher.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/ToolbarManager.h"
 #include "support/FileDialogAnswers.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
@@ -91,6 +94,14 @@ TEST_F(InsertFileProgramTest, TheChosenDocumentGoesInAtTheCaretWithItsWebPicture
   EXPECT_EQ(picture.Width, doc.DevToTwips(12));
   EXPECT_EQ(picture.Height, doc.DevToTwips(8));
   EXPECT_TRUE(CanUndo(doc));
+  // The Insert File button's drop-down offers the file again, and only files.
+  QMenu recent;
+  Toolbars().DropDownPopup(recent, 3620, nullptr);
+  QStringList offered;
+  for (QAction* action : recent.actions())
+    if (action->property("Recent").toBool()) offered << action->text();
+  ASSERT_EQ(offered.size(), 1) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("inserted.rtf"))) << offered[0].toStdString();
 }
 
 // Files that no reader takes: each is named in a message, and the document keeps its text, its
@@ -120,6 +131,10 @@ TEST_F(InsertFileProgramTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
     EXPECT_EQ(doc.ObjectCount(), 0);
     EXPECT_EQ(doc.Modified, modified);
   }
+  QMenu recent;
+  Toolbars().DropDownPopup(recent, 3620, nullptr);
+  for (QAction* action : recent.actions())
+    EXPECT_FALSE(action->property("Recent").toBool()) << action->text().toStdString() << " is not an inserted file";
   // Typing is the one step to undo: no insertion was recorded.
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(CanUndo(doc));
