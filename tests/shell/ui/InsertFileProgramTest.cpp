@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 
 #include <filesystem>
@@ -35,12 +34,7 @@ protected:
   // Insert > File as a person picks it from the menu bar, the Open Document dialog answered with
   // the file. False when the dialog never showed.
   bool InsertFromMenu(const std::filesystem::path& file) {
-    QAction* item = nullptr;
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu(); menu && !item) {
-        emit menu->aboutToShow();
-        item = programtest::MenuActionOf(*menu, 3620);
-      }
+    QAction* item = programtest::MainMenuItem(3620);
     EXPECT_NE(item, nullptr);
     if (!item) return false;
     EXPECT_TRUE(item->isEnabled());
