@@ -104,6 +104,45 @@ TEST_F(InsertFileProgramTest, TheChosenDocumentGoesInAtTheCaretWithItsWebPicture
   EXPECT_TRUE(offered[0].endsWith(QStringLiteral("inserted.rtf"))) << offered[0].toStdString();
 }
 
+// The latest file inserted leads the Insert File button's list, whether it came from the menu or
+// from the list itself, and each file stands there once.
+TEST_F(InsertFileProgramTest, TheInsertFileListPutsTheLatestFileFirst) {
+  const std::filesystem::path first = home / "first.rtf";
+  const std::filesystem::path second = home / "second.rtf";
+  testsupport::WriteFileBytes(first, "{\\rtf1\\ansi first\\par}");
+  testsupport::WriteFileBytes(second, "{\\rtf1\\ansi second\\par}");
+  TypeInDocument("x");
+  TDoc& doc = ActiveDocument();
+  ASSERT_TRUE(InsertFromMenu(first));
+  ASSERT_TRUE(InsertFromMenu(second));
+  QStringList offered = Offered(3620);
+  ASSERT_EQ(offered.size(), 2) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("second.rtf")) && offered[1].endsWith(QStringLiteral("first.rtf")))
+      << offered.join(u'|').toStdString();
+
+  // The older one picked from the button's drop-down goes in and comes first.
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 3620, nullptr);
+  QAction* older = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->property("Recent").toBool() && action->text().endsWith(QStringLiteral("first.rtf"))) older = action;
+  ASSERT_NE(older, nullptr);
+  const auto firsts = [&doc] {
+    const std::u16string text = MainText(doc);
+    int count = 0;
+    for (size_t at = text.find(u"first"); at != std::u16string::npos; at = text.find(u"first", at + 1)) ++count;
+    return count;
+  };
+  ASSERT_EQ(firsts(), 1);
+  older->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(firsts(), 2) << "the file went in again";
+  offered = Offered(3620);
+  ASSERT_EQ(offered.size(), 2) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("first.rtf")) && offered[1].endsWith(QStringLiteral("second.rtf")))
+      << offered.join(u'|').toStdString();
+}
+
 // Files that no reader takes: each is named in a message, and the document keeps its text, its
 // undo history and its saved state.
 TEST_F(InsertFileProgramTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
