@@ -319,11 +319,33 @@ function(quillora_layering_check target)
   target_link_libraries(${target}_layering_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 
+# quillora_libraries_in(<folder> <variable>): the library targets made in the folder and the
+# folders added below it so far (precompiled-header anchors left out).
+function(quillora_libraries_in folder variable)
+  set(found "")
+  set(pending ${folder})
+  while(pending)
+    list(POP_FRONT pending current)
+    get_property(targets DIRECTORY ${current} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" AND NOT target MATCHES "^quillora_pch_")
+        list(APPEND found ${target})
+      endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${current} PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${subfolders})
+  endwhile()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
 # quillora_layer_order(<library> <folders> ...)
 # The libraries from the floor up, each with the folders (relative to the source root, ";"
 # between several) whose headers it owns. A library may link and include only what stands below it
 # in the list: configuration stops, naming both, when one links a library above it (directly or
-# through its dependencies) or includes a header from a folder that belongs to one above it.
+# through its dependencies) or includes a header from a folder that belongs to one above it. It is
+# declared once every library's folder has been added: a library made there that the list leaves
+# out, or a name in the list that is no library, stops the configuration too.
 function(quillora_layer_order)
   set(names "")
   set(args ${ARGN})
@@ -337,9 +359,28 @@ function(quillora_layer_order)
     string(REPLACE "," ";" folders "${folders}")
     set(folders_${name} ${folders})
   endforeach()
+  # Every library of the program's folders has its place (the tools, tests and benchmarks stand
+  # outside the layers).
+  get_property(added DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS added)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+    if(relative MATCHES "^(tools|tests|bench|fuzz|app)$")
+      continue()
+    endif()
+    quillora_libraries_in(${folder} libraries)
+    foreach(library IN LISTS libraries)
+      if(NOT library IN_LIST names)
+        message(FATAL_ERROR "${library} (${relative}) has no place in quillora_layer_order: add it above what it builds on")
+      endif()
+    endforeach()
+  endforeach()
   set(below "")
   foreach(name IN LISTS names)
     if(NOT TARGET ${name})
+      # Only the Qt halves are missing from a build without the user interface.
+      if(QUILLORA_GUI)
+        message(FATAL_ERROR "quillora_layer_order names ${name}, which is no library")
+      endif()
       list(APPEND below ${name})
       continue()
     endif()

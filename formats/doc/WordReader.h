@@ -135,15 +135,18 @@ struct TWordPageSpan {
   bool Covers(size_t from, size_t to, int32_t page) const { return page == Page && from >= From && to <= To; }
 };
 
-// The state of the walk over a story's characters, kept aside while a text box is read at its
-// anchor (the members of the reader of the same names).
+// The state of the walk over a story's characters: the reader's own, kept aside whole while a
+// text box is read at its anchor.
 struct TWordWalkState {
-  int Story = wsMain;
+  int CurrentStory = wsMain;
+  // The CP range a story is read in (a header or footer reads only its own).
   int64_t RangeFirstCp = 0;
   int64_t RangeLimitCp = INT32_MAX;
-  std::vector<uint8_t> PieceSprmBuffer;
+  std::vector<uint8_t> PieceSprmBuffer;  // a one-sprm modifier built from a Prm0
   const uint8_t* PieceSprms = nullptr;
   int32_t PieceSprmsSize = 0;
+
+  // The current piece as single-byte characters and code-page runs.
   std::vector<uint8_t> PieceBytes;
   std::u16string PieceWide;
   std::string PieceChars;
@@ -156,12 +159,16 @@ struct TWordWalkState {
   bool PieceIs8Bit = true;
   int64_t PieceFirstCp = 0;
   uint64_t PieceFc = 0;
-  std::vector<TWordMark> Marks;
+
+  // Story marks.
+  std::vector<TWordMark> Marks;  // of the story being read, by CP
   int64_t NextMark = 0;
-  std::unordered_map<int32_t, std::vector<TField*>> Bookmarks;
+  std::unordered_map<int32_t, std::vector<TField*>> Bookmarks;  // open bookmarks by their end numbers
   TField* PendingNoteRef = nullptr;
   int64_t PendingNoteCp = -1;
   TField* OpenContainer = nullptr;
+
+  // Fields.
   std::vector<uint8_t> FieldTable;
   std::unordered_map<int64_t, uint8_t> FieldTypes;
   std::vector<TField*> FieldStack;
@@ -172,17 +179,19 @@ struct TWordWalkState {
   std::u16string FieldInstructionWide[kWordMaxFieldDepth + 1];  // the same as UTF-16
   bool InInstruction[kWordMaxFieldDepth + 2] = {};
   bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
+
+  // Property runs.
   TWordFkpPage PapxPage, ChpxPage;
   TWordRunCache PapxRun, ChpxRun;
   TWordParaProps RunPara;
   TWordCharProps RunChar;
-  TWordParaProps Para;
-  TCharFormat CharRecord{};
-  TWordCharProps CharExtras;
+  TWordParaProps Para;         // in force
+  TCharFormat CharRecord{};    // in force
+  TWordCharProps CharExtras;   // in force: the extras
   TCharFormat StyleCharFormat{};
 };
 
-class TWordReader {
+class TWordReader : public TWordWalkState {
 public:
   explicit TWordReader(TLoadState& state);
   ~TWordReader();
@@ -383,62 +392,18 @@ public:
 
   int64_t StoryLengths[kWordStoryCount] = {};
   int64_t StoryStarts[kWordStoryCount] = {};
-  int CurrentStory = wsMain;
   std::vector<TWordPiece> Pieces;
   std::vector<uint8_t> Clx;
   std::vector<std::pair<size_t, size_t>> Prcs;  // offset and size of each Prc grpprl in Clx
-  std::vector<uint8_t> PieceSprmBuffer;  // a one-sprm modifier built from a Prm0
-  const uint8_t* PieceSprms = nullptr;
-  int32_t PieceSprmsSize = 0;
 
-  // The current piece as single-byte characters and code-page runs.
-  std::vector<uint8_t> PieceBytes;
-  std::u16string PieceWide;
-  std::string PieceChars;
-  std::vector<int> RunEnds;
-  std::vector<int> RunCodePages;
-  size_t CurrentRun = 0;
-  TWordPageSpan CharsPageSpan;
-  TWordPageSpan HeldPageSpan;
-  TWordPageSpan ForeignPageSpan;  // where PieceChars may hold bytes of another page than their run's
-  bool PieceIs8Bit = true;
-  int64_t PieceFirstCp = 0;
-  uint64_t PieceFc = 0;
-
-  // Story marks.
+  // Story marks (the walk's own in TWordWalkState).
   std::vector<uint8_t> BookmarkNames, BookmarkStarts, BookmarkEnds, FootnoteRefs, FootnoteTexts, EndnoteRefs,
       EndnoteTexts, HeaderTexts, TextboxTexts, HeaderTextboxTexts;
-  std::vector<TWordMark> Marks;  // of the story being read, by CP
-  int64_t NextMark = 0;
-  std::unordered_map<int32_t, std::vector<TField*>> Bookmarks;  // open bookmarks by their end numbers
   std::vector<TField*> FootnoteList, EndnoteList;  // nullptr for a reference in deleted text
   std::vector<TField*> NoteContainers;
-  TField* OpenContainer = nullptr;
-  TField* PendingNoteRef = nullptr;
-  int64_t PendingNoteCp = -1;
 
-  // Fields.
-  std::vector<uint8_t> FieldTable;
-  std::unordered_map<int64_t, uint8_t> FieldTypes;
-  std::vector<TField*> FieldStack;
-  int32_t FieldDepth = 0;
-  int32_t IgnoredFieldDepth = 0;
-  int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
-  AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
-  std::u16string FieldInstructionWide[kWordMaxFieldDepth + 1];  // the same as UTF-16
-  bool InInstruction[kWordMaxFieldDepth + 2] = {};
-  bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
-
-  // Property runs.
+  // Property runs (the pages, runs and formats in force are the walk's).
   TWordBinTable PapxBins, ChpxBins;
-  TWordFkpPage PapxPage, ChpxPage;
-  TWordRunCache PapxRun, ChpxRun;
-  TWordParaProps RunPara;
-  TWordCharProps RunChar;
-  TWordParaProps Para;         // in force
-  TCharFormat CharRecord{};    // in force
-  TWordCharProps CharExtras;   // in force: the extras
-  TCharFormat StyleCharFormat{};
   TWordSprmContext SprmContext;
   std::vector<int32_t> FontMap;
   std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
@@ -490,9 +455,6 @@ public:
   std::vector<int32_t> SectionHeaderBits;
   // The normalised header table: story-relative CPs, six per section.
   std::vector<int64_t> HeaderBounds;
-  // The CP range a story is read in (a header or footer reads only its own).
-  int64_t RangeFirstCp = 0;
-  int64_t RangeLimitCp = INT32_MAX;
 
   // Styles: the list being read (nullptr after), and each style's formats by index.
   const TStyleList* ReadingStyles = nullptr;

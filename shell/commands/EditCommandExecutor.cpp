@@ -11,6 +11,7 @@
 #include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
 #include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -860,7 +861,9 @@ void TEditCommandExecutor::InsertFiles(TDoc& doc) {
   } takeBack{FDialogs};
   if (!FDialogs.ChooseFilesToInsert(files, formatId)) return;
   if (doc.Edit.Selection.Count() > 1 && files.size() > 1) files.resize(1);
-  for (const std::filesystem::path& file : files) ::InsertFile(doc, file, formatId);
+  // A file that went in leads the list of inserted files (the Insert File button's drop-down).
+  for (const std::filesystem::path& file : files)
+    if (::InsertFile(doc, file, formatId)) OptionsHolder().InsertDoc_Files.Add(file.string(), TFileList::kMaxEntries);
 }
 
 // ---- selecting

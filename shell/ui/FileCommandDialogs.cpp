@@ -66,7 +66,9 @@ bool TShellFileCommandDialogs::ChooseDocumentsToOpen(std::vector<fs::path>& file
 
 bool TShellEditCommandDialogs::ChooseFilesToInsert(std::vector<fs::path>& files, int32_t& formatId) {
   int32_t filterIndex = 8;  // "All Document Types"
-  if (!ChooseDocuments(OptionsHolder().InsertDoc_Files, filterIndex, nullptr, files)) return false;
+  // The Open Document dialog with its own folder history (the list of inserted files is a list of
+  // files, filled as they go in).
+  if (!ChooseDocuments(OptionsHolder().OpenDoc_Files, filterIndex, nullptr, files)) return false;
   formatId = FormatOfOpenFilterIndex(filterIndex);
   return true;
 }

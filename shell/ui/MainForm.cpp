@@ -43,6 +43,7 @@
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/BrowseStrListForm.h"
 #include "shell/MenuEditorModel.h"
+#include "shell/ui/startup/Teardown.h"
 #include "editing/Bookmarks.h"
 #include "editing/FieldRegistry.h"
 #include "window/ui/DocFormPlacement.h"
@@ -286,7 +287,8 @@ void TMainForm::UpdateCommandStates() {
   for (size_t i = 0; i < captions.size(); ++i) FTopMenus[i]->menuAction()->setText(MenuCaptionText(captions[i]));
   TCommandManager& manager = CommandManager();
   if (FFavoritesStale || (manager.Flags & 0x20)) {
-    FFavorites = FavoritesFolder.empty() ? std::vector<TFavoriteLink>() : FindFavoriteLinks(FavoritesFolder);
+    const std::filesystem::path folder = FavoritesFolder();
+    FFavorites = folder.empty() ? std::vector<TFavoriteLink>() : FindFavoriteLinks(folder);
     ReplaceGenerated(kFavoritesPlaceholder, kFavoritesMarker, FavoriteItems(FFavorites), {});
     FFavoritesStale = false;
     manager.Flags &= ~0x20u;
@@ -317,27 +319,30 @@ void TMainForm::UpdateCommandStates() {
     manager.Flags &= ~0x80u;
   }
   RefreshStatusBar();
-  if (OnCommandStatesUpdated) OnCommandStatesUpdated();
-  // A follower may withdraw another (or itself) while it runs: each is looked up afresh.
-  std::vector<int> subscriptions;
-  for (const auto& entry : FStateFollowers) subscriptions.push_back(entry.first);
-  for (const int subscription : subscriptions) {
-    const auto found = std::find_if(FStateFollowers.begin(), FStateFollowers.end(),
-                                    [subscription](const auto& entry) { return entry.first == subscription; });
-    if (found == FStateFollowers.end()) continue;
-    const std::function<void()> follower = found->second;
-    follower();
+  Tell(&TMainFormEvents::CommandStatesUpdated);
+}
+
+void TMainForm::Follow(TMainFormEvents events, TTeardown& made) {
+  const uint64_t id = FNextFollower++;
+  FFollowers.push_back({id, std::move(events)});
+  made.Then([this, id] { std::erase_if(FFollowers, [id](const TFollower& follower) { return follower.Id == id; }); });
+}
+
+void TMainForm::Tell(std::function<void()> TMainFormEvents::*event) {
+  // A follower may stop following (or end another's following) while it is told: each is looked
+  // up afresh, and its handler is copied before it runs.
+  std::vector<uint64_t> ids;
+  for (const TFollower& follower : FFollowers) ids.push_back(follower.Id);
+  for (const uint64_t id : ids) {
+    const auto found =
+        std::find_if(FFollowers.begin(), FFollowers.end(), [id](const TFollower& follower) { return follower.Id == id; });
+    if (found == FFollowers.end()) continue;
+    const std::function<void()> handler = found->Events.*event;
+    if (handler) handler();
   }
 }
 
-int TMainForm::SubscribeCommandStates(std::function<void()> follower) {
-  FStateFollowers.emplace_back(++FNextStateFollower, std::move(follower));
-  return FNextStateFollower;
-}
-
-void TMainForm::UnsubscribeCommandStates(int subscription) {
-  std::erase_if(FStateFollowers, [subscription](const auto& entry) { return entry.first == subscription; });
-}
+std::filesystem::path TMainForm::FavoritesFolder() { return FDispatcher.Environment().FavoritesFolder(); }
 
 void TMainForm::InvalidateCommandStates() {
   if (FCommandStatesInvalid) return;
@@ -564,7 +569,7 @@ void TMainForm::SetStatusPanelText(int kind, const QString& text) {
 void TMainForm::RefreshStatusBar() {
   if (FStatusMode != 0) return;
   TDoc* doc = CommandManager().StateSource().ActiveDoc();
-  const TStatusValues values = doc && StatusValues ? StatusValues() : TStatusValues();
+  const TStatusValues values = doc ? StatusValues().StatusValues() : TStatusValues();
   FShownValues = values;
   // The caret panels' texts differ by view: a change of view gives them their first widths back.
   if (doc && values.PageLayout != FPanelsPageLayout) {
@@ -686,7 +691,7 @@ void TMainForm::EndProgress(bool fill) {
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange && OnSystemColorsChanged) OnSystemColorsChanged();
+  if (event->type() == QEvent::PaletteChange) Tell(&TMainFormEvents::SystemColorsChanged);
   QMainWindow::changeEvent(event);
 }
 
@@ -720,7 +725,7 @@ QMenu* TMainForm::StatusBarMenu(int kind) {
 }
 
 void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {
-  const TPanelAction action = StatusPanelDoubleClick(kind, StatusValues ? StatusValues() : TStatusValues(), leftHalf);
+  const TPanelAction action = StatusPanelDoubleClick(kind, StatusValues().StatusValues(), leftHalf);
   // Esc goes back to the windows that have the keys.
   if (kind == 6) HotKeyManager().UnregisterEscHotKey();
   if (action.Command == 203600)
@@ -767,12 +772,26 @@ int TMainForm::HandleInstanceRequest(int code, const std::string& path) {
 }
 
 void TMainForm::PostAfterStartUp() {
+  StartUpWork();
   QMetaObject::invokeMethod(this, [this] { AfterStartUp(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::AfterStartUp() {
   FStartUpDone = true;
-  if (OnAfterStartUp) OnAfterStartUp();
+  // A program already ending when the event loop comes to the work has nothing left to start
+  // (and its work may have been withdrawn).
+  if (FEnding) return;
+  StartUpWork().AfterStartUp();
+}
+
+IMainFormStartUpWork& TMainForm::StartUpWork() {
+  if (!FStartUpWork) throw std::logic_error("no work after start-up is registered with the main window");
+  return *FStartUpWork;
+}
+
+IMainFormStatusValues& TMainForm::StatusValues() {
+  if (!FStatusValues) throw std::logic_error("no status bar values are registered with the main window");
+  return *FStatusValues;
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -780,11 +799,14 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (OnCloseQuery && !OnCloseQuery()) {
+  // Until the program's closing stands (a close asked during start-up, from a message shown
+  // then) nobody can be asked about the modified documents: the window stays open rather than
+  // closing unasked. The close is refused, not an error: the window manager may ask at any time.
+  if (!FClosing || !FClosing->QueryClose()) {
     event->ignore();
     return;
   }
-  if (OnCloseAccepted) OnCloseAccepted();
+  Tell(&TMainFormEvents::CloseAccepted);
   QMainWindow::closeEvent(event);
 }
 

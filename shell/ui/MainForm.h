@@ -26,6 +26,7 @@ class QSplitter;
 class TCommandDispatcher;
 class TEmergencyClose;
 class IMenuStateSource;
+class TTeardown;
 
 inline constexpr int kStatusPanelCount = 13;
 
@@ -58,6 +59,48 @@ public:
 
 protected:
   ~IMainFormDocuments() = default;
+};
+
+// What the main window tells those that follow it; an event a follower leaves empty is not its
+// concern.
+struct TMainFormEvents {
+  // At the end of every refresh of the menus, lists and status bar.
+  std::function<void()> CommandStatesUpdated;
+  // The window closes (every close question agreed): modes whose placement must not be
+  // remembered, such as full screen, are left.
+  std::function<void()> CloseAccepted;
+  // The desktop's colours changed (the application palette): elements a colour scheme leaves
+  // undefined follow them.
+  std::function<void()> SystemColorsChanged;
+};
+
+// The question asked before the main window closes.
+class IMainFormClosing {
+public:
+  // False keeps the window open.
+  virtual bool QueryClose() = 0;
+
+protected:
+  ~IMainFormClosing() = default;
+};
+
+// What the status bar's panels show for the active document; their double clicks run from these
+// values.
+class IMainFormStatusValues {
+public:
+  virtual TStatusValues StatusValues() = 0;
+
+protected:
+  ~IMainFormStatusValues() = default;
+};
+
+// The work that runs once start-up has finished, from the event loop.
+class IMainFormStartUpWork {
+public:
+  virtual void AfterStartUp() = 0;
+
+protected:
+  ~IMainFormStartUpWork() = default;
 };
 
 class TMainForm : public QMainWindow, public TLoadUi {
@@ -101,12 +144,9 @@ public:
   void ProvideEmergency(const TEmergencyClose* emergency) { FEmergency = emergency; }
   // The states are refreshed at the next idle pass.
   void InvalidateCommandStates();
-  // Called at the end of every refresh (the toolbars follow).
-  std::function<void()> OnCommandStatesUpdated;
-  // What else follows every refresh, after OnCommandStatesUpdated: each follower subscribes once
-  // it stands and withdraws, by the number it got, before it goes.
-  int SubscribeCommandStates(std::function<void()> follower);
-  void UnsubscribeCommandStates(int subscription);
+  // The follower is told of the window's events from now until the teardown reaches this point;
+  // the followers are told in the order they began to follow (the toolbars first).
+  void Follow(TMainFormEvents events, TTeardown& made);
   bool CommandStatesInvalid() const { return FCommandStatesInvalid; }
   // The generated lists after their placeholders: recent documents (their paths) and open windows
   // (captions, the active one's index); each item is fitted to 300 pixels when the list is built.
@@ -120,8 +160,9 @@ public:
   void CommandClick(QAction& action);
   // The recent-documents list's item, opened by the documents provided.
   void OpenRecent(int index) { Documents().OpenRecent(index); }
-  // Where the favourite links are; their items open the links' targets with OpenPath.
-  std::filesystem::path FavoritesFolder;
+  // Where the favourite links are: the command environment's folder, the one Add to Favorites
+  // writes to. Their items open the links' targets with OpenPath.
+  std::filesystem::path FavoritesFolder();
 
   // ---- insert or overwrite: typed characters replace the one after the caret while it is on
   bool OverwriteMode() const { return FOverwriteMode; }
@@ -142,8 +183,9 @@ public:
   void LayOutStatusPanels();
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
   QProgressBar& ProgressBar() { return *FProgress; }
-  // What the panels show for the active document; their double clicks run from these values.
-  std::function<TStatusValues()> StatusValues;
+  // What the panels show for the active document, once editing stands; withdrawn (nullptr)
+  // before it goes. Asking with a document open and no values provided is an error.
+  void ProvideStatusValues(IMainFormStatusValues* values) { FStatusValues = values; }
   void StatusPanelDoubleClicked(int kind, bool leftHalf);
   // The context menu of a panel (-1: outside the panels); none without an active document.
   QMenu* StatusBarMenu(int kind);
@@ -175,18 +217,14 @@ public:
   void SetPrintMode(bool printMode) { FPrintMode = printMode; }
   void SetEnding(bool ending) { FEnding = ending; }
   void SetSettingsSwitches(bool dontLoad, bool dontSave) { FDontLoadAndSave = dontLoad && dontSave; }
-  // The work after start-up runs from the event loop, after what is queued before it.
+  // The work after start-up, once it is known; withdrawn (nullptr) before it goes.
+  void ProvideStartUpWork(IMainFormStartUpWork* work) { FStartUpWork = work; }
+  // The work after start-up runs from the event loop, after what is queued before it; posting it
+  // before it is provided is an error.
   void PostAfterStartUp();
-  std::function<void()> OnAfterStartUp;
   bool StartUpDone() const { return FStartUpDone; }
-  // Asked before the window closes; false keeps it open.
-  std::function<bool()> OnCloseQuery;
-  // The window closes (every close question agreed): it leaves modes whose placement must not
-  // be remembered, such as full screen.
-  std::function<void()> OnCloseAccepted;
-  // The desktop's colours changed (the application palette): elements a colour scheme leaves
-  // undefined follow them.
-  std::function<void()> OnSystemColorsChanged;
+  // The close question, once the program's closing stands; withdrawn (nullptr) before it goes.
+  void ProvideClosing(IMainFormClosing* closing) { FClosing = closing; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -196,8 +234,15 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  std::vector<std::pair<int, std::function<void()>>> FStateFollowers;
-  int FNextStateFollower = 0;
+  struct TFollower {
+    uint64_t Id;
+    TMainFormEvents Events;
+  };
+  // Tells every follower that has the event, in order; one that stops following meanwhile is
+  // not told.
+  void Tell(std::function<void()> TMainFormEvents::*event);
+  std::vector<TFollower> FFollowers;
+  uint64_t FNextFollower = 1;
 
   void BuildStatusBar();
   void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
@@ -210,6 +255,11 @@ private:
   IMainFormToolbarServices* FToolbarServices = nullptr;
   IMainFormDocuments* FDocuments = nullptr;
   IMainFormDocuments& Documents();
+  IMainFormStatusValues* FStatusValues = nullptr;
+  IMainFormStatusValues& StatusValues();
+  IMainFormStartUpWork* FStartUpWork = nullptr;
+  IMainFormStartUpWork& StartUpWork();
+  IMainFormClosing* FClosing = nullptr;
   const TEmergencyClose* FEmergency = nullptr;
   QMdiArea* FMdiArea = nullptr;
   QSplitter* FBody = nullptr;

@@ -112,8 +112,9 @@ void TMainFormToolbarHost::PasteHistoryItem(int index) {
 }
 
 std::vector<TFavoriteLink> TMainFormToolbarHost::Favorites() {
-  if (FForm.FavoritesFolder.empty()) return {};
-  return FindFavoriteLinks(FForm.FavoritesFolder);
+  const std::filesystem::path folder = FForm.FavoritesFolder();
+  if (folder.empty()) return {};
+  return FindFavoriteLinks(folder);
 }
 
 void TMainFormToolbarHost::OpenFavorite(const std::filesystem::path& target) {

@@ -96,12 +96,15 @@ TClosingSubsystem::TClosingSubsystem(TMainForm& form, TDocDispatcher& documents,
   closing.CloseMainWindow = [&form] { form.close(); };
   closing.SaveOptions = [] { OptionsHolder().SaveSettings(); };
   closing.Install();
-  FMade.Link(form.OnCloseQuery, [&closing] {
-    if (HasSwitch(swShutDown)) return true;
-    if (closing.EndingWithoutQuestions()) return closing.QueryClose();
-    if (!closing.QueryClose()) return false;
-    // The program ends: the monthly update reminder comes now when it is due.
-    RemindOfUpdatesAtExit();
-    return true;
-  });
+  FMade.Register([&form](IMainFormClosing* provided) { form.ProvideClosing(provided); },
+                 static_cast<IMainFormClosing*>(this));
+}
+
+bool TClosingSubsystem::QueryClose() {
+  if (HasSwitch(swShutDown)) return true;
+  if (FClosing.EndingWithoutQuestions()) return FClosing.QueryClose();
+  if (!FClosing.QueryClose()) return false;
+  // The program ends: the monthly update reminder comes now when it is due.
+  RemindOfUpdatesAtExit();
+  return true;
 }

@@ -6,6 +6,7 @@
 #include "shell/desktop/EmergencyClose.h"
 #include "shell/desktop/IdleWork.h"
 #include "shell/ui/IdleDriver.h"
+#include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramClosing.h"
 #include "shell/ui/WordUsageLink.h"
 #include "shell/ui/hosts/EmergencyHost.h"
@@ -21,7 +22,6 @@ class TDocumentSubsystem;
 class TEditingSubsystem;
 class TFileCommandExecutor;
 class TFullScreen;
-class TMainForm;
 class TShellDispatcherHost;
 class TShellOptionsHost;
 class TWindowCommandExecutor;
@@ -60,7 +60,7 @@ private:
 // at once). Every modified document is asked before that, from the last to the first (through
 // the dispatcher's host), and the open project is saved; the idle work writes the Safe Copies
 // when the session ends.
-class TClosingSubsystem {
+class TClosingSubsystem final : private IMainFormClosing {
 public:
   TClosingSubsystem(TMainForm& form, TDocDispatcher& documents, TShellDispatcherHost& documentHost,
                     TClipboardManager& clipboard, TIdleWork& idle);
@@ -70,6 +70,9 @@ public:
   TProgramClosing& Closing() { return FClosing; }
 
 private:
+  // The main window's close question.
+  bool QueryClose() override;
+
   TProgramClosing FClosing;
   // The main window's close question, cleared before the closing goes.
   TTeardown FMade;

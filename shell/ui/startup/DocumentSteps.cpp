@@ -122,7 +122,8 @@ TEditingSubsystem::TEditingSubsystem(TDocumentSubsystem& documentSubsystem, TMai
   FCountsTimer.setInterval(1000);
   QObject::connect(&FCountsTimer, &QTimer::timeout, &form, [&form] { form.InvalidateCommandStates(); });
   FMade.Then([this] { FCountsTimer.stop(); });
-  FMade.Link(form.StatusValues, [this] { return StatusValues(); });
+  FMade.Register([&form](IMainFormStatusValues* provided) { form.ProvideStatusValues(provided); },
+                 static_cast<IMainFormStatusValues*>(this));
   FMade.Register([&documentSubsystem](std::function<void(TDoc&)> restart) {
     documentSubsystem.EditingHost().ProvideSpellingRestart(std::move(restart));
   }, [&spelling](TDoc& doc) { spelling.Restart(doc); });
@@ -145,9 +146,11 @@ TEditingSubsystem::TEditingSubsystem(TDocumentSubsystem& documentSubsystem, TMai
     FontManager->UpdateSymbolFontList = [] {
       if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->UpdateFontList();
     };
-  FMade.Link(form.OnSystemColorsChanged, [] {
+  TMainFormEvents windowEvents;
+  windowEvents.SystemColorsChanged = [] {
     if (ColorManager) ColorManager->SchemeChanged();
-  });
+  };
+  form.Follow(std::move(windowEvents), FMade);
   FMade.Then([] {
     if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
     if (FontManager) FontManager->RelayoutAllDocs = nullptr;

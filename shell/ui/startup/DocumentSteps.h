@@ -15,6 +15,7 @@
 #include "shell/ui/DispatcherHost.h"
 #include "shell/StatusBarValues.h"
 #include "shell/ui/DocArea.h"
+#include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "window/ClipLibrarySearch.h"
 #include "shell/ui/startup/Teardown.h"
@@ -32,7 +33,6 @@ class TShellCommandEnvironment;
 class TShellCommandStateSource;
 class TSpellingLink;
 class TToolbarSubsystem;
-class TMainForm;
 class TShellOptionsHost;
 struct TShell;
 
@@ -82,7 +82,7 @@ private:
 // changes reaching every document. The idle work registers itself while it stands: the status bar
 // then shows its spelling animation and takes the counts it keeps, and a suspected wrong language
 // is offered through it (before it, none is).
-class TEditingSubsystem {
+class TEditingSubsystem final : private IMainFormStatusValues {
 public:
   TEditingSubsystem(TDocumentSubsystem& documents, TMainForm& form, TCommandDispatcher& commands,
                     TToolbarSubsystem& toolbars, TClipboardManager& clipboard, TShellClipLibraryView& clipLibraryView);
@@ -94,7 +94,8 @@ public:
   void ProvideIdleWork(TIdleWork* idle) { FIdle = idle; }
 
 private:
-  TStatusValues StatusValues();
+  // What the status bar shows for the active document.
+  TStatusValues StatusValues() override;
 
   TDocDispatcher& FDocuments;
   TClipboardManager& FClipboard;

@@ -105,7 +105,10 @@ TToolbarSubsystem::TToolbarSubsystem(TMainForm& form, TCommandDispatcher& comman
   FMade.Register([&environment](TToolbarManager* provided) { environment.ProvideToolbars(provided); }, &toolbars);
   FMade.Register([&states](TToolbarManager* provided) { states.ProvideToolbars(provided); }, &toolbars);
   FMade.Register([&optionsHost](TToolbarManager* provided) { optionsHost.ProvideToolbars(provided); }, &toolbars);
-  FMade.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
+  // The toolbars follow every refresh of the command states, before anything else does.
+  TMainFormEvents followed;
+  followed.CommandStatesUpdated = [&toolbars] { toolbars.UpdateStates(); };
+  form.Follow(std::move(followed), FMade);
   // The document windows' view and step buttons word their hints as the toolbars do.
   FMade.Register(TDocFormWidget::SetButtonHintSource, [&toolbars](int32_t command) {
     return ToolbarHint(CommandManager().GetCommandHint(command, toolbars.Settings.ShowHotKeys, false, false));
@@ -181,12 +184,14 @@ TFloatingToolbarSubsystem::TFloatingToolbarSubsystem(TMainWindowSubsystem& mainW
         return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
     return {};
   };
-  FMade.Link(form.OnCommandStatesUpdated, [&manager, &bars, &documents, &goTo] {
-    manager.UpdateStates();
+  // After the toolbars, which follow the refresh by their own subscription.
+  TMainFormEvents followed;
+  followed.CommandStatesUpdated = [&bars, &documents, &goTo] {
     bars.Refresh(documents.Flags & dfSideBySide);
     // Header/footer editing started by the mouse hides the Go To window too.
     goTo.Host().DocumentsChanged();
-  });
+  };
+  form.Follow(std::move(followed), FMade);
 }
 
 TFloatingToolbarSubsystem::~TFloatingToolbarSubsystem() = default;
@@ -194,8 +199,7 @@ TFloatingToolbarSubsystem::~TFloatingToolbarSubsystem() = default;
 TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& documents,
                                              TShellCommandEnvironment& environment, TToolbarManager& toolbars,
                                              THelpCommandExecutor& help, const TDesktopSubsystem& desktop)
-    : FForm(form), FDocuments(documents) {
-  form.FavoritesFolder = environment.FavoritesFolder();
+    : FForm(form), FDocuments(documents), FToolbars(toolbars), FHelp(help), FDesktop(desktop) {
   FMade.Register([&form](IMainFormDocuments* provided) { form.ProvideDocuments(provided); },
                  static_cast<IMainFormDocuments*>(this));
   FMade.Register([&environment](IHyperlinkDocuments* provided) { environment.Hyperlinks.ProvideDocuments(provided); },
@@ -209,17 +213,20 @@ TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& do
     lastRun = storage.ReadInteger("LastRunVer", INT32_MIN, INT32_MAX, kThisProgramVersion);
   }
   NewCommandList() = CommandManager().CheckNewCommands(lastRun);
-  form.OnAfterStartUp = [&form, &toolbars, &help, &desktop] {
-    EndStartingUp();
-    if (HasSwitch(swShutDown)) {
-      form.close();
-      return;
-    }
-    ShowNewCommands(NewCommandList(), &toolbars.GetButtonImages());
-    // A tip once the program has been used a while, unless documents were named to open.
-    if (Options().Internal.AdviseAtStartUp && desktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5)
-      help.TipsAtStartUp = true;
-  };
+  FMade.Register([&form](IMainFormStartUpWork* provided) { form.ProvideStartUpWork(provided); },
+                 static_cast<IMainFormStartUpWork*>(this));
+}
+
+void TMainWindowConnection::AfterStartUp() {
+  EndStartingUp();
+  if (HasSwitch(swShutDown)) {
+    FForm.close();
+    return;
+  }
+  ShowNewCommands(NewCommandList(), &FToolbars.GetButtonImages());
+  // A tip once the program has been used a while, unless documents were named to open.
+  if (Options().Internal.AdviseAtStartUp && FDesktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5)
+    FHelp.TipsAtStartUp = true;
 }
 
 bool TMainWindowConnection::OpenPath(const std::string& path) { return FDocuments.OpenPath(path); }

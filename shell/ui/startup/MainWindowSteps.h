@@ -88,8 +88,8 @@ private:
   std::unique_ptr<TFormatPalManager> FPalettePage;
   TTeardown FMade;
 };
-// The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh, when
-// the toolbars and the Go To window follow too (the side panel follows by its own subscription);
+// The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh, after
+// the toolbars, and the Go To window follows with it (the side panel follows after them);
 // the bullets bar works on the active document's window, which the document windows open it from.
 class TFloatingToolbarSubsystem {
 public:
@@ -108,7 +108,9 @@ private:
 // What the main window opens, drops and follows goes to the documents; links in the text open in
 // the program; after start-up the new commands are shown (with the toolbars' pictures) and a tip
 // waits for a run that names no documents.
-class TMainWindowConnection final : private IMainFormDocuments, private IHyperlinkDocuments {
+class TMainWindowConnection final : private IMainFormDocuments,
+                                    private IMainFormStartUpWork,
+                                    private IHyperlinkDocuments {
 public:
   TMainWindowConnection(TMainForm& form, TDocDispatcher& documents, TShellCommandEnvironment& environment,
                         TToolbarManager& toolbars, THelpCommandExecutor& help, const TDesktopSubsystem& desktop);
@@ -122,12 +124,17 @@ private:
   void OpenRecent(int index) override;
   int OpenDocumentCount() override;
   bool ActiveDocumentTracksMouse() override;
+  // The work after start-up.
+  void AfterStartUp() override;
   // What a followed link opens or brings to the front.
   bool OpenInProgram(const std::filesystem::path& file) override;
   bool ActivateInProgram(const std::filesystem::path& file) override;
 
   TMainForm& FForm;
   TDocDispatcher& FDocuments;
+  TToolbarManager& FToolbars;
+  THelpCommandExecutor& FHelp;
+  const TDesktopSubsystem& FDesktop;
   TTeardown FMade;
 };
 

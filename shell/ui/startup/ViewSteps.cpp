@@ -51,8 +51,9 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   FMade.Register([this](TFullScreen* screen) { FHost.ProvideFullScreen(screen); }, &FFullScreen);
   // The side panel follows the command states; a wheel turn over the shown document map scrolls it.
-  const int following = form.SubscribeCommandStates([this] { FHost.UpdateSidePanel(); });
-  FMade.Then([&form, following] { form.UnsubscribeCommandStates(following); });
+  TMainFormEvents stateFollower;
+  stateFollower.CommandStatesUpdated = [this] { FHost.UpdateSidePanel(); };
+  form.Follow(std::move(stateFollower), FMade);
   FMade.Register(
       [&windowShell](std::function<bool(QPoint, const TWheelMessage&)> wheel) {
         windowShell.ProvideSidePanelWheel(std::move(wheel));
@@ -163,9 +164,11 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   FMade.Register([&states](const TFullScreen* screen) { states.ProvideFullScreen(screen); }, &FFullScreen);
   FMade.Register([&windowShell](const TFullScreen* screen) { windowShell.ProvideFullScreen(screen); }, &FFullScreen);
   // The program closes in its normal placement: the one that is remembered.
-  FMade.Link(form.OnCloseAccepted, [this] {
+  TMainFormEvents closeFollower;
+  closeFollower.CloseAccepted = [this] {
     if (FFullScreen.Active()) FCommands.ExecuteCommand(7000);
-  });
+  };
+  form.Follow(std::move(closeFollower), FMade);
   // Document windows take their rulers and scroll bars from the options of their mode, and in
   // full screen only those "FS_GUI" keeps.
   FMade.Register(SetBarOptionsSource, [this](const TDoc& doc) { return DocBarOptions(doc, FFullScreen.Active()); });

@@ -663,6 +663,29 @@ TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
 
 namespace {
 
+// The toolbars and the floating bars each follow the main window's refreshes: the refresh that
+// follows the side-by-side command, after the caret moved unrefreshed, brings both up to date.
+TEST_F(ToolbarProgramTest, OneRefreshBringsTheToolbarsAndTheFloatingBarsUpToDate) {
+  OpenText("first.rtf", kTwoParagraphs);
+  OpenText("second.rtf", kTwoParagraphs);
+  auto* bold = Control<TToolbarButton>(12120);
+  ASSERT_NE(bold, nullptr);
+  QTest::keyClick(Surface, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  MainForm().UpdateCommandStates();
+  ASSERT_FALSE(bold->Pressed()) << "the caret after the plain text";
+  ASSERT_EQ(FloatingToolbars().Existing(ftkSideBySide), nullptr);
+  // Into the bold title: the states wait for the next refresh.
+  QTest::keyClick(Surface, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(Surface, Qt::Key_Right);
+  ASSERT_FALSE(bold->Pressed()) << "nothing has refreshed yet";
+  CommandDispatcher().ExecuteCommand(90400);
+  EXPECT_TRUE(bold->Pressed());
+  TFloatingToolbar* bar = FloatingToolbars().Existing(ftkSideBySide);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+}
+
 TEST_F(ToolbarProgramTest, TheSideBySideBarShowsWhileSideBySideAndLeavesTheFocusInTheDocument) {
   OpenText("first.rtf", kTwoParagraphs);
   OpenText("second.rtf", kTwoParagraphs);
@@ -842,7 +865,7 @@ TEST_F(ToolbarProgramTest, ThePasteMenuOffersTheClipboardHistoryAndPastesAnEntry
 namespace {
 
 TEST_F(ToolbarProgramTest, TheFavouritesMenuListsTheLinksInTheirFoldersAndOpensOne) {
-  const std::filesystem::path favorites = MainForm().FavoritesFolder;
+  const std::filesystem::path favorites = MainForm().FavoritesFolder();
   ASSERT_FALSE(favorites.empty());
   std::filesystem::create_directories(favorites / "Work");
   std::ofstream(home / "a&b.rtf", std::ios::binary) << kTwoParagraphs;

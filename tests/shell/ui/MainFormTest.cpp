@@ -25,6 +25,8 @@
 #include <QDesktopServices>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <iostream>
 
 #include "core/Options.h"
@@ -40,6 +42,7 @@
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
+#include "shell/ui/startup/Teardown.h"
 #include "support/NoProgramEnvironment.h"
 #include "support/RecordingCommandFamily.h"
 #include "support/ScriptedMenuStates.h"
@@ -98,6 +101,11 @@ protected:
     bool ActiveDocumentTracksMouse() override { return Tracking; }
   } recorded;
   std::vector<std::string>& opened = recorded.Opened;
+  // Stands in for the active document's values the status bar shows.
+  struct TScriptedStatusValues final : IMainFormStatusValues {
+    TStatusValues Values;
+    TStatusValues StatusValues() override { return Values; }
+  } status;
 };
 
 TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
@@ -177,25 +185,117 @@ TEST_F(MainWindowTest, TheAfterStartUpWorkRunsFromTheEventLoop) {
   EXPECT_TRUE(MainForm().StartUpDone());
 }
 
-// Followers of the command states run after every refresh, in the order they subscribed, until
-// they withdraw; one may withdraw another (or itself) while the refresh runs.
+// What one subsystem answers is asked of it; asked while none is registered (before it stands or
+// after it withdrew), the window names what is missing instead of answering empty.
+TEST_F(MainWindowTest, QuestionsWithoutTheirAnswererAreAnErrorNamingIt) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));  // with the empty start-up document
+  TMainForm& form = MainForm();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form.StartUpDone());
+  struct TCase {
+    const char* Question;
+    std::function<void()> Withdraw;
+    std::function<void()> Ask;
+    const char* Names;
+  };
+  const TCase cases[] = {
+      {"the status bar's values", [&form] { form.ProvideStatusValues(nullptr); },
+       [&form] { form.UpdateCommandStates(); }, "status bar values"},
+      {"a panel's double click", [&form] { form.ProvideStatusValues(nullptr); },
+       [&form] { form.StatusPanelDoubleClicked(3, true); }, "status bar values"},
+      {"the work after start-up", [&form] { form.ProvideStartUpWork(nullptr); }, [&form] { form.PostAfterStartUp(); },
+       "work after start-up"},
+  };
+  for (const TCase& c : cases) {
+    c.Withdraw();
+    try {
+      c.Ask();
+      ADD_FAILURE() << c.Question << ": answered without an answerer";
+    } catch (const std::logic_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Names), std::string::npos) << c.Question << ": " << error.what();
+    }
+  }
+  EXPECT_FALSE(form.OverwriteMode()) << "the failed double click changed nothing";
+  // The values provided are the ones the panels show.
+  status.Values.Modified = true;
+  form.ProvideStatusValues(&status);
+  form.SetStatusPanels(0x1FFF);
+  form.UpdateCommandStates();
+  EXPECT_EQ(form.StatusPanel(2)->text(), QStringLiteral(" Modified"));
+}
+
+// The close question goes to the program's closing once it stands. Before it (a close asked
+// during start-up, from a message shown then) nobody can ask about the documents: the window
+// stays open rather than closing unasked. Only an agreed close tells the window's followers.
+TEST_F(MainWindowTest, TheWindowClosesOnlyWhenItsCloseQuestionIsAgreed) {
+  ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));
+  TMainForm& form = MainForm();
+  ASSERT_TRUE(form.isVisible());
+  int told = 0;
+  TTeardown following;
+  TMainFormEvents events;
+  events.CloseAccepted = [&told] { ++told; };
+  form.Follow(std::move(events), following);
+  struct TScriptedClosing final : IMainFormClosing {
+    explicit TScriptedClosing(bool answer) : Answer(answer) {}
+    bool Answer;
+    int Asked = 0;
+    bool QueryClose() override {
+      ++Asked;
+      return Answer;
+    }
+  } refusing(false), agreeing(true);
+  struct TCase {
+    const char* Situation;
+    TScriptedClosing* Closing;
+    bool Closes;
+  };
+  const TCase cases[] = {
+      {"before the program's closing stands", nullptr, false},
+      {"the closing refuses", &refusing, false},
+      {"the closing agrees", &agreeing, true},
+  };
+  for (const TCase& c : cases) {
+    form.ProvideClosing(c.Closing);
+    EXPECT_EQ(form.close(), c.Closes) << c.Situation;
+    EXPECT_EQ(form.isVisible(), !c.Closes) << c.Situation;
+    EXPECT_EQ(told, c.Closes ? 1 : 0) << c.Situation;
+    if (c.Closing) {
+      EXPECT_EQ(c.Closing->Asked, 1) << c.Situation;
+    }
+  }
+  form.ProvideClosing(nullptr);
+}
+
+// Followers of the command states run after every refresh, in the order they began to follow,
+// until their teardown passes; one may end another's following (or its own) while the refresh runs.
 TEST_F(MainWindowTest, CommandStateFollowersRunAfterEveryRefreshUntilTheyWithdraw) {
   ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));
   TMainForm& form = MainForm();
   std::string ran;
-  int third = 0;
-  const int first = form.SubscribeCommandStates([&ran] { ran += 'a'; });
-  const int second = form.SubscribeCommandStates([&] {
+  TTeardown first, second, third;
+  const auto follow = [&form](std::function<void()> follower, TTeardown& made) {
+    TMainFormEvents events;
+    events.CommandStatesUpdated = std::move(follower);
+    form.Follow(std::move(events), made);
+  };
+  follow([&ran] { ran += 'a'; }, first);
+  follow([&] {
     ran += 'b';
-    form.UnsubscribeCommandStates(third);
-  });
-  third = form.SubscribeCommandStates([&ran] { ran += 'c'; });
+    third.Unwind();
+  }, second);
+  follow([&ran] { ran += 'c'; }, third);
+  // A follower of other events only is not told of the refresh.
+  TTeardown otherEvents;
+  TMainFormEvents closing;
+  closing.CloseAccepted = [&ran] { ran += 'x'; };
+  form.Follow(std::move(closing), otherEvents);
   form.UpdateCommandStates();
   EXPECT_EQ(ran, "ab") << "the third withdrew during the refresh";
-  form.UnsubscribeCommandStates(first);
+  first.Unwind();
   form.UpdateCommandStates();
   EXPECT_EQ(ran, "abb");
-  form.UnsubscribeCommandStates(second);
+  second.Unwind();
   form.UpdateCommandStates();
   EXPECT_EQ(ran, "abb") << "no follower is left";
 }
@@ -473,12 +573,9 @@ TEST_F(MainWindowTest, TheStatusIconsAreDrawnSideBySideWithAHintEach) {
   form.SetStatusPanels(0x1FFF);
   form.resize(1400, 500);
   form.show();
-  form.StatusValues = [] {
-    TStatusValues values;
-    values.SafeCopyCreated = true;
-    values.Encrypted = true;
-    return values;
-  };
+  status.Values.SafeCopyCreated = true;
+  status.Values.Encrypted = true;
+  form.ProvideStatusValues(&status);
   form.UpdateCommandStates();
   QLabel& panel = *form.StatusPanel(4);
   const QPixmap icons = panel.pixmap();
@@ -507,7 +604,6 @@ TEST_F(MainWindowTest, TheStatusIconsAreDrawnSideBySideWithAHintEach) {
   EXPECT_TRUE(drawnIn(2 + kStatusIconSpacing));
   EXPECT_TRUE(form.statusBar()->grab().save(
       QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/status-icons.png")));
-  form.StatusValues = nullptr;
 }
 
 TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
@@ -541,7 +637,9 @@ TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
 TEST_F(MainWindowTest, TheFavoritesMenuIsReadAgainWhenTheProgramIsActivated) {
   StartRecordingOpens();
   TMainForm& form = MainForm();
-  ASSERT_FALSE(form.FavoritesFolder.empty());
+  const std::filesystem::path favorites = form.FavoritesFolder();
+  ASSERT_FALSE(favorites.empty());
+  EXPECT_EQ(favorites, CommandDispatcher().Environment().FavoritesFolder()) << "where Add to Favorites writes";
   QApplication::processEvents();  // the start's own activation
   form.UpdateCommandStates();
   const auto linkItems = [&form] {
@@ -553,8 +651,8 @@ TEST_F(MainWindowTest, TheFavoritesMenuIsReadAgainWhenTheProgramIsActivated) {
   ASSERT_TRUE(linkItems().isEmpty());
   const std::filesystem::path target = home / "Plans.rtf";
   testsupport::WriteFileBytes(target, "{\\rtf1 Plans\\par}");
-  std::filesystem::create_directories(form.FavoritesFolder);
-  std::filesystem::create_symlink(target, form.FavoritesFolder / "Plans.lnk");
+  std::filesystem::create_directories(favorites);
+  std::filesystem::create_symlink(target, favorites / "Plans.lnk");
   form.UpdateCommandStates();
   EXPECT_TRUE(linkItems().isEmpty()) << "read only when asked";
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -111,8 +112,11 @@ TEST_F(VavuroRuzeProgramTest, ItsWindowShowsTheCollectionSavesItsFileAndHidesAga
   EXPECT_TRUE(CommandManager().IsCommandChecked(6400));
   EXPECT_FALSE(commands.IsCommandEnabled(3480)) << "never pasted into itself";
   EXPECT_EQ(FirstParagraph(*held), "Gathered words");
-  ASSERT_TRUE(MainForm().StatusValues);
-  EXPECT_TRUE(MainForm().StatusValues().IsVavuroRuzeDoc) << "the status bar never calls it modified";
+  // Gathered and not saved, it is modified; the status bar's panel never says so.
+  ASSERT_NE(held->Modified, 0);
+  MainForm().SetStatusPanels(0x1FFF);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(MainForm().StatusPanel(2)->text(), QString()) << "the status bar never calls it modified";
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/vavuro-ruze-window.png")));
 
   commands.ExecuteCommand(180);
