@@ -533,4 +533,19 @@ TEST(StartupSubsystemsTest, AFollowedLinkReachesOnlyRegisteredDocuments) {
   expectMissing("after the documents withdrew");
 }
 
+// The options save the word usage the run provided; asked while none is there, they would
+// store nothing in place of the user's data, so the question is refused.
+TEST(StartupSubsystemsTest, TheOptionsSaveTheWordUsageTheRunProvided) {
+  TShellOptionsHost host;
+  EXPECT_THROW(host.LangCustomData(), std::logic_error) << "before the run provided its word usage";
+  TOverusedWordsOptions options;
+  options.RawCustomData = {7, 1, 2};
+  options.HaveRawCustomData = true;
+  TOverusedWordsStore store(options);
+  host.ProvideWordUsage(&store);
+  EXPECT_EQ(host.LangCustomData(), std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{7, 1, 2}));
+  host.ProvideWordUsage(nullptr);
+  EXPECT_THROW(host.LangCustomData(), std::logic_error) << "after the run withdrew it";
+}
+
 }  // namespace
