@@ -132,6 +132,14 @@ TStreamWalker::TStreamWalker(const uint8_t* data, int32_t size, int32_t start, T
 TStreamWalker::TStreamWalker(const TMemory& stream, int32_t start, TMode mode)
     : TStreamWalker(stream.Data(), stream.Size(), start, mode) {}
 
+std::vector<TStreamItem> StreamItems(const TMemory& stream) {
+  std::vector<TStreamItem> items;
+  TStreamWalker walker(stream);
+  TStreamItem item;
+  while (walker.Next(item)) items.push_back(item);
+  return items;
+}
+
 bool TStreamWalker::Fail(TStreamDamage damage) {
   FDamage = damage;
   return false;

@@ -9,6 +9,7 @@
 // item by item with TStreamWalker, never by searching for a byte.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "document/Handles.h"
 
@@ -149,6 +150,10 @@ private:
   bool FAfterPieceEnd = false;
   TStreamDamage FDamage = TStreamDamage::None;
 };
+
+// The items of a content stream up to its end or its damage, for writers that look ahead and
+// back among them.
+std::vector<TStreamItem> StreamItems(const TMemory& stream);
 
 // Checks a content stream completely.
 enum TStreamCheckFlags : uint32_t {

@@ -463,15 +463,6 @@ struct TItemEdit {
   bool Drop = false;
 };
 
-// The items of a paragraph's stream.
-std::vector<TStreamItem> StreamItems(const TPar& par) {
-  std::vector<TStreamItem> items;
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item)) items.push_back(item);
-  return items;
-}
-
 // Writes the paragraph's stream again with the edits (records added before items, items
 // dropped); the edit after the last item adds records at the end.
 void RewriteStream(TPar& par, const std::vector<TStreamItem>& items, const std::vector<TItemEdit>& edits) {
@@ -493,7 +484,7 @@ TField* FieldOfItem(TDoc& doc, const TStreamItem& item) {
 // Step 2: the automatic numbers of a note story's paragraph go into runs of the style; a note's
 // first paragraph without one has its first superscript run put in one.
 bool WrapNoteNumbers(TDoc& doc, TPar& par, int32_t style) {
-  const std::vector<TStreamItem> items = StreamItems(par);
+  const std::vector<TStreamItem> items = StreamItems(par.Stream);
   std::vector<TItemEdit> edits(items.size() + 1);
   bool any = false;
   for (size_t i = 0; i < items.size(); ++i)
@@ -525,7 +516,7 @@ bool WrapNoteNumbers(TDoc& doc, TPar& par, int32_t style) {
 // Step 3: each run of a note-reference style becomes the range of the note reference that
 // starts just before it, or of a new note label.
 bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
-  const std::vector<TStreamItem> items = StreamItems(par);
+  const std::vector<TStreamItem> items = StreamItems(par.Stream);
   auto isNoteStyle = [&](int32_t value) { return value != kUndefined && (value == styles[0] || value == styles[1]); };
   std::vector<TItemEdit> edits(items.size() + 1);
   bool any = false;

@@ -561,12 +561,7 @@ TAttrRun AttrRunAt(const std::vector<TStreamItem>& items, size_t k) {
 }  // namespace
 
 void TRtfWriter::WriteContent(TPar& par, int32_t index, int32_t from, int32_t to) {
-  std::vector<TStreamItem> items;
-  {
-    TStreamWalker walker(par.Stream);
-    TStreamItem item;
-    while (walker.Next(item)) items.push_back(item);
-  }
+  const std::vector<TStreamItem> items = StreamItems(par.Stream);
   const auto* bytes = reinterpret_cast<const char*>(par.Stream.Data());
   const TDocRange& range = Context.Options.Range;
 

@@ -348,12 +348,7 @@ void TWordWriter::WriteParagraph(int32_t index, int32_t firstChar, int32_t lastC
   }
   FCodePage = FontCodePage(FCur[csFont]);
 
-  std::vector<TStreamItem> items;
-  {
-    TStreamWalker walker(par.Stream);
-    TStreamItem item;
-    while (walker.Next(item)) items.push_back(item);
-  }
+  const std::vector<TStreamItem> items = StreamItems(par.Stream);
   const uint8_t* bytes = par.Stream.Data();
   const int32_t count = par.CharCount();
   int32_t ch = 0;

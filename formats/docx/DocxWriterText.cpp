@@ -279,12 +279,7 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXmlSt
 
   // The attributes in force at the first character written.
   par.Attrs = DefaultCharAttrs;
-  std::vector<TStreamItem> items;
-  {
-    TStreamWalker walker(paragraph.Stream);
-    TStreamItem item;
-    while (walker.Next(item)) items.push_back(item);
-  }
+  const std::vector<TStreamItem> items = StreamItems(paragraph.Stream);
   par.CodePage = CodePageOfFont(par.Attrs[csFont]);
 
   for (TField* field : range.DeferredEnds) WriteFieldMark(false, *field, par, range);

@@ -500,12 +500,7 @@ struct TPageWriter {
   // ---- paragraphs
 
   void WriteContent(TPar& par, int32_t from, int32_t to, bool label) {
-    std::vector<TStreamItem> items;
-    {
-      TStreamWalker walker(par.Stream);
-      TStreamItem item;
-      while (walker.Next(item)) items.push_back(item);
-    }
+    const std::vector<TStreamItem> items = StreamItems(par.Stream);
     par.BuildUnicodeText();
     const char16_t* chars = par.UnicodeChars();
     const int32_t count = par.CharCount();

@@ -4,6 +4,7 @@
 #include "core/ui/ResourceImages.h"
 #include "core/ui/StatusBarIcons.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 
 #include <QApplication>
 #include <QAction>
@@ -318,6 +319,8 @@ void TMainForm::UpdateCommandStates() {
     FWindowsStale = false;
     manager.Flags &= ~0x80u;
   }
+  // The active window's rulers follow its caret and the formats there.
+  if (TDoc* doc = manager.StateSource().ActiveDoc(); doc && doc->Window()) doc->Window()->RefreshRulers();
   RefreshStatusBar();
   Tell(&TMainFormEvents::CommandStatesUpdated);
 }

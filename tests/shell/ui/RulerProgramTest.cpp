@@ -22,6 +22,7 @@
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/PageFormatForm.h"
@@ -180,6 +181,48 @@ TEST_F(RulerProgramTest, TheRulersShowTheCaretsParagraphAndPageInPageLayoutAndDr
   const TRulerGeometry draft = ComputeRulerGeometry(ruler.Ruler().Snapshot(), false, ruler.height());
   EXPECT_EQ(ruler.Ruler().HitTest({draft.Band.Left + 1, 10}).Kind, rhNone) << "no margin area outside page layout";
   KeepPicture(*DocFormWidgetOf(*doc), "rulers-draft.png");
+}
+
+// The ruler follows the caret and the paragraph's format on its own, as a person sees it: moving
+// between paragraphs and changing the indent in the Paragraph dialog redraw its markers without
+// anything but the program's own refresh.
+TEST_F(RulerProgramTest, TheRulerFollowsTheCaretAndAnIndentSetInTheParagraphDialog) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.repaint();
+  ASSERT_EQ(ruler.Ruler().Snapshot().Caret[psLeftIndent], 720);
+  const auto shownLeftIndent = [&] {
+    QTest::qWait(30);
+    return ruler.Ruler().Snapshot().Caret[psLeftIndent];
+  };
+  PressInDocument(Qt::Key_Down, Qt::NoModifier);
+  PressInDocument(Qt::Key_Down, Qt::NoModifier);
+  ASSERT_EQ(doc->Edit.Caret.Par, 1);
+  EXPECT_EQ(shownLeftIndent(), 0) << "the caret's new paragraph";
+  PressInDocument(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(shownLeftIndent(), 720) << "back in the indented paragraph";
+
+  // A selection over the first paragraph given a left indent of 2 inches in the dialog.
+  PressInDocument(Qt::Key_End, Qt::ShiftModifier);
+  bool shown = false;
+  WhenModal<TParFormatForm>([&](TParFormatForm& form) {
+    shown = true;
+    form.LIUpDnEdt->setFocus();
+    form.LIUpDnEdt->selectAll();
+    const std::string length = TwipsToMeasurementText(2880);
+    QTest::keyClicks(form.LIUpDnEdt, QString::fromStdString(length.substr(0, length.find_first_not_of("0123456789.,"))));
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  PressInDocument(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(doc->ParAt(0)->Format[psLeftIndent], 2880);
+  EXPECT_EQ(shownLeftIndent(), 2880) << "the indent the dialog set";
+  EXPECT_EQ(ruler.Ruler().Snapshot().Current[psLeftIndent], 2880);
+  // Undone, the ruler shows the earlier indent again.
+  PressInDocument(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(doc->ParAt(0)->Format[psLeftIndent], 720);
+  EXPECT_EQ(shownLeftIndent(), 720) << "after Undo";
 }
 
 TEST_F(RulerProgramTest, AClickOnTheRulerAddsAStopOfTheSelectorsKindInOneUndoStepThatSavingKeeps) {
