@@ -482,6 +482,7 @@ void FormatTabs(TDoc& doc, int32_t defaultInterval, int32_t tabTable) {
   auto record = std::make_unique<TFormatTabsOperation>(doc, defaultInterval, tabTable, fragment);
   record->Undo();
   AddSubOperation(doc, std::move(record));
+  SetPostSelection(doc);
 }
 
 // ---- style list

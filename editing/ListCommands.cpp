@@ -559,6 +559,7 @@ bool ChangeListNumberSize(TDoc& doc, bool grow, bool apply) {
       AddSubOperation(doc, std::move(record));
     }
   }
+  if (changed && apply) KeepCaretAndSelection(doc);
   return changed;
 }
 

@@ -12,9 +12,11 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "files/DocFormats.h"
 #include "files/ui/BackupForms.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/InsertFile.h"
 #include "editing/PasteData.h"
 #include "shell/documents/DocFileFilters.h"
 #include "shell/documents/DocTemplates.h"
@@ -155,13 +157,10 @@ void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder) {
   if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
   for (const fs::path& file : files) {
     gLastPicture = file;
-    TPasteData data;
-    data.SourceKind = psFile;
-    data.PasteMode = 3360;
-    data.FileName = file;
-    TPasteArgs args;
-    args.Data = &data;
-    ExecuteCommand(doc, args);
+    // A picture that went in leads the list of inserted pictures (the Insert Picture button's
+    // drop-down).
+    if (::InsertFile(doc, file, kFormatDetect))
+      OptionsHolder().InsertPicture_Files.Add(file.string(), TFileList::kMaxEntries);
   }
 }
 

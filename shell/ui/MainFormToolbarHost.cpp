@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include "core/Messages.h"
+#include "core/OptionsHolder.h"
 #include "language/SpellcheckManager.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -67,12 +68,17 @@ void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
     FForm.OpenRecent(index);
     return;
   }
-  // A recent picture or inserted file goes in at the active document's selection.
+  // A recent picture or inserted file goes in at the active document's selection and moves to
+  // the top of its list.
   if (command == 3600 || command == 3620) {
     const std::vector<std::string> files = RecentFiles(command);
     TDoc* doc = FDocuments ? FDocuments->ActiveDoc() : nullptr;
     if (!doc || index < 0 || static_cast<size_t>(index) >= files.size()) return;
-    ::InsertFile(*doc, files[static_cast<size_t>(index)], kFormatDetect);
+    const std::string file = files[static_cast<size_t>(index)];
+    if (::InsertFile(*doc, file, kFormatDetect)) {
+      TOptionsHolder& options = OptionsHolder();
+      (command == 3600 ? options.InsertPicture_Files : options.InsertDoc_Files).Add(file, TFileList::kMaxEntries);
+    }
     FForm.InvalidateCommandStates();
   }
 }

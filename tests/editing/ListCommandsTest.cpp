@@ -192,6 +192,26 @@ TEST_F(ListCommandsTest, NumberSizesGrowByFifteenPercentAtLeastFourHalfPoints) {
   EXPECT_EQ(list.Levels[0].CharFormat[csSize], end[csSize] + std::max(end[csSize] * 15 / 100, 4));
 }
 
+TEST_F(ListCommandsTest, ResizingTheNumbersKeepsTheSelectionAndTheCaret) {
+  auto doc = MakeDoc({"one", "two", "three"});
+  TAutoList& list = Numbered(*doc);
+  for (int32_t p = 0; p < 3; ++p) doc->ParAt(p)->Format.Set(psList, static_cast<int32_t>(list.Handle));
+  RenumberLists(*doc);
+  for (const bool grow : {true, false}) {
+    // The last two items selected from the middle of "two" to the middle of "three".
+    doc->Edit.Caret = TDocPos{2, 3, 0, 0};
+    doc->Edit.Selection.SetRange(1, 1, 2, 3);
+    TChangeListNumberSizeArgs args;
+    args.Grow = grow ? 1 : 0;
+    ExecuteCommand(*doc, args);
+    ASSERT_TRUE(doc->Edit.HasSelection()) << grow;
+    const TDocRange& range = *doc->Edit.Selection.GetRange(0);
+    EXPECT_TRUE(SamePosition(range.Start, TDocPos{1, 1, 0, 0})) << grow;
+    EXPECT_TRUE(SamePosition(range.End, TDocPos{2, 3, 0, 0})) << grow;
+    EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{2, 3, 0, 0})) << grow;
+  }
+}
+
 TEST_F(ListCommandsTest, ConvertingAListToTextLeavesItsNumbersAsCharacters) {
   auto doc = MakeDoc({"one", "two"});
   TAutoList& list = Numbered(*doc);

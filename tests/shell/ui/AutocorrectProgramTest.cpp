@@ -64,15 +64,6 @@ protected:
   }
   TAutocorrectOptions FSwitches;
   bool FSpecialSymbols = false;
-  // The main menu's item of the command (the menus' states brought up to date).
-  static QAction* MainMenuItem(int32_t command) {
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu()) {
-        emit menu->aboutToShow();
-        if (QAction* found = MenuActionOf(*menu, command)) return found;
-      }
-    return nullptr;
-  }
   // A dialog closes on a later pass of its own loop; the passes are run here, bounded.
   static void UntilClosed(QWidget& form) {
     for (int i = 0; i < 50 && form.isVisible(); ++i) QApplication::processEvents();

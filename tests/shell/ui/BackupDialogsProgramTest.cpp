@@ -51,15 +51,11 @@ protected:
   // The main menu's item of the command, triggered.
   static bool Choose(int32_t command) {
     MainForm().UpdateCommandStates();
-    for (QAction* top : MainForm().menuBar()->actions()) {
-      if (!top->menu()) continue;
-      emit top->menu()->aboutToShow();
-      if (QAction* found = MenuActionOf(*top->menu(), command)) {
-        EXPECT_TRUE(found->isEnabled());
-        found->trigger();
-        QApplication::processEvents();
-        return true;
-      }
+    if (QAction* found = MainMenuItem(command)) {
+      EXPECT_TRUE(found->isEnabled());
+      found->trigger();
+      QApplication::processEvents();
+      return true;
     }
     return false;
   }

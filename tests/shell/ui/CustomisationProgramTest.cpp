@@ -78,13 +78,6 @@ protected:
     HotKeyManager().RestoreAllKeys();
     TProgramTest::TearDown();
   }
-  // The item of a command in the main window's menu bar.
-  static QAction* MenuBarItem(int32_t command) {
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu())
-        if (QAction* found = MenuActionOf(*menu, command)) return found;
-    return nullptr;
-  }
   // The statistics messages shown so far.
   int StatisticsShown() const {
     int count = 0;
@@ -155,7 +148,7 @@ TEST_F(CustomisationProgramTest, HotKeysGivesWordCountCtrlShiftQWhichOpensTheCou
     EXPECT_TRUE(listed);
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  QAction* item = MenuBarItem(kHotKeysCommand);
+  QAction* item = MainMenuItem(kHotKeysCommand);
   ASSERT_NE(item, nullptr) << "Tools > Hot Keys...";
   ASSERT_TRUE(item->isEnabled());
   item->trigger();
@@ -166,7 +159,7 @@ TEST_F(CustomisationProgramTest, HotKeysGivesWordCountCtrlShiftQWhichOpensTheCou
   const int before = StatisticsShown();
   PressCtrlShiftQ();
   EXPECT_EQ(StatisticsShown(), before + 1) << "the key opens the count";
-  EXPECT_NE(MenuBarItem(kWordCount)->text().indexOf(QStringLiteral("Ctrl+Shift+Q")), -1) << "the menu shows the key";
+  EXPECT_NE(MainMenuItem(kWordCount)->text().indexOf(QStringLiteral("Ctrl+Shift+Q")), -1) << "the menu shows the key";
 
   // The next run reads the key from the settings, not from this run's memory.
   SetMessagePresenter(nullptr);
@@ -294,7 +287,7 @@ TEST_F(CustomisationProgramTest, DocumentWindowButtonHintsShowKeysAndTakeANewKey
     }();
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  QAction* item = MenuBarItem(kHotKeysCommand);
+  QAction* item = MainMenuItem(kHotKeysCommand);
   ASSERT_NE(item, nullptr);
   item->trigger();
   ASSERT_TRUE(shown);
@@ -1086,7 +1079,7 @@ TEST_F(CustomisationProgramTest, MenusAddsWordCountToTheEditMenuWhichLastsAcross
     }();
     QTest::mouseClick(form.OKBtn, Qt::LeftButton);
   });
-  QAction* item = MenuBarItem(kMenusCommand);
+  QAction* item = MainMenuItem(kMenusCommand);
   ASSERT_NE(item, nullptr) << "Tools > Menus...";
   ASSERT_TRUE(item->isEnabled());
   item->trigger();

@@ -43,18 +43,6 @@ protected:
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
   }
-  // An item of a closed drop-down list chosen with the keyboard, as a person does.
-  static void ChooseItem(QComboBox* box, int index) {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
-    EXPECT_EQ(box->currentIndex(), index);
-  }
-  static void TypeInto(QLineEdit* edit, const char* text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
-  }
 };
 
 TEST_F(FontDialogProgramTest, EveryControlReachesTheTextAndCopyPastesIntoTheNextOpening) {

@@ -62,15 +62,7 @@ protected:
     for (int i = 0; i < box->count() && index < 0; ++i)
       if (box->itemText(i).startsWith(QString::fromUtf8(text))) index = i;
     ASSERT_GE(index, 0) << text;
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
-    EXPECT_EQ(box->currentIndex(), index);
-  }
-  static void TypeInto(QLineEdit* edit, const char* text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
+    programtest::ChooseItem(box, index);
   }
   // The mark of the document's first note reference, as numbered.
   static AnsiString ReferenceMark(TDoc& doc) {

@@ -1,7 +1,7 @@
 // Insert > File in the real program: the chosen document goes in at the caret, the pictures it
 // links on the web fetched by the program's own downloader, and the file joins the Insert File
 // button's list; a file that cannot be read is named in a message and leaves the document as it
-// was.
+// was. Insert > Picture keeps its list of pictures in the same way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 
 #include <filesystem>
@@ -32,15 +31,10 @@ namespace {
 
 class InsertFileProgramTest : public programtest::TProgramTest {
 protected:
-  // Insert > File as a person picks it from the menu bar, the Open Document dialog answered with
-  // the file. False when the dialog never showed.
-  bool InsertFromMenu(const std::filesystem::path& file) {
-    QAction* item = nullptr;
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu(); menu && !item) {
-        emit menu->aboutToShow();
-        item = programtest::MenuActionOf(*menu, 3620);
-      }
+  // Insert > File (3620) or Insert > Picture (3600) as a person picks it from the menu bar, the
+  // dialog answered with the file. False when the dialog never showed.
+  bool InsertFromMenu(const std::filesystem::path& file, int32_t command = 3620) {
+    QAction* item = programtest::MainMenuItem(command);
     EXPECT_NE(item, nullptr);
     if (!item) return false;
     EXPECT_TRUE(item->isEnabled());
@@ -50,8 +44,18 @@ protected:
       testsupport::AcceptFileDialogWith(dialog, file.string());
     });
     item->trigger();
+    for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
     QApplication::processEvents();
     return shown;
+  }
+  // The files the drop-down of the Insert File (3620) or Insert Picture (3600) button offers.
+  static QStringList Offered(int32_t command) {
+    QMenu menu;
+    Toolbars().DropDownPopup(menu, command, nullptr);
+    QStringList offered;
+    for (QAction* action : menu.actions())
+      if (action->property("Recent").toBool()) offered << action->text();
+    return offered;
   }
   static std::u16string MainText(TDoc& doc) {
     TDocRange range{};
@@ -95,13 +99,48 @@ TEST_F(InsertFileProgramTest, TheChosenDocumentGoesInAtTheCaretWithItsWebPicture
   EXPECT_EQ(picture.Height, doc.DevToTwips(8));
   EXPECT_TRUE(CanUndo(doc));
   // The Insert File button's drop-down offers the file again, and only files.
-  QMenu recent;
-  Toolbars().DropDownPopup(recent, 3620, nullptr);
-  QStringList offered;
-  for (QAction* action : recent.actions())
-    if (action->property("Recent").toBool()) offered << action->text();
+  const QStringList offered = Offered(3620);
   ASSERT_EQ(offered.size(), 1) << offered.join(u'|').toStdString();
   EXPECT_TRUE(offered[0].endsWith(QStringLiteral("inserted.rtf"))) << offered[0].toStdString();
+}
+
+// The latest file inserted leads the Insert File button's list, whether it came from the menu or
+// from the list itself, and each file stands there once.
+TEST_F(InsertFileProgramTest, TheInsertFileListPutsTheLatestFileFirst) {
+  const std::filesystem::path first = home / "first.rtf";
+  const std::filesystem::path second = home / "second.rtf";
+  testsupport::WriteFileBytes(first, "{\\rtf1\\ansi first\\par}");
+  testsupport::WriteFileBytes(second, "{\\rtf1\\ansi second\\par}");
+  TypeInDocument("x");
+  TDoc& doc = ActiveDocument();
+  ASSERT_TRUE(InsertFromMenu(first));
+  ASSERT_TRUE(InsertFromMenu(second));
+  QStringList offered = Offered(3620);
+  ASSERT_EQ(offered.size(), 2) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("second.rtf")) && offered[1].endsWith(QStringLiteral("first.rtf")))
+      << offered.join(u'|').toStdString();
+
+  // The older one picked from the button's drop-down goes in and comes first.
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 3620, nullptr);
+  QAction* older = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->property("Recent").toBool() && action->text().endsWith(QStringLiteral("first.rtf"))) older = action;
+  ASSERT_NE(older, nullptr);
+  const auto firsts = [&doc] {
+    const std::u16string text = MainText(doc);
+    int count = 0;
+    for (size_t at = text.find(u"first"); at != std::u16string::npos; at = text.find(u"first", at + 1)) ++count;
+    return count;
+  };
+  ASSERT_EQ(firsts(), 1);
+  older->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(firsts(), 2) << "the file went in again";
+  offered = Offered(3620);
+  ASSERT_EQ(offered.size(), 2) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("first.rtf")) && offered[1].endsWith(QStringLiteral("second.rtf")))
+      << offered.join(u'|').toStdString();
 }
 
 // Files that no reader takes: each is named in a message, and the document keeps its text, its
@@ -131,13 +170,35 @@ TEST_F(InsertFileProgramTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
     EXPECT_EQ(doc.ObjectCount(), 0);
     EXPECT_EQ(doc.Modified, modified);
   }
-  QMenu recent;
-  Toolbars().DropDownPopup(recent, 3620, nullptr);
-  for (QAction* action : recent.actions())
-    EXPECT_FALSE(action->property("Recent").toBool()) << action->text().toStdString() << " is not an inserted file";
+  EXPECT_TRUE(Offered(3620).isEmpty()) << Offered(3620).join(u'|').toStdString();
   // Typing is the one step to undo: no insertion was recorded.
   PressInDocument(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(CanUndo(doc));
+}
+
+// Insert > Picture puts the picture in at the caret and offers it again from the Insert Picture
+// button; a file that is no picture joins nothing.
+TEST_F(InsertFileProgramTest, AnInsertedPictureJoinsTheInsertPictureButtonsList) {
+  const std::filesystem::path picture = home / "inserted.png";
+  testsupport::WriteFileBytes(picture, Png(10, 6));
+  const std::filesystem::path notAPicture = home / "words.png";
+  testsupport::WriteFileBytes(notAPicture, "no picture here");
+  TypeInDocument("x");
+  TDoc& doc = ActiveDocument();
+  ASSERT_TRUE(Offered(3600).isEmpty());
+
+  ASSERT_TRUE(InsertFromMenu(picture, 3600));
+  ASSERT_EQ(doc.ObjectCount(), 1);
+  EXPECT_EQ(doc.ObjectAt(0)->Width, doc.DevToTwips(10));
+  QStringList offered = Offered(3600);
+  ASSERT_EQ(offered.size(), 1) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("inserted.png"))) << offered[0].toStdString();
+
+  ASSERT_TRUE(InsertFromMenu(notAPicture, 3600));
+  EXPECT_EQ(doc.ObjectCount(), 1);
+  offered = Offered(3600);
+  ASSERT_EQ(offered.size(), 1) << offered.join(u'|').toStdString();
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("inserted.png")));
 }
 
 }  // namespace

@@ -54,16 +54,6 @@ protected:
     TProgramTest::TearDown();
   }
   std::optional<TToolbarButtonImages> images;  // made once the application exists
-
-  QAction* MainMenuItem(int32_t tag) {
-    for (QAction* top : MainForm().menuBar()->actions()) {
-      if (QMenu* menu = top->menu()) {
-        emit menu->aboutToShow();  // the item states as a person opening the menu sees them
-        if (QAction* found = programtest::MenuActionOf(*menu, tag)) return found;
-      }
-    }
-    return nullptr;
-  }
 };
 
 TEST_F(MenuDisplayProgramTest, EveryMainMenuItemShowsItsCommandsPictureAndNoOther) {
@@ -95,7 +85,7 @@ TEST_F(MenuDisplayProgramTest, ADisabledItemShowsTheGreyedPicture) {
   QApplication::processEvents();
   const int32_t index = images->ImageIndexOf(kUndo);
   ASSERT_GT(index, 0);
-  QAction* undo = MainMenuItem(kUndo);
+  QAction* undo = programtest::MainMenuItem(kUndo);
   ASSERT_NE(undo, nullptr);
   if (auto* edit = qobject_cast<QMenu*>(undo->parent())) {
     edit->adjustSize();

@@ -48,12 +48,7 @@ protected:
   }
   // Tools > Overused Words... as a person picks it.
   static void OpenFromToolsMenu() {
-    QAction* item = nullptr;
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu(); menu && !item) {
-        emit menu->aboutToShow();
-        item = programtest::MenuActionOf(*menu, 890);
-      }
+    QAction* item = programtest::MainMenuItem(890);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();

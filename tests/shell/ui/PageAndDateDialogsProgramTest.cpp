@@ -50,22 +50,6 @@ class PageAndDateDialogsProgramTest : public TProgramTest {
 protected:
   PageAndDateDialogsProgramTest() : TProgramTest(1000, 700) {}
 
-  static void ChooseItem(QComboBox* box, int index) {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
-    EXPECT_EQ(box->currentIndex(), index);
-  }
-  static void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-  }
-  // A length as the measurement unit writes it, without the unit.
-  static QString Length(int32_t twips) {
-    const std::string text = TwipsToMeasurementText(twips);
-    return QString::fromStdString(text.substr(0, text.find_first_not_of("-0123456789.,")));
-  }
   static std::string ParagraphText(TDoc& doc, int32_t par) {
     const WideString text = GetParagraphTextW(doc, par);
     return std::string(text.begin(), text.end());
@@ -111,21 +95,21 @@ TEST_F(PageAndDateDialogsProgramTest, PageSettingsControlsReachTheDocumentAndDef
     // Paper format: A5 sets both sizes, Landscape turns them, a typed height makes a custom size.
     form.PageControl->setCurrentIndex(1);
     ChooseItem(form.PredefPageInfoCmbBx, a5);
-    EXPECT_EQ(form.PageWidthUpDnEdt->text().left(Length(paper.Width).size()), Length(paper.Width));
-    EXPECT_EQ(form.PageHeightUpDnEdt->text().left(Length(paper.Height).size()), Length(paper.Height));
+    EXPECT_EQ(form.PageWidthUpDnEdt->text().left(LengthText(paper.Width).size()), LengthText(paper.Width));
+    EXPECT_EQ(form.PageHeightUpDnEdt->text().left(LengthText(paper.Height).size()), LengthText(paper.Height));
     QTest::mouseClick(form.LandscapeRadBtn, Qt::LeftButton);
-    EXPECT_EQ(form.PageWidthUpDnEdt->text().left(Length(paper.Height).size()), Length(paper.Height)) << "turned";
+    EXPECT_EQ(form.PageWidthUpDnEdt->text().left(LengthText(paper.Height).size()), LengthText(paper.Height)) << "turned";
     EXPECT_EQ(form.PredefPageInfoCmbBx->currentIndex(), a5) << "the same paper turned";
-    TypeInto(form.PageHeightUpDnEdt, Length(height));
+    TypeInto(form.PageHeightUpDnEdt, LengthText(height));
     EXPECT_EQ(form.PredefPageInfoCmbBx->currentIndex(), kCustomPage);
     // Margins and the distances from the edge.
     form.PageControl->setCurrentIndex(0);
-    TypeInto(form.TopMarginUpDnEdt, Length(1080));
-    TypeInto(form.BottomMarginUpDnEdt, Length(1260));
-    TypeInto(form.LeftMarginUpDnEdt, Length(1620));
-    TypeInto(form.RightMarginUpDnEdt, Length(1980));
-    TypeInto(form.HeadMargUpDnEdt, Length(600));
-    TypeInto(form.FootMargUpDnEdt, Length(500));
+    TypeInto(form.TopMarginUpDnEdt, LengthText(1080));
+    TypeInto(form.BottomMarginUpDnEdt, LengthText(1260));
+    TypeInto(form.LeftMarginUpDnEdt, LengthText(1620));
+    TypeInto(form.RightMarginUpDnEdt, LengthText(1980));
+    TypeInto(form.HeadMargUpDnEdt, LengthText(600));
+    TypeInto(form.FootMargUpDnEdt, LengthText(500));
     // Headers and footers, endnotes.
     form.PageControl->setCurrentIndex(2);
     for (QCheckBox* box : {form.DifferHeadFootChkBx, form.DifferFirstPageChkBx, form.SuppressEndnotesChkBx})
@@ -167,7 +151,7 @@ TEST_F(PageAndDateDialogsProgramTest, PageSettingsControlsReachTheDocumentAndDef
     EXPECT_TRUE(form.PasteBtn->isEnabled());
     form.PasteBtn->click();
     EXPECT_TRUE(form.LandscapeRadBtn->isChecked());
-    EXPECT_EQ(form.TopMarginUpDnEdt->text().left(Length(1080).size()), Length(1080));
+    EXPECT_EQ(form.TopMarginUpDnEdt->text().left(LengthText(1080).size()), LengthText(1080));
     presenter.Shown.clear();
     presenter.Click(mbkYes);
     form.DefBtn->click();
@@ -234,7 +218,7 @@ TEST_F(PageAndDateDialogsProgramTest, ApplyToChoosesTheSectionsAndAsksAboutConti
     WhenModal<TPageFormatForm>([&, top, choice](TPageFormatForm& form) {
       shown = true;
       form.PageControl->setCurrentIndex(0);
-      TypeInto(form.TopMarginUpDnEdt, Length(top));
+      TypeInto(form.TopMarginUpDnEdt, LengthText(top));
       const int index = form.ApplyToCmbBx->findText(QString::fromLatin1(choice));
       EXPECT_GE(index, 0) << choice;
       if (index >= 0) ChooseItem(form.ApplyToCmbBx, index);

@@ -31,22 +31,6 @@ class ParagraphDialogProgramTest : public TProgramTest {
 protected:
   ParagraphDialogProgramTest() : TProgramTest(1000, 700) {}
 
-  static void ChooseItem(QComboBox* box, int index) {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
-    EXPECT_EQ(box->currentIndex(), index);
-  }
-  static void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-  }
-  // A length as the measurement unit writes it, without the unit.
-  static QString Length(int32_t twips) {
-    const std::string text = TwipsToMeasurementText(twips);
-    return QString::fromStdString(text.substr(0, text.find_first_not_of("-0123456789.,")));
-  }
 };
 
 TEST_F(ParagraphDialogProgramTest, EveryControlReachesTheParagraphAndCopyPastesIntoTheNextOpening) {
@@ -63,12 +47,12 @@ TEST_F(ParagraphDialogProgramTest, EveryControlReachesTheParagraphAndCopyPastesI
     ChooseItem(form.OutlineLvlCmbBx, 2);
     // The leftmost edge at 1 inch and a half-inch amount made an outdent: the left box keeps
     // the leftmost edge and the body moves right by the outdent.
-    TypeInto(form.LIUpDnEdt, Length(1440));
-    TypeInto(form.RIUpDnEdt, Length(360));
-    TypeInto(form.FIUpDnEdt, Length(720));
+    TypeInto(form.LIUpDnEdt, LengthText(1440));
+    TypeInto(form.RIUpDnEdt, LengthText(360));
+    TypeInto(form.FIUpDnEdt, LengthText(720));
     EXPECT_EQ(form.FICmbBx->currentText(), QStringLiteral("Indent")) << "an amount typed with no choice indents";
     ChooseItem(form.FICmbBx, 2);
-    EXPECT_EQ(form.LIUpDnEdt->text().left(Length(1440).size()), Length(1440));
+    EXPECT_EQ(form.LIUpDnEdt->text().left(LengthText(1440).size()), LengthText(1440));
     // Space before typed below zero is automatic; after, 6 points.
     TypeInto(form.SpaceBeforeUpDnEdt, QStringLiteral("auto"));
     TypeInto(form.SpaceAfterUpDnEdt, QStringLiteral("6"));

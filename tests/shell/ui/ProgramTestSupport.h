@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MeasureUnits.h"
 #include "core/MessageServices.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
@@ -101,6 +104,36 @@ inline QAction* MenuActionOf(QMenu& menu, int32_t tag) {
     if (!action->isSeparator() && action->data().toInt() == tag) return action;
   }
   return nullptr;
+}
+
+// The item of a command in the main window's menu bar, each menu's states brought up to date as
+// a person opening it sees them; nullptr when no menu holds it.
+inline QAction* MainMenuItem(int32_t tag) {
+  for (QAction* top : MainForm().menuBar()->actions())
+    if (QMenu* menu = top->menu()) {
+      emit menu->aboutToShow();
+      if (QAction* found = MenuActionOf(*menu, tag)) return found;
+    }
+  return nullptr;
+}
+
+// An item of a closed drop-down list chosen with the keyboard, as a person does.
+inline void ChooseItem(QComboBox* box, int index) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(box->currentIndex(), index);
+}
+// The edit's text replaced by typing.
+inline void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+// A length as the measurement unit writes it, without the unit.
+inline QString LengthText(int32_t twips) {
+  const std::string text = TwipsToMeasurementText(twips);
+  return QString::fromStdString(text.substr(0, text.find_first_not_of("-0123456789.,")));
 }
 
 class TProgramTest : public ::testing::Test {

@@ -17,12 +17,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "core/ui/WideControls.h"
 #include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/EditTabsForm.h"
 #include "dialogs/ui/PageFormatForm.h"
@@ -269,6 +271,69 @@ TEST_F(RulerProgramTest, AClickOnTheRulerAddsAStopOfTheSelectorsKindInOneUndoSte
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(StopsOf(*reopened, 0), stops);
   RulerTabKind = tkLeft;
+}
+
+// A stop added to a selected paragraph, from the Tabs dialog or by a click on the ruler, leaves
+// the selection and the caret where they were: the next keys act on the same text.
+TEST_F(RulerProgramTest, AStopAddedFromTheTabsDialogOrTheRulerKeepsTheSelectionAndTheCaret) {
+  TDoc* doc = OpenLetter();
+  ASSERT_NE(doc, nullptr);
+  TRulerWidget& ruler = HorizontalRuler(*doc);
+  ruler.repaint();
+  const struct {
+    const char* How;
+    int32_t Position;
+    std::function<void()> AddStop;
+  } cases[] = {
+      {"Format > Tabs...", 2880,
+       [&] {
+         bool shown = false;
+         WhenModal<TEditTabStopForm>([](TEditTabStopForm& form) {
+           form.TabStopUpDnEdt->setFocus();
+           QTest::keyClicks(form.TabStopUpDnEdt, WideToQString(form.TabStopUpDnEdt->FormatValue(TwipsToMeasurement(2880))));
+           form.DlgButtons()->Buttons[dbkOK]->Click();
+         });
+         WhenModal<TEditTabsForm>([&shown](TEditTabsForm& form) {
+           shown = true;
+           QTest::mouseClick(form.AddTabStopBtn, Qt::LeftButton);
+           form.DlgButtons()->Buttons[dbkOK]->Click();
+         });
+         MainForm().UpdateCommandStates();
+         QAction* item = MainForm().FindMenuAction(9280);
+         ASSERT_NE(item, nullptr);
+         item->trigger();
+         for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+         ASSERT_TRUE(shown);
+       }},
+      {"a click on the ruler", 4320,
+       [&] {
+         QTest::mouseClick(&ruler, Qt::LeftButton, Qt::NoModifier, CorePoint(ruler, 4320));
+         QApplication::processEvents();
+       }},
+  };
+  // The second paragraph selected from its end to its start, the caret at its start.
+  PressInDocument(Qt::Key_End, Qt::ControlModifier);
+  PressInDocument(Qt::Key_Home, Qt::ShiftModifier);
+  ASSERT_TRUE(doc->Edit.HasSelection());
+  const TDocPos caret = doc->Edit.Caret;
+  const TDocRange selected = *doc->Edit.Selection.GetRange(0);
+  ASSERT_EQ(caret.Par, 1);
+  size_t stops = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.How);
+    c.AddStop();
+    ASSERT_EQ(StopsOf(*doc, 1).size(), ++stops) << "the stop went to the selected paragraph";
+    EXPECT_TRUE(StopsOf(*doc, 0).empty());
+    ASSERT_TRUE(doc->Edit.HasSelection()) << "the selection stays";
+    const TDocRange now = *doc->Edit.Selection.GetRange(0);
+    EXPECT_EQ(now.Start.Par, selected.Start.Par);
+    EXPECT_EQ(now.Start.Char, selected.Start.Char);
+    EXPECT_EQ(now.End.Par, selected.End.Par);
+    EXPECT_EQ(now.End.Char, selected.End.Char);
+    EXPECT_EQ(doc->Edit.Caret.Par, caret.Par);
+    EXPECT_EQ(doc->Edit.Caret.Char, caret.Char);
+    QTest::qWait(300);  // the next click is not a double click
+  }
 }
 
 TEST_F(RulerProgramTest, DraggingTheLeftIndentTriangleIndentsTheParagraphInOneUndoStep) {

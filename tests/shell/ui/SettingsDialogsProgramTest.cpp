@@ -152,22 +152,19 @@ private:
 class SettingsDialogsProgramTest : public TProgramTest {
 protected:
   // The main menu's item of the command, enabled; nullptr (and a failure) when it is missing.
-  static QAction* MainMenuItem(int32_t command) {
+  static QAction* EnabledMenuItem(int32_t command) {
     MainForm().UpdateCommandStates();
-    for (QAction* top : MainForm().menuBar()->actions()) {
-      if (!top->menu()) continue;
-      emit top->menu()->aboutToShow();
-      if (QAction* found = MenuActionOf(*top->menu(), command)) {
-        EXPECT_TRUE(found->isEnabled()) << "command " << command << " is greyed";
-        return found;
-      }
+    QAction* found = MainMenuItem(command);
+    if (!found) {
+      ADD_FAILURE() << "no menu item runs command " << command;
+      return nullptr;
     }
-    ADD_FAILURE() << "no menu item runs command " << command;
-    return nullptr;
+    EXPECT_TRUE(found->isEnabled()) << "command " << command << " is greyed";
+    return found;
   }
   // Chooses the menu item; the dialog it opens is answered by a watch armed before.
   static void Choose(int32_t command) {
-    QAction* item = MainMenuItem(command);
+    QAction* item = EnabledMenuItem(command);
     if (item) item->trigger();
     QApplication::processEvents();
   }

@@ -19,8 +19,6 @@
 
 namespace {
 
-using programtest::MenuActionOf;
-
 using TTestSigner = testsupport::TEd25519TestSigner;
 
 const char* const kNews =
@@ -52,10 +50,7 @@ protected:
   }
   // Help > Check for Updates, as a person picks it.
   static void PickCheckForUpdates() {
-    QAction* item = nullptr;
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu())
-        if (QAction* found = MenuActionOf(*menu, 101210)) item = found;
+    QAction* item = programtest::MainMenuItem(101210);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();

@@ -111,16 +111,8 @@ protected:
       }
     }
   }
-  static QAction* MenuBarAction(int32_t tag) {
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu()) {
-        emit menu->aboutToShow();
-        if (QAction* found = MenuActionOf(*menu, tag)) return found;
-      }
-    return nullptr;
-  }
   static void Trigger(int32_t tag) {
-    QAction* action = MenuBarAction(tag);
+    QAction* action = MainMenuItem(tag);
     ASSERT_NE(action, nullptr) << tag;
     ASSERT_TRUE(action->isEnabled()) << tag;
     action->trigger();
@@ -246,7 +238,7 @@ TEST_P(WindowPlacementProgramTest, EveryWindowAMenuBarItemOpensLiesWholeOnScreen
     if (documents.ActiveDoc() != &doc) documents.ActivateDoc(doc);
     place(tag);
     QApplication::processEvents();
-    QAction* action = MenuBarAction(tag);
+    QAction* action = MainMenuItem(tag);
     if (!action || !action->isEnabled()) continue;
     // Modal windows are looked at and closed while they run; the others once the item is done.
     // (A window that runs a loop of its own, as AutoCorrect's questions do, counts as modal.)
@@ -284,12 +276,6 @@ TEST_P(WindowPlacementProgramTest, EveryWindowAMenuBarItemOpensLiesWholeOnScreen
 // The document windows in the main window, and the keys around its menu bar.
 class DocumentWindowsProgramTest : public TProgramTest {
 protected:
-  static QAction* MenuBarActionOf(int32_t tag) {
-    for (QAction* top : MainForm().menuBar()->actions())
-      if (QMenu* menu = top->menu())
-        if (QAction* found = MenuActionOf(*menu, tag)) return found;
-    return nullptr;
-  }
   static QMdiSubWindow* SubWindowOf(TDoc& doc) {
     for (QWidget* widget = DocFormWidgetOf(doc); widget; widget = widget->parentWidget())
       if (auto* window = qobject_cast<QMdiSubWindow*>(widget)) return window;
@@ -386,7 +372,7 @@ TEST_F(DocumentWindowsProgramTest, AFormatPatternsFontDialogOpensAboveTheFindWin
     EXPECT_EQ(form.windowHandle()->transientParent(), MainForm().windowHandle());
     form.reject();
   });
-  QAction* fontItem = MenuBarActionOf(12000);
+  QAction* fontItem = MainMenuItem(12000);
   ASSERT_NE(fontItem, nullptr);
   fontItem->trigger();
   for (int i = 0; i < 50 && !shown; ++i) QTest::qWait(20);
@@ -413,7 +399,7 @@ TEST_F(DocumentWindowsProgramTest, ArrangingTheWindowsEndsSideBySideWithTheZoomO
     TDoc& second = *documents.Docs().back()->Doc;
     ASSERT_TRUE(FirstView(first) && FirstView(second));
     const int32_t zoom = FirstView(first)->ZoomPercent, mode = FirstView(first)->ZoomMode;
-    QAction* sideBySide = MenuBarActionOf(90400);
+    QAction* sideBySide = MainMenuItem(90400);
     ASSERT_NE(sideBySide, nullptr);
     sideBySide->trigger();
     QTest::qWait(30);
@@ -425,7 +411,7 @@ TEST_F(DocumentWindowsProgramTest, ArrangingTheWindowsEndsSideBySideWithTheZoomO
     ASSERT_NE(bar, nullptr) << "the side-by-side bar shows";
     EXPECT_EQ(bar->parentWidget(), &MainForm()) << "a tool window of the main window";
     EXPECT_FALSE(bar->windowFlags() & Qt::WindowStaysOnTopHint) << "not above the dialogs opened later";
-    QAction* item = MenuBarActionOf(arrange);
+    QAction* item = MainMenuItem(arrange);
     ASSERT_NE(item, nullptr);
     item->trigger();
     QTest::qWait(30);
