@@ -120,14 +120,7 @@ void TDocLayout::FreePagesFrom(int32_t) {}
 
 void TDocLayout::LineFreed(TLine&) {}
 
-bool TDocLayout::NextLineTopInBox(const TLine& line, int32_t& top) const {
-  const TPar* par = line.Par;
-  if (!par || !line.Box || line.Index + 1 >= par->LineCount()) return false;
-  const TLine& next = *par->Lines[static_cast<size_t>(line.Index + 1)];
-  if (next.Box != line.Box) return false;
-  top = next.Top;
-  return true;
-}
+bool TDocLayout::NextLineTopInBox(const TLine& line, int32_t& top) const { return NextParLineTopInBox(line, top); }
 
 bool TDocLayout::BoxInSingleColumnSection(const TBox*) const { return true; }
 TDocLayoutFactory::~TDocLayoutFactory() = default;

@@ -31,14 +31,7 @@ bool TLayoutHost::SelectedObject(int32_t&, int32_t&) const { return false; }
 bool TLayoutHost::ColumnBlockRange(int32_t&, int32_t&) const { return false; }
 bool TLayoutHost::BoxInSingleColumnSection(const TBox*) const { return true; }
 
-bool TLayoutHost::NextLineTopInBox(const TLine& line, int32_t& top) const {
-  const TPar* par = line.Par;
-  if (!par || !line.Box || line.Index + 1 >= par->LineCount()) return false;
-  const TLine& next = *par->Lines[static_cast<size_t>(line.Index + 1)];
-  if (next.Box != line.Box) return false;
-  top = next.Top;
-  return true;
-}
+bool TLayoutHost::NextLineTopInBox(const TLine& line, int32_t& top) const { return NextParLineTopInBox(line, top); }
 
 void TLayoutHost::LineFreed(TLine&) {}
 

@@ -319,3 +319,12 @@ void TLine::CollectNoteRanges(bool endnotes, TCompoundFragment& fragment) const 
     at += kRecordSize;
   }
 }
+
+bool NextParLineTopInBox(const TLine& line, int32_t& top) {
+  const TPar* par = line.Par;
+  if (!par || !line.Box || line.Index + 1 >= par->LineCount()) return false;
+  const TLine& next = *par->Lines[static_cast<size_t>(line.Index + 1)];
+  if (next.Box != line.Box) return false;
+  top = next.Top;
+  return true;
+}

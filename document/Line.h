@@ -185,6 +185,10 @@ private:
   void TrimRare();
 };
 
+// The top of the paragraph's next line when it lies in the same box as this one; false when there
+// is none. What a layout that keeps no list of each box's lines knows of the line that follows.
+bool NextParLineTopInBox(const TLine& line, int32_t& top);
+
 // What pagination keeps of a line to tell whether a reformatted paragraph's lines moved.
 struct TPaginatedLineInfo {
   explicit TPaginatedLineInfo(const TLine& line)

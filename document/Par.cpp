@@ -721,6 +721,14 @@ int32_t FindObjectRecord(const TPar& par, uint8_t code, uint32_t handle) {
   return -1;
 }
 
+int32_t RowEndHandle(const TPar& par) {
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) return item.Value;
+  return 0;
+}
+
 bool ParHasCharKind17(const TPar& par) {
   return par.CharCount() > 0 &&
          std::memchr(par.CharCodes().Data(), ccNoteRef, static_cast<size_t>(par.CharCount()));

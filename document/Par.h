@@ -234,6 +234,8 @@ void RestoreParLayout(TPar& par, TParLayout& saved);
 bool ParHasCharKind17(const TPar& par);
 // The byte offset of the record with this code that refers to the object, -1 when none.
 int32_t FindObjectRecord(const TPar& par, uint8_t code, uint32_t handle);
+// The table-row handle of the paragraph's row-end record; 0 when it holds none.
+int32_t RowEndHandle(const TPar& par);
 // True when the byte separates words at that character: the word-delimiter table, and in
 // French and Italian text the apostrophes.
 bool IsWordDelimiterAt(const TPar& par, uint8_t ch, int32_t charIndex);

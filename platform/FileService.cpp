@@ -22,6 +22,24 @@ TFileIdentity IdentityOfStat(const struct stat& st) {
   return identity;
 }
 
+// Reads count bytes at offset into buffer, fewer only at the end of the file (a signal's
+// interruption is resumed); -1 on an error, its errno in lastError.
+int64_t ReadFully(int handle, int64_t offset, void* buffer, int64_t count, int& lastError) {
+  auto* p = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(handle, p + done, static_cast<size_t>(count - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      lastError = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
 class TSystemOpenFile final : public TOpenFile {
 public:
   TSystemOpenFile(fs::path path, int handle, bool writable, bool locked)
@@ -48,19 +66,7 @@ public:
       FLastError = EINVAL;
       return -1;
     }
-    auto* p = static_cast<char*>(buffer);
-    int64_t done = 0;
-    while (done < count) {
-      const ssize_t n = ::pread(FHandle, p + done, static_cast<size_t>(count - done), offset + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        FLastError = errno;
-        return -1;
-      }
-      if (n == 0) break;
-      done += n;
-    }
-    return done;
+    return ReadFully(FHandle, offset, buffer, count, FLastError);
   }
 
   std::optional<TFileIdentity> Identity() override {
@@ -196,19 +202,8 @@ public:
   }
 
   int64_t ReadBack(int64_t offset, void* data, int64_t count) override {
-    auto* p = static_cast<char*>(data);
-    int64_t done = 0;
-    while (done < count && FHandle >= 0) {
-      const ssize_t n = ::pread(FHandle, p + done, static_cast<size_t>(count - done), offset + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        FLastError = errno;
-        return -1;
-      }
-      if (n == 0) break;
-      done += n;
-    }
-    return FHandle >= 0 ? done : -1;
+    if (FHandle < 0) return -1;
+    return ReadFully(FHandle, offset, data, count, FLastError);
   }
 
   TFileOpenResult Commit() override {

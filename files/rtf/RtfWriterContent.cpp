@@ -80,14 +80,6 @@ int BorderWord(int32_t style) {
 
 // Table structure found from the paragraphs themselves (the document's table index covers only
 // what layout has seen): a row is the run of table paragraphs up to its row-end paragraph.
-int32_t RowEndValue(const TPar& par) {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item))
-    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) return item.Value;
-  return 0;
-}
-
 bool InTable(const TDoc& doc, int32_t index) {
   return index >= 0 && index < doc.ParCount() && doc.ParAt(index)->Format[psInTable] != 0;
 }
@@ -97,7 +89,7 @@ int32_t RowEndPar(const TDoc& doc, int32_t index) {
   // The row-end paragraph itself may have lost the table slot (a container's last paragraph).
   const int32_t storyEnd = doc.StoryEnd(doc.StoryOfPar(index));
   for (int32_t p = index; p <= storyEnd; ++p) {
-    if (RowEndValue(*doc.ParAt(p)) != 0) return p;
+    if (RowEndHandle(*doc.ParAt(p)) != 0) return p;
     if (!InTable(doc, p)) break;
   }
   return -1;
@@ -106,7 +98,7 @@ int32_t RowEndPar(const TDoc& doc, int32_t index) {
 int32_t RowStartPar(const TDoc& doc, int32_t index) {
   const int32_t storyStart = doc.StoryStart(doc.StoryOfPar(index));
   int32_t p = index;
-  while (p > storyStart && InTable(doc, p - 1) && RowEndValue(*doc.ParAt(p - 1)) == 0) --p;
+  while (p > storyStart && InTable(doc, p - 1) && RowEndHandle(*doc.ParAt(p - 1)) == 0) --p;
   return p;
 }
 
@@ -126,7 +118,7 @@ int32_t CellEndsOfRow(const TDoc& doc, int32_t first) {
   int32_t cells = 0;
   for (int32_t p = first; p <= storyEnd && InTable(doc, p); ++p) {
     const TPar& par = *doc.ParAt(p);
-    if (RowEndValue(par) != 0) break;
+    if (RowEndHandle(par) != 0) break;
     if (par.LastCharCode() == ccCellEnd) ++cells;
   }
   return cells;
@@ -755,7 +747,7 @@ void TRtfWriter::Paragraph(int32_t index, int32_t from, int32_t to) {
   const TDocRange& range = Context.Options.Range;
   if (!ListNumberMode && Context.TableStructureKept && par->Format[psInTable]) {
     const int32_t rowEnd = RowEndPar(Doc, index);
-    const TTableRow* row = rowEnd >= 0 ? TableRowFromHandle(static_cast<uint32_t>(RowEndValue(*Doc.ParAt(rowEnd)))) : nullptr;
+    const TTableRow* row = rowEnd >= 0 ? TableRowFromHandle(static_cast<uint32_t>(RowEndHandle(*Doc.ParAt(rowEnd)))) : nullptr;
     if (index == range.Start.Par || RowStartPar(Doc, index) == index) {
       if (row != nullptr) {
         RowDefinition(index, *row);

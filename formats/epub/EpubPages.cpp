@@ -35,14 +35,6 @@ constexpr char16_t kMark = 1;  // encloses markup inside pending text
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-int32_t RowHandleOf(const TPar& par) {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item))
-    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) return item.Value;
-  return 0;
-}
-
 std::string BorderDeclaration(const char* name, const TTableBorder& border) {
   std::string style;
   switch (border.Style) {
@@ -778,12 +770,12 @@ struct TPageWriter {
     int32_t p = first;
     while (p <= storyEnd) {
       int32_t q = p;
-      while (q <= storyEnd && RowHandleOf(*Doc().ParAt(q)) == 0 && Doc().ParAt(q)->Format[psInTable] != 0) ++q;
-      const TTableRow* row = q <= storyEnd ? TableRowFromHandle(static_cast<uint32_t>(RowHandleOf(*Doc().ParAt(q)))) : nullptr;
+      while (q <= storyEnd && RowEndHandle(*Doc().ParAt(q)) == 0 && Doc().ParAt(q)->Format[psInTable] != 0) ++q;
+      const TTableRow* row = q <= storyEnd ? TableRowFromHandle(static_cast<uint32_t>(RowEndHandle(*Doc().ParAt(q)))) : nullptr;
       if (row == nullptr) break;
       rows.push_back({p, q, row});
       p = q + 1;
-      if (p > storyEnd || (Doc().ParAt(p)->Format[psInTable] == 0 && RowHandleOf(*Doc().ParAt(p)) == 0)) break;
+      if (p > storyEnd || (Doc().ParAt(p)->Format[psInTable] == 0 && RowEndHandle(*Doc().ParAt(p)) == 0)) break;
     }
     const auto lastUnitOf = [&](int32_t par) {
       int32_t u = B.FirstUnitOfPar[static_cast<size_t>(par)];
@@ -792,7 +784,7 @@ struct TPageWriter {
     };
     if (rows.empty()) {
       int32_t q = first;
-      while (q <= storyEnd && Doc().ParAt(q)->Format[psInTable] != 0 && RowHandleOf(*Doc().ParAt(q)) == 0) WriteParUnits(q++);
+      while (q <= storyEnd && Doc().ParAt(q)->Format[psInTable] != 0 && RowEndHandle(*Doc().ParAt(q)) == 0) WriteParUnits(q++);
       if (q == first) WriteParUnits(q++);
       CloseLists();
       return lastUnitOf(q - 1);

@@ -18,14 +18,6 @@
 
 namespace {
 
-int32_t RowHandleOf(const TPar& par) {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item))
-    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) return item.Value;
-  return 0;
-}
-
 struct THtmlRow {
   int32_t First = 0;  // the row's first paragraph
   int32_t End = 0;    // its row-end paragraph
@@ -65,17 +57,17 @@ int32_t THtmlWriter::WriteTable(int32_t first, int32_t last) {
   int32_t p = first;
   while (p <= storyEnd) {
     int32_t q = p;
-    while (q <= storyEnd && RowHandleOf(*FDoc.ParAt(q)) == 0 && FDoc.ParAt(q)->Format[psInTable] != 0) ++q;
-    const TTableRow* row = q <= storyEnd ? TableRowFromHandle(static_cast<uint32_t>(RowHandleOf(*FDoc.ParAt(q)))) : nullptr;
+    while (q <= storyEnd && RowEndHandle(*FDoc.ParAt(q)) == 0 && FDoc.ParAt(q)->Format[psInTable] != 0) ++q;
+    const TTableRow* row = q <= storyEnd ? TableRowFromHandle(static_cast<uint32_t>(RowEndHandle(*FDoc.ParAt(q)))) : nullptr;
     if (row == nullptr) break;
     rows.push_back({p, q, row});
     p = q + 1;
-    if (p > storyEnd || (FDoc.ParAt(p)->Format[psInTable] == 0 && RowHandleOf(*FDoc.ParAt(p)) == 0)) break;
+    if (p > storyEnd || (FDoc.ParAt(p)->Format[psInTable] == 0 && RowEndHandle(*FDoc.ParAt(p)) == 0)) break;
   }
   if (rows.empty()) {
     // Cells without a row: their paragraphs as they stand.
     int32_t q = first;
-    while (q <= last && q <= storyEnd && FDoc.ParAt(q)->Format[psInTable] != 0 && RowHandleOf(*FDoc.ParAt(q)) == 0) {
+    while (q <= last && q <= storyEnd && FDoc.ParAt(q)->Format[psInTable] != 0 && RowEndHandle(*FDoc.ParAt(q)) == 0) {
       WriteParagraph(q, 0, FDoc.ParAt(q)->CharCount());
       ++q;
     }

@@ -86,15 +86,6 @@ void AddDeclaration(std::string& list, const std::string& declaration) { list +=
 void DropLastSemicolon(std::string& list) {
   if (!list.empty() && list.back() == ';') list.pop_back();
 }
-
-int32_t RowEndValue(const TPar& par) {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item))
-    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) return item.Value;
-  return 0;
-}
-
 }  // namespace
 
 // --- Style declarations ------------------------------------------------------------------
@@ -359,7 +350,7 @@ void THtmlWriter::WriteStory(int32_t first, int32_t last) {
   int32_t p = first;
   while (p <= last) {
     TPar& par = *FDoc.ParAt(p);
-    if (FContext.TableStructureKept && (par.Format[psInTable] != 0 || RowEndValue(par) != 0)) {
+    if (FContext.TableStructureKept && (par.Format[psInTable] != 0 || RowEndHandle(par) != 0)) {
       p = WriteTable(p, last) + 1;
       continue;
     }
