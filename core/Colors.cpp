@@ -137,7 +137,7 @@ void TColorManager::SchemeChanged() {
   FSchemePalette->LoadScheme(FCurrentScheme);
   // Rebuilt in place: a print job may have the default palette active right now.
   if (FDefaultPalette) FDefaultPalette->LoadScheme(TColorScheme::BuiltinDefault());
-  if (UpdateDocWindows) UpdateDocWindows();
+  if (FFollower) FFollower->ColorSchemeChanged();
 }
 
 AnsiString TColorManager::GetColorName(uint32_t color) {

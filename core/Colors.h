@@ -76,6 +76,15 @@ public:
   int32_t operator[](int slot) const { return Colors[static_cast<size_t>(slot)].GetColor(); }
 };
 
+// What follows the scheme the manager paints with: the document windows, repainted at each change.
+class IColorSchemeFollower {
+public:
+  virtual void ColorSchemeChanged() = 0;
+
+protected:
+  ~IColorSchemeFollower() = default;
+};
+
 class TColorManager {
 public:
   // The current scheme belongs to the option store, which outlives the manager; the manager only
@@ -83,9 +92,10 @@ public:
   explicit TColorManager(const TColorScheme& currentScheme);
   ~TColorManager();
 
-  // Called by SchemeChanged to have every document window repainted (the document dispatcher
-  // registers it at start-up).
-  std::function<void()> UpdateDocWindows;
+  // Told by SchemeChanged, to have every document window repainted: the documents register at
+  // start-up and withdraw (nullptr) before they go. With no document windows there is nothing to
+  // repaint, and a change only reloads the palettes.
+  void SetFollower(IColorSchemeFollower* follower) { FFollower = follower; }
 
   TColorPalette& GetDefaultPalette();
   TColorPalette& SchemePalette() { return *FSchemePalette; }
@@ -114,6 +124,7 @@ private:
   std::unique_ptr<TColorPalette> FDefaultPalette;
   std::unique_ptr<TColorPalette> FSchemePalette;
   TColorPalette* FActivePalette;
+  IColorSchemeFollower* FFollower = nullptr;
 };
 
 // The 40 colours of the colour pickers, in their order (names in ColorNames of the vocabulary).

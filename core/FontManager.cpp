@@ -498,8 +498,7 @@ void TFontManager::FontsChanged() {
   FAliasNames.clear();
   FAliasFaces.clear();
   if (KerningManager) KerningManager->Clear();
-  if (RelayoutAllDocs) RelayoutAllDocs();
-  if (UpdateSymbolFontList) UpdateSymbolFontList();
+  if (FFollower) FFollower->FontListChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -100,6 +100,16 @@ public:
 // The favourite font names of a new font manager, in their sorted order.
 inline constexpr const char* kFavouriteFonts[] = {"Arial", "Times New Roman", "Verdana"};
 
+// What follows the installed fonts: every open document is laid out again, an open symbol window
+// offers the fonts installed now.
+class IFontListFollower {
+public:
+  virtual void FontListChanged() = 0;
+
+protected:
+  ~IFontListFollower() = default;
+};
+
 class TFontManager {
 public:
   struct TOptions {
@@ -180,10 +190,9 @@ public:
   int32_t CacheSize() const { return static_cast<int32_t>(FCache.size()); }
   TFontSystem& FontSystem() const { return *FSystem; }
 
-  // Run by FontsChanged for the later subsystems (registered at start-up): every open document
-  // is laid out again; an open symbol window refreshes its font list.
-  std::function<void()> RelayoutAllDocs;
-  std::function<void()> UpdateSymbolFontList;
+  // Told by FontsChanged once the new list stands: the documents register at start-up and
+  // withdraw (nullptr) before they go; without them nothing is laid out with the old list.
+  void SetFollower(IFontListFollower* follower) { FFollower = follower; }
 
 private:
   void EnumerateFamilies();
@@ -198,6 +207,7 @@ private:
   void IndexFamilies();
 
   TFontSystem* FSystem;
+  IFontListFollower* FFollower = nullptr;
   const TFontSubstituteTable* FSubstitutes;
   std::unique_ptr<TFontSubstituteTable> FOwnSubstitutes;
   int32_t FUserCharset;

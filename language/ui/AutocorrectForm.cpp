@@ -193,7 +193,10 @@ TAutocorrectForm& TAutocorrectPopupDialog::MakeForm() {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (!main && qobject_cast<QMainWindow*>(window)) main = window;
     FForm = new TAutocorrectForm(main);
-    FForm->OnOptions = OnOptions;
+    FForm->OnOptions = [this](int32_t language, const AnsiString& word) {
+      if (!FOptions) throw std::logic_error("the pop-up's options button needs the AutoCorrect options, which are not made");
+      FOptions->ShowAutocorrectOptions(language, word);
+    };
   }
   return *FForm;
 }

@@ -16,6 +16,15 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
+// What opens the AutoCorrect options of a language from the pop-up, the word to replace preset.
+class IAutocorrectOptionsOpener {
+public:
+  virtual void ShowAutocorrectOptions(int32_t language, const AnsiString& word) = 0;
+
+protected:
+  ~IAutocorrectOptionsOpener() = default;
+};
+
 class TAutocorrectForm : public QDialog {
   Q_OBJECT
 public:
@@ -74,11 +83,13 @@ public:
   void EndRun() override;
   int Poll() override;
   TAutocorrectForm* Form() const { return FForm.data(); }
-  // The options button's action, handed to the window when it is made.
-  std::function<void(int32_t language, const AnsiString& word)> OnOptions;
+  // What the options button opens, provided once it stands and withdrawn (nullptr) before it
+  // goes; the button is refused without it.
+  void ProvideOptions(IAutocorrectOptionsOpener* options) { FOptions = options; }
 
 private:
   TAutocorrectForm& MakeForm();
+  IAutocorrectOptionsOpener* FOptions = nullptr;
   // Made on first use over the main window, which may free it first.
   QPointer<TAutocorrectForm> FForm;
   bool FShown = false;  // the pop-up was shown in the current run

@@ -42,18 +42,24 @@ void RestoreSafeCopies(TDocDispatcher& dispatcher) {
   dispatcher.SafeCopies.clear();
 }
 
-void ReloadLastRunDocs(TDocDispatcher& dispatcher) {
+// A stored path (its folder may be written as a placeholder) as a full path.
+std::string FullStoredPath(const std::string& stored) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(ExpandStoredPath(stored), ec);
+  return ec ? stored : full.lexically_normal().string();
+}
+
+void ReloadLastRunDocs(TDocDispatcher& dispatcher, const TLastRunDocuments& lastRun) {
   dispatcher.Flags |= dfReloadingLastRun;
-  std::string rest = dispatcher.DocsToReload;
-  dispatcher.DocsToReload.clear();
+  // The active one is stored as the others are; a project among them may name another.
+  dispatcher.DocToActivate = lastRun.Active.empty() ? std::string() : FullStoredPath(lastRun.Active);
+  std::string rest = lastRun.Paths;
   while (!rest.empty()) {
     const size_t end = rest.find(';');
     const std::string piece = rest.substr(0, end);
     rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
     if (piece.empty()) continue;
-    std::error_code ec;
-    const fs::path full = fs::absolute(ExpandStoredPath(piece), ec);
-    dispatcher.OpenPath(ec ? piece : full.lexically_normal().string());
+    dispatcher.OpenPath(FullStoredPath(piece));
   }
   if (TDoc* doc = dispatcher.DocToActivate.empty() ? nullptr : dispatcher.FindDocByName(dispatcher.DocToActivate, true))
     dispatcher.ActivateDoc(*doc);
@@ -91,14 +97,15 @@ std::string ResolveCommandLinePath(const std::string& given) {
   return ec ? argument : full.lexically_normal().string();
 }
 
-void RestoreAtStartUp(TDocDispatcher& dispatcher, const std::vector<std::string>& files) {
+void RestoreAtStartUp(TDocDispatcher& dispatcher, const std::vector<std::string>& files,
+                      const TLastRunDocuments& lastRun) {
   dispatcher.Flags |= dfStartingUp;
   if (!HasSwitch(swDontSaveSettings)) CreateBuiltInTemplates();
   if (!dispatcher.SafeCopies.empty()) RestoreSafeCopies(dispatcher);
 
   const uint8_t mode = CommandLine().StartMode();
   const bool printing = mode == 2;
-  if (!printing) ReloadLastRunDocs(dispatcher);
+  if (!printing) ReloadLastRunDocs(dispatcher, lastRun);
   if (mode == 1 || mode == 2) {
     for (const std::string& argument : files) {
       const std::string path = ResolveCommandLinePath(argument);

@@ -10,8 +10,16 @@ class TDocDispatcher;
 // Looks for Safe Copies no running instance holds (empty ones are deleted); whether any was
 // found.
 bool FindSafeCopies(TDocDispatcher& dispatcher);
+// The documents open at the last exit, as the options keep them (empty when they are not
+// reopened): stored paths each after ";", and the one that was active.
+struct TLastRunDocuments {
+  std::string Paths;
+  std::string Active;
+};
+
 // files: the command line's documents that no running instance took.
-void RestoreAtStartUp(TDocDispatcher& dispatcher, const std::vector<std::string>& files);
+void RestoreAtStartUp(TDocDispatcher& dispatcher, const std::vector<std::string>& files,
+                      const TLastRunDocuments& lastRun);
 // A command-line argument as a full path: a relative one counts from the folder the program was
 // started in.
 std::string ResolveCommandLinePath(const std::string& argument);

@@ -172,8 +172,6 @@ public:
   int32_t CreatedCount = 0;
   // Safe Copies an earlier run left, found at start.
   std::vector<std::filesystem::path> SafeCopies;
-  // The documents open at the last exit, stored paths each after ";".
-  std::string DocsToReload;
   // The document to activate once start-up has opened everything.
   std::string DocToActivate;
   // The program is ending: documents are freed with their windows at once.

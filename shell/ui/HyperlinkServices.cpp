@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "core/BuiltinNames.h"
 #include "core/Messages.h"
@@ -24,8 +25,13 @@ std::string LowerExtension(const std::filesystem::path& file) {
 
 }  // namespace
 
+IHyperlinkDocuments& TShellHyperlinkServices::Documents() const {
+  if (!FDocuments) throw std::logic_error("a followed link needs the program's documents, which are not made");
+  return *FDocuments;
+}
+
 bool TShellHyperlinkServices::ActivateOpenDocument(const std::filesystem::path& file) {
-  return ActivateInProgram && ActivateInProgram(file);
+  return Documents().ActivateInProgram(file);
 }
 
 bool TShellHyperlinkServices::OpenHyperlinksInPlace() { return Options().LoadSave.OpenHLinksInPlace; }
@@ -50,9 +56,7 @@ bool TShellHyperlinkServices::IsPictureFileName(const std::filesystem::path& fil
          std::find(PictureFileExtensions.begin(), PictureFileExtensions.end(), extension) != PictureFileExtensions.end();
 }
 
-void TShellHyperlinkServices::OpenPath(const std::filesystem::path& file) {
-  if (OpenInProgram) OpenInProgram(file);
-}
+void TShellHyperlinkServices::OpenPath(const std::filesystem::path& file) { Documents().OpenInProgram(file); }
 
 bool TShellHyperlinkServices::ConfirmOpenFile(const AnsiString& message) {
   MessageDlgInfo.DefaultButton = mbkNo;

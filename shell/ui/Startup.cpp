@@ -87,7 +87,7 @@ bool Startup(const std::vector<std::string>& args) {
                 shell.DocBar->Bar(), view.FullScreen(), view.WindowCommands(), shell.OptionsHost);
   TToolSubsystem& tools =
       made.Make(shell.Tools, mainWindow, documents.Dispatcher(), dispatcher, *shell.Toolbars, shell.OptionsHost,
-                *shell.OptionsHost.WordUsage, view, shell.Editing->Spelling(), files.Symbols(), *shell.Find, *shell.GoTo,
+                background.WordUsage(), view, shell.Editing->Spelling(), files.Symbols(), *shell.Find, *shell.GoTo,
                 commands.HelpHost(), background.Idle(),
                 TToolStepLinks{environment, commands.States(), documents.EditingHost(), clips.Library(),
                                clips.Page()});

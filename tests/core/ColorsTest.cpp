@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/SystemColors.h"
 #include "support/ScriptedSystemColors.h"
 
@@ -70,8 +72,14 @@ TEST(ColorManager, PalettesAndSchemeChanges) {
   TColorScheme current;
   current.Colors[ceSelection] = RgbColor(9, 9, 9);
   TColorManager manager(current);
-  int updates = 0;
-  manager.UpdateDocWindows = [&] { ++updates; };
+  // The document windows repaint with the reloaded scheme.
+  struct TRepaints final : IColorSchemeFollower {
+    explicit TRepaints(TColorManager& manager) : Manager(manager) {}
+    void ColorSchemeChanged() override { Selections.push_back(Manager.SchemePalette()[ceSelection]); }
+    TColorManager& Manager;
+    std::vector<int32_t> Selections;
+  } repaints(manager);
+  manager.SetFollower(&repaints);
 
   EXPECT_EQ(&manager.ActivePalette(), &manager.SchemePalette());
   EXPECT_EQ(manager.ActivePalette()[ceSelection], RgbColor(9, 9, 9));
@@ -86,11 +94,15 @@ TEST(ColorManager, PalettesAndSchemeChanges) {
   current.Colors[ceSelection] = RgbColor(7, 7, 7);
   const uint32_t version = manager.SchemePalette().Colors[ceSelection].Version();
   manager.SchemeChanged();
-  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(repaints.Selections, std::vector<int32_t>{RgbColor(7, 7, 7)});
   EXPECT_EQ(manager.ActivePalette()[ceRulerBackground], 0x30F);
   EXPECT_NE(manager.SchemePalette().Colors[ceSelection].Version(), version);
   manager.UseSchemePalette();
   EXPECT_EQ(manager.ActivePalette()[ceSelection], RgbColor(7, 7, 7));
+  // Withdrawn, the windows are told nothing more.
+  manager.SetFollower(nullptr);
+  manager.SchemeChanged();
+  EXPECT_EQ(repaints.Selections.size(), 1u);
 }
 
 TEST(ColorManager, ColorNames) {

@@ -375,9 +375,14 @@ TEST_F(FontManagerTest, FontsChangedKeepsEveryIndex) {
   TFontManager& m = Make();
   TKerningManager kerning;
   KerningManager = &kerning;
-  int relayouts = 0, symbolLists = 0;
-  m.RelayoutAllDocs = [&] { ++relayouts; };
-  m.UpdateSymbolFontList = [&] { ++symbolLists; };
+  // The documents are laid out again with the new list, never the old one.
+  struct TRelayouts final : IFontListFollower {
+    explicit TRelayouts(TFontManager& manager) : Manager(manager) {}
+    void FontListChanged() override { Names.push_back(Manager.FontName(Manager.FontCount() - 1)); }
+    TFontManager& Manager;
+    std::vector<std::string> Names;
+  } relayouts(m);
+  m.SetFollower(&relayouts);
   const int32_t helvetica = m.GetFontIndex("Helvetica", 0, false);
   m.SelectFont(Format(0), -16);
   kerning.SelectKerningPairs(Format(0), -16, m.CurrentFont()->Font());
@@ -401,8 +406,8 @@ TEST_F(FontManagerTest, FontsChangedKeepsEveryIndex) {
   EXPECT_EQ(m.CurrentFont(), nullptr);
   EXPECT_EQ(kerning.CacheSize(), 0);
   EXPECT_EQ(System.RescanCount, 1);
-  EXPECT_EQ(relayouts, 1);
-  EXPECT_EQ(symbolLists, 1);
+  EXPECT_EQ(relayouts.Names, std::vector<std::string>{"Aardvark"});
+  m.SetFollower(nullptr);
 }
 
 TEST_F(FontManagerTest, PortableFontFilesLiveForTheRun) {

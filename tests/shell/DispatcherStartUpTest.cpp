@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommandLine.h"
+#include "core/DataLocations.h"
 #include "document/Doc.h"
 #include "shell/ShellDocumentsTest.h"
 
@@ -21,8 +22,7 @@ protected:
   // Starts up as the command line says, with a document of the last run to reopen.
   void StartUp(std::vector<std::string> args) {
     ParseCommandLine(args);
-    dispatcher.DocsToReload = ";" + Write("last.rtf", "{\\rtf1 Last\\par}").string();
-    RestoreAtStartUp(dispatcher, CommandLine().Files());
+    RestoreAtStartUp(dispatcher, CommandLine().Files(), {";" + Write("last.rtf", "{\\rtf1 Last\\par}").string(), ""});
   }
   std::vector<std::string> OpenFileNames() const {
     std::vector<std::string> names;
@@ -60,21 +60,50 @@ TEST_F(DispatcherStartUpTest, TheSwitchesDecideWhatIsOpenedAndPrinted) {
 
 TEST_F(DispatcherStartUpTest, WithNothingToOpenANewDocumentUnlessTheSwitchSaysNo) {
   ParseCommandLine({"-dss"});
-  RestoreAtStartUp(dispatcher, {});
+  RestoreAtStartUp(dispatcher, {}, {});
   EXPECT_EQ(OpenFileNames(), std::vector<std::string>{"(new)"});
   dispatcher.CloseDocument(*dispatcher.Docs()[0]->Doc);
   ParseCommandLine({"-dss", "-n"});
-  RestoreAtStartUp(dispatcher, {});
+  RestoreAtStartUp(dispatcher, {}, {});
   EXPECT_EQ(dispatcher.DocCount(), 0);
 }
 
 TEST_F(DispatcherStartUpTest, AnArgumentThatIsOpenAlreadyStopsTheRest) {
   const fs::path a = Write("a.rtf", "{\\rtf1 A\\par}"), b = Write("b.rtf", "{\\rtf1 B\\par}");
   ParseCommandLine({"-dss", a.string(), b.string()});
-  dispatcher.DocsToReload = a.string();
-  RestoreAtStartUp(dispatcher, CommandLine().Files());
+  RestoreAtStartUp(dispatcher, CommandLine().Files(), {a.string(), ""});
   EXPECT_EQ(OpenFileNames(), std::vector<std::string>{"a.rtf"});
   EXPECT_TRUE(presenter.Shown.empty());  // no question while starting up
+}
+
+// The last run's documents reopen and the one that was active is active again, however its
+// path was stored (in the documents folder it is stored with the folder's placeholder, as the
+// others are); one that did not reopen leaves the last opened active.
+TEST_F(DispatcherStartUpTest, TheLastRunsActiveDocumentIsActiveAgain) {
+  const fs::path docs = GetDataFolder(4);
+  fs::create_directories(docs);
+  for (const char* name : {"first.rtf", "second.rtf"}) testsupport::WriteFileBytes(docs / name, "{\\rtf1 Text\\par}");
+  const std::string first = (docs / "first.rtf").string(), second = (docs / "second.rtf").string();
+  ASSERT_EQ(ShortenStoredPath(first), "%first.rtf");
+  const std::string stored = ShortenStoredPath(first) + ";" + ShortenStoredPath(second);
+  struct TCase {
+    std::string Active;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {first, "first.rtf"},                      // stored as a full path
+      {ShortenStoredPath(first), "first.rtf"},   // stored in the documents folder
+      {(docs / "gone.rtf").string(), "second.rtf"},
+      {"", "second.rtf"},
+  };
+  for (const TCase& c : cases) {
+    ParseCommandLine({"-dss"});
+    RestoreAtStartUp(dispatcher, {}, {stored, c.Active});
+    EXPECT_EQ(OpenFileNames(), (std::vector<std::string>{"first.rtf", "second.rtf"})) << c.Active;
+    ASSERT_NE(dispatcher.ActiveDoc(), nullptr) << c.Active;
+    EXPECT_EQ(dispatcher.ActiveDoc()->FileName.filename().string(), c.Expected) << c.Active;
+    while (dispatcher.DocCount() > 0) dispatcher.CloseDocument(*dispatcher.Docs().back()->Doc);
+  }
 }
 
 TEST_F(DispatcherStartUpTest, APathSplitAtItsBlankOffersToMendTheAssociation) {
@@ -82,7 +111,7 @@ TEST_F(DispatcherStartUpTest, APathSplitAtItsBlankOffersToMendTheAssociation) {
   ParseCommandLine({"-dss", "-n", split[0], split[1]});
   presenter.Escape();  // the first file cannot be opened
   presenter.Click(mbkYes);
-  RestoreAtStartUp(dispatcher, split);
+  RestoreAtStartUp(dispatcher, split, {});
   ASSERT_EQ(presenter.Shown.size(), 2u);  // the file that cannot be opened, then the question
   EXPECT_NE(presenter.Shown[1].Text.find("associated with Quillora"), std::string::npos);
   EXPECT_NE(presenter.Shown[1].Text.find("\".rtf\" documents"), std::string::npos);
@@ -91,7 +120,7 @@ TEST_F(DispatcherStartUpTest, APathSplitAtItsBlankOffersToMendTheAssociation) {
   presenter.Shown.clear();
   const std::vector<std::string> other = {(home / "a.txt").string(), (home / "b.rtf").string()};
   ParseCommandLine({"-dss", "-n", other[0], other[1]});
-  RestoreAtStartUp(dispatcher, other);
+  RestoreAtStartUp(dispatcher, other, {});
   EXPECT_EQ(host.Associated.size(), 1u);
 }
 

@@ -105,7 +105,7 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   shell.HasMainForm = shell.OwnerVisible = false;
   shell.FirstRecordedSound = 2000;  // the program's own events, not the message dialogs' sounds
   SetMessageShell(&shell);
-  RestoreAtStartUp(dispatcher, {});
+  RestoreAtStartUp(dispatcher, {}, {});
   SetMessageShell(nullptr);
   EXPECT_EQ(shell.Sounds, (std::vector<int>{2070, 2075})) << "found, then restored";
   ASSERT_EQ(presenter.Shown.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) 
   run.Kill();
   presenter.Click(mbkYes);
   ASSERT_TRUE(FindSafeCopies(dispatcher));
-  RestoreAtStartUp(dispatcher, {});
+  RestoreAtStartUp(dispatcher, {}, {});
   ASSERT_EQ(dispatcher.DocCount(), 1);
   TDoc& restored = *dispatcher.Docs()[0]->Doc;
   EXPECT_EQ(FirstParagraphText(restored).substr(0, 11), "Typed Alpha") << "typed after the round: gone";
@@ -160,7 +160,7 @@ TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
   shell.HasMainForm = shell.OwnerVisible = false;
   shell.FirstRecordedSound = 2000;  // the program's own events, not the message dialogs' sounds
   SetMessageShell(&shell);
-  RestoreAtStartUp(dispatcher, {});
+  RestoreAtStartUp(dispatcher, {}, {});
   SetMessageShell(nullptr);
   EXPECT_EQ(shell.Sounds, std::vector<int>{2070}) << "nothing restored";
   EXPECT_FALSE(fs::exists(run.Copy));

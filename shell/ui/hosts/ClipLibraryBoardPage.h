@@ -6,6 +6,8 @@
 // object too.
 #include <functional>
 
+#include <QPointer>
+
 #include "shell/toolbars/ControlBoardModel.h"
 #include "shell/ui/ControlBoardPage.h"
 #include "window/ui/ClipLibPanel.h"
@@ -39,7 +41,8 @@ public:
   QImage RenderDocumentPage(const std::string& clip) override;
   void ShowLargePreview(const QImage& picture, const std::string& fileName, bool zoomed) override;
 
-  TClipLibPanel* Panel = nullptr;
+  // The page's panel while it stands: it goes with the side panel that holds it.
+  QPointer<TClipLibPanel> Panel;
 
 private:
   const TClipLibraryWindows& Windows() const;

@@ -1,6 +1,7 @@
 #include "shell/ui/hosts/OptionsHost.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,8 +41,8 @@ TOptionsEnvironment TShellOptionsHost::Environment() const {
 }
 
 std::optional<std::vector<uint8_t>> TShellOptionsHost::LangCustomData() const {
-  if (!WordUsage) return std::nullopt;
-  return WordUsage->CustomDataToSave();
+  if (!FWordUsage) throw std::logic_error("the options save the word usage data, which is not made");
+  return FWordUsage->CustomDataToSave();
 }
 
 void TShellOptionsHost::PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) {

@@ -51,10 +51,9 @@ public:
   std::optional<std::pair<int32_t, int32_t>> OverusedWordsWindowPos() const override;
   // Shown through the message facility.
   void ReportError(const AnsiString& message) override;
-  // What the settings store of the languages' word-usage data once it was parsed.
+  // What the settings store of the languages' word-usage data once it was parsed: the word usage
+  // the run provided (asked without it, the save would drop the user's data, so it is refused).
   std::optional<std::vector<uint8_t>> LangCustomData() const override;
-  // Made once the options are loaded; lives as long as the options.
-  std::unique_ptr<TOverusedWordsStore> WordUsage;
   void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override;
   std::optional<std::array<int32_t, 5>> MainWindowPlacement() const override;
   // The Symbols & Characters window's favourites and character, when it was opened.
@@ -73,9 +72,11 @@ public:
   void ProvideForm(TMainForm* form) { FForm = form; }
   void ProvideDocuments(const TDocDispatcher* documents) { FDocuments = documents; }
   void ProvideToolbars(TToolbarManager* toolbars) { FToolbars = toolbars; }
+  void ProvideWordUsage(const TOverusedWordsStore* wordUsage) { FWordUsage = wordUsage; }
 
 private:
   TMainForm* FForm = nullptr;
   const TDocDispatcher* FDocuments = nullptr;
   TToolbarManager* FToolbars = nullptr;
+  const TOverusedWordsStore* FWordUsage = nullptr;
 };

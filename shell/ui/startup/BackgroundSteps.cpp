@@ -51,13 +51,15 @@ TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandSubs
       emergency.OperationFailed(*documents.SensitiveDoc(), message);
       return true;
     });
+  // The word usage data, saved with the options while the run stands; the idle work parses it
+  // and goes first.
+  TOverusedWordsStore& store = made.Make(FWordUsageStore, Options().OverusedWords);
+  made.Register([&optionsHost](const TOverusedWordsStore* provided) { optionsHost.ProvideWordUsage(provided); },
+                &store);
   TShellIdleHost& idleHost = made.Make(FIdleHost, form, clipboard, documents, docBar, fullScreen);
   TIdleWork& idle = made.Make(FIdle, commands, documents, idleHost);
   idle.SetEmergencyClose(&emergency);
   idle.SetWindowCommands(&windowCommands);
-  // The word usage data lives as long as the options, which save it.
-  optionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
-  TOverusedWordsStore& store = *optionsHost.WordUsage;
   idle.SetWordUsageData(&store);
   TStoredWordUsage& wordUsage = made.Make(FWordUsage, store);
   made.Register(RegisterWordListBuilder, &FWordLists);

@@ -3,6 +3,7 @@
 // of a document whose sensitive operation failed, and the program's closing.
 #include <memory>
 
+#include "core/OverusedWordsData.h"
 #include "shell/desktop/EmergencyClose.h"
 #include "shell/desktop/IdleWork.h"
 #include "shell/ui/IdleDriver.h"
@@ -41,6 +42,8 @@ public:
   TBackgroundWorkSubsystem& operator=(const TBackgroundWorkSubsystem&) = delete;
 
   TIdleWork& Idle() { return *FIdle; }
+  // The languages' word usage (the Overused Words window's data).
+  TOverusedWordsStore& WordUsage() { return *FWordUsageStore; }
 
 private:
   // The word counts' words and phrases and the languages' unwanted words.
@@ -48,6 +51,7 @@ private:
   // What is made, in its order; the teardown frees it in the reverse order.
   std::unique_ptr<TShellEmergencyHost> FEmergencyHost;
   std::unique_ptr<TEmergencyClose> FEmergency;
+  std::unique_ptr<TOverusedWordsStore> FWordUsageStore;
   std::unique_ptr<TShellIdleHost> FIdleHost;
   std::unique_ptr<TIdleWork> FIdle;
   std::unique_ptr<TStoredWordUsage> FWordUsage;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/CodePages.h"
+#include "core/Colors.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/LangManager.h"
@@ -97,7 +98,6 @@ TEditingSubsystem::TEditingSubsystem(TDocumentSubsystem& documentSubsystem, TMai
         return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
       }),
       FClipSearch(ClipLibrary(), clipLibraryView) {
-  TDocDispatcher& documents = FDocuments;
   TSpellingLink& spelling = FSpelling;
   // Spelling as you type follows the open documents, the typed characters and every edit.
   FMade.Register(RegisterTypingHelpers, &spelling);
@@ -138,24 +138,24 @@ TEditingSubsystem::TEditingSubsystem(TDocumentSubsystem& documentSubsystem, TMai
     // Yes changes the language, which checks the text again in it (the old marks go at once).
     FIdle->OfferLanguage(doc, counts.Language, name);
   });
-  // Scheme and font changes reach every document.
-  if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
-  if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
-  // An open Symbols window offers the fonts installed now.
-  if (FontManager)
-    FontManager->UpdateSymbolFontList = [] {
-      if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->UpdateFontList();
-    };
   TMainFormEvents windowEvents;
   windowEvents.SystemColorsChanged = [] {
     if (ColorManager) ColorManager->SchemeChanged();
   };
   form.Follow(std::move(windowEvents), FMade);
-  FMade.Then([] {
-    if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
-    if (FontManager) FontManager->RelayoutAllDocs = nullptr;
-    if (FontManager) FontManager->UpdateSymbolFontList = nullptr;
-  });
+  // Scheme and font changes reach every document.
+  FMade.Register([](IColorSchemeFollower* follower) { if (ColorManager) ColorManager->SetFollower(follower); },
+                 static_cast<IColorSchemeFollower*>(this));
+  FMade.Register([](IFontListFollower* follower) { if (FontManager) FontManager->SetFollower(follower); },
+                 static_cast<IFontListFollower*>(this));
+}
+
+void TEditingSubsystem::ColorSchemeChanged() { FDocuments.UpdateDocWindows(); }
+
+void TEditingSubsystem::FontListChanged() {
+  FDocuments.RelayoutAllDocs();
+  // An open Symbols window offers the fonts installed now.
+  if (TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) symbols->UpdateFontList();
 }
 
 TStatusValues TEditingSubsystem::StatusValues() {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QTimer>
+#include "core/Colors.h"
+#include "core/FontManager.h"
 
 #include "files/InsertedFileReading.h"
 #include "shell/documents/DocDispatcher.h"
@@ -82,7 +84,9 @@ private:
 // changes reaching every document. The idle work registers itself while it stands: the status bar
 // then shows its spelling animation and takes the counts it keeps, and a suspected wrong language
 // is offered through it (before it, none is).
-class TEditingSubsystem final : private IMainFormStatusValues {
+class TEditingSubsystem final : private IMainFormStatusValues,
+                                private IColorSchemeFollower,
+                                private IFontListFollower {
 public:
   TEditingSubsystem(TDocumentSubsystem& documents, TMainForm& form, TCommandDispatcher& commands,
                     TToolbarSubsystem& toolbars, TClipboardManager& clipboard, TShellClipLibraryView& clipLibraryView);
@@ -96,6 +100,10 @@ public:
 private:
   // What the status bar shows for the active document.
   TStatusValues StatusValues() override;
+  // A changed colour scheme repaints every document window; a changed font list lays every
+  // document out again.
+  void ColorSchemeChanged() override;
+  void FontListChanged() override;
 
   TDocDispatcher& FDocuments;
   TClipboardManager& FClipboard;

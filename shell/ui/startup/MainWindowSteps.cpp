@@ -202,18 +202,8 @@ TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& do
     : FForm(form), FDocuments(documents), FToolbars(toolbars), FHelp(help), FDesktop(desktop) {
   FMade.Register([&form](IMainFormDocuments* provided) { form.ProvideDocuments(provided); },
                  static_cast<IMainFormDocuments*>(this));
-  if (Options().LoadSave.ReloadDocs) {
-    documents.DocsToReload = Options().LoadSave.DocsToReload;
-    documents.DocToActivate = Options().LoadSave.ReloadDoc_ToActivate;
-  }
-  environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
-    return form.OpenPath(file.string());
-  };
-  FMade.Link(environment.Hyperlinks.ActivateInProgram, [&documents](const std::filesystem::path& file) {
-    TDoc* doc = documents.FindDocByName(file.string(), true);
-    if (doc) documents.ActivateDoc(*doc);
-    return doc != nullptr;
-  });
+  FMade.Register([&environment](IHyperlinkDocuments* provided) { environment.Hyperlinks.ProvideDocuments(provided); },
+                 static_cast<IHyperlinkDocuments*>(this));
   // The version that ran last, before this run writes its own at exit; without settings, or on
   // a first run, nothing is new.
   int32_t lastRun = kThisProgramVersion;
@@ -259,21 +249,32 @@ bool TMainWindowConnection::ActiveDocumentTracksMouse() {
   return window && window->IsTrackingMouse();
 }
 
+// A link opens its target as the main window opens a file.
+bool TMainWindowConnection::OpenInProgram(const std::filesystem::path& file) { return FForm.OpenPath(file.string()); }
+
+bool TMainWindowConnection::ActivateInProgram(const std::filesystem::path& file) {
+  TDoc* doc = FDocuments.FindDocByName(file.string(), true);
+  if (doc) FDocuments.ActivateDoc(*doc);
+  return doc != nullptr;
+}
+
 TStartupDocuments::TStartupDocuments(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands,
                                      const TDesktopSubsystem& desktop) {
   // When the window shows: never while printing; before the documents load when there is
   // something to restore or open, else once the new document stands.
+  TLastRunDocuments lastRun;
+  if (Options().LoadSave.ReloadDocs) lastRun = {Options().LoadSave.DocsToReload, Options().LoadSave.ReloadDoc_ToActivate};
   bool showAfterLoading = false;
   if (HasSwitch(swPrintTo)) {
     form.setWindowState(Qt::WindowMinimized);
-  } else if (FindSafeCopies(documents) || !documents.DocsToReload.empty() || CommandLine().StartMode() != 0) {
+  } else if (FindSafeCopies(documents) || !lastRun.Paths.empty() || CommandLine().StartMode() != 0) {
     form.UpdateCommandStates();
     form.show();
   } else {
     showAfterLoading = true;
   }
   if (HasSwitch(swFullScreen)) commands.ExecuteCommand(7000);
-  RestoreAtStartUp(documents, desktop.Documents());
+  RestoreAtStartUp(documents, desktop.Documents(), lastRun);
   form.PostAfterStartUp();
   form.UpdateCommandStates();
   if (showAfterLoading) {

@@ -3,6 +3,7 @@
 // the documents, and its showing once everything stands.
 #include <memory>
 
+#include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/hosts/BulletPictureDialog.h"
 #include "shell/ui/startup/Teardown.h"
@@ -107,7 +108,9 @@ private:
 // What the main window opens, drops and follows goes to the documents; links in the text open in
 // the program; after start-up the new commands are shown (with the toolbars' pictures) and a tip
 // waits for a run that names no documents.
-class TMainWindowConnection final : private IMainFormDocuments, private IMainFormStartUpWork {
+class TMainWindowConnection final : private IMainFormDocuments,
+                                    private IMainFormStartUpWork,
+                                    private IHyperlinkDocuments {
 public:
   TMainWindowConnection(TMainForm& form, TDocDispatcher& documents, TShellCommandEnvironment& environment,
                         TToolbarManager& toolbars, THelpCommandExecutor& help, const TDesktopSubsystem& desktop);
@@ -123,6 +126,9 @@ private:
   bool ActiveDocumentTracksMouse() override;
   // The work after start-up.
   void AfterStartUp() override;
+  // What a followed link opens or brings to the front.
+  bool OpenInProgram(const std::filesystem::path& file) override;
+  bool ActivateInProgram(const std::filesystem::path& file) override;
 
   TMainForm& FForm;
   TDocDispatcher& FDocuments;

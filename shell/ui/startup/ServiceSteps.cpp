@@ -72,11 +72,12 @@ TLanguageSubsystem::TLanguageSubsystem(const TOptionSubsystem& options) {
   FMade.Register(RegisterLanguageChooser, &FLanguageChooser);
 }
 
+// Every copy also offers the web page, which other programs paste as formatted text.
+TClipboardSubsystem::TClipboardSubsystem() { FClipboard.CopyAsHtml = true; }
+
 TDocumentWindowSubsystem::TDocumentWindowSubsystem(TClipboardManager& clipboard) {
   FMade.Register(RegisterDocWindowFactory, &FDocWindows);
   FMade.Register(RegisterClipboardManager, &clipboard);
-  // Every copy also offers the web page, which other programs paste as formatted text.
-  clipboard.CopyAsHtml = true;
   // What is not built yet is greyed everywhere, its hint saying so.
   SetNotBuiltTableInForce(true);
   FMade.Then([] { SetNotBuiltTableInForce(false); });

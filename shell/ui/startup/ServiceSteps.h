@@ -103,7 +103,7 @@ private:
 // everything made later.
 class TClipboardSubsystem {
 public:
-  TClipboardSubsystem() = default;
+  TClipboardSubsystem();
   TClipboardSubsystem(const TClipboardSubsystem&) = delete;
   TClipboardSubsystem& operator=(const TClipboardSubsystem&) = delete;
 

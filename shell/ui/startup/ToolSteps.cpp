@@ -40,8 +40,9 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
                                TToolbarSubsystem& toolbarSubsystem, TShellOptionsHost& optionsHost,
                                TOverusedWordsStore& wordUsage, TViewSubsystem& view, TSpellingLink& spelling,
                                TShellSymbolHost& symbols, TFindReplaceSubsystem& find, TGoToSubsystem& goTo,
-                               TShellHelpCommandHost& helpHost, TIdleWork& idle, const TToolStepLinks& links) {
-  TMainForm& form = mainWindow.Form();
+                               TShellHelpCommandHost& helpHost, TIdleWork& idle, const TToolStepLinks& links)
+    : FForm(mainWindow.Form()) {
+  TMainForm& form = FForm;
   TShellWindowShell& windowShell = mainWindow.WindowShell();
   TToolbarManager& toolbars = toolbarSubsystem.Manager();
   TMainFormToolbarHost& toolbarHost = toolbarSubsystem.Host();
@@ -56,18 +57,9 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
                    view.UpdateCommandHints();
                    UpdateButtonHints(documents);
                  });
-  FMade.Link(spelling.AutocorrectPopup().OnOptions,
-             std::function<void(int32_t, const AnsiString&)>([&form, &toolHost](int32_t language, const AnsiString& word) {
-               // The run's progress message comes back after the options, whatever they showed.
-               form.SaveStatus();
-               try {
-                 toolHost.ShowAutocorrectOptions(language, word);
-               } catch (...) {
-                 form.RestoreStatus();
-                 throw;
-               }
-               form.RestoreStatus();
-             }));
+  TAutocorrectPopupDialog& autocorrectPopup = spelling.AutocorrectPopup();
+  FMade.Register([&autocorrectPopup](IAutocorrectOptionsOpener* provided) { autocorrectPopup.ProvideOptions(provided); },
+                 static_cast<IAutocorrectOptionsOpener*>(this));
   TToolbarCustomizeHost& customize = FMade.Make(FToolbarCustomizeHost, toolbars, [&view, &documents] {
     view.UpdateCommandHints();
     UpdateButtonHints(documents);
@@ -116,3 +108,16 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
 }
 
 TToolSubsystem::~TToolSubsystem() { FMade.Unwind(); }
+
+// The pop-up's options button: the run's progress message comes back after the options, whatever
+// they showed.
+void TToolSubsystem::ShowAutocorrectOptions(int32_t language, const AnsiString& word) {
+  FForm.SaveStatus();
+  try {
+    FToolHost->ShowAutocorrectOptions(language, word);
+  } catch (...) {
+    FForm.RestoreStatus();
+    throw;
+  }
+  FForm.RestoreStatus();
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "language/ui/AutocorrectForm.h"
 #include "shell/commands/BookmarkPanel.h"
 #include "shell/commands/ClipCommands.h"
 #include "shell/commands/HelpCommands.h"
@@ -56,7 +57,7 @@ struct TToolStepLinks {
 // The tools (mouse tools, Format Brush, options, toolbars dialog), navigation with the Bookmarks
 // page's list, the clip library's commands, fields, objects, help and sending. Made after the
 // view step, the background work and spelling, each of which it registers with or links to.
-class TToolSubsystem {
+class TToolSubsystem final : private IAutocorrectOptionsOpener {
 public:
   TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher& documents, TCommandDispatcher& commands,
                  TToolbarSubsystem& toolbars, TShellOptionsHost& optionsHost, TOverusedWordsStore& wordUsage,
@@ -71,6 +72,10 @@ public:
   TOverusedWordsLink& OverusedWords() { return *FOverusedWords; }
 
 private:
+  // What the AutoCorrect pop-up's options button opens.
+  void ShowAutocorrectOptions(int32_t language, const AnsiString& word) override;
+
+  TMainForm& FForm;
   std::unique_ptr<TOverusedWordsLink> FOverusedWords;
   std::unique_ptr<TShellOptionsEditorHost> FOptionsEditorHost;
   std::unique_ptr<TShellToolCommandHost> FToolHost;

@@ -14,7 +14,6 @@
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
-#include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/CommandEnvironment.h"
@@ -93,7 +92,7 @@ TViewSubsystem::TViewSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
     TCommandDocScope commandDoc(doc);
     commands.ExecuteCommand(7200);
   };
-  FPalettePage.Page = []() -> TFormatPalManager& { return FormatPalettePageWidget(); };
+  FPalettePage.Page = [&toolbars]() -> TFormatPalManager& { return toolbars.PalettePage(); };
   FBookmarksPage.Host = &FBookmarkHost;
   // The Lists page: its highlighted list is the one the list commands act on; 9330 selects its
   // paragraphs.
@@ -178,7 +177,6 @@ TViewSubsystem::~TViewSubsystem() {
   FMade.Unwind();
   // The side panel holds its pages and its host: it goes first, and with it the clip page's panel.
   FHost.FreeSidePanel();
-  FClipPage.Panel = nullptr;
 }
 
 void TViewSubsystem::UpdateCommandHints() {

@@ -60,6 +60,7 @@
 #include "shell/ui/hosts/ClipLibraryBoardPage.h"
 #include "shell/ui/hosts/ClipLibraryHost.h"
 #include "shell/ui/hosts/ClipLibraryView.h"
+#include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/startup/ClipLibrarySteps.h"
 #include "shell/ui/startup/ToolSteps.h"
 #include "shell/ui/startup/ViewSteps.h"
@@ -485,6 +486,66 @@ TEST(StartupSubsystemsTest, TheClipLibraryHostNeedsItsWindowsForWhatOpensAClip) 
   EXPECT_EQ(view.ShownFolder(), "");
   EXPECT_FALSE(view.PageShown());
   EXPECT_NO_THROW(view.LibraryRescanned());
+}
+
+// A followed link reaches the documents only through what registered for them: before that, and
+// after they withdrew, opening or activating one says what is missing instead of doing nothing
+// (or answering that the document is not open, which would open it a second time).
+class TRecordingHyperlinkDocuments final : public IHyperlinkDocuments {
+public:
+  bool OpenInProgram(const std::filesystem::path& file) override {
+    Opened.push_back(file);
+    return true;
+  }
+  bool ActivateInProgram(const std::filesystem::path& file) override {
+    Activated.push_back(file);
+    return file == OpenOne;
+  }
+  std::filesystem::path OpenOne;
+  std::vector<std::filesystem::path> Opened, Activated;
+};
+
+TEST(StartupSubsystemsTest, AFollowedLinkReachesOnlyRegisteredDocuments) {
+  TShellHyperlinkServices links;
+  const auto expectMissing = [&links](const char* when) {
+    for (const bool activate : {false, true}) {
+      try {
+        if (activate)
+          links.ActivateOpenDocument("open.rtf");
+        else
+          links.OpenPath("closed.rtf");
+        ADD_FAILURE() << (activate ? "activated" : "opened") << " a linked document " << when;
+      } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("documents"), std::string::npos) << error.what();
+      }
+    }
+  };
+  expectMissing("before the documents registered");
+  TRecordingHyperlinkDocuments documents;
+  documents.OpenOne = "open.rtf";
+  links.ProvideDocuments(&documents);
+  EXPECT_TRUE(links.ActivateOpenDocument("open.rtf"));
+  EXPECT_FALSE(links.ActivateOpenDocument("closed.rtf"));
+  links.OpenPath("closed.rtf");
+  EXPECT_EQ(documents.Activated, (std::vector<std::filesystem::path>{"open.rtf", "closed.rtf"}));
+  EXPECT_EQ(documents.Opened, (std::vector<std::filesystem::path>{"closed.rtf"}));
+  links.ProvideDocuments(nullptr);
+  expectMissing("after the documents withdrew");
+}
+
+// The options save the word usage the run provided; asked while none is there, they would
+// store nothing in place of the user's data, so the question is refused.
+TEST(StartupSubsystemsTest, TheOptionsSaveTheWordUsageTheRunProvided) {
+  TShellOptionsHost host;
+  EXPECT_THROW(host.LangCustomData(), std::logic_error) << "before the run provided its word usage";
+  TOverusedWordsOptions options;
+  options.RawCustomData = {7, 1, 2};
+  options.HaveRawCustomData = true;
+  TOverusedWordsStore store(options);
+  host.ProvideWordUsage(&store);
+  EXPECT_EQ(host.LangCustomData(), std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{7, 1, 2}));
+  host.ProvideWordUsage(nullptr);
+  EXPECT_THROW(host.LangCustomData(), std::logic_error) << "after the run withdrew it";
 }
 
 }  // namespace
