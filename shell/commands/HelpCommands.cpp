@@ -33,7 +33,7 @@ void THelpCommandExecutor::ExecuteCommand(int32_t command) {
     case 100070: FHost.ShowHelp(command); break;
     case 100090: environment.FollowHyperlink(MakersSupportPage()); break;
     case 101100:
-      TipsAtStartUp = false;
+      FTipsAtStartUp = false;
       if (environment.MainWindowEnabled()) FHost.ShowTips();
       break;
     case 101120: environment.FollowHyperlink(MakersHomePage()); break;

@@ -31,10 +31,12 @@ public:
   void Register();
   void ExecuteCommand(int32_t command) override;
 
-  // The tips window opens at start-up while this is set; 101100 clears it.
-  bool TipsAtStartUp = false;
+  // The tips window opens at the next idle pass once offered at start-up; 101100 takes the offer.
+  void OfferTipsAtStartUp() { FTipsAtStartUp = true; }
+  bool TipsAtStartUp() const { return FTipsAtStartUp; }
 
 private:
+  bool FTipsAtStartUp = false;
   TCommandDispatcher& FCommands;
   IHelpCommandHost& FHost;
 };

@@ -82,7 +82,7 @@ void TIdleWork::IdleHandler() {
   if (FWindows) FWindows->RestoreSideBySide();
   if (FHost.CommandStatesInvalid() && !FHost.PaintingSuppressed()) FHost.UpdateCommandStates();
   FHost.LeaveHoveredDocTab();
-  if (FHelp && FHelp->TipsAtStartUp) {
+  if (FHelp && FHelp->TipsAtStartUp()) {
     TMutedEventSounds muted;
     FCommands.ExecuteCommand(101100);
   }

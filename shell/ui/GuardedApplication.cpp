@@ -27,7 +27,7 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TGuardedApplication::HandleError(const std::string& message) {
-  if (SensitiveOperationFailed && SensitiveOperationFailed(message)) return;
+  if (FGuard && FGuard->SensitiveOperationFailed(message)) return;
   if (ReportError) ReportError(ExceptionText(message));
   exit(1);
 }

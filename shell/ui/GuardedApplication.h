@@ -8,6 +8,16 @@
 #include <functional>
 #include <string>
 
+// What takes an error raised during a sensitive operation: the emergency close of its document.
+class ISensitiveOperationGuard {
+public:
+  // Takes the error; false when no sensitive operation is under way.
+  virtual bool SensitiveOperationFailed(const std::string& message) = 0;
+
+protected:
+  ~ISensitiveOperationGuard() = default;
+};
+
 class TGuardedApplication final : public QApplication {
 public:
   TGuardedApplication(int& argc, char** argv);
@@ -17,9 +27,12 @@ public:
 
   // Shows the text of an error; the built-in one is a message box without owner and caption.
   std::function<void(const std::string& text)> ReportError;
-  // Takes an error raised during a sensitive operation (the emergency close of its document);
-  // false when none is under way.
-  std::function<bool(const std::string& message)> SensitiveOperationFailed;
+  // What takes an error raised during a sensitive operation: a run's documents register while
+  // they stand and withdraw (nullptr) before they go; without them none can be under way.
+  void SetSensitiveOperationGuard(ISensitiveOperationGuard* guard) { FGuard = guard; }
+
+private:
+  ISensitiveOperationGuard* FGuard = nullptr;
 };
 
 // "Exception:\r" and the message, as the error is shown.

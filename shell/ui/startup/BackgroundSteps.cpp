@@ -27,7 +27,8 @@ TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandSubs
                                                    TFileCommandExecutor& files, TClipboardManager& clipboard,
                                                    TDocBarLink& docBar, const TFullScreen& fullScreen,
                                                    TWindowCommandExecutor& windowCommands,
-                                                   TShellOptionsHost& optionsHost) {
+                                                   TShellOptionsHost& optionsHost)
+    : FDocuments(documentSubsystem.Dispatcher()) {
   TTeardown& made = FMade;
   TCommandDispatcher& commands = commandSubsystem.Dispatcher();
   TDocDispatcher& documents = documentSubsystem.Dispatcher();
@@ -46,11 +47,8 @@ TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandSubs
   });
   // An error escaping an event handler while a sensitive operation runs closes its document too.
   if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
-    made.Link(application->SensitiveOperationFailed, [&emergency, &documents](const std::string& message) {
-      if (!documents.InSensitiveOperation() || !documents.SensitiveDoc() || emergency.Running()) return false;
-      emergency.OperationFailed(*documents.SensitiveDoc(), message);
-      return true;
-    });
+    made.Register([application](ISensitiveOperationGuard* guard) { application->SetSensitiveOperationGuard(guard); },
+                  static_cast<ISensitiveOperationGuard*>(this));
   // The word usage data, saved with the options while the run stands; the idle work parses it
   // and goes first.
   TOverusedWordsStore& store = made.Make(FWordUsageStore, Options().OverusedWords);
@@ -83,6 +81,12 @@ TBackgroundWorkSubsystem::TBackgroundWorkSubsystem(TMainForm& form, TCommandSubs
   made.Register([&documentSubsystem](std::function<void(TDoc&)> later) {
     documentSubsystem.EditingHost().ProvideActivation(std::move(later));
   }, [&idle](TDoc& doc) { idle.RequestActivation(doc); });
+}
+
+bool TBackgroundWorkSubsystem::SensitiveOperationFailed(const std::string& message) {
+  if (!FDocuments.InSensitiveOperation() || !FDocuments.SensitiveDoc() || FEmergency->Running()) return false;
+  FEmergency->OperationFailed(*FDocuments.SensitiveDoc(), message);
+  return true;
 }
 
 TClosingSubsystem::TClosingSubsystem(TMainForm& form, TDocDispatcher& documents, TShellDispatcherHost& documentHost,

@@ -6,6 +6,7 @@
 #include "core/OverusedWordsData.h"
 #include "shell/desktop/EmergencyClose.h"
 #include "shell/desktop/IdleWork.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/IdleDriver.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramClosing.h"
@@ -32,7 +33,7 @@ class TWindowCommandExecutor;
 // driver, and word usage. The idle work registers with editing (the status bar and the
 // wrong-language question) and the editing host (activation after a linked undo); the help
 // commands, made later, register with it (Idle()).
-class TBackgroundWorkSubsystem {
+class TBackgroundWorkSubsystem final : private ISensitiveOperationGuard {
 public:
   TBackgroundWorkSubsystem(TMainForm& form, TCommandSubsystem& commands, TDocumentSubsystem& documents,
                            TEditingSubsystem& editing, TFileCommandExecutor& files, TClipboardManager& clipboard,
@@ -46,6 +47,10 @@ public:
   TOverusedWordsStore& WordUsage() { return *FWordUsageStore; }
 
 private:
+  // An error escaping an event handler while a sensitive operation runs closes its document.
+  bool SensitiveOperationFailed(const std::string& message) override;
+
+  TDocDispatcher& FDocuments;
   // The word counts' words and phrases and the languages' unwanted words.
   TLanguageWordLists FWordLists;
   // What is made, in its order; the teardown frees it in the reverse order.

@@ -226,7 +226,7 @@ void TMainWindowConnection::AfterStartUp() {
   ShowNewCommands(NewCommandList(), &FToolbars.GetButtonImages());
   // A tip once the program has been used a while, unless documents were named to open.
   if (Options().Internal.AdviseAtStartUp && FDesktop.Documents().empty() && OptionsHolder().LoadedRunCount() > 5)
-    FHelp.TipsAtStartUp = true;
+    FHelp.OfferTipsAtStartUp();
 }
 
 bool TMainWindowConnection::OpenPath(const std::string& path) { return FDocuments.OpenPath(path); }

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "support/NoProgramEnvironment.h"
 #include "support/RecordingIdleHost.h"
@@ -30,6 +32,18 @@ public:
   }
 };
 
+// Takes the errors of a sensitive operation while one is under way.
+class TRecordingGuard final : public ISensitiveOperationGuard {
+public:
+  bool SensitiveOperationFailed(const std::string& message) override {
+    if (!UnderWay) return false;
+    Taken.push_back(message);
+    return true;
+  }
+  bool UnderWay = true;
+  std::vector<std::string> Taken;
+};
+
 TEST(GuardedApplication, AnErrorInAnEventIsShownAndEndsTheLoopInOrder) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TGuardedApplication app(gArgc, gArgv);
@@ -50,24 +64,27 @@ TEST(GuardedApplication, AnErrorInAnEventIsShownAndEndsTheLoopInOrder) {
 TEST(GuardedApplication, AnErrorDuringASensitiveOperationGoesToTheEmergencyCloseAndTheLoopRunsOn) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TGuardedApplication app(gArgc, gArgv);
-  std::vector<std::string> shown, taken;
+  std::vector<std::string> shown;
   app.ReportError = [&](const std::string& text) { shown.push_back(text); };
-  app.SensitiveOperationFailed = [&](const std::string& message) {
-    taken.push_back(message);
-    return true;
-  };
+  TRecordingGuard guard;
+  app.SetSensitiveOperationGuard(&guard);
   TFailingObject failing;
   QApplication::postEvent(&failing, new QEvent(QEvent::User));
   QTimer::singleShot(50, [] { QApplication::exit(7); });
   EXPECT_EQ(QApplication::exec(), 7) << "the loop ran on";
-  EXPECT_EQ(taken, std::vector<std::string>{"the page table is damaged"});
+  EXPECT_EQ(guard.Taken, std::vector<std::string>{"the page table is damaged"});
   EXPECT_TRUE(shown.empty());
 
-  // Without a sensitive operation under way the error ends the loop as before.
-  app.SensitiveOperationFailed = [](const std::string&) { return false; };
+  // Without a sensitive operation under way, or with no documents to have one, the error ends
+  // the loop as before.
+  guard.UnderWay = false;
   QApplication::postEvent(&failing, new QEvent(QEvent::User));
   EXPECT_EQ(QApplication::exec(), 1);
-  EXPECT_EQ(shown, std::vector<std::string>{"Exception:\rthe page table is damaged"});
+  app.SetSensitiveOperationGuard(nullptr);
+  QApplication::postEvent(&failing, new QEvent(QEvent::User));
+  EXPECT_EQ(QApplication::exec(), 1);
+  EXPECT_EQ(shown, std::vector<std::string>(2, "Exception:\rthe page table is damaged"));
+  EXPECT_EQ(guard.Taken.size(), 1u);
 }
 
 // The idle pass runs outside event delivery: its error is caught by the driver and taken by the
@@ -75,12 +92,10 @@ TEST(GuardedApplication, AnErrorDuringASensitiveOperationGoesToTheEmergencyClose
 TEST(GuardedApplication, AnErrorInTheIdlePassGoesToTheHandlerAndLaterPassesRun) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TGuardedApplication app(gArgc, gArgv);
-  std::vector<std::string> shown, taken;
+  std::vector<std::string> shown;
   app.ReportError = [&](const std::string& text) { shown.push_back(text); };
-  app.SensitiveOperationFailed = [&](const std::string& message) {
-    taken.push_back(message);
-    return true;
-  };
+  TRecordingGuard guard;
+  app.SetSensitiveOperationGuard(&guard);
   TRecordingDispatcherHost host;
   TRecordingPlacement placement;
   TDocDispatcher documents(host, placement);
@@ -93,7 +108,7 @@ TEST(GuardedApplication, AnErrorInTheIdlePassGoesToTheHandlerAndLaterPassesRun) 
   TIdleDriver driver(work, nullptr, [&app](const std::string& message) { app.HandleError(message); });
   QTimer::singleShot(200, [] { QApplication::exit(5); });
   EXPECT_EQ(QApplication::exec(), 5) << "the loop ran on";
-  EXPECT_EQ(taken, std::vector<std::string>{"the clipboard chain broke"});
+  EXPECT_EQ(guard.Taken, std::vector<std::string>{"the clipboard chain broke"});
   EXPECT_TRUE(shown.empty());
   EXPECT_GT(idleHost.Collections, 1);
 }
