@@ -1,5 +1,7 @@
 #include "dialogs/ui/ListForm.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,11 +171,12 @@ TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t 
   PreviewPntBx->setGeometry(404, 24, kPreviewWidth + 2, kPreviewHeight + 2);
 
   TabCtrl1 = new QTabBar(this);
-  TabCtrl1->addTab(QStringLiteral("   Simple bulleted   "));
-  TabCtrl1->addTab(QStringLiteral("   Simple numbered   "));
-  TabCtrl1->addTab(QStringLiteral("      Outline      "));
+  // The three tabs share the bar's width, each at least as wide as its text.
+  TabCtrl1->addTab(QStringLiteral("Simple bulleted"));
+  TabCtrl1->addTab(QStringLiteral("Simple numbered"));
+  TabCtrl1->addTab(QStringLiteral("Outline"));
   TabCtrl1->setUsesScrollButtons(false);
-  TabCtrl1->setExpanding(false);
+  TabCtrl1->setExpanding(true);
   TabCtrl1->setGeometry(8, 4, 392, 26);
   auto* page = new QWidget(this);
   page->setGeometry(8, 30, 392, 228);
@@ -190,10 +193,11 @@ TListForm::TListForm(QWidget* parent, TDoc& doc, const TAutoList* list, int32_t 
   // Beside the dialog buttons: the choice of what the changes go to, or the note for a style.
   const int bottom = (flags & lffGallery) ? 487 : 300;
   ApplyLbl = new QLabel(QStringLiteral("&Apply changes to:"), this);
-  ApplyLbl->setGeometry(8, bottom - 33, 104, 22);
+  const int applyWidth = std::max(104, ApplyLbl->sizeHint().width() + 4);
+  ApplyLbl->setGeometry(8, bottom - 33, applyWidth, 22);
   ApplyCmbBx = new QComboBox(this);
   ApplyCmbBx->setObjectName(QStringLiteral("ApplyCmbBx"));
-  ApplyCmbBx->setGeometry(112, bottom - 35, 150, 24);
+  ApplyCmbBx->setGeometry(8 + applyWidth, bottom - 35, 150, 24);
   ApplyLbl->setBuddy(ApplyCmbBx);
   connect(ApplyCmbBx, &QComboBox::activated, this, [this](int choice) { FModel->SetApplyChoice(choice); });
   StyleHintLbl = new QLabel(QStringLiteral("Note: It is of paramount importance to specify which level of the list "
@@ -460,7 +464,7 @@ void TListForm::BuildStyleTab() {
     button->setText(command == lfcAssociate ? QStringLiteral("Asc") : QStringLiteral("Dis"));
     button->setToolTip(hint);
     button->setProperty("Command", command);
-    button->setGeometry(478, y, 28, 22);
+    button->setGeometry(GalleryButtonsLeft(), y, GalleryButtonWidth(), 22);
     y += 22;
     const int32_t code = command;
     connect(button, &QToolButton::clicked, this, [this, code] { ExecuteCommand(code); });
@@ -474,11 +478,21 @@ QListWidget* TListForm::ActiveGalleryBox() const {
   return FModel->GalleryTab() == 1 && StyleLstBx ? StyleLstBx : LstBx;
 }
 
+int TListForm::GalleryButtonWidth() const {
+  // The buttons beside the galleries are as wide as their widest caption.
+  int widest = 0;
+  for (const TGalleryCommand& command : kGalleryCommands) widest = std::max(widest, fontMetrics().horizontalAdvance(command.Caption));
+  for (const char* caption : {"Asc", "Dis"}) widest = std::max(widest, fontMetrics().horizontalAdvance(caption));
+  return std::max(28, widest + 10);
+}
+
+int TListForm::GalleryButtonsLeft() const { return 506 - GalleryButtonWidth(); }
+
 void TListForm::BuildGallery() {
   auto* page = new QWidget;
   TabCtrl2->addTab(page, QStringLiteral("   List Gallery   "));
   LstBx = new QListWidget(page);
-  LstBx->setGeometry(2, 2, 470, 150);
+  LstBx->setGeometry(2, 2, GalleryButtonsLeft() - 8, 150);
   // Tiles fill a column from the top, then the next column; the box scrolls sideways.
   LstBx->setFlow(QListView::TopToBottom);
   LstBx->setWrapping(true);
@@ -504,7 +518,7 @@ void TListForm::BuildGallery() {
     button->setText(QString::fromLatin1(command.Caption));
     button->setToolTip(QString::fromLatin1(command.Hint));
     button->setProperty("Command", command.Command);
-    button->setGeometry(478, y, 28, 19);
+    button->setGeometry(GalleryButtonsLeft(), y, GalleryButtonWidth(), 19);
     y += command.Command == lfcLoad ? 22 : 19;
     const int32_t code = command.Command;
     connect(button, &QToolButton::clicked, this, [this, code] { ExecuteCommand(code); });

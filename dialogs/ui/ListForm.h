@@ -123,6 +123,9 @@ protected:
 private:
   void BuildLevelPanels(QWidget* page);
   void BuildGallery();
+  // The width of the buttons beside the galleries and where their column starts on the page.
+  int GalleryButtonWidth() const;
+  int GalleryButtonsLeft() const;
   void ControlChange(QObject* sender);
   void FillGallery();
   void BuildStyleTab();

@@ -106,7 +106,7 @@ void TAutocorrectPairDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 TAutocorrectOptionsForm::TAutocorrectOptionsForm(QWidget* parent, TAutocorrectLangOptions& rules,
                                                  TAutocorrectOptions& switches, const AnsiString& word,
                                                  TAutocorrectSymbolPicker chooseSymbol)
-    : TStdDlgForm(parent, 690, 431),
+    : TStdDlgForm(parent, 714, 431),
       FEditor(std::make_unique<TAutocorrectOptionsEditor>(rules, switches)),
       FChooseSymbol(std::move(chooseSymbol)) {
   setObjectName(QStringLiteral("AutocorrectOptionsForm"));
@@ -114,8 +114,8 @@ TAutocorrectOptionsForm::TAutocorrectOptionsForm(QWidget* parent, TAutocorrectLa
   SetHelpTopic(20150);
   setWindowTitle(QStringLiteral("AutoCorrect Options: %1")
                      .arg(QString::fromStdString(LangManager().GetLangName(static_cast<uint32_t>(rules.Lang) | 0x400))));
-  // The switches on the left.
-  constexpr int kLeft = 8, kWidth = 360;
+  // The switches on the left, wide enough for the longest caption.
+  constexpr int kLeft = 8, kWidth = 392, kRight = kLeft + kWidth + 8;
   AsYouTypeChkBx = Check(this, "Autocorrect as you &type", kLeft, 8, kWidth);
   InitCapsChkBx = Check(this, "Correct TWo INitial CApita&ls", kLeft, 34, kWidth);
   CapSentChkBx = Check(this, "Capitalize first letter of &sentences", kLeft, 58, 270);
@@ -142,9 +142,9 @@ TAutocorrectOptionsForm::TAutocorrectOptionsForm(QWidget* parent, TAutocorrectLa
   NumberingChkBx = Check(this, "Replace manual &bulleting or numbering with automatic", kLeft, 352, kWidth);
   MoreOptBtn = Button(this, "More Options...", kLeft, 380, 140);
   // The replacement pairs on the right.
-  RplcChkBx = Check(this, "R&eplace text", 384, 8, 200);
+  RplcChkBx = Check(this, "R&eplace text", kRight, 8, 200);
   RplcGrpBx = new QGroupBox(this);
-  RplcGrpBx->setGeometry(384, 30, 298, 364);
+  RplcGrpBx->setGeometry(kRight, 30, 298, 364);
   auto* replaceLabel = new QLabel(QStringLiteral("&Replace:"), RplcGrpBx);
   replaceLabel->setGeometry(8, 10, 120, 16);
   RplcEdt = new QLineEdit(RplcGrpBx);

@@ -361,7 +361,9 @@ TCustomizeMenuFrm::TCustomizeMenuFrm(QWidget* parent, const std::vector<uint8_t>
   RestoreBtn = new QPushButton(QStringLiteral("&Restore Default"), this);
   RestoreBtn->setGeometry(panel + 40, below + 30, 235, 24);
   ShowHotKeyChkBx = new QCheckBox(QStringLiteral("Display command &hot keys in menus"), this);
-  ShowHotKeyChkBx->setGeometry(panel + 40, below + 30 + 24 + 20, 240, 22);
+  // As wide as its caption, kept inside the window.
+  const int hotKeysWidth = std::max(240, ShowHotKeyChkBx->sizeHint().width());
+  ShowHotKeyChkBx->setGeometry(std::min(panel + 40, width - 8 - hotKeysWidth), below + 30 + 24 + 20, hotKeysWidth, 22);
   ShowHotKeyChkBx->setChecked(showHotKeys);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setGeometry(width - 170, height - 34, 75, 26);
