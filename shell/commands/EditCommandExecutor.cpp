@@ -11,7 +11,6 @@
 #include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
-#include "core/OptionsHolder.h"
 #include "core/RichMessage.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -42,6 +41,7 @@
 #include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
 #include "shell/CommandManager.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/commands/CommandSounds.h"
 
 namespace {
@@ -861,9 +861,8 @@ void TEditCommandExecutor::InsertFiles(TDoc& doc) {
   } takeBack{FDialogs};
   if (!FDialogs.ChooseFilesToInsert(files, formatId)) return;
   if (doc.Edit.Selection.Count() > 1 && files.size() > 1) files.resize(1);
-  // A file that went in leads the list of inserted files (the Insert File button's drop-down).
   for (const std::filesystem::path& file : files)
-    if (::InsertFile(doc, file, formatId)) OptionsHolder().InsertDoc_Files.Add(file.string(), TFileList::kMaxEntries);
+    if (::InsertFile(doc, file, formatId)) RememberInsertedFile(file.string());
 }
 
 // ---- selecting

@@ -105,6 +105,12 @@ int PictureFormatFromFileName(const std::string& path) {
   return 255;
 }
 
+void RememberInsertedFile(const std::string& path) {
+  TOptionsHolder& options = OptionsHolder();
+  TFileList& list = PictureFormatFromFileName(path) != 255 ? options.InsertPicture_Files : options.InsertDoc_Files;
+  list.Add(path, Options().General.DocsToKeep);
+}
+
 bool IsWebOrMediaFileName(const std::string& path) {
   static constexpr std::array<const char*, 15> kWebOrMedia = {"htm", "html", "shtml", "xml", "cgi",
                                                                "pl",  "php",  "asp",   "wav", "midi",
@@ -321,7 +327,10 @@ void TDocDispatcher::DropFiles(const std::vector<std::string>& files, int mode) 
   bool first = true;
   for (const std::string& file : names) {
     if (mode == 1) {
-      FHost.InsertFileAtSelection(*doc, file);
+      // A file of the drop itself (not the temporary file an internet shortcut stands for) that
+      // went in joins its list.
+      if (FHost.InsertFileAtSelection(*doc, file) && std::find(files.begin(), files.end(), file) != files.end())
+        RememberInsertedFile(file);
     } else {
       if (first) {
         Deselect(*doc, 0);

@@ -252,6 +252,10 @@ bool IsDocumentFileName(const std::string& path);
 bool IsDocumentExtension(const std::string& extension);
 // The picture format of a file name: "bmp" 0 ... "tga" 9 ("jpeg" 3, "tiff" 6); 255 for none.
 int PictureFormatFromFileName(const std::string& path);
+// A file that went in at a selection takes the top of the list of inserted pictures (a picture by
+// its name) or else of inserted files: the drop-downs of the Insert Picture and Insert File
+// buttons. The lists keep as many entries as the other histories.
+void RememberInsertedFile(const std::string& path);
 // A web page or script page ("htm", "html", "shtml", "xml", "cgi", "pl", "php", "asp") or a sound
 // or film file ("wav", "midi", "wmv", "avi", "mp3", "mpg", "mpeg").
 bool IsWebOrMediaFileName(const std::string& path);

@@ -157,10 +157,7 @@ void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder) {
   if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
   for (const fs::path& file : files) {
     gLastPicture = file;
-    // A picture that went in leads the list of inserted pictures (the Insert Picture button's
-    // drop-down).
-    if (::InsertFile(doc, file, kFormatDetect))
-      OptionsHolder().InsertPicture_Files.Add(file.string(), TFileList::kMaxEntries);
+    if (::InsertFile(doc, file, kFormatDetect)) RememberInsertedFile(file.string());
   }
 }
 

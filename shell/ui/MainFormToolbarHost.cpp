@@ -7,7 +7,6 @@
 #include <QAction>
 
 #include "core/Messages.h"
-#include "core/OptionsHolder.h"
 #include "language/SpellcheckManager.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -75,10 +74,7 @@ void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
     TDoc* doc = FDocuments ? FDocuments->ActiveDoc() : nullptr;
     if (!doc || index < 0 || static_cast<size_t>(index) >= files.size()) return;
     const std::string file = files[static_cast<size_t>(index)];
-    if (::InsertFile(*doc, file, kFormatDetect)) {
-      TOptionsHolder& options = OptionsHolder();
-      (command == 3600 ? options.InsertPicture_Files : options.InsertDoc_Files).Add(file, TFileList::kMaxEntries);
-    }
+    if (::InsertFile(*doc, file, kFormatDetect)) RememberInsertedFile(file);
     FForm.InvalidateCommandStates();
   }
 }

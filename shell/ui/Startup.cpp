@@ -71,7 +71,7 @@ bool Startup(const std::vector<std::string>& args) {
   made.Make(shell.FloatingBars, mainWindow, dispatcher, toolbars, documents.Dispatcher(), *shell.GoTo);
   TFileCommandSubsystem& files =
       made.Make(shell.Files, documents.Dispatcher(), dispatcher, commands, mainWindow, documents.Area(), toolbars,
-                clipboard, environment.Hyperlinks, clips.Library(), documents.Host(), shell.OptionsHost);
+                clipboard, environment.Hyperlinks(), clips.Library(), documents.Host(), shell.OptionsHost);
   TEditCommandSubsystem& edits =
       made.Make(shell.Edit, documents.Dispatcher(), dispatcher, files, clipboard, toolbars.Manager(), find);
   made.Make(shell.Editing, documents, form, dispatcher, toolbars, clipboard, clips.View());

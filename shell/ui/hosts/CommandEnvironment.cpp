@@ -53,7 +53,7 @@ void TShellCommandEnvironment::UpdateCommandStates() {
 
 std::filesystem::path TShellCommandEnvironment::FavoritesFolder() { return GetDataFolder(4) + "Favorites"; }
 
-void TShellCommandEnvironment::FollowHyperlink(const AnsiString& target) { ::FollowHyperlink(target, Hyperlinks); }
+void TShellCommandEnvironment::FollowHyperlink(const AnsiString& target) { ::FollowHyperlink(target, FHyperlinks); }
 
 bool TShellCommandEnvironment::DocumentMapHasEntries() { return FSidePanel.MapHasEntries && FSidePanel.MapHasEntries(); }
 

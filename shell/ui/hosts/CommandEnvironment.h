@@ -129,9 +129,11 @@ public:
   // undefined); OK applies it as edit action 6.
   void EditTabs(TDoc& doc, int32_t tabPosition) override;
   void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) override;
-  TShellHyperlinkServices Hyperlinks;
+  // What following a link asks of the program; the documents register with it.
+  TShellHyperlinkServices& Hyperlinks() { return FHyperlinks; }
 
 private:
+  TShellHyperlinkServices FHyperlinks;
   const TClipboardManager& FClipboard;
   TClipboardPasteState& FPasteState;
   TMainForm* FForm = nullptr;

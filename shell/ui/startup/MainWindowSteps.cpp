@@ -72,7 +72,7 @@ TMainWindowSubsystem::TMainWindowSubsystem(TCommandDispatcher& commands, TShellC
   form.GetPopupMenu("STATBAR");
   // Document windows are made from here on.
   FMade.Register(RegisterWindowShell,
-                 &FMade.Make(FWindowShell, commands, environment.Hyperlinks, clipboard, form));
+                 &FMade.Make(FWindowShell, commands, environment.Hyperlinks(), clipboard, form));
 }
 
 TMainWindowSubsystem::~TMainWindowSubsystem() = default;
@@ -202,7 +202,8 @@ TMainWindowConnection::TMainWindowConnection(TMainForm& form, TDocDispatcher& do
     : FForm(form), FDocuments(documents), FToolbars(toolbars), FHelp(help), FDesktop(desktop) {
   FMade.Register([&form](IMainFormDocuments* provided) { form.ProvideDocuments(provided); },
                  static_cast<IMainFormDocuments*>(this));
-  FMade.Register([&environment](IHyperlinkDocuments* provided) { environment.Hyperlinks.ProvideDocuments(provided); },
+  TShellHyperlinkServices& hyperlinks = environment.Hyperlinks();
+  FMade.Register([&hyperlinks](IHyperlinkDocuments* provided) { hyperlinks.ProvideDocuments(provided); },
                  static_cast<IHyperlinkDocuments*>(this));
   // The version that ran last, before this run writes its own at exit; without settings, or on
   // a first run, nothing is new.

@@ -96,7 +96,7 @@ TToolSubsystem::TToolSubsystem(TMainWindowSubsystem& mainWindow, TDocDispatcher&
   environment.ProvideClipChoice([&clipLibrary] { return !clipLibrary.SelectedClip().empty(); });
   FMade.Then([&environment] { environment.ProvideClipChoice(nullptr); });
   FMade.Make(FClipCommands, commands, clipLibrary).Register();
-  FMade.Make(FFieldLists, commands, links.Environment.Hyperlinks);
+  FMade.Make(FFieldLists, commands, links.Environment.Hyperlinks());
   FMade.Make(FFieldDialogs, commands, documents);
   TShellObjectCommandDialogs& objectHost = FMade.Make(FObjectHost, documents, view.SectionsPage(), toolbarHost);
   FMade.Make(FObjectCommands, commands, objectHost, tools.FormatBrush()).Register();

@@ -111,6 +111,12 @@ TEST_F(DropAndHintProgramTest, AUriListOfAnRtfAndAPngInsertsBothOrWithCtrlLinksT
   EXPECT_EQ(doc.ObjectCount(), 1) << "the picture is inserted too";
   EXPECT_EQ(inserted.rfind("Files: ", 0), 0u) << "inserted at the drop point: " << inserted;
   EXPECT_NE(inserted.find("here"), std::string::npos);
+  // Each file joins the list of its kind that the Insert File and Insert Picture buttons offer.
+  ASSERT_GT(OptionsHolder().InsertDoc_Files.Count(), 0);
+  EXPECT_EQ(OptionsHolder().InsertDoc_Files[0], rtf.string());
+  ASSERT_GT(OptionsHolder().InsertPicture_Files.Count(), 0);
+  EXPECT_EQ(OptionsHolder().InsertPicture_Files[0], png.string());
+  EXPECT_EQ(OptionsHolder().InsertDoc_Files.Count() + OptionsHolder().InsertPicture_Files.Count(), 2);
   Widget->FlushPaint();
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/dropped-files-inserted.png")));
   Undo(doc);
