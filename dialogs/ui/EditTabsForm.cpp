@@ -120,9 +120,10 @@ TEditTabsForm::TEditTabsForm(const TTabsRecord& tabs, bool hideDefault, TTabMana
   AddTabStopBtn = new QPushButton(QStringLiteral("&Add..."), this);
   EditTabStopBtn = new QPushButton(QStringLiteral("&Modify..."), this);
   DelTabStopBtn = new QPushButton(QStringLiteral("&Delete"), this);
+  // Level with the default positions' box, below its label, which may run on past x 140.
   int left = 140;
   for (QPushButton* button : {AddTabStopBtn, EditTabStopBtn, DelTabStopBtn}) {
-    button->setGeometry(left, 156, 70, 24);
+    button->setGeometry(left, 175, 70, 24);
     left += 75;
   }
 

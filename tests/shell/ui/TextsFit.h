@@ -1,6 +1,7 @@
 #pragma once
 // The texts of a window that its controls cut off: a label, button, check box, radio button,
-// group box title or tab narrower than its text in the control's own font. Each entry names the
+// group box title or tab narrower than its text in the control's own font, reaching out of the
+// widget that holds it or lying over a control beside it. Each entry names the
 // control and its text, so that a failure says what a person could not read.
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -51,6 +52,16 @@ inline std::vector<std::string> ClippedTexts(QWidget& window) {
                                      (holder->parentWidget() && holder->parentWidget()->inherits("QAbstractScrollArea")));
     if (!caption.isEmpty() && holder && !scrolled && !holder->rect().contains(control->geometry()))
       note(*control, caption + " (beyond its holder)", control->geometry().right() + 1, holder->width());
+    // ... or lying over another control beside it, which hides what runs under it.
+    if (!caption.isEmpty() && holder && !scrolled)
+      for (QObject* object : holder->children()) {
+        auto* other = qobject_cast<QWidget*>(object);
+        if (!other || other == control || !other->isVisibleTo(&window) || other->isWindow()) continue;
+        const QRect overlap = control->geometry().intersected(other->geometry());
+        if (overlap.width() > 1 && overlap.height() > 1)
+          note(*control, caption + " (under or over a " + other->metaObject()->className() + ")", overlap.width(),
+               0);
+      }
     if (auto* label = qobject_cast<QLabel*>(control)) {
       if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
       const QRect inside = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
