@@ -17,6 +17,9 @@ const char* const kRoutesHotKeys = "RoutesHotKeys";
 constexpr uint8_t kVkReturn = 13, kVkDelete = 46;
 
 bool RoutesHotKeys(const QWidget* widget) {
+  // A key that reaches the main window itself found no control with the keyboard (the last
+  // document window closed): the program's keys still work there.
+  if (widget && widget->isWindow() && qobject_cast<const QMainWindow*>(widget)) return true;
   for (; widget; widget = widget->parentWidget())
     if (widget->property(kRoutesHotKeys).toBool()) return true;
   return false;

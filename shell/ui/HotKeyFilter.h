@@ -2,8 +2,9 @@
 // Hands key strokes to the hot-key manager before the focused widget sees them.
 //
 // Only widgets that take part get their keys looked up: those that carry, or whose ancestor
-// carries, the dynamic property "RoutesHotKeys" (the document windows, the side panel). Keys
-// typed into a dialog's edit box are left alone. The main menu bar, while it holds the keyboard
+// carries, the dynamic property "RoutesHotKeys" (the document windows, the side panel), and the
+// main window itself when no control has the keyboard (no document open). Keys typed into a
+// dialog's edit box are left alone. The main menu bar, while it holds the keyboard
 // after a menu closed with Escape, passes on the keys with Ctrl. Program-wide keys (the
 // commands registered with RegisterGlobalKey, and Esc while long work polls it) are caught in
 // every window.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTest>
 
 #include <string>
@@ -125,6 +126,37 @@ TEST_F(HotKeyBindingsProgramTest, TwoStrokeKeysRunTheirCommandAndSwallowAnUnboun
   QTest::keyClick(surface, Qt::Key_Q);
   QApplication::processEvents();
   EXPECT_EQ(text().substr(0, 6), "qthree") << "the next Q is typed";
+}
+
+// With every document closed the program's command keys still work: Ctrl+O brings the Open
+// dialog and Ctrl+N a new document, wherever the keyboard went when the last window closed.
+TEST_F(HotKeyBindingsProgramTest, WithNoDocumentOpenCtrlOAndCtrlNStillRunTheirCommands) {
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  if (documents.DocCount() == 0) documents.NewDocumentQuietly();
+  QApplication::processEvents();
+  while (documents.DocCount() > 0) {
+    QWidget& surface = DocFormWidgetOf(*documents.ActiveDoc())->Surface();
+    surface.setFocus();
+    QTest::keyClick(&surface, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+  }
+  // A key goes to the widget with the keyboard focus, else to the active window itself.
+  const auto keyTarget = [] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused : static_cast<QWidget*>(&MainForm());
+  };
+  bool shown = false;
+  WhenModal<QFileDialog>([&shown](QFileDialog& dialog) {
+    shown = true;
+    QMetaObject::invokeMethod(&dialog, "reject", Qt::QueuedConnection);
+  });
+  QTest::keyClick(keyTarget(), Qt::Key_O, Qt::ControlModifier);
+  for (int i = 0; i < 50 && !shown; ++i) QTest::qWait(20);
+  EXPECT_TRUE(shown) << "Ctrl+O opened no dialog; the keys went to "
+                     << keyTarget()->metaObject()->className();
+  QTest::keyClick(keyTarget(), Qt::Key_N, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(documents.DocCount(), 1) << "Ctrl+N";
 }
 
 }  // namespace
