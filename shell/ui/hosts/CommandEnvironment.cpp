@@ -55,9 +55,15 @@ std::filesystem::path TShellCommandEnvironment::FavoritesFolder() { return GetDa
 
 void TShellCommandEnvironment::FollowHyperlink(const AnsiString& target) { ::FollowHyperlink(target, FHyperlinks); }
 
-bool TShellCommandEnvironment::DocumentMapHasEntries() { return FSidePanel.MapHasEntries && FSidePanel.MapHasEntries(); }
+bool TShellCommandEnvironment::DocumentMapHasEntries() {
+  if (!FSidePanel.MapHasEntries) throw std::logic_error("the side panel's document map is not wired");
+  return FSidePanel.MapHasEntries();
+}
 
-bool TShellCommandEnvironment::DocumentMapCanShiftLevels(int32_t delta) { return FSidePanel.MapCanShift && FSidePanel.MapCanShift(delta); }
+bool TShellCommandEnvironment::DocumentMapCanShiftLevels(int32_t delta) {
+  if (!FSidePanel.MapCanShift) throw std::logic_error("the side panel's document map is not wired");
+  return FSidePanel.MapCanShift(delta);
+}
 
 void TShellCommandEnvironment::SetPreviewZoom(int32_t percent, int32_t mode) {
   DocPreferences().SetPrintPreviewZoom(percent, mode);
@@ -253,10 +259,14 @@ TAutoList* TShellCommandEnvironment::HighlightedList(TDoc& doc) {
   return FSidePanel.ListPageHighlight(doc);
 }
 
-int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) { return FSidePanel.StylePageHighlight ? FSidePanel.StylePageHighlight(doc) : -1; }
+int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) {
+  if (!FSidePanel.StylePageHighlight) throw std::logic_error("the side panel's Styles page is not wired");
+  return FSidePanel.StylePageHighlight(doc);
+}
 
 int32_t TShellCommandEnvironment::HighlightedSection(TDoc& doc) {
-  return FSidePanel.SectionPageHighlight ? FSidePanel.SectionPageHighlight(doc) : -1;
+  if (!FSidePanel.SectionPageHighlight) throw std::logic_error("the side panel's Sections page is not wired");
+  return FSidePanel.SectionPageHighlight(doc);
 }
 
 bool TShellCommandEnvironment::ChosenClip() {

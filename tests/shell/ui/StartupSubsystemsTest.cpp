@@ -6,9 +6,12 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/MessageServices.h"
+#include "document/Doc.h"
+#include "platform/Clipboard.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/PrintHost.h"
@@ -546,6 +549,47 @@ TEST(StartupSubsystemsTest, TheOptionsSaveTheWordUsageTheRunProvided) {
   EXPECT_EQ(host.LangCustomData(), std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{7, 1, 2}));
   host.ProvideWordUsage(nullptr);
   EXPECT_THROW(host.LangCustomData(), std::logic_error) << "after the run withdrew it";
+}
+
+// What the commands ask of the side panel is answered by the pages the view step provides: asked
+// before, or after the view step withdrew them, each says what is missing instead of answering
+// "nothing highlighted" (a style or section command would then act on the wrong one).
+TEST(StartupSubsystemsTest, TheSidePanelsAnswersToTheCommandsNeedTheViewStep) {
+  TMemoryClipboard system;
+  TClipboardManager clipboard(system);
+  TClipboardPasteState pasteState(clipboard);
+  TShellCommandEnvironment environment(clipboard, pasteState);
+  TDoc doc(true);
+  const std::vector<std::pair<const char*, std::function<int32_t()>>> answers = {
+      {"document map", [&] { return static_cast<int32_t>(environment.DocumentMapHasEntries()); }},
+      {"document map", [&] { return static_cast<int32_t>(environment.DocumentMapCanShiftLevels(-1)); }},
+      {"Lists page", [&] { return static_cast<int32_t>(environment.ListPageShown()); }},
+      {"Styles page", [&] { return environment.HighlightedStyle(doc); }},
+      {"Sections page", [&] { return environment.HighlightedSection(doc); }},
+  };
+  const auto expectMissing = [&answers](const char* when) {
+    for (const auto& [page, ask] : answers) {
+      try {
+        ask();
+        ADD_FAILURE() << "the " << page << " answered " << when;
+      } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find(page), std::string::npos) << error.what();
+      }
+    }
+  };
+  expectMissing("before the view step provided it");
+  TSidePanelAnswers provided;
+  provided.MapHasEntries = [] { return true; };
+  provided.MapCanShift = [](int32_t delta) { return delta < 0; };
+  provided.ListPageShowing = [] { return true; };
+  provided.StylePageHighlight = [](TDoc&) { return 4; };
+  provided.SectionPageHighlight = [](TDoc&) { return 2; };
+  environment.ProvideSidePanel(std::move(provided));
+  std::vector<int32_t> given;
+  for (const auto& answer : answers) given.push_back(answer.second());
+  EXPECT_EQ(given, (std::vector<int32_t>{1, 1, 1, 4, 2}));
+  environment.ProvideSidePanel({});
+  expectMissing("after the view step withdrew it");
 }
 
 }  // namespace
