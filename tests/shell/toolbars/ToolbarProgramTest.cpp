@@ -635,7 +635,7 @@ TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
   for (int step = 0; step < 12 && format->activeAction() != changeCase->menuAction(); ++step)
     QTest::keyClick(format, Qt::Key_Down);
   ASSERT_EQ(format->activeAction(), changeCase->menuAction());
-  EXPECT_EQ(changeCase->title(), QStringLiteral("Change &Case"));
+  EXPECT_EQ(changeCase->title(), QStringLiteral("C&hange Case"));
   QTest::keyClick(format, Qt::Key_Right);
   QApplication::processEvents();
   ASSERT_EQ(QApplication::activePopupWidget(), changeCase) << "Right opens Change Case";

@@ -6,6 +6,7 @@
 // Insert Symbol drop-down). A status bar or Document Bar menu that would reach below the screen opens upward, ending
 // at the bar.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <QAction>
 #include <QApplication>
@@ -16,10 +17,14 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ProgramTestSupport.h"
 #include "core/ui/MenuBuilder.h"
+#include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/MainForm.h"
@@ -78,6 +83,66 @@ TEST_F(MenuDisplayProgramTest, EveryMainMenuItemShowsItsCommandsPictureAndNoOthe
   }
   EXPECT_TRUE(sawPictured);
   EXPECT_TRUE(sawPlain);
+}
+
+// The letter that Alt and a key (or the key in an open menu) reaches: the character after the
+// first single "&", in lower case; none without one.
+QChar AccessLetter(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toLower();
+  }
+  return {};
+}
+
+// The shown items of one menu (or the menu bar): two items share an access letter only where both
+// show their commands' own captions (those give some menus such pairs: "&List..." and
+// "&Language..." in Format). A caption the menu chooses itself, a submenu's or one written for its
+// place, takes a letter no other item of its menu has.
+void ExpectOwnLettersAreUnique(const QList<QAction*>& actions, const std::string& menuName) {
+  struct TItem {
+    QString Caption;
+    bool CommandsOwn;
+  };
+  std::map<QChar, std::vector<TItem>> byLetter;
+  for (QAction* action : actions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    if (QMenu* submenu = action->menu()) {
+      emit submenu->aboutToShow();
+      ExpectOwnLettersAreUnique(submenu->actions(), menuName + " > " + action->text().remove(QLatin1Char('&')).toStdString());
+    }
+    const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+    const QChar letter = AccessLetter(caption);
+    if (letter.isNull()) continue;
+    const int32_t tag = action->data().toInt();
+    const bool own = tag > 0 && caption == MenuCaptionText(CommandManager().GetMenuCaption(tag, true));
+    byLetter[letter].push_back(TItem{caption, own});
+  }
+  for (const auto& [letter, items] : byLetter) {
+    if (items.size() < 2) continue;
+    for (const TItem& item : items)
+      EXPECT_TRUE(item.CommandsOwn) << menuName << ": \"" << item.Caption.toStdString() << "\" shares its letter \""
+                                    << QString(letter).toStdString() << "\" with " << items.size() - 1 << " other item(s)";
+  }
+}
+
+TEST_F(MenuDisplayProgramTest, ACaptionTheMenuChoosesHasAnAccessLetterOfItsOwn) {
+  DocDispatcherInstance()->NewDocumentQuietly();
+  QApplication::processEvents();
+  QList<QAction*> bar = MainForm().menuBar()->actions();
+  ExpectOwnLettersAreUnique(bar, "menu bar");
+  // The check itself: a caption the menu chose that doubles a letter is found.
+  QAction* table = nullptr;
+  for (QAction* top : bar)
+    if (top->menu() && top->menu()->actions().contains(MainForm().FindMenuAction(16000))) table = top;
+  ASSERT_NE(table, nullptr);
+  QAction doubled(QStringLiteral("S&plit Here"));
+  const QList<QAction*> withDoubled = table->menu()->actions() << &doubled;
+  EXPECT_NONFATAL_FAILURE(ExpectOwnLettersAreUnique(withDoubled, "Table"), "S&plit Here");
 }
 
 TEST_F(MenuDisplayProgramTest, ADisabledItemShowsTheGreyedPicture) {
