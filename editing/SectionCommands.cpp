@@ -254,7 +254,8 @@ namespace {
 
 // A section break at the position, unless a section starts there: in the paragraph when the
 // position lies inside it, else at the end of the paragraph before, whose mark then goes, so
-// that no empty paragraph arises.
+// that no empty paragraph arises. The break is continuous: the text on either side stays on its
+// page (page settings, which cannot change within a page, turn it into a new page afterwards).
 void InsertSectionBreakAt(TDoc& doc, TDocPos pos) {
   const TPar* par = doc.ParAt(pos.Par);
   if (!par) return;
@@ -262,9 +263,7 @@ void InsertSectionBreakAt(TDoc& doc, TDocPos pos) {
     if (pos.Par + 1 > doc.StoryEnd(stMain)) return;
     pos = TDocPos{pos.Par + 1, 0, 0, 0};
   }
-  TSection* section = doc.SectionOfPar(pos.Par);
-  const int32_t kind = section ? section->Format.BreakKind : sbNewPage;
-  const std::string sectionBreak{'\f', '\0', static_cast<char>(kind)};
+  const std::string sectionBreak{'\f', '\0', static_cast<char>(sbContinuous)};
   if (pos.Char > 0) {
     InsertText(doc, TEditText(sectionBreak), pos, 0);
     doc.UpdateSectionBounds();

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QStringList>
 
@@ -14,14 +15,37 @@ QString ToQString(const AnsiString& text) { return QString::fromUtf8(text.data()
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-// "Rich Text (*.rtf)" as Qt's file dialog names a filter. A description that shows its patterns
-// already ("Rich Text Format (*.rtf)") is the filter as it stands, not shown with them twice.
+// The patterns a description shows at its end in brackets, however they are separated
+// ("Web Page (*.htm; *.html)", "(*.png,*.jpg)", "(*.txt)"); none when it shows none. open is
+// where the brackets begin.
+QStringList ShownPatterns(const QString& description, qsizetype& open) {
+  open = description.lastIndexOf(QLatin1Char('('));
+  if (open < 0 || !description.endsWith(QLatin1Char(')'))) return {};
+  const QString inside = description.mid(open + 1, description.size() - open - 2);
+  static const QRegularExpression separators(QStringLiteral("[;, ]+"));
+  return inside.split(separators, Qt::SkipEmptyParts);
+}
+
+// "Rich Text (*.rtf)" as Qt's file dialog names a filter: the description and the patterns in
+// brackets, separated by blanks (Qt reads patterns only so). A description that shows its
+// patterns already ("Web Page (*.htm; *.html)") shows them once, in that form.
 QString NameFilter(const TDialogFilter& filter) {
   QStringList patterns;
   for (const AnsiString& pattern : filter.Patterns) patterns << (pattern == "*.*" ? QStringLiteral("*") : ToQString(pattern));
   const QString shown = QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   const QString description = ToQString(filter.Description);
-  return description.endsWith(shown) ? description : description + shown;
+  QStringList stated;
+  for (const AnsiString& pattern : filter.Patterns) stated << ToQString(pattern);
+  qsizetype open = -1;
+  QStringList inDescription = ShownPatterns(description, open);
+  // In any order.
+  inDescription.sort();
+  QStringList sorted = patterns;
+  sorted.sort();
+  stated.sort();
+  if (!patterns.isEmpty() && (inDescription == sorted || inDescription == stated))
+    return (description.left(open).trimmed() + shown).trimmed();
+  return description + shown;
 }
 
 }  // namespace

@@ -255,6 +255,54 @@ TEST_F(SectionCommandsTest, ApplyingToChosenSectionsInsertsTheBreaksTheChoiceNee
   }
 }
 
+// The breaks made for a selection or for the rest of the document are continuous, so columns
+// start and end on the page of the text around them; page settings, which cannot change within
+// a page, make them new pages. The document's own breaks (new page) stay.
+TEST_F(SectionCommandsTest, BreaksMadeForTheChosenSectionsAreContinuousUnlessPageSettingsChange) {
+  struct TCase {
+    const char* Name;
+    TDocRange Selection;
+    int32_t Choice;
+    TSectionChangeMode Mode;
+    std::vector<int32_t> Kinds;  // per section afterwards
+  };
+  const TCase cases[] = {
+      {"columns, a whole paragraph", {{2, 0, 0, 0}, {2, 11, 0, 0}}, atSelectedText, scSectionFormat, {sbNewPage, sbContinuous, sbNewPage}},
+      {"columns, inside a paragraph", {{1, 6, 0, 0}, {1, 9, 0, 0}}, atSelectedText, scSectionFormat, {sbContinuous, sbNewPage, sbNewPage}},
+      {"columns, this point forward", {{1, 0, 0, 0}, {1, 0, 0, 0}}, atThisPointForward, scSectionFormat,
+       {sbContinuous, sbNewPage, sbNewPage}},
+      {"page settings, a whole paragraph", {{2, 0, 0, 0}, {2, 11, 0, 0}}, atSelectedText, scPageParams, {sbNewPage, sbNewPage, sbNewPage}},
+      {"page settings, this point forward", {{1, 0, 0, 0}, {1, 0, 0, 0}}, atThisPointForward, scPageParams,
+       {sbNewPage, sbNewPage, sbNewPage}},
+  };
+  for (const TCase& c : cases) {
+    Doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "two-sections.rtf");
+    ASSERT_TRUE(Doc);
+    Before = SerializeModel(*Doc);
+    Doc->Edit.Selection.SetRange(c.Selection.Start.Par, c.Selection.Start.Char, c.Selection.End.Par, c.Selection.End.Char);
+    Doc->Edit.Caret = c.Selection.End;
+    TSectionChange change;
+    change.Mode = c.Mode;
+    if (c.Mode == scSectionFormat) {
+      // As the Columns dialog applies it: each section keeps its own break.
+      change.Format = Doc->SectionAt(0)->Format;
+      change.Format.BreakKind = 255;
+      change.Format.ColumnCount = 2;
+    } else {
+      TPageParams& page = change.Page;
+      page.Width = page.Height = page.Left = page.Top = page.Bottom = kUndefined;
+      page.HeaderDistance = page.FooterDistance = page.TextWidth = page.Landscape = kUndefined;
+      page.Right = 2000;
+    }
+    ASSERT_TRUE(ApplyToSections(*Doc, c.Choice, nullptr, change)) << c.Name;
+    ASSERT_EQ(Doc->SectionCount(), static_cast<int32_t>(c.Kinds.size())) << c.Name;
+    for (size_t k = 0; k < c.Kinds.size(); ++k)
+      EXPECT_EQ(Doc->SectionAt(static_cast<int32_t>(k))->Format.BreakKind, c.Kinds[k]) << c.Name << " section " << k;
+    Undo(*Doc);
+    EXPECT_EQ(SerializeModel(*Doc), Before) << c.Name << "\n" << FirstDifference(Before, SerializeModel(*Doc));
+  }
+}
+
 TEST_F(SectionCommandsTest, PageSettingsForOneSectionTurnAContinuousBreakBeforeItIntoANewPage) {
   TChangeSectionBreakArgs continuous;
   continuous.Par = Doc->SectionAt(0)->LastPar;

@@ -113,6 +113,39 @@ TEST_F(CommonDialogs, TheSaveDialogTakesTheChosenFilterAndDefaultExtension) {
   EXPECT_EQ(dialog.FileName, folder / "letter.txt");
 }
 
+// Every filter names its patterns once, in the blank-separated form that Qt reads: a description
+// that shows its patterns with other separators is not shown with them a second time, and one
+// whose brackets hold something else keeps them and gets the patterns after.
+TEST_F(CommonDialogs, EachFilterShowsItsPatternsOnceInTheFormTheDialogReads) {
+  struct TCase {
+    const char* Filter;  // one entry of the program's filter string
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {"Web Page (*.htm; *.html)|*.htm;*.html", "Web Page (*.htm *.html)"},
+      {"Pictures (*.png,*.jpg)|*.png;*.jpg", "Pictures (*.png *.jpg)"},
+      {"Text (*.txt)|*.txt", "Text (*.txt)"},
+      {"Documents|*.rtf;*.doc", "Documents (*.rtf *.doc)"},
+      {"All files (*.*)|*.*", "All files (*)"},
+      {"Other order (*.html;*.htm)|*.htm;*.html", "Other order (*.htm *.html)"},
+      {"Fewer shown (*.htm)|*.htm;*.html", "Fewer shown (*.htm) (*.htm *.html)"},
+      {"Copies (made by the backup)|*.bak", "Copies (made by the backup) (*.bak)"},
+  };
+  testsupport::TempDir folder;
+  TOpenDialog dialog;
+  for (const TCase& c : cases) dialog.Filter += std::string(c.Filter) + "|";
+  dialog.SetInitialDir(folder.Path().string() + "/");
+  QStringList filters;
+  WhenShown<QFileDialog>([&](QFileDialog& shown) {
+    filters = shown.nameFilters();
+    shown.reject();
+  });
+  EXPECT_FALSE(dialog.Execute());
+  QStringList expected;
+  for (const TCase& c : cases) expected << QString::fromUtf8(c.Shown);
+  EXPECT_EQ(filters, expected);
+}
+
 TEST_F(CommonDialogs, TheColourDialogShowsAndKeepsTheSixteenCustomColours) {
   for (size_t i = 0; i < 16; ++i) Options().Colors.CustomColors[i] = 0x010101u * uint32_t(i);
   Options().Colors.CustomColors[3] = 0x0000FF;  // red as COLORREF

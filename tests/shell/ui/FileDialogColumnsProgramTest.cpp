@@ -85,6 +85,28 @@ TEST_F(FileDialogColumnsProgramTest, TheSaveDialogsColumnsShowTheirTextsWhole) {
   EXPECT_FALSE(type.empty()) << "the type column has a text";
 }
 
+// File > Save Special > Save As Web Page: the type box names each type's patterns once, and in
+// the form the dialog reads ("Web Page (*.htm *.html)", not "... (*.htm; *.html) (*.htm *.html)").
+TEST_F(FileDialogColumnsProgramTest, TheWebPageDialogNamesItsPatternsOnce) {
+  testsupport::WriteFileBytes(home / "page.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain words\\par}");
+  ASSERT_TRUE(DocDispatcherInstance()->OpenPath((home / "page.rtf").string()));
+  QApplication::processEvents();
+  bool shown = false;
+  QStringList filters;
+  programtest::TOnNextModal<QFileDialog> look([&](QFileDialog& dialog) {
+    shown = true;
+    filters = dialog.nameFilters();
+    dialog.reject();
+  });
+  QAction* item = programtest::MainMenuItem(230);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_TRUE(shown);
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_EQ(filters.front(), QStringLiteral("Web Page (*.htm *.html)"));
+  for (const QString& filter : filters) EXPECT_EQ(filter.count(QLatin1Char('(')), 1) << filter.toStdString();
+}
+
 // File > Open: "Edit History List..." of the folder row removes a folder and locks the history,
 // which stays locked in the next run; the preview's "Preview" button shows the selected document's
 // pages at full size until Esc.

@@ -140,6 +140,46 @@ TEST_F(SectionDialogsProgramTest, TheColumnsDialogSetsTheSectionsColumnsInOneUnd
   EXPECT_EQ(doc->SectionAt(0)->Format.EqualWidths, 0);
 }
 
+// Columns for a selection inside one page: the sections made around it join the text before and
+// after on the same page, whatever break the document's section has.
+TEST_F(SectionDialogsProgramTest, ColumnsForTheSelectedTextStayOnThePageOfTheTextAroundThem) {
+  TDoc* doc = Open("columns-selection.rtf", Paragraphs(3));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->SectionCount(), 1);
+  ASSERT_EQ(doc->SectionAt(0)->Format.BreakKind, sbNewPage);
+  doc->PaginateRest();
+  ASSERT_EQ(doc->PageCount(), 1);
+  // The second paragraph without its mark.
+  const int32_t end = doc->ParAt(1)->CharCount() - 1;
+  doc->Edit.Selection.SetRange(1, 0, 1, end);
+  doc->Edit.Caret = TDocPos{1, end, 0, 0};
+  bool shown = false;
+  AnswerNextDialog<TColumnEditForm>(
+      true,
+      [](TColumnEditForm& form) {
+        const int selected = form.ApplyToCmbBx->findText(QStringLiteral("Selected text"));
+        ASSERT_GE(selected, 0);
+        programtest::ChooseItem(form.ApplyToCmbBx, selected);
+        QTest::mouseClick(form.PresetLstBx[1], Qt::LeftButton);  // "T&wo"
+      },
+      &shown);
+  QAction* columns = programtest::MainMenuItem(15600);
+  ASSERT_NE(columns, nullptr);
+  columns->trigger();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(doc->SectionCount(), 3);
+  EXPECT_EQ(doc->SectionAt(1)->Format.ColumnCount, 2);
+  EXPECT_EQ(doc->SectionAt(0)->Format.ColumnCount, 1);
+  EXPECT_EQ(doc->SectionAt(2)->Format.ColumnCount, 1);
+  EXPECT_EQ(doc->SectionAt(0)->Format.BreakKind, sbContinuous) << "the break before the selection";
+  EXPECT_EQ(doc->SectionAt(1)->Format.BreakKind, sbContinuous) << "the break after the selection";
+  EXPECT_EQ(doc->SectionAt(2)->Format.BreakKind, sbNewPage) << "the document's own section keeps its break";
+  doc->PaginateRest();
+  EXPECT_EQ(doc->PageCount(), 1) << "no text moved to a new page";
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_EQ(doc->SectionCount(), 1);
+}
+
 TEST_F(SectionDialogsProgramTest, TheFootnoteDialogSetsTheOptionsAndInsertsANoteInOneUndoStep) {
   TDoc* doc = Open("notes.rtf", Paragraphs(3));
   ASSERT_NE(doc, nullptr);
