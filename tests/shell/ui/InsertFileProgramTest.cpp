@@ -34,19 +34,12 @@ protected:
   // Insert > File (3620) or Insert > Picture (3600) as a person picks it from the menu bar, the
   // dialog answered with the file. False when the dialog never showed.
   bool InsertFromMenu(const std::filesystem::path& file, int32_t command = 3620) {
-    QAction* item = programtest::MainMenuItem(command);
-    EXPECT_NE(item, nullptr);
-    if (!item) return false;
-    EXPECT_TRUE(item->isEnabled());
     bool shown = false;
     programtest::TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
       shown = true;
       testsupport::AcceptFileDialogWith(dialog, file.string());
     });
-    item->trigger();
-    for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
-    QApplication::processEvents();
-    return shown;
+    return programtest::RunMainMenuItemUntilShown(command, shown);
   }
   // The files the drop-down of the Insert File (3620) or Insert Picture (3600) button offers.
   static QStringList Offered(int32_t command) {

@@ -145,22 +145,12 @@ protected:
 
   // Format > List... as the menu runs it; the dialog is driven by act while it is up.
   bool RunListItem(std::function<void(TListForm&)> act) {
-    MainForm().UpdateCommandStates();
-    QAction* item = MainForm().FindMenuAction(9315);
-    if (!item) {
-      ADD_FAILURE() << "no List... item in the menu";
-      return false;
-    }
-    EXPECT_TRUE(item->isEnabled());
     bool shown = false;
     WhenModal<TListForm>([&shown, act](TListForm& form) {
       shown = true;
       act(form);
     });
-    item->trigger();
-    for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
-    QApplication::processEvents();
-    return shown;
+    return RunMainMenuItemUntilShown(9315, shown);
   }
 };
 

@@ -117,6 +117,22 @@ inline QAction* MainMenuItem(int32_t tag) {
   return nullptr;
 }
 
+// Runs a command from its item in the menu bar as a person picks it, then waits until `shown` (set
+// by the test's handler of the window the command opens) turns true; false when it never did or no
+// menu holds the item.
+inline bool RunMainMenuItemUntilShown(int32_t tag, const bool& shown) {
+  QAction* item = MainMenuItem(tag);
+  if (!item) {
+    ADD_FAILURE() << "no menu holds the item of command " << tag;
+    return false;
+  }
+  EXPECT_TRUE(item->isEnabled()) << "command " << tag;
+  item->trigger();
+  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
+  QApplication::processEvents();
+  return shown;
+}
+
 // An item of a closed drop-down list chosen with the keyboard, as a person does.
 inline void ChooseItem(QComboBox* box, int index) {
   box->setFocus();

@@ -298,12 +298,7 @@ TEST_F(RulerProgramTest, AStopAddedFromTheTabsDialogOrTheRulerKeepsTheSelectionA
            QTest::mouseClick(form.AddTabStopBtn, Qt::LeftButton);
            form.DlgButtons()->Buttons[dbkOK]->Click();
          });
-         MainForm().UpdateCommandStates();
-         QAction* item = MainForm().FindMenuAction(9280);
-         ASSERT_NE(item, nullptr);
-         item->trigger();
-         for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
-         ASSERT_TRUE(shown);
+         ASSERT_TRUE(programtest::RunMainMenuItemUntilShown(9280, shown));
        }},
       {"a click on the ruler", 4320,
        [&] {

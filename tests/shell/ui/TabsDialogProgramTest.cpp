@@ -207,12 +207,7 @@ TEST_F(TabsDialogProgramTest, ModifyMergesDeleteRemovesABarTabHasNoLeaderAndTheD
     KeepPicture(form, "tabs-dialog-edited.png");
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
-  MainForm().UpdateCommandStates();
-  QAction* item = MainForm().FindMenuAction(9280);
-  ASSERT_NE(item, nullptr);
-  item->trigger();
-  for (int i = 0; i < 100 && !shown; ++i) QTest::qWait(20);
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(programtest::RunMainMenuItemUntilShown(9280, shown));
   EXPECT_EQ(positions, 2);
   EXPECT_EQ(StopsOf(*doc, 0), (std::vector<TTabStop>{PackTabStop(added, tkLeft, tlUnderline)}));
   EXPECT_EQ(doc->DefaultTabWidth, width);
