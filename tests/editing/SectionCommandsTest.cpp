@@ -27,10 +27,19 @@ protected:
     EnsureServices();
     RegisterTextEditActions();
     RegisterSectionEditActions();
+    LoadTwoSections();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Doc->SectionCount(), 2);
+  }
+  // The two-section document afresh, its model kept in Before; with a range, that range selected
+  // and the caret at its end.
+  void LoadTwoSections(const TDocRange* selection = nullptr) {
     Doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "two-sections.rtf");
     ASSERT_TRUE(Doc);
-    ASSERT_EQ(Doc->SectionCount(), 2);
     Before = SerializeModel(*Doc);
+    if (!selection) return;
+    Doc->Edit.Selection.SetRange(selection->Start.Par, selection->Start.Char, selection->End.Par, selection->End.Char);
+    Doc->Edit.Caret = selection->End;
   }
   // The text of a container (its paragraphs' characters without the marks).
   std::string ContainerText(const TField* container) {
@@ -235,11 +244,8 @@ TEST_F(SectionCommandsTest, ApplyingToChosenSectionsInsertsTheBreaksTheChoiceNee
        {{0, "Section one<3>"}, {1, "Still one<3>"}}, {1, 2, 2}},
   };
   for (const TCase& c : cases) {
-    Doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "two-sections.rtf");
-    ASSERT_TRUE(Doc);
-    Before = SerializeModel(*Doc);
-    Doc->Edit.Selection.SetRange(c.Selection.Start.Par, c.Selection.Start.Char, c.Selection.End.Par, c.Selection.End.Char);
-    Doc->Edit.Caret = c.Selection.End;
+    LoadTwoSections(&c.Selection);
+    ASSERT_FALSE(HasFatalFailure());
     TSectionChange change;
     change.Mode = scSectionFormat;
     change.Format = Doc->SectionAt(0)->Format;
@@ -276,11 +282,8 @@ TEST_F(SectionCommandsTest, BreaksMadeForTheChosenSectionsAreContinuousUnlessPag
        {sbNewPage, sbNewPage, sbNewPage}},
   };
   for (const TCase& c : cases) {
-    Doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "two-sections.rtf");
-    ASSERT_TRUE(Doc);
-    Before = SerializeModel(*Doc);
-    Doc->Edit.Selection.SetRange(c.Selection.Start.Par, c.Selection.Start.Char, c.Selection.End.Par, c.Selection.End.Char);
-    Doc->Edit.Caret = c.Selection.End;
+    LoadTwoSections(&c.Selection);
+    ASSERT_FALSE(HasFatalFailure());
     TSectionChange change;
     change.Mode = c.Mode;
     if (c.Mode == scSectionFormat) {
