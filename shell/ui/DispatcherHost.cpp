@@ -20,31 +20,11 @@
 #include "shell/desktop/FileAssociations.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/startup/Teardown.h"
 #include "window/ClipboardManager.h"
 #include "window/VavuroRuze.h"
 #include "window/DocForm.h"
 
-template <class TEvent, class... TArgs>
-void TShellDispatcherHost::Tell(TEvent TDocEvents::*event, TArgs&... args) {
-  // A follower may stop following while it is told: the ones still following are told after it.
-  std::vector<uint64_t> ids;
-  for (const TFollower& follower : FFollowers) ids.push_back(follower.Id);
-  for (const uint64_t id : ids) {
-    auto it = std::find_if(FFollowers.begin(), FFollowers.end(), [id](const TFollower& f) { return f.Id == id; });
-    if (it == FFollowers.end()) continue;
-    const TEvent handler = it->Events.*event;
-    if (handler) handler(args...);
-  }
-}
-
-void TShellDispatcherHost::Follow(TDocEvents events, TTeardown& made) {
-  const uint64_t id = FNextFollower++;
-  FFollowers.push_back({id, std::move(events)});
-  made.Then([this, id] {
-    std::erase_if(FFollowers, [id](const TFollower& follower) { return follower.Id == id; });
-  });
-}
+void TShellDispatcherHost::Follow(TDocEvents events, TTeardown& made) { FFollowers.Follow(std::move(events), made); }
 
 void TShellDispatcherHost::ProvideSaving(std::function<bool(TDoc&)> save, TTeardown& made) {
   if (!save) throw std::invalid_argument("saving is provided without a routine that saves");
@@ -53,7 +33,7 @@ void TShellDispatcherHost::ProvideSaving(std::function<bool(TDoc&)> save, TTeard
   made.Then([this] { FSave = nullptr; });
 }
 
-void TShellDispatcherHost::MainTextLeft(TDoc& doc) { Tell(&TDocEvents::MainTextLeft, doc); }
+void TShellDispatcherHost::MainTextLeft(TDoc& doc) { FFollowers.Tell(&TDocEvents::MainTextLeft, doc); }
 
 TLoadUi& TShellDispatcherHost::LoadUi() { return FForm; }
 
@@ -71,7 +51,7 @@ void TShellDispatcherHost::DocListsChanged() {
     captions.push_back(FDocuments.CaptionOf(*entry));
   }
   FForm.SetOpenWindows(std::move(captions), active);
-  Tell(&TDocEvents::ListsChanged);
+  FFollowers.Tell(&TDocEvents::ListsChanged);
 }
 
 bool TShellDispatcherHost::InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) {
@@ -96,11 +76,11 @@ bool TShellDispatcherHost::AskPasswordForSaving(std::string& password) { return 
 
 bool TShellDispatcherHost::EditDocProperties(TDocProperties& properties) { return ::EditDocProperties(properties); }
 
-void TShellDispatcherHost::DocOpened(TDoc& doc) { Tell(&TDocEvents::Opened, doc); }
+void TShellDispatcherHost::DocOpened(TDoc& doc) { FFollowers.Tell(&TDocEvents::Opened, doc); }
 
-void TShellDispatcherHost::LastDocumentClosed() { Tell(&TDocEvents::LastClosed); }
+void TShellDispatcherHost::LastDocumentClosed() { FFollowers.Tell(&TDocEvents::LastClosed); }
 
-void TShellDispatcherHost::DocClosing(TDoc& doc) { Tell(&TDocEvents::Closing, doc); }
+void TShellDispatcherHost::DocClosing(TDoc& doc) { FFollowers.Tell(&TDocEvents::Closing, doc); }
 
 TDoc& TShellDispatcherHost::VavuroRuzeDocument() { return FClipboard.GetVavuroRuze().Document(); }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "shell/documents/DocDispatcher.h"
+#include "shell/ui/startup/Followers.h"
 
 class TClipboardManager;
 class TCommandDispatcher;
 class TMainForm;
-class TTeardown;
 
 // What a follower of the open documents is told; an event it leaves empty is not its concern.
 struct TDocEvents {
@@ -64,20 +64,10 @@ public:
   TDoc& VavuroRuzeDocument() override;
 
 private:
-  struct TFollower {
-    uint64_t Id;
-    TDocEvents Events;
-  };
-  // Tells every follower that has the event, in order; one that stops following meanwhile is
-  // not told.
-  template <class TEvent, class... TArgs>
-  void Tell(TEvent TDocEvents::*event, TArgs&... args);
-
   TMainForm& FForm;
   TCommandDispatcher& FCommands;
   TDocDispatcher& FDocuments;
   TClipboardManager& FClipboard;
-  std::vector<TFollower> FFollowers;
-  uint64_t FNextFollower = 1;
+  TFollowers<TDocEvents> FFollowers;
   std::function<bool(TDoc&)> FSave;
 };

@@ -44,7 +44,6 @@
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/BrowseStrListForm.h"
 #include "shell/MenuEditorModel.h"
-#include "shell/ui/startup/Teardown.h"
 #include "editing/Bookmarks.h"
 #include "editing/FieldRegistry.h"
 #include "window/ui/DocFormPlacement.h"
@@ -322,28 +321,10 @@ void TMainForm::UpdateCommandStates() {
   // The active window's rulers follow its caret and the formats there.
   if (TDoc* doc = manager.StateSource().ActiveDoc(); doc && doc->Window()) doc->Window()->RefreshRulers();
   RefreshStatusBar();
-  Tell(&TMainFormEvents::CommandStatesUpdated);
+  FFollowers.Tell(&TMainFormEvents::CommandStatesUpdated);
 }
 
-void TMainForm::Follow(TMainFormEvents events, TTeardown& made) {
-  const uint64_t id = FNextFollower++;
-  FFollowers.push_back({id, std::move(events)});
-  made.Then([this, id] { std::erase_if(FFollowers, [id](const TFollower& follower) { return follower.Id == id; }); });
-}
-
-void TMainForm::Tell(std::function<void()> TMainFormEvents::*event) {
-  // A follower may stop following (or end another's following) while it is told: each is looked
-  // up afresh, and its handler is copied before it runs.
-  std::vector<uint64_t> ids;
-  for (const TFollower& follower : FFollowers) ids.push_back(follower.Id);
-  for (const uint64_t id : ids) {
-    const auto found =
-        std::find_if(FFollowers.begin(), FFollowers.end(), [id](const TFollower& follower) { return follower.Id == id; });
-    if (found == FFollowers.end()) continue;
-    const std::function<void()> handler = found->Events.*event;
-    if (handler) handler();
-  }
-}
+void TMainForm::Follow(TMainFormEvents events, TTeardown& made) { FFollowers.Follow(std::move(events), made); }
 
 std::filesystem::path TMainForm::FavoritesFolder() { return FDispatcher.Environment().FavoritesFolder(); }
 
@@ -694,7 +675,7 @@ void TMainForm::EndProgress(bool fill) {
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) Tell(&TMainFormEvents::SystemColorsChanged);
+  if (event->type() == QEvent::PaletteChange) FFollowers.Tell(&TMainFormEvents::SystemColorsChanged);
   QMainWindow::changeEvent(event);
 }
 
@@ -809,7 +790,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Tell(&TMainFormEvents::CloseAccepted);
+  FFollowers.Tell(&TMainFormEvents::CloseAccepted);
   QMainWindow::closeEvent(event);
 }
 

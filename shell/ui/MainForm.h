@@ -17,6 +17,7 @@
 #include "files/DocOpening.h"
 #include "shell/MenuUpdate.h"
 #include "shell/StatusPanels.h"
+#include "shell/ui/startup/Followers.h"
 
 class QLabel;
 class QMdiArea;
@@ -26,7 +27,6 @@ class QSplitter;
 class TCommandDispatcher;
 class TEmergencyClose;
 class IMenuStateSource;
-class TTeardown;
 
 inline constexpr int kStatusPanelCount = 13;
 
@@ -234,15 +234,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  struct TFollower {
-    uint64_t Id;
-    TMainFormEvents Events;
-  };
-  // Tells every follower that has the event, in order; one that stops following meanwhile is
-  // not told.
-  void Tell(std::function<void()> TMainFormEvents::*event);
-  std::vector<TFollower> FFollowers;
-  uint64_t FNextFollower = 1;
+  TFollowers<TMainFormEvents> FFollowers;
 
   void BuildStatusBar();
   void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
