@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <stdexcept>
+#include <string>
 
 #include "core/DataLocations.h"
 #include "core/FormatSlots.h"
@@ -42,6 +43,17 @@
 #include "window/VavuroRuze.h"
 #include "window/VavuroRuzeCommands.h"
 
+namespace {
+
+// The side panel's answer to a command; asked before the view wired the page, an error naming it.
+template <class TAnswer, class... TArgs>
+auto SidePanelAnswer(const TAnswer& answer, const char* page, TArgs&... args) {
+  if (!answer) throw std::logic_error(std::string("the side panel's ") + page + " is not wired");
+  return answer(args...);
+}
+
+}  // namespace
+
 void TShellCommandEnvironment::InvalidateCommandStates() {
   if (FForm) FForm->InvalidateCommandStates();
   if (FGoTo) FGoTo->DocumentsChanged();
@@ -56,13 +68,11 @@ std::filesystem::path TShellCommandEnvironment::FavoritesFolder() { return GetDa
 void TShellCommandEnvironment::FollowHyperlink(const AnsiString& target) { ::FollowHyperlink(target, FHyperlinks); }
 
 bool TShellCommandEnvironment::DocumentMapHasEntries() {
-  if (!FSidePanel.MapHasEntries) throw std::logic_error("the side panel's document map is not wired");
-  return FSidePanel.MapHasEntries();
+  return SidePanelAnswer(FSidePanel.MapHasEntries, "document map");
 }
 
 bool TShellCommandEnvironment::DocumentMapCanShiftLevels(int32_t delta) {
-  if (!FSidePanel.MapCanShift) throw std::logic_error("the side panel's document map is not wired");
-  return FSidePanel.MapCanShift(delta);
+  return SidePanelAnswer(FSidePanel.MapCanShift, "document map", delta);
 }
 
 void TShellCommandEnvironment::SetPreviewZoom(int32_t percent, int32_t mode) {
@@ -250,23 +260,19 @@ bool TShellCommandEnvironment::UpdateCheckAvailable() { return HttpTransfersAvai
 int32_t TShellCommandEnvironment::FullScreenGui() { return Options().View.FS_GUI; }
 
 bool TShellCommandEnvironment::ListPageShown() {
-  if (!FSidePanel.ListPageShowing) throw std::logic_error("the side panel's Lists page is not wired");
-  return FSidePanel.ListPageShowing();
+  return SidePanelAnswer(FSidePanel.ListPageShowing, "Lists page");
 }
 
 TAutoList* TShellCommandEnvironment::HighlightedList(TDoc& doc) {
-  if (!FSidePanel.ListPageHighlight) throw std::logic_error("the side panel's Lists page is not wired");
-  return FSidePanel.ListPageHighlight(doc);
+  return SidePanelAnswer(FSidePanel.ListPageHighlight, "Lists page", doc);
 }
 
 int32_t TShellCommandEnvironment::HighlightedStyle(TDoc& doc) {
-  if (!FSidePanel.StylePageHighlight) throw std::logic_error("the side panel's Styles page is not wired");
-  return FSidePanel.StylePageHighlight(doc);
+  return SidePanelAnswer(FSidePanel.StylePageHighlight, "Styles page", doc);
 }
 
 int32_t TShellCommandEnvironment::HighlightedSection(TDoc& doc) {
-  if (!FSidePanel.SectionPageHighlight) throw std::logic_error("the side panel's Sections page is not wired");
-  return FSidePanel.SectionPageHighlight(doc);
+  return SidePanelAnswer(FSidePanel.SectionPageHighlight, "Sections page", doc);
 }
 
 bool TShellCommandEnvironment::ChosenClip() {
