@@ -26,25 +26,24 @@ QStringList ShownPatterns(const QString& description, qsizetype& open) {
   return inside.split(separators, Qt::SkipEmptyParts);
 }
 
+// A pattern as Qt's file dialog reads it ("*.*" is every file there, as "*").
+QString DialogPattern(const QString& pattern) { return pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern; }
+
 // "Rich Text (*.rtf)" as Qt's file dialog names a filter: the description and the patterns in
 // brackets, separated by blanks (Qt reads patterns only so). A description that shows its
-// patterns already ("Web Page (*.htm; *.html)") shows them once, in that form.
+// patterns already ("Web Page (*.htm; *.html)", in any order) shows them once, in that form.
 QString NameFilter(const TDialogFilter& filter) {
   QStringList patterns;
-  for (const AnsiString& pattern : filter.Patterns) patterns << (pattern == "*.*" ? QStringLiteral("*") : ToQString(pattern));
+  for (const AnsiString& pattern : filter.Patterns) patterns << DialogPattern(ToQString(pattern));
   const QString shown = QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   const QString description = ToQString(filter.Description);
-  QStringList stated;
-  for (const AnsiString& pattern : filter.Patterns) stated << ToQString(pattern);
   qsizetype open = -1;
-  QStringList inDescription = ShownPatterns(description, open);
-  // In any order.
+  QStringList inDescription;
+  for (const QString& pattern : ShownPatterns(description, open)) inDescription << DialogPattern(pattern);
   inDescription.sort();
   QStringList sorted = patterns;
   sorted.sort();
-  stated.sort();
-  if (!patterns.isEmpty() && (inDescription == sorted || inDescription == stated))
-    return (description.left(open).trimmed() + shown).trimmed();
+  if (!patterns.isEmpty() && inDescription == sorted) return (description.left(open).trimmed() + shown).trimmed();
   return description + shown;
 }
 
